@@ -194,6 +194,57 @@ TEST_F(AsciiMathReader, BracketGroupsBecomeFencesAndMatrices) {
     EXPECT_EQ(spaced.find("Matrix"), std::string::npos) << spaced;
 }
 
+// Every bracket of the list opens or closes a group by each of its names, the floor, ceiling and corner brackets
+// of the editor's copies among them; the longer of two names standing at one place wins ("|__" and "|:" over the
+// bar, "bbb" over "bb", "sinh" over "sin"); a keyword takes its number of arguments and builds its accent or
+// space.
+TEST_F(AsciiMathReader, NamesOfTheListReadAsTheirTokens) {
+    struct Case {
+        const char* Text;
+        const char* Head;  // the first line of the tree read
+        int Elements = 1;  // the elements of the tree's top level
+    };
+    const Case cases[] = {
+        {"|__x__|", "Fence t=0 open=11 close=12 "},
+        {"lfloor x rfloor", "Fence t=0 open=11 close=12 "},
+        {"|~x~|", "Fence t=0 open=13 close=14 "},
+        {"lceiling x rceiling", "Fence t=0 open=13 close=14 "},
+        {"ulcorner x urcorner", "Fence t=0 open=63 close=64 "},
+        {"llcorner x lrcorner", "Fence t=0 open=65 close=66 "},
+        {"langle x rangle", "Fence t=0 open=9 close=10 "},
+        {"|:x:|", "Fence t=0 open=22 close=22 "},
+        {"{x}", "Fence t=0 open=7 close=8 "},
+        {"[x)", "Fence t=0 open=5 close=4 "},
+        {"bbb x", "Char \"x\" strut=0 k=9 set=1 f=0 si=33"},
+        {"mathbb x", "Char \"x\" strut=0 k=9 set=1 f=0 si=33"},
+        {"bb x", "Char \"x\" strut=0 k=9 set=1 f=2 si=-1"},
+        {"mathfrak x", "Char \"x\" strut=0 k=9 set=1 f=0 si=35"},
+        {"cc x", "Char \"x\" strut=0 k=9 set=1 f=0 si=34"},
+        {"sf x", "Char \"x\" strut=0 k=9 set=1 f=0 si=36"},
+        {"tt x", "Char \"x\" strut=0 k=9 set=1 f=0 si=37"},
+        {"root 3 x", "Root "},
+        {"frac a b", "Fraction "},
+        {"stackrel a b", "Script t=23 "},
+        {"sinh x", "Char \"sinh\" strut=0 k=9 set=1 f=0 si=-1", 2},
+        {"quad", "Space 6 "},
+        {"qquad", "Space 14 "},
+        {"\\ ", "Space 5 "},
+        {"ddot x", "Accent pos=2 code=9 "},
+        {"tilde x", "Accent pos=2 code=4 "},
+        {"overline x", "Accent pos=2 code=2 "},
+    };
+    for (const Case& c : cases) {
+        const std::string tree = AsciiMathTree(c.Text);
+        EXPECT_EQ(tree.substr(0, tree.find('\n')).rfind(c.Head, 0), 0U) << c.Text << "\n" << tree;
+        int elements = 0;
+        std::istringstream lines(tree);
+        for (std::string line; std::getline(lines, line);) {
+            elements += !line.empty() && line[0] != ' ' ? 1 : 0;
+        }
+        EXPECT_EQ(elements, c.Elements) << c.Text << "\n" << tree;
+    }
+}
+
 // Scripts, big operators and integrals with limits, roots, accents, long arrows, text and function words.
 TEST_F(AsciiMathReader, ElementsOfTheTokens) {
     const char* arrow = R"t(Arrow t=42 kind=30 k=0 set=0 f=-1 si=-1

@@ -12,6 +12,17 @@ namespace {
 
 using AsciiMathName = MlAsciiMathNameRow;
 
+// The readings of the list's fifth column.
+constexpr MlAsciiMathReading Keyword(int8_t arguments, int8_t tokenKind, int8_t code = -1) {
+    return {MlAsciiMathToken::Keyword, arguments, tokenKind, -1, -1, code};
+}
+constexpr MlAsciiMathReading Prefix(int8_t styleFlags, int8_t styleIndex) {
+    return {MlAsciiMathToken::FontPrefix, 0, 0, styleFlags, styleIndex};
+}
+constexpr MlAsciiMathReading Opens(int8_t fence) { return {MlAsciiMathToken::Opening, 0, 0, -1, -1, fence}; }
+constexpr MlAsciiMathReading Closes(int8_t fence) { return {MlAsciiMathToken::Closing, 0, 0, -1, -1, fence}; }
+constexpr MlAsciiMathReading Bar(int8_t fence) { return {MlAsciiMathToken::Bar, 0, 0, -1, -1, fence}; }
+
 constexpr AsciiMathName kNames[] = {
 #include "convert/tree/data/asciimath_names.inc"
 };
@@ -39,6 +50,9 @@ struct NameIndex {
 
     NameIndex() {
         for (const AsciiMathName& name : kNames) {
+            if (name.Kind == kMlAsciiMathReaderOnly) {
+                continue;
+            }
             Sorted.push_back(&name);
             Longest = std::max(Longest, name.Name.size());
             for (size_t i = 0; i + 1 < name.Name.size(); ++i) {
@@ -147,6 +161,24 @@ bool MlIsAsciiLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 }  // namespace
 
 std::span<const MlAsciiMathNameRow> MlAsciiMathNames() { return kNames; }
+
+const MlAsciiMathReading* MlAsciiMathReadingOf(std::string_view name) {
+    // The names that are more than a character, sorted; of one name the first in the list's order.
+    static const std::vector<const AsciiMathName*> kRead = [] {
+        std::vector<const AsciiMathName*> rows;
+        for (const AsciiMathName& row : kNames) {
+            if (row.Reading.Token != MlAsciiMathToken::Character) {
+                rows.push_back(&row);
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const AsciiMathName* a, const AsciiMathName* b) { return a->Name < b->Name; });
+        return rows;
+    }();
+    const auto it = std::lower_bound(kRead.begin(), kRead.end(), name,
+                                     [](const AsciiMathName* row, std::string_view n) { return row->Name < n; });
+    return it != kRead.end() && (*it)->Name == name ? &(*it)->Reading : nullptr;
+}
 
 size_t MlAsciiMathNameLength(std::string_view text) {
     if (text.empty()) {

@@ -8,18 +8,50 @@
 #include <string_view>
 #include <vector>
 
+// The token the editor's AsciiMath reader makes of a name beyond the character it reads as.
+enum class MlAsciiMathToken : uint8_t {
+    Character,  // the character (or the elements) the name reads as
+    Keyword,    // a keyword with its arguments
+    Opening,    // a bracket that opens a group
+    Closing,    // a bracket that closes a group
+    Bar,        // a bracket that opens a group or closes the group it opened
+    FontPrefix, // a prefix that sets the style of the token after it
+};
+
+// How the editor's reader takes a name: its token, for a keyword the number of arguments and the reader's token
+// kind, for a font prefix the style flags and style index it sets (-1 leaves a field alone), and the code of what
+// the editor builds of it: the fence of a bracket, the accent of an accent keyword, the space of a space keyword
+// (-1 for none: the invisible brackets build no fence).
+struct MlAsciiMathReading {
+    MlAsciiMathToken Token = MlAsciiMathToken::Character;
+    int8_t Arguments = 0;
+    int8_t TokenKind = 0;
+    int8_t StyleFlags = -1;
+    int8_t StyleIndex = -1;
+    int8_t Code = -1;
+};
+
+// The kind of a name the editor's reader takes that is not AsciiMath's own (a bracket of the editor's copies):
+// it is no name where AsciiMath's names are asked for.
+constexpr uint8_t kMlAsciiMathReaderOnly = 5;
+
 // One name of AsciiMath's list.
 struct MlAsciiMathNameRow {
     std::string_view Name;
     std::string_view Reads;  // the text the name reads as
-    uint8_t Kind;            // 0 a character, 1 anything else, 2 and 4 function words, 3 a bracket
+    uint8_t Kind;            // 0 a character, 1 anything else, 2 and 4 function words, 3 a bracket, 5 reader only
     // What the editor builds for the name instead of the bare character (a sign of its symbol table by the
     // table's name, a letter of a letter family); empty where it builds the character.
     std::string_view Builds = {};
+    MlAsciiMathReading Reading = {};
 };
 
-// AsciiMath's names in its own order.
+// AsciiMath's names in its own order, then the names only the editor's reader takes.
 std::span<const MlAsciiMathNameRow> MlAsciiMathNames();
+
+// How the editor's reader takes the name (of AsciiMath's list or the reader's own) where it is more than a
+// character: a keyword, a bracket or a font prefix; null for any other text.
+const MlAsciiMathReading* MlAsciiMathReadingOf(std::string_view name);
 
 // The length of the longest AsciiMath name `text` begins with; 0 when it begins with none.
 size_t MlAsciiMathNameLength(std::string_view text);

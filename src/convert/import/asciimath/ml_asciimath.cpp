@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <span>
 
 #include "convert/tree/ml_asciimath_names.h"
@@ -27,23 +28,36 @@ struct Keyword {
     int32_t Kind;
 };
 
-// The longest name the text begins with is the keyword (sinh before sin, arccos whole). The words of text and the
-// function names (AsciiMath's own list gives them, kind 15) follow these.
+// The names of AsciiMath's list the reader takes as one of the tokens, each made into a record of the reader's.
+template <class Made, class Make>
+std::vector<Made> ListNames(std::initializer_list<MlAsciiMathToken> tokens, Make make) {
+    std::vector<Made> made;
+    for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
+        if (std::find(tokens.begin(), tokens.end(), row.Reading.Token) != tokens.end()) {
+            made.push_back(make(row));
+        }
+    }
+    return made;
+}
+
+// The keywords are the names AsciiMath's list marks as keywords, with their arguments and token kinds, and its
+// function names (kind 15, no arguments). The longest name the text begins with is the keyword (sinh before
+// sin, arccos whole).
 constexpr int32_t kFunctionWordKind = 15;
-constexpr Keyword kKeywords[] = {
-    {"stackrel", 2, 14}, {"sqrt", 1, 4}, {"root", 2, 4},  {"^", 1, 8},    {"_", 1, 7},     {"bar", 1, 6},
-    {"ul", 1, 5},        {"hat", 1, 6},  {"vec", 1, 6},   {"dot", 1, 6},  {"ddot", 1, 6},
-    {"/", 1, 2},         {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, kFunctionWordKind},
-    {"or", 0, kFunctionWordKind}, {"if", 0, kFunctionWordKind}, {"text", 1, 16},
-    // The other names of the notation's reference reader: "frac" and the stacking and brace words with their
-    // arguments, "mbox" as "text", the long names of bar and underline.
-    {"frac", 2, 2},
-    {"overset", 2, 14},  {"underset", 2, 18}, {"obrace", 1, 19}, {"overbrace", 1, 19}, {"ubrace", 1, 19},
-    {"underbrace", 1, 19}, {"mbox", 1, 16}, {"overline", 1, 6}, {"underline", 1, 5}, {"abs", 1, 20},
-    {"floor", 1, 20},    {"ceil", 1, 20},   {"Abs", 1, 20},    {"norm", 1, 20},  {"tilde", 1, 6},
-    {"overarc", 1, 19},  {"overparen", 1, 19}, {"cancel", 1, 19}, {"color", 2, 22}, {"class", 2, 22},
-    {"id", 2, 22},
-};
+
+const std::vector<Keyword>& Keywords() {
+    static const std::vector<Keyword> rows = [] {
+        std::vector<Keyword> made =
+            ListNames<Keyword>({MlAsciiMathToken::Keyword}, [](const MlAsciiMathNameRow& row) {
+                return Keyword{row.Name, row.Reading.Arguments, row.Reading.TokenKind};
+            });
+        for (const std::string_view word : MlAsciiMathFunctionWords()) {
+            made.push_back({word, 0, kFunctionWordKind});
+        }
+        return made;
+    }();
+    return rows;
+}
 
 // The names of AsciiMath's list that stand for a character (or a short text) or a bracket, read as that
 // character, the symbol it is where there is one; the symbol table's own name for it is found first where it reads
@@ -56,8 +70,6 @@ struct NamedCharacter {
     bool Elements = false;
 };
 
-const Keyword* MatchKeyword(std::string_view text);
-
 const std::vector<NamedCharacter>& NamedCharacters() {
     static const std::vector<NamedCharacter> rows = [] {
         std::vector<NamedCharacter> made;
@@ -67,7 +79,7 @@ const std::vector<NamedCharacter>& NamedCharacters() {
             if (!(character || elements) || !row.Builds.empty()) {
                 continue;
             }
-            if (const Keyword* keyword = MatchKeyword(row.Name); keyword != nullptr && keyword->Name == row.Name) {
+            if (row.Reading.Token == MlAsciiMathToken::Keyword) {
                 continue;
             }
             made.push_back({row.Name, row.Reads == row.Name ? std::string_view() : row.Reads, elements});
@@ -107,24 +119,26 @@ const std::vector<Alias>& Aliases() {
 // few bytes of the replacement's end.
 constexpr size_t kAliasLookAhead = 64;
 
-
-// "|:" and ":|" are a bar that only opens and a bar that only closes.
-constexpr std::string_view kOpenings[] = {"{:",       "(:",  "(",  "[",  "{",        "langle",   "lfloor",
-                                          "lceiling", "|__", "|~", "|:", "|",        "ulcorner", "llcorner"};
-constexpr std::string_view kClosings[] = {":}",       ":)",  ")",  "]",  "}",        "rangle",   "rfloor",
-                                          "rceiling", "__|", "~|", ":|", "|",        "urcorner", "lrcorner"};
-
-constexpr MlStyleWord kFontPrefixes[] = {
-    {"mathbb", -1, 33}, {"mathbf", 2, -1}, {"mathcal", -1, 34}, {"mathtt", -1, 37}, {"mathfrak", -1, 35},
-    {"mathsf", -1, 36}, {"bbb", -1, 33},   {"bb", 2, -1},       {"cc", -1, 34},     {"tt", -1, 37},
-    {"fr", -1, 35},     {"sf", -1, 36},
-};
+// The font prefixes of AsciiMath's list, the longest first ("bbb" before "bb").
+const std::vector<MlStyleWord>& FontPrefixes() {
+    static const std::vector<MlStyleWord> rows = [] {
+        std::vector<MlStyleWord> made =
+            ListNames<MlStyleWord>({MlAsciiMathToken::FontPrefix}, [](const MlAsciiMathNameRow& row) {
+                return MlStyleWord{row.Name, row.Reading.StyleFlags, row.Reading.StyleIndex};
+            });
+        std::stable_sort(made.begin(), made.end(), [](const MlStyleWord& a, const MlStyleWord& b) {
+            return a.Name.size() > b.Name.size();
+        });
+        return made;
+    }();
+    return rows;
+}
 
 // The length of the font prefix standing at the start of the text; 0 when none.
 size_t FontPrefixLength(std::string_view text) {
     static const std::array<bool, 256> kFirst = [] {
         std::array<bool, 256> first{};
-        for (const MlStyleWord& word : kFontPrefixes) {
+        for (const MlStyleWord& word : FontPrefixes()) {
             first[static_cast<unsigned char>(word.Name[0])] = true;
         }
         return first;
@@ -132,7 +146,7 @@ size_t FontPrefixLength(std::string_view text) {
     if (text.empty() || !kFirst[static_cast<unsigned char>(text[0])]) {
         return 0;
     }
-    for (const MlStyleWord& word : kFontPrefixes) {
+    for (const MlStyleWord& word : FontPrefixes()) {
         if (text.starts_with(word.Name)) {
             return word.Name.size();
         }
@@ -144,35 +158,55 @@ bool StartsWith(std::string_view text, size_t at, std::string_view what) {
     return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
 }
 
-// The first bytes any bracket text begins with: most characters of a text are none of them.
-struct BracketBytes {
+// The opening and the closing texts of AsciiMath's list, each list the longest first ("|__" and "|:" before
+// "|"; "|:" and ":|" are a bar that only opens and a bar that only closes), the index of the bar in each, and
+// the first bytes any bracket text begins with: most characters of a text are none of them.
+struct BracketLists {
+    std::vector<std::string_view> Openings;
+    std::vector<std::string_view> Closings;
+    int32_t OpeningBar = -1;
+    int32_t ClosingBar = -1;
     std::array<bool, 256> Any{};
-    BracketBytes() {
+    BracketLists() {
+        const auto name = [](const MlAsciiMathNameRow& row) { return row.Name; };
+        Openings = ListNames<std::string_view>({MlAsciiMathToken::Opening, MlAsciiMathToken::Bar}, name);
+        Closings = ListNames<std::string_view>({MlAsciiMathToken::Closing, MlAsciiMathToken::Bar}, name);
+        const auto longestFirst = [](std::string_view a, std::string_view b) { return a.size() > b.size(); };
+        std::stable_sort(Openings.begin(), Openings.end(), longestFirst);
+        std::stable_sort(Closings.begin(), Closings.end(), longestFirst);
+        OpeningBar = static_cast<int32_t>(std::find(Openings.begin(), Openings.end(), "|") - Openings.begin());
+        ClosingBar = static_cast<int32_t>(std::find(Closings.begin(), Closings.end(), "|") - Closings.begin());
         Any[static_cast<unsigned char>('"')] = true;
-        for (std::string_view t : kOpenings) {
-            Any[static_cast<unsigned char>(t[0])] = true;
-        }
-        for (std::string_view t : kClosings) {
-            Any[static_cast<unsigned char>(t[0])] = true;
+        for (const std::vector<std::string_view>* list : {&Openings, &Closings}) {
+            for (std::string_view t : *list) {
+                Any[static_cast<unsigned char>(t[0])] = true;
+            }
         }
     }
 };
 
-const BracketBytes& Brackets() {
-    static const BracketBytes table;
-    return table;
+const BracketLists& Brackets() {
+    static const BracketLists lists;
+    return lists;
 }
 
 // The index of the first text of the list standing at `at`; -1 when none.
-template <size_t N>
-int32_t MatchAt(std::string_view text, size_t at, const std::string_view (&list)[N]) {
-    for (size_t i = 0; i < N; ++i) {
+int32_t MatchAt(std::string_view text, size_t at, const std::vector<std::string_view>& list) {
+    if (at >= text.size() || !Brackets().Any[static_cast<unsigned char>(text[at])]) {
+        return -1;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
         if (StartsWith(text, at, list[i])) {
             return static_cast<int32_t>(i);
         }
     }
     return -1;
 }
+
+int32_t MatchOpening(std::string_view text, size_t at) { return MatchAt(text, at, Brackets().Openings); }
+int32_t MatchClosing(std::string_view text, size_t at) { return MatchAt(text, at, Brackets().Closings); }
+std::string_view Opening(int32_t index) { return Brackets().Openings[static_cast<size_t>(index)]; }
+std::string_view Closing(int32_t index) { return Brackets().Closings[static_cast<size_t>(index)]; }
 
 // A bracket group opening at `at`: its opening and closing index, where its inner text ends and where the group
 // ends. False when no opening text stands there or the group is not closed before the end of the text.
@@ -184,25 +218,22 @@ struct Group {
     size_t End = 0;
 };
 
-// The index of the bar in both bracket lists.
-constexpr int32_t kBarIndex = 11;
-static_assert(kOpenings[kBarIndex] == "|" && kClosings[kBarIndex] == "|");
 // The bar sign between two colons is no bracket.
 constexpr std::string_view kBarSign = ":|:";
 
 bool FindGroup(std::string_view text, size_t at, Group& group) {
-    group.Open = MatchAt(text, at, kOpenings);
+    group.Open = MatchOpening(text, at);
     if (group.Open < 0) {
         return false;
     }
     const std::array<bool, 256>& any = Brackets().Any;
-    size_t i = at + kOpenings[group.Open].size();
+    size_t i = at + Opening(group.Open).size();
     group.InnerBegin = i;
     int64_t depth = 0;
     // A bar pairs only with a bar of its own level, and only a bar group ends at one: inside other brackets a bar
     // is the start of a bar group of its own or a bar standing alone. A bar group that meets another closing
     // bracket first is no group (the bar stands alone).
-    const bool barGroup = kOpenings[group.Open] == "|";
+    const bool barGroup = Opening(group.Open) == "|";
     while (i < text.size()) {
         if (!any[static_cast<unsigned char>(text[i])]) {
             ++i;
@@ -219,10 +250,10 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             continue;
         }
         // A bar that begins no longer opening ("|__", "|~", "|:").
-        const int32_t open = MatchAt(text, i, kOpenings);
-        if (open == kBarIndex) {
+        const int32_t open = MatchOpening(text, i);
+        if (open == Brackets().OpeningBar) {
             if (barGroup && depth == 0) {
-                group.Close = kBarIndex;
+                group.Close = Brackets().ClosingBar;
                 group.InnerEnd = i;
                 group.End = i + 1;
                 return true;
@@ -231,10 +262,10 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             continue;
         }
         // The longer of an opening and a closing text standing here ("|__" opens, it does not close at its bar).
-        const int32_t close = MatchAt(text, i, kClosings);
-        if (open >= 0 && (close < 0 || kOpenings[open].size() > kClosings[close].size())) {
+        const int32_t close = MatchClosing(text, i);
+        if (open >= 0 && (close < 0 || Opening(open).size() > Closing(close).size())) {
             ++depth;
-            i += kOpenings[open].size();
+            i += Opening(open).size();
         } else if (close >= 0) {
             if (barGroup && depth == 0) {
                 return false;
@@ -242,11 +273,11 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             if (depth == 0) {
                 group.Close = close;
                 group.InnerEnd = i;
-                group.End = i + kClosings[close].size();
+                group.End = i + Closing(close).size();
                 return true;
             }
             --depth;
-            i += kClosings[close].size();
+            i += Closing(close).size();
         } else {
             ++i;
         }
@@ -372,14 +403,7 @@ const TableBytes& FirstBytes() {
 
 const Keyword* MatchKeyword(std::string_view text) {
     static constexpr auto kName = [](const Keyword& row) { return row.Name; };
-    static const std::vector<Keyword> kAll = [] {
-        std::vector<Keyword> rows(std::begin(kKeywords), std::end(kKeywords));
-        for (const std::string_view word : MlAsciiMathFunctionWords()) {
-            rows.push_back({word, 0, kFunctionWordKind});
-        }
-        return rows;
-    }();
-    static const auto kRows = ByFirstByte(std::span<const Keyword>(kAll), kName);
+    static const auto kRows = ByFirstByte(std::span<const Keyword>(Keywords()), kName);
     return LongestRow(text, kRows, kName);
 }
 
@@ -434,7 +458,7 @@ std::string Numerator(const std::string& source) {
     MlSkipBlanks(source, i);
     Group group;
     if (i >= source.size() || !FindGroup(source, i, group) || group.End != source.size() ||
-        !IsDroppedOpening(kOpenings[group.Open]) || !IsDroppedClosing(kClosings[group.Close])) {
+        !IsDroppedOpening(Opening(group.Open)) || !IsDroppedClosing(Closing(group.Close))) {
         return source;
     }
     std::string inner =
@@ -747,8 +771,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     // character, a keyword or a font prefix; an alias or a bracket at least as long as any of them comes first.
     const NamesAt atP(view);
     const size_t longestName = atP.Longest();
-    const int32_t opening = MatchAt(view, 0, kOpenings);
-    const size_t bracketLength = opening >= 0 ? kOpenings[opening].size() : 0;
+    const int32_t opening = MatchOpening(view, 0);
+    const size_t bracketLength = opening >= 0 ? Opening(opening).size() : 0;
     for (const Alias& alias : Aliases()) {
         if (!FirstBytes().AliasFirst[static_cast<unsigned char>(view[0])]) {
             break;
@@ -791,8 +815,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     // Bracket group.
     if (Group group; written == 0 && bracketLength >= longestName && FindGroup(view, 0, group)) {
         const std::string_view inner = view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin);
-        const std::string_view open = kOpenings[group.Open];
-        const std::string_view close = kClosings[group.Close];
+        const std::string_view open = Opening(group.Open);
+        const std::string_view close = Closing(group.Close);
         if (written == 0) {
             token.Inner = inner;
             token.InnerInText = true;
@@ -889,8 +913,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     if (ReadFontPrefix(view, q, token.Style)) {
         MlSkipBlanks(view, q);
         if (Group group; FindGroup(view, q, group)) {
-            const std::string_view open = kOpenings[group.Open];
-            const std::string_view close = kClosings[group.Close];
+            const std::string_view open = Opening(group.Open);
+            const std::string_view close = Closing(group.Close);
             const bool dropped = IsDroppedOpening(open) && IsDroppedClosing(close);
             token.Kind = CMlAsciiMathToken::kStyledGroup;
             token.Text.assign(dropped ? view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin)
@@ -899,7 +923,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         }
         // Any other argument but quoted text and a bracket that does not close is the next token (bb alpha is a
         // bold alpha, cc != a script sign).
-        if (q < view.size() && view[q] != '"' && MatchAt(view, q, kOpenings) < 0) {
+        if (q < view.size() && view[q] != '"' && MatchOpening(view, q) < 0) {
             // A lone letter (before a blank or the end) is no name: the quick way for bbbC, the alias of CC.
             const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
             if (letter(view[q]) && (q + 1 == view.size() || view[q + 1] == ' ')) {
@@ -991,7 +1015,7 @@ bool CMlAsciiMath::ReadNegatedArgument(std::string_view text, size_t& pos, std::
     }
     const char after = text[minus + 1];
     if (after == ' ' || after == '^' || after == '_' || after == '/' || after == '|' || after == ',' ||
-        (MatchAt(text, minus + 1, kClosings) >= 0 && MatchAt(text, minus + 1, kOpenings) < 0)) {
+        (MatchClosing(text, minus + 1) >= 0 && MatchOpening(text, minus + 1) < 0)) {
         return false;
     }
     const KeptErrorRecord kept;
@@ -1059,7 +1083,7 @@ bool CMlAsciiMath::ReadQuotedText(std::string_view text, size_t& pos, CMlAttribu
 }
 
 bool CMlAsciiMath::ReadFontPrefix(std::string_view text, size_t& pos, CMlAttribute& style) {
-    return MlApplyStyleWord(text, pos, kFontPrefixes, style);
+    return MlApplyStyleWord(text, pos, FontPrefixes(), style);
 }
 
 bool CMlAsciiMath::GetAttributeModifee(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out) {
@@ -1084,7 +1108,7 @@ bool CMlAsciiMath::GetAttributeModifee(std::string_view text, size_t& pos, CMlAt
             return true;
         }
     }
-    if (MatchAt(text, pos, kOpenings) >= 0) {
+    if (MatchOpening(text, pos) >= 0) {
         // A group not closed before the end of the text: the prefix has no argument.
         pos = text.size();
         MlReportError(MlErrNotAsciiMath, kGetAttributeModifee);
@@ -1134,17 +1158,17 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
             }
             // Brackets of every kind by their texts, so that "{:" pairs with ":|" too; a bar alone pairs with
             // nothing.
-            const int32_t closing = depth > 0 ? MatchAt(text, i, kClosings) : -1;
-            const int32_t opening = MatchAt(text, i, kOpenings);
-            if (closing >= 0 && closing != kBarIndex &&
-                (opening < 0 || kClosings[closing].size() >= kOpenings[opening].size())) {
+            const int32_t closing = depth > 0 ? MatchClosing(text, i) : -1;
+            const int32_t opening = MatchOpening(text, i);
+            if (closing >= 0 && closing != Brackets().ClosingBar &&
+                (opening < 0 || Closing(closing).size() >= Opening(opening).size())) {
                 --depth;
-                i += kClosings[closing].size();
+                i += Closing(closing).size();
                 continue;
             }
-            if (opening >= 0 && opening != kBarIndex) {
+            if (opening >= 0 && opening != Brackets().OpeningBar) {
                 ++depth;
-                i += kOpenings[opening].size();
+                i += Opening(opening).size();
                 continue;
             }
             if (c == open) {

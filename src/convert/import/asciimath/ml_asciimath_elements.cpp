@@ -4,6 +4,7 @@
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_arrow.h"
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_fence.h"
 #include "convert/tree/ml_fraction.h"
 #include "convert/tree/ml_integral.h"
@@ -54,16 +55,6 @@ struct Code {
     int32_t Value;
 };
 
-constexpr Code kFenceCodes[] = {
-    {"(", 3},       {")", 4},        {"[", 5},        {"]", 6},         {"{", 7},          {"}", 8},
-    {"langle", 9},  {"(:", 9},       {"rangle", 10},  {":)", 10},       {"lfloor", 11},    {"|__", 11},
-    {"rfloor", 12}, {"__|", 12},     {"lceiling", 13}, {"|~", 13},      {"rceiling", 14},  {"~|", 14},
-    {"|", 22},      {"ulcorner", 63}, {"urcorner", 64}, {"llcorner", 65}, {"lrcorner", 66}, {"|:", 22},
-    {":|", 22},
-};
-constexpr Code kAccentCodes[] = {{"bar", 2},     {"vec", 3},    {"dot", 8},   {"ddot", 9},
-                                 {"dddot", 10},  {"hat", 12},   {"tilde", 4}, {"overline", 2}};
-constexpr Code kSpaceCodes[] = {{"quad", 6}, {"qquad", 14}, {"\\ ", 5}};
 constexpr Code kLongArrowCodes[] = {{"larr", 29}, {"rarr", 30}, {"harr", 31}};
 
 template <size_t N>
@@ -76,6 +67,12 @@ int32_t Lookup(std::string_view text, const Code (&table)[N]) {
     return -1;
 }
 
+// The code of what the editor builds of a bracket, an accent keyword or a space keyword; -1 when none.
+int32_t BuiltCode(std::string_view name) {
+    const MlAsciiMathReading* reading = MlAsciiMathReadingOf(name);
+    return reading != nullptr ? reading->Code : -1;
+}
+
 // A font name ending in the word (with the blank before it).
 bool EndsWithWord(const std::string& name, std::string_view word) {
     return name.size() > word.size() && name.compare(name.size() - word.size(), word.size(), word) == 0 &&
@@ -84,7 +81,7 @@ bool EndsWithWord(const std::string& name, std::string_view word) {
 
 }  // namespace
 
-int32_t CMlAsciiMath::GetFenceCode(std::string_view bracket) { return Lookup(bracket, kFenceCodes); }
+int32_t CMlAsciiMath::GetFenceCode(std::string_view bracket) { return BuiltCode(bracket); }
 
 bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* box, bool matrixMode) {
     const DepthGuard guard(depth_);
@@ -334,7 +331,7 @@ bool CMlAsciiMath::ReadUnderOver(const Token& token, const CMlAttribute& style, 
 }
 
 bool CMlAsciiMath::ReadAccentUpper(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
-    const int32_t code = Lookup(token.Text, kAccentCodes);
+    const int32_t code = BuiltCode(token.Text);
     if (code < 0) {
         MlReportError(MlErrNotAsciiMath, kReadAccentUpper);
         return false;
@@ -449,7 +446,7 @@ bool CMlAsciiMath::ReadFencedWord(const Token& token, const CMlAttribute& style,
 }
 
 bool CMlAsciiMath::ReadMSpace(const Token& token, CMlTemplate* box) {
-    auto* space = new (std::nothrow) CMlSpace(Lookup(token.Text, kSpaceCodes));
+    auto* space = new (std::nothrow) CMlSpace(BuiltCode(token.Text));
     if (space == nullptr) {
         MlReportError(MlErrMemory, kReadMSpace);
         return false;
