@@ -82,6 +82,14 @@ ceq* Matrix(std::initializer_list<ceq*> columns) {
 }
 
 // The text of a root, written with the Function style's bits.
+// A matrix whose columns are set flush left or right, in the group where plain TeX's \matrix has their template
+// (for TeX alone: the reader passes the group and the definition over).
+std::string ColumnsForTex(const std::string& columns, const std::string& matrix) {
+    return "{%\r\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" + columns +
+           "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
+           "\\noalign{\\kern-\\baselineskip}}}\\,}" + matrix + "}%\r";
+}
+
 std::string Write(ceq* root, uint32_t functionBits = 0) {
     ceqn eq;
     eq.GetStyle(1)->bits = functionBits;
@@ -138,7 +146,8 @@ TEST(TexWriter, SpacesAndLeaves) {
         uint32_t kind;
         const char* text;
     };
-    // Each kind by the word of its nearest space that TeX sets: plain TeX's spaces, the dialect's "\\0" and "\\1",
+    // Each kind by the word of its nearest space that TeX sets: plain TeX's spaces, the dialect's "\\0" and "\\1"
+    // (each defined in front for plain TeX),
     // "\\!" for the negative kinds, and a space of the font for a kind the model lacks. A kind the word reads back
     // otherwise stands in a comment after it, where TeX sets no digit of it, and so does the first space of an
     // equation that the LaTeX reader would read as another kind. Every kind of the model reads back as itself,
@@ -149,7 +158,8 @@ TEST(TexWriter, SpacesAndLeaves) {
                           Case{29, "\\;%29\r"}, Case{6, "\\quad%6\r"}, Case{14, "\\quad%14\r"}, Case{5, "\\ %5\r"},
                           Case{30, "\\!%30\r"}, Case{33, "\\!%33\r"}, Case{39, "\\!%39\r"}, Case{45, "\\ "}}) {
         const std::string text = Write(Box({Ch('a'), ceq::Create(ceq::kSpace, c.kind, 0), Ch('b')}));
-        EXPECT_EQ(text, std::string("$$a") + c.text + "b$$") << c.kind;
+        const std::string defined = c.text[1] == '0' ? "\\def\\0{}" : c.text[1] == '1' ? "\\def\\1{\\kern1pt}" : "";
+        EXPECT_EQ(text, "$$" + defined + "a" + c.text + "b$$") << c.kind;
         if (c.kind >= kSpaceKindCount) {
             continue;
         }
@@ -246,8 +256,13 @@ TEST(TexWriter, Templates) {
     };
     EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\ra&b\\cr\rc&d\\cr\r}$$");
     // Columns of alignments of their own name them one a column, after the matrix's.
-    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$\\matrix%\\eqcenter\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}$$");
-    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$\\matrix%\\eqright\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}$$");
+    // Plain TeX sets them so in the group where its \matrix has their template.
+    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})),
+              "$$" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%\\eqcenter\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}") +
+                  "$$");
+    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})),
+              "$$" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%\\eqright\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}") +
+                  "$$");
 }
 
 TEST(TexWriter, RootForms) {
@@ -464,14 +479,16 @@ TEST(TexWriter, FaultsMended) {
 
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
-    EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix%\\eqleft\r{\ra&b\\cr\rc&\\cr\r}$$");
+    EXPECT_EQ(Write(Box({shortColumn})),
+              "$$" + ColumnsForTex("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%\\eqleft\r{\ra&b\\cr\rc&\\cr\r}") + "$$");
     ceq* wide = Matrix({});
     ceq* columns = Column({Box({Ch('x')})});
     for (int i = 1; i < 40; ++i) {
         ceq::AppendSiblings(columns, Column({Box({Ch('x')})}));
     }
     ceq::SetChildren(wide, columns);
-    const std::string wideText = Write(Box({wide}));
+    const std::string written = Write(Box({wide}));
+    const std::string wideText = written.substr(written.rfind("\\matrix"));  // after plain TeX's template
     EXPECT_EQ(std::count(wideText.begin(), wideText.end(), '&'), 31) << wideText;
     EXPECT_EQ(std::count(wideText.begin(), wideText.end(), 'x'), 1 + 32) << wideText;  // one is in "\\matrix"
 
