@@ -12,55 +12,22 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../../tests/support/pasted_latex.h"
-#include "convert/tree/ml_context.h"
 #include "editing/ceqn_editor.h"
 #include "foundation/myinputstream.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
-#include "support/texmath_formulas.h"
+#include "support/texmath_documents.h"
 #include "texdialect/tex_writer.h"
 
 namespace {
 
-constexpr char kSeparator = '\x1e';
-
-// The documents of the formulas: each content under the editor's header.
-const std::vector<std::string>& Documents() {
-    static const std::vector<std::string> documents = [] {
-        std::vector<std::string> all;
-        if (const char* in = std::getenv("QX_BENCH_QXF_IN")) {
-            std::ifstream file(in, std::ios::binary);
-            for (std::string text; std::getline(file, text, kSeparator);) {
-                all.push_back(text);
-            }
-            return all;
-        }
-        const std::string header = qxbench::EditorHeader();
-        for (const std::string& latex : qxbench::TexmathFormulas()) {
-            const std::string qxf = testtools::QxfOfPastedLatex(latex);
-            MlResetConversionContext();
-            if (std::string document; !qxf.empty() && qxbench::ContentUnderHeader(header, qxf, document)) {
-                all.push_back(std::move(document));
-            }
-        }
-        if (const char* out = std::getenv("QX_BENCH_QXF_OUT")) {
-            std::ofstream file(out, std::ios::binary);
-            for (const std::string& text : all) {
-                file << text << kSeparator;
-            }
-        }
-        return all;
-    }();
-    return documents;
-}
+const std::vector<std::string>& Documents() { return qxbench::TexmathDocuments(); }
 
 size_t ContentBytes(const std::string& qxf) {
     const size_t at = qxf.find("\\CONTENT");

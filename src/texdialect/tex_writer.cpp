@@ -4,10 +4,12 @@
 #include "texdialect/tex_writer.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -742,14 +744,21 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
 thread_local std::vector<tex_note> g_notes;
 thread_local std::unordered_set<std::string> g_noted;
 
-void Note(const std::string& what, const std::string& form) {
-    std::string detail = what;
-    detail += " is written ";
-    detail += form;
-    if (g_noted.insert(detail).second) {
-        g_notes.push_back(tex_note{"For better output", std::move(detail)});
+void NoteDetail(const std::string& detail) {
+    if (g_noted.find(detail) == g_noted.end()) {
+        g_noted.insert(detail);
+        g_notes.push_back(tex_note{"For better output", detail});
     }
 }
+
+std::string NoteText(std::string_view what, std::string_view form) {
+    std::string detail(what);
+    detail += " is written ";
+    detail += form;
+    return detail;
+}
+
+void Note(const std::string& what, const std::string& form) { NoteDetail(NoteText(what, form)); }
 
 // The names of the symbol table that plain TeX sets as they stand, in byte order.
 constexpr std::string_view kPlainNames[] = {
@@ -948,20 +957,51 @@ void WriteMarkedForm(std::string& out, const std::string& mark, const std::strin
     }
 }
 
+// What a symbol row is written as, worked out once for the process (every export asks for the rows it writes): the
+// form plain TeX sets for a row whose name it lacks ("" for a name it knows, and for the degree signs, which have a
+// form of their own), and whether the name is also one of the model's function names.
+struct symbol_writing {
+    std::string name;
+    std::string form;
+    std::string note;  // what the note of the form says
+    bool functionName = false;
+};
+
+symbol_writing SymbolWritingOf(std::string_view name) {
+    symbol_writing w;
+    w.name = name;
+    if (name.size() >= 2 && name != "\\degree" && name != "\\zzdegree") {
+        w.form = SymbolForm(name.substr(1));
+        w.note = NoteText(name, w.form);
+    }
+    w.functionName = name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0;
+    return w;
+}
+
+const symbol_writing& SymbolWriting(uint32_t row) {
+    static const std::vector<symbol_writing> rows = [] {
+        std::vector<symbol_writing> all(ceqn_table::kSymbolCount);
+        for (uint32_t r = 0; r < ceqn_table::kSymbolCount; ++r) {
+            all[r] = SymbolWritingOf(ceqn_table::GetSymbol(r).name);
+        }
+        return all;
+    }();
+    if (row < rows.size()) {
+        return rows[row];
+    }
+    thread_local symbol_writing other;
+    other = SymbolWritingOf(ceqn_table::GetSymbol(row).name);
+    return other;
+}
+
 // A symbol row plain TeX has no word for: its marked form; false when the name is plain TeX's own.
 bool WriteSymbolForm(std::string& out, uint32_t row, bool accented) {
-    const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
-    const std::string_view name = symbol.name;
-    // The degree sign has a form of its own.
-    if (name.size() < 2 || name == "\\degree" || name == "\\zzdegree") {
+    const symbol_writing& w = SymbolWriting(row);
+    if (w.form.empty()) {
         return false;
     }
-    const std::string form = SymbolForm(name.substr(1));
-    if (form.empty()) {
-        return false;
-    }
-    WriteMarkedForm(out, std::string(name), form, symbol.spacingClass, accented);
-    Note(std::string(name), form);
+    WriteMarkedForm(out, w.name, w.form, ceqn_table::GetSymbol(row).spacingClass, accented);
+    NoteDetail(w.note);
     return true;
 }
 
@@ -1080,8 +1120,8 @@ void WritePlainByte(std::string& out, uint32_t code) {
 void WriteSymbolName(std::string& out, uint32_t row, bool accented) {
     const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
     const std::string_view name = symbol.name;
-    if (name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0) {
-        WriteMarkedForm(out, std::string(name), std::string(name), symbol.spacingClass, accented);
+    if (const symbol_writing& w = SymbolWriting(row); w.functionName) {
+        WriteMarkedForm(out, w.name, w.name, symbol.spacingClass, accented);
         return;
     }
     if (!out.empty() && out.back() == '}' && (name == "\\mid" || name == "\\parallel")) {
@@ -1244,22 +1284,44 @@ void WriteContent(std::string& out, const ceq* content, bool braces) {
 // The definitions of the dialect's words the written text uses, in the order of the definitions, found in one pass
 // over the text: each control word (a backslash and its letters) or control symbol (a backslash and one byte).
 std::string DefinitionsFor(std::string_view text) {
+    // The defined words by their place in the definitions, the bytes they start with after the backslash, and the
+    // pairs of that byte and their length: a word of another first byte or pair (most of the words written) is no
+    // defined word, and is not looked up.
+    struct defined_words {
+        std::unordered_map<std::string_view, size_t> places;
+        std::bitset<128> firsts;
+        std::bitset<128 * 32> shapes;
+    };
+    static const defined_words kDefined = [] {
+        defined_words words;
+        for (size_t i = 0; i < std::size(kTexDefinitions); ++i) {
+            const std::string_view word = kTexDefinitions[i].word;
+            words.places.emplace(word, i);
+            words.firsts.set(static_cast<unsigned char>(word[1]) % 128);
+            words.shapes.set(static_cast<unsigned char>(word[1]) % 128 * 32 + std::min<size_t>(word.size(), 31));
+        }
+        return words;
+    }();
     bool used[std::size(kTexDefinitions)] = {};
     size_t usedCount = 0;
-    for (size_t at = text.find('\\'); at != std::string_view::npos && usedCount < std::size(kTexDefinitions);
+    for (size_t at = text.find('\\'); at != std::string_view::npos && at + 1 < text.size() &&
+                                      usedCount < std::size(kTexDefinitions);
          at = text.find('\\', at)) {
-        size_t end = at + 1;
-        while (end < text.size() && IsAsciiLetterCode(static_cast<unsigned char>(text[end]))) {
-            ++end;
-        }
-        if (end == at + 1 && end < text.size()) {
-            ++end;  // a control symbol
-        }
-        const std::string_view word = text.substr(at, end - at);
-        for (size_t i = 0; i < std::size(kTexDefinitions); ++i) {
-            if (!used[i] && kTexDefinitions[i].word == word) {
-                used[i] = true;
-                ++usedCount;
+        const auto first = static_cast<unsigned char>(text[at + 1]);
+        size_t end = at + 2;  // a control symbol, or the first letter of a word (no backslash among its letters)
+        if (first < 128 && kDefined.firsts.test(first)) {
+            if (IsAsciiLetterCode(first)) {
+                while (end < text.size() && IsAsciiLetterCode(static_cast<unsigned char>(text[end]))) {
+                    ++end;
+                }
+            }
+            const size_t length = end - at;
+            if (kDefined.shapes.test(first * 32 + std::min<size_t>(length, 31))) {
+                if (const auto found = kDefined.places.find(text.substr(at, length));
+                    found != kDefined.places.end() && !used[found->second]) {
+                    used[found->second] = true;
+                    ++usedCount;
+                }
             }
         }
         at = end;
@@ -1294,7 +1356,10 @@ void tex_export(std::string& out, ceqn* equation) {
     out += "$$";
     const size_t start = out.size();
     WriteContent(out, equation->GetRoot(), false);
-    out.insert(start, DefinitionsFor(std::string_view(out).substr(start)) + faces.text);
+    const std::string front = DefinitionsFor(std::string_view(out).substr(start)) + faces.text;
+    if (!front.empty()) {
+        out.insert(start, front);
+    }
     out += "$$";
     tex_fontdefs.RemoveAll();
 }
