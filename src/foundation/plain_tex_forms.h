@@ -1,8 +1,8 @@
 // The nearest form in TeX's plain words of a sign or a styled letter that the TeX being written has no word for: one
 // table for every writer of TeX (the plain LaTeX text and the program's Plain TeX text), so that a sign gets the
 // same form whichever kind is written. A sign's form is made only of words that plain TeX and LaTeX both define,
-// and holds no "$" (math inside it is an \hbox of text), so that a reader which passes a form over by its braces
-// never meets the formula's end inside it.
+// and shifts to no math of its own (no "$" but the escaped sign "\$"; what stands raised is an \hbox of text), so
+// that a reader which passes a form over by its braces never meets the formula's end inside it.
 #pragma once
 
 #include <cstdint>
