@@ -29,24 +29,7 @@ std::string ContentOf(const std::string& qxf) {
 using texpaste::Pasted;
 using texpaste::WindowDocumentOf;
 
-struct copy {
-    std::string text;
-    std::vector<std::string> notes;
-};
-
-// The window's "Plain TeX" text of the document (in UTF-8) and the notes the export made.
-copy CopyOf(const std::string& qxf) {
-    copy c;
-    std::string tex;
-    testtools::window_detail::InWindow(qxf, [&](ceqn_editor& engine) {
-        tex_export(tex, &engine);
-        for (const tex_note& note : tex_export_notes()) {
-            c.notes.push_back(note.message + " : " + note.detail);
-        }
-    });
-    c.text = AnsiToUtf8(tex);
-    return c;
-}
+using texpaste::PlainTexCopyOf;
 
 struct form_case {
     const char* Source;  // pasted as text (LaTeX or MathML), or "Q:" and a document's content
@@ -95,7 +78,7 @@ TEST(PlainTexForms, EachCopyHoldsItsFormAndReadsBackAsTheSameDocument) {
     for (const form_case& c : kCases) {
         SCOPED_TRACE(c.Source);
         const std::string first = WindowDocumentOf(c.Source);
-        const copy out = CopyOf(first);
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
         SCOPED_TRACE(out.text);
         EXPECT_NE(out.text.find(c.Holds), std::string::npos);
         EXPECT_EQ(out.text.find("unsupported"), std::string::npos);
@@ -115,7 +98,7 @@ TEST(PlainTexForms, PdftexSetsEveryCopyWithNothingMissing) {
     int n = 0;
     for (const form_case& c : kCases) {
         SCOPED_TRACE(c.Source);
-        const copy out = CopyOf(WindowDocumentOf(c.Source));
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(c.Source));
         SCOPED_TRACE(out.text);
         std::string lines = out.text;
         std::replace(lines.begin(), lines.end(), '\r', '\n');
