@@ -21,44 +21,11 @@
 #include "convert/tree/ml_error.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
-#include "support/texmath_formulas.h"
+#include "support/texmath_documents.h"
 
 namespace {
 
-using qxbench::TexmathFormulas;
-
-// The texts are kept apart by a record separator in the files of QX_BENCH_QXF_OUT and QX_BENCH_QXF_IN.
-constexpr char kSeparator = '\x1e';
-
-const std::vector<std::string>& QxfTexts() {
-    static const std::vector<std::string> texts = [] {
-        std::vector<std::string> qxf;
-        if (const char* in = std::getenv("QX_BENCH_QXF_IN")) {
-            std::ifstream file(in, std::ios::binary);
-            for (std::string text; std::getline(file, text, kSeparator);) {
-                qxf.push_back(text);
-            }
-            return qxf;
-        }
-        // Each formula as the editor holds it once pasted: its content under the editor's header.
-        const std::string header = qxbench::EditorHeader();
-        for (const std::string& latex : TexmathFormulas()) {
-            const std::string text = testtools::QxfOfPastedLatex(latex);
-            MlResetConversionContext();
-            if (std::string document; qxbench::ContentUnderHeader(header, text, document)) {
-                qxf.push_back(std::move(document));
-            }
-        }
-        if (const char* out = std::getenv("QX_BENCH_QXF_OUT")) {
-            std::ofstream file(out, std::ios::binary);
-            for (const std::string& text : qxf) {
-                file << text << kSeparator;
-            }
-        }
-        return qxf;
-    }();
-    return texts;
-}
+const std::vector<std::string>& QxfTexts() { return qxbench::TexmathDocuments(); }
 
 // The size of the content: the text after the header and the settings.
 size_t ContentBytes(const std::string& qxf) {

@@ -28,13 +28,6 @@ void ShowFolderMessageOnce() {
     }
 }
 
-std::string WithSlash(std::string path) {
-    if (!path.empty() && path.back() != '/') {
-        path += '/';
-    }
-    return path;
-}
-
 // The XDG_DOCUMENTS_DIR line of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/..." or an absolute path.
 std::string DocumentsFromUserDirs(const std::string& home) {
     const std::string config = GetConfigHome();

@@ -18,14 +18,14 @@ namespace {
 uint64_t g_foldersCreated = 0;
 size_t g_writeFault = kNoWriteFault;
 
+}  // namespace
+
 std::string WithSlash(std::string path) {
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
     return path;
 }
-
-}  // namespace
 
 std::string GetHomeFolder() {
     const char* home = std::getenv("HOME");

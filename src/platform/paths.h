@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// The path with a '/' at its end ("" stays "").
+std::string WithSlash(std::string path);
+
 // $HOME, else the password database's home folder; "" when neither is known. Ends with '/'.
 std::string GetHomeFolder();
 // $XDG_CONFIG_HOME when it is an absolute path, else the home folder + ".config/"; "" without either.

@@ -1367,6 +1367,18 @@ int PlainAccentWord(const mystring& word) {
         yylval.wide = yy_wide_char{0, kYyKindTag, 57u << 8 | 38u};
         return Emit(TK_overline);
     }
+    // The degree sign after its base, an accent of its own after the character as the primes are.
+    if (w == "\\spdegree") {
+        yylval.number = 21;
+        return TK_PRIME;
+    }
+    // A stroke through its argument: the negation template of the stroke's kind.
+    for (const tex_strike_word& s : kTexStrikeWords) {
+        if (w == s.word) {
+            yylval.wide = yy_wide_char{0, kYyKindTag, 56u << 8 | s.stretchy};
+            return Emit(TK_overline);
+        }
+    }
     if (w != "\\mathaccent") {
         return 0;
     }

@@ -131,10 +131,70 @@ struct tex_definition {
 inline constexpr tex_definition kTexDefinitions[] = {
     {"\\degree", "\\def\\degree{{}^\\circ}"},
     {"\\tover", "\\def\\tover{\\over}"},
-    {"\\overbracket", "\\def\\overbracket#1{\\overline{#1}}"},
-    {"\\underbracket", "\\def\\underbracket#1{\\underline{#1}}"},
-    {"\\overparen", "\\def\\overparen#1{\\overbrace{#1}}"},
-    {"\\underparen", "\\def\\underparen#1{\\underbrace{#1}}"},
+    // Brackets and parens over and under their argument, of rules and of the brace's end pieces.
+    {"\\overbracket", "\\def\\overbracket#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr\\vrule height4pt width.4pt"
+                      "\\leaders\\hrule height4pt depth-3.6pt\\hfill\\vrule height4pt width.4pt\\crcr"
+                      "\\noalign{\\kern2pt\\nointerlineskip}$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}"},
+    {"\\underbracket", "\\def\\underbracket#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr$\\hfil\\displaystyle{#1}"
+                       "\\hfil$\\crcr\\noalign{\\kern2pt\\nointerlineskip}\\vrule height4pt width.4pt"
+                       "\\leaders\\hrule height.4pt\\hfill\\vrule height4pt width.4pt\\crcr}}}"},
+    {"\\overparen", "\\def\\overparen#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr$\\setbox0\\hbox{$\\braceld$}"
+                    "\\braceld\\leaders\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr"
+                    "\\noalign{\\kern3pt\\nointerlineskip}$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}"},
+    {"\\underparen", "\\def\\underparen#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr$\\hfil\\displaystyle{#1}\\hfil$"
+                     "\\crcr\\noalign{\\kern3pt\\nointerlineskip}$\\setbox0\\hbox{$\\braceld$}\\bracelu"
+                     "\\leaders\\vrule height\\ht0 depth0pt\\hfill\\braceru$\\crcr}}}"},
+    // Arrows over and under their argument that plain TeX has none of.
+    {"\\overleftrightarrow", "\\def\\overleftrightarrow#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr"
+                             "$\\mathord\\leftarrow\\mkern-6mu\\cleaders\\hbox{$\\mkern-2mu\\smash-\\mkern-2mu$}"
+                             "\\hfill\\mkern-6mu\\mathord\\rightarrow$\\crcr\\noalign{\\kern-1pt\\nointerlineskip}"
+                             "$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}"},
+    {"\\underleftrightarrow", "\\def\\underleftrightarrow#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                              "$\\hfil\\displaystyle{#1}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+                              "$\\mathord\\leftarrow\\mkern-6mu\\cleaders\\hbox{$\\mkern-2mu\\smash-\\mkern-2mu$}"
+                              "\\hfill\\mkern-6mu\\mathord\\rightarrow$\\crcr}}}"},
+    {"\\underleftarrow", "\\def\\underleftarrow#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                         "$\\hfil\\displaystyle{#1}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+                         "\\leftarrowfill\\crcr}}}"},
+    {"\\underrightarrow", "\\def\\underrightarrow#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                          "$\\hfil\\displaystyle{#1}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+                          "\\rightarrowfill\\crcr}}}"},
+    // The degree sign after its base.
+    {"\\spdegree", "\\def\\spdegree{{{}^\\circ}}"},
+    // Three dots over their argument.
+    {"\\dddot", "\\def\\dddot#1{{\\mathop{\\kern0pt#1}\\limits^{\\vbox to-.14ex{\\kern-.2ex\\hbox{\\rm...}\\vss}}}}"},
+    // Strokes through their argument: a slash, a backslash, both, one or two bars across and one or two bars up.
+    {"\\cancel", "\\def\\cancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$/$\\hss}}\\box0}"},
+    {"\\bcancel",
+     "\\def\\bcancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$\\backslash$\\hss}}\\box0}"},
+    {"\\xcancel", "\\def\\xcancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$/$\\hss}}"
+                  "\\rlap{\\hbox to\\wd0{\\hss$\\backslash$\\hss}}\\box0}"},
+    {"\\hstrike", "\\def\\hstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\vrule height.6ex depth-.52ex "
+                  "width\\wd0}\\box0}"},
+    {"\\hhstrike", "\\def\\hhstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\vrule height.75ex depth-.67ex "
+                   "width\\wd0}\\rlap{\\vrule height.45ex depth-.37ex width\\wd0}\\box0}"},
+    {"\\vstrike", "\\def\\vstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss"
+                  "\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
+    {"\\vvstrike", "\\def\\vvstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss"
+                   "\\vrule height\\ht0 depth\\dp0\\kern1.5pt\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
+    // Function names plain TeX has no word for, set as its own (upright, limits as the window sets them).
+    {"\\cosec", "\\def\\cosec{\\mathop{\\rm cosec}\\nolimits}"},
+    {"\\cov", "\\def\\cov{\\mathop{\\rm cov}\\nolimits}"},
+    {"\\glb", "\\def\\glb{\\mathop{\\rm glb}}"},
+    {"\\imz", "\\def\\imz{\\mathop{\\rm imz}\\nolimits}"},
+    {"\\rez", "\\def\\rez{\\mathop{\\rm rez}\\nolimits}"},
+    {"\\mod", "\\def\\mod{\\mathop{\\rm mod}\\nolimits}"},
+    {"\\injlim", "\\def\\injlim{\\mathop{\\rm inj\\,lim}}"},
+    {"\\projlim", "\\def\\projlim{\\mathop{\\rm proj\\,lim}}"},
+    {"\\varinjlim", "\\def\\varinjlim{\\mathop{\\vtop{\\ialign{##\\crcr\\hfil\\rm lim\\hfil\\crcr"
+                    "\\noalign{\\kern1pt\\nointerlineskip}\\rightarrowfill\\crcr}}}}"},
+    {"\\varprojlim", "\\def\\varprojlim{\\mathop{\\vtop{\\ialign{##\\crcr\\hfil\\rm lim\\hfil\\crcr"
+                     "\\noalign{\\kern1pt\\nointerlineskip}\\leftarrowfill\\crcr}}}}"},
+    {"\\varliminf", "\\def\\varliminf{\\mathop{\\underline{\\rm lim}}}"},
+    {"\\varlimsup", "\\def\\varlimsup{\\mathop{\\overline{\\rm lim}}}"},
+    // The dialect's spaces of no width and of one point.
+    {"\\0", "\\def\\0{}"},
+    {"\\1", "\\def\\1{\\kern1pt}"},
 };
 
 // The characters of code page 1252 above 0x7F that plain TeX's text fonts print, by their code points, with the
@@ -168,6 +228,17 @@ inline constexpr tex_text_form kTexTextForms[] = {
 std::string_view tex_text_form_of(uint32_t point);
 // The code point of a text form, or 0 when the text is no such form.
 uint32_t tex_text_form_point(std::string_view form);
+
+// The words of the strokes through a content (the negation template), by the stroke's stretchy number: the writer
+// writes them with their definitions in front, the lexer reads each as that template.
+struct tex_strike_word {
+    uint32_t stretchy;
+    std::string_view word;
+};
+inline constexpr tex_strike_word kTexStrikeWords[] = {
+    {21, "\\cancel"},  {36, "\\bcancel"}, {37, "\\xcancel"}, {23, "\\hstrike"},
+    {25, "\\hhstrike"}, {22, "\\vstrike"}, {24, "\\vvstrike"},
+};
 
 // Bold italic, which plain TeX sets as bold: the italic stands in a comment after it, which the reader reads on
 // (then a line end).

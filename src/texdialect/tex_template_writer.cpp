@@ -254,8 +254,10 @@ void UnderBrace(std::string& out, const ceq* t) {
 // Whether the script template stands right after a function name that plain TeX sets with limits in display math
 // ("\\lim", "\\max"...): the window sets the script beside the name, and so must TeX.
 bool AfterLimitsName(const std::string& out, const ceq* t) {
-    static constexpr std::string_view kNames[] = {"\\lim", "\\limsup", "\\liminf", "\\max", "\\min",
-                                                  "\\sup", "\\inf",    "\\det",    "\\gcd", "\\Pr"};
+    static constexpr std::string_view kNames[] = {
+        "\\lim",    "\\limsup",  "\\liminf",    "\\max",        "\\min",        "\\sup",       "\\inf",
+        "\\det",    "\\gcd",     "\\Pr",        "\\glb",        "\\injlim",     "\\projlim",   "\\varinjlim",
+        "\\varprojlim", "\\varliminf", "\\varlimsup"};
     const ceq* before = t->previous;
     if (before == nullptr || before->kind != ceq::kChar || before->subtype != 0 || before->style != 1) {
         return false;
@@ -390,10 +392,21 @@ void OverArrow(std::string& out, const ceq* t) {
         {29, "\\overleftarrow"}, {30, "\\overrightarrow"}, {31, "\\overleftrightarrow"}};
     MarkedSlot(out, t, kWords);
 }
+// The brackets and parens over and under their argument: plain TeX has none, the definitions in front build them.
+void NoteBuiltMark(const ceq* t) {
+    switch (StretchyOf(t, 2)) {
+        case 17: tex_note_form("the over bracket", "a bracket of rules (\\overbracket)"); break;
+        case 18: tex_note_form("the under bracket", "a bracket of rules (\\underbracket)"); break;
+        case 19: tex_note_form("the over paren", "an arc of the brace's ends (\\overparen)"); break;
+        case 20: tex_note_form("the under paren", "an arc of the brace's ends (\\underparen)"); break;
+        default: break;
+    }
+}
 void UnderMark(std::string& out, const ceq* t) {
     static constexpr marked_word kWords[] = {{16, "\\underbrace"}, {18, "\\underbracket"}, {20, "\\underparen"},
                                              {23, "\\underline"},  {25, "\\undereq"}};
     MarkedSlot(out, t, kWords);
+    NoteBuiltMark(t);
 }
 void OverMark(std::string& out, const ceq* t) {
     // A stretched hat (a pasted \widehat) is the dialect's wide hat.
@@ -401,9 +414,33 @@ void OverMark(std::string& out, const ceq* t) {
                                              {23, "\\overline"},  {25, "\\overeq"},       {42, "\\widehat"},
                                              {41, "\\widetilde"}};
     MarkedSlot(out, t, kWords);
+    NoteBuiltMark(t);
 }
 
 // ---- Matrix ----
+
+// The alignment of a column: its own, else centred.
+uint32_t ColumnAlign(const ceq* column) {
+    const ceq_info* info = ceq::GetInfo(column);
+    return info != nullptr && info->IsKindOf(cinfo_multibox::kClassName)
+               ? static_cast<const cinfo_multibox*>(info)->first
+               : 1;
+}
+
+// The template of plain TeX's alignment for columns of which one is set flush left or right ("$##$\hfil" for a
+// left column, a quad between columns, as in plain TeX's \matrix), its parameter signs doubled for a definition;
+// "" when every column is centred, as plain TeX's \matrix sets them.
+std::string PlainColumns(const ceq* const* columns, uint32_t count) {
+    std::string columnsForTex;
+    bool centred = true;
+    for (uint32_t c = 0; c < count; ++c) {
+        const uint32_t align = ColumnAlign(columns[c]);
+        centred = centred && align != 0 && align != 2;
+        columnsForTex += c > 0 ? "&\\quad" : "";
+        columnsForTex += align == 0 ? "$##$\\hfil" : align == 2 ? "\\hfil$##$" : "\\hfil$##$\\hfil";
+    }
+    return centred ? std::string() : columnsForTex;
+}
 
 // The columns (matrix column nodes, left to right) and their cells, each count held to the grid of 32; the rows
 // are as many as the longest column has cells, and a shorter column leaves its lower cells empty.
@@ -429,6 +466,16 @@ void Matrix(std::string& out, const ceq* t) {
                              : nullptr;
     // Plain TeX's "\matrix" takes the group of rows right after it: the dialect's alignment words stand in a
     // comment between them ("\matrix%\eqleft\eqtop" and a line end).
+    const std::string columnsForTex = PlainColumns(columns, columnCount);
+    if (!columnsForTex.empty()) {
+        // Columns set flush left or right, as the window sets them: for TeX alone, a group in which \matrix has
+        // their template.
+        out += kTexOnlyOpen;
+        out += "\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{";
+        out += columnsForTex;
+        out += "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
+               "\\noalign{\\kern-\\baselineskip}}}\\,}";
+    }
     out += "\\matrix";
     std::string words;
     if (record != nullptr) {
@@ -447,11 +494,7 @@ void Matrix(std::string& out, const ceq* t) {
     std::string own;
     bool differs = false;
     for (uint32_t c = 0; c < columnCount; ++c) {
-        const ceq_info* info = ceq::GetInfo(columns[c]);
-        const auto* column = info != nullptr && info->IsKindOf(cinfo_multibox::kClassName)
-                                 ? static_cast<const cinfo_multibox*>(info)
-                                 : nullptr;
-        const uint32_t align = column != nullptr ? column->first : 1;
+        const uint32_t align = ColumnAlign(columns[c]);
         differs = differs || align != (record != nullptr ? record->columnAlign : 1);
         own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
     }
@@ -508,6 +551,9 @@ void Matrix(std::string& out, const ceq* t) {
         out += kTexLineEnd;
     }
     out += '}';
+    if (!columnsForTex.empty()) {
+        out += kTexOnlyClose;
+    }
 }
 
 // ---- The rest ----
@@ -552,6 +598,21 @@ void Unsupported(std::string& out, const ceq* t) {
     Slot(out, t, 1);
 }
 
+// A stroke through the content: the word of its kind, which a definition in front draws with signs and rules laid
+// over the content; the slanted strokes do not grow with it.
+void Negate(std::string& out, const ceq* t) {
+    const uint32_t kind = StretchyOf(t, 2);
+    for (const tex_strike_word& w : kTexStrikeWords) {
+        if (w.stretchy == kind) {
+            out += w.word;
+            Slot(out, t, 1);
+            tex_note_form("a stroke through", "signs and rules laid over (" + std::string(w.word) + ")");
+            return;
+        }
+    }
+    Unsupported(out, t);
+}
+
 // A framed box: plain TeX's frame of rules, defined right before its use, which the dialect's reader takes back.
 void Boxed(std::string& out, const ceq* t) {
     out += kBoxedDefinition;
@@ -570,7 +631,7 @@ constexpr writer_fn kWriters[64] = {
     OpBox,        OpSubBox,       OpSubSupBox, OpUnderBox,       OpUnderOverBox, ArrowUnderOver, ArrowUnder,
     ArrowOver,    UnderArrow,     OverArrow,   UnderMark,        OverMark,      Matrix,        LeftAccent,
     LeftAccent,   RightAccent,    Equation,    Buildrel,         Wide,          RDivision,     RDivisionQuotient,
-    Unsupported,  Boxed,          Unsupported, Unsupported,      RDivision,     SquareRoot,    RootOf,
+    Negate,       Boxed,          Unsupported, Unsupported,      RDivision,     SquareRoot,    RootOf,
     Unsupported,
 };
 

@@ -4,10 +4,13 @@
 #include "texdialect/tex_writer.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "model/info.h"
 #include "model/style.h"
 #include "model/unit.h"
+#include "foundation/plain_tex_forms.h"
 #include "platform/codepage.h"
 
 thread_local uint8_t tex_root_form = 0;
@@ -749,18 +753,26 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
 
 // ---- Characters plain TeX has no word for ----
 
-// What an export changed for TeX's sake, one note a change (the same change noted once).
+// What an export changed for TeX's sake, one note a change (the same change noted once), in the order first noted;
+// the details noted so far are kept in a set beside them.
 thread_local std::vector<tex_note> g_notes;
+thread_local std::unordered_set<std::string> g_noted;
 
-void Note(const std::string& what, const std::string& form) {
-    const std::string detail = what + " is written " + form;
-    for (const tex_note& n : g_notes) {
-        if (n.detail == detail) {
-            return;
-        }
+void NoteDetail(const std::string& detail) {
+    if (g_noted.find(detail) == g_noted.end()) {
+        g_noted.insert(detail);
+        g_notes.push_back(tex_note{"For better output", detail});
     }
-    g_notes.push_back(tex_note{"For better output", detail});
 }
+
+std::string NoteText(std::string_view what, std::string_view form) {
+    std::string detail(what);
+    detail += " is written ";
+    detail += form;
+    return detail;
+}
+
+void Note(const std::string& what, const std::string& form) { NoteDetail(NoteText(what, form)); }
 
 // The names of the symbol table that plain TeX sets as they stand, in byte order.
 constexpr std::string_view kPlainNames[] = {
@@ -790,81 +802,18 @@ bool PlainTexKnows(std::string_view name) {
     return std::binary_search(std::begin(kPlainNames), std::end(kPlainNames), name);
 }
 
-// The form plain TeX sets for a symbol it has no word for: a word of its own or a built form, nearest in look.
-struct plain_form {
-    std::string_view name;
-    std::string_view form;
-};
-constexpr plain_form kSymbolForms[] = {
-    {"Alpha", "{\\rm A}"}, {"Beta", "{\\rm B}"}, {"Chi", "{\\rm X}"}, {"Epsilon", "{\\rm E}"}, {"Eta", "{\\rm H}"},
-    {"Iota", "{\\rm I}"}, {"Kappa", "{\\rm K}"}, {"Mu", "{\\rm M}"}, {"Nu", "{\\rm N}"}, {"Omicron", "{\\rm O}"},
-    {"Rho", "{\\rm P}"}, {"Tau", "{\\rm T}"}, {"Zeta", "{\\rm Z}"}, {"omicron", "o"}, {"varkappa", "\\kappa"},
-    {"less", "<"}, {"greater", ">"}, {"equal", "="}, {"minus", "-"}, {"plus", "+"}, {"lparen", "("},
-    {"rparen", ")"}, {"lbracket", "["}, {"rbracket", "]"}, {"dollar", "\\$"},
-    {"geqslant", "\\geq"}, {"leqslant", "\\leq"}, {"geqq", "\\geq"}, {"leqq", "\\leq"},
-    {"ngeq", "\\not\\geq"}, {"nleq", "\\not\\leq"}, {"ngeqslant", "\\not\\geq"}, {"nleqslant", "\\not\\leq"},
-    {"ngeqq", "\\not\\geq"}, {"nleqq", "\\not\\leq"}, {"nless", "\\not<"}, {"ngtr", "\\not>"},
-    {"nsubseteq", "\\not\\subseteq"}, {"nsupseteq", "\\not\\supseteq"}, {"nsubset", "\\not\\subset"},
-    {"nsupset", "\\not\\supset"}, {"nin", "\\not\\in"}, {"nni", "\\not\\ni"}, {"nequiv", "\\not\\equiv"},
-    {"ncong", "\\not\\cong"}, {"nsim", "\\not\\sim"}, {"nmid", "\\not\\mid"}, {"nparallel", "\\not\\parallel"},
-    {"nprec", "\\not\\prec"}, {"nsucc", "\\not\\succ"}, {"npreceq", "\\not\\preceq"},
-    {"nsucceq", "\\not\\succeq"}, {"nvdash", "\\not\\vdash"}, {"nexists", "\\not\\exists"},
-    {"nleftarrow", "\\not\\leftarrow"}, {"nrightarrow", "\\not\\rightarrow"},
-    {"nLeftarrow", "\\not\\Leftarrow"}, {"nRightarrow", "\\not\\Rightarrow"},
-    {"nleftrightarrow", "\\not\\leftrightarrow"}, {"nLeftrightarrow", "\\not\\Leftrightarrow"},
-    {"subsetneq", "\\subset"}, {"supsetneq", "\\supset"}, {"subseteqq", "\\subseteq"},
-    {"supseteqq", "\\supseteq"}, {"Subset", "\\subset"}, {"Supset", "\\supset"},
-    {"lesssim", "\\buildrel<\\over\\sim"}, {"gtrsim", "\\buildrel>\\over\\sim"},
-    {"lessapprox", "\\buildrel<\\over\\approx"}, {"gtrapprox", "\\buildrel>\\over\\approx"},
-    {"lessgtr", "\\buildrel<\\over>"}, {"gtrless", "\\buildrel>\\over<"},
-    {"triangleq", "\\buildrel\\triangle\\over="}, {"circeq", "\\buildrel\\circ\\over="},
-    {"eqcirc", "\\buildrel\\circ\\over="}, {"doteqdot", "\\doteq"}, {"risingdotseq", "\\doteq"},
-    {"fallingdotseq", "\\doteq"}, {"thicksim", "\\sim"}, {"thickapprox", "\\approx"}, {"approxeq", "\\approx"},
-    {"backsim", "\\sim"}, {"backsimeq", "\\simeq"}, {"bumpeq", "\\asymp"}, {"Bumpeq", "\\asymp"},
-    {"varpropto", "\\propto"}, {"shortmid", "\\mid"}, {"shortparallel", "\\parallel"},
-    {"smallsetminus", "\\setminus"}, {"intercal", "\\top"}, {"hslash", "\\hbar"}, {"lhd", "\\triangleleft"},
-    {"rhd", "\\triangleright"}, {"unlhd", "\\triangleleft"}, {"unrhd", "\\triangleright"},
-    {"vartriangleleft", "\\triangleleft"}, {"vartriangleright", "\\triangleright"}, {"vartriangle", "\\triangle"},
-    {"triangleup", "\\triangle"}, {"triangledown", "\\bigtriangledown"}, {"varnothing", "\\emptyset"},
-    {"emptysetsmall", "\\emptyset"}, {"lozenge", "\\diamond"}, {"blacklozenge", "\\diamond"},
-    {"Diamond", "\\diamond"}, {"Box", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
-    {"square", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
-    {"box", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
-    {"boxvoid", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
-    {"blacksquare", "\\vcenter{\\hrule height6pt width6pt}"},
-    {"therefore", "\\hbox{.\\raise.6ex\\hbox{.}.}"}, {"because", "\\hbox{\\raise.6ex\\hbox{.}.\\raise.6ex\\hbox{.}}"},
-    {"doubleprime", "\\prime\\prime"}, {"tripleprime", "\\prime\\prime\\prime"}, {"bprime", "\\prime"},
-    {"iint", "\\int\\!\\!\\!\\int"}, {"iiint", "\\int\\!\\!\\!\\int\\!\\!\\!\\int"},
-    {"oiint", "\\oint\\!\\!\\!\\int"}, {"oiiint", "\\oint\\!\\!\\!\\int\\!\\!\\!\\int"},
-    {"leftleftarrows", "\\leftarrow"}, {"rightrightarrows", "\\rightarrow"}, {"leadsto", "\\rightarrow"},
-    {"rightsquigarrow", "\\rightarrow"}, {"twoheadrightarrow", "\\rightarrow"}, {"twoheadleftarrow", "\\leftarrow"},
-    {"rightarrowtail", "\\rightarrow"}, {"leftarrowtail", "\\leftarrow"}, {"Lleftarrow", "\\Leftarrow"},
-    {"Rrightarrow", "\\Rightarrow"}, {"shortrightarrow", "\\rightarrow"}, {"shortleftarrow", "\\leftarrow"},
-    {"shortleftrightarrow", "\\leftrightarrow"}, {"dashrightarrow", "\\rightarrow"},
-    {"dashleftarrow", "\\leftarrow"}, {"mapsfrom", "\\leftarrow"}, {"longmapsfrom", "\\longleftarrow"},
-    {"ltimes", "\\times"}, {"rtimes", "\\times"}, {"leftthreetimes", "\\times"}, {"rightthreetimes", "\\times"},
-    {"divideontimes", "\\times"}, {"dotplus", "\\dot+"}, {"centerdot", "\\cdot"}, {"veebar", "\\vee"},
-    {"barwedge", "\\wedge"}, {"curlyvee", "\\vee"}, {"curlywedge", "\\wedge"}, {"Cap", "\\cap"}, {"Cup", "\\cup"},
-    {"boxplus", "\\oplus"}, {"boxminus", "\\ominus"}, {"boxtimes", "\\otimes"}, {"boxdot", "\\odot"},
-    {"circledast", "\\ast"}, {"circledcirc", "\\circ"}, {"preccurlyeq", "\\preceq"},
-    {"succcurlyeq", "\\succeq"}, {"precsim", "\\buildrel\\prec\\over\\sim"},
-    {"succsim", "\\buildrel\\succ\\over\\sim"}, {"sqsubset", "\\sqsubseteq"}, {"sqsupset", "\\sqsupseteq"},
-    {"Vdash", "\\vdash"}, {"vDash", "\\models"}, {"VDash", "\\models"}, {"Join", "\\bowtie"},
-    {"smallfrown", "\\frown"}, {"smallsmile", "\\smile"}, {"measuredangle", "\\angle"},
-    {"sphericalangle", "\\angle"}, {"complement", "{\\rm C}"}, {"mho", "\\Omega"}, {"eth", "\\partial"},
-    {"Game", "{\\rm G}"}, {"Finv", "{\\rm F}"}, {"Bbbk", "{\\bf k}"}, {"beth", "\\aleph"}, {"gimel", "\\aleph"},
-    {"daleth", "\\aleph"}, {"digamma", "{\\rm F}"}, {"bigstar", "\\star"}, {"pounds", "\\hbox{\\it\\$}"},
-    {"euro", "\\hbox{\\rm C\\kern-.6em=}"}, {"hdots", "\\ldots"}, {"bdots", "\\ldots"}, {"cross", "\\times"},
-    {"checkmark", "\\surd"}, {"proportion", "\\colon"}, {"coloncolon", "\\colon\\colon"},
-    {"perthousand", "\\hbox{\\%\\kern-.2em\\raise-.2ex\\hbox{\\sevenrm o}}"}, {"increment", "\\Delta"},
-    {"dddot", "\\hbox{...}"}, {"ddddot", "\\hbox{....}"}, {"upuparrows", "\\uparrow\\uparrow"},
-    {"downdownarrows", "\\downarrow\\downarrow"}, {"leftrightarrows", "\\rightleftharpoons"},
-    {"rightleftarrows", "\\rightleftharpoons"}, {"leftrightharpoons", "\\rightleftharpoons"},
-    {"varsubsetneq", "\\subset"}, {"varsupsetneq", "\\supset"}, {"subsetneqq", "\\subseteq"},
-    {"supsetneqq", "\\supseteq"}, {"varsubsetneqq", "\\subseteq"}, {"varsupsetneqq", "\\supseteq"},
-    {"eqslantless", "\\leq"}, {"eqslantgtr", "\\geq"}, {"curlyeqprec", "\\preceq"}, {"curlyeqsucc", "\\succeq"},
-    {"lll", "\\ll\\!<"}, {"ggg", "\\gg\\!>"}, {"lessdot", "<"}, {"gtrdot", ">"}, {"xint", "\\int"},
-};
+// A sign TeX has no form of: its name in type, the name's letters and the other bytes by their codes.
+std::string NameInType(std::string_view name) {
+    std::string form = "\\hbox{\\tt\\char92 ";
+    for (const char c : name) {
+        if (IsAsciiLetterCode(c)) {
+            form += c;
+        } else {
+            form += "\\char" + std::to_string(static_cast<unsigned char>(c)) + ' ';
+        }
+    }
+    return form + "}";
+}
 
 // The plain TeX form of a symbol row's name (without its backslash), or "" when plain TeX sets the name as it is
 // and no form is needed.
@@ -873,10 +822,8 @@ std::string SymbolForm(std::string_view name) {
     if (letters && PlainTexKnows(name)) {
         return std::string();
     }
-    for (const plain_form& f : kSymbolForms) {
-        if (f.name == name) {
-            return std::string(f.form);
-        }
+    if (const plain_sign_form* f = PlainSignFormOfName(name)) {
+        return std::string(f->form);
     }
     // A variant by its family's name: "\\triangle2" is a triangle, "\\circ2L" a circle.
     size_t letterCount = 0;
@@ -888,22 +835,11 @@ std::string SymbolForm(std::string_view name) {
         if (PlainTexKnows(family)) {
             return "\\" + std::string(family);
         }
-        for (const plain_form& f : kSymbolForms) {
-            if (f.name == family) {
-                return std::string(f.form);
-            }
+        if (const plain_sign_form* f = PlainSignFormOfName(family)) {
+            return std::string(f->form);
         }
     }
-    // Its name in type: the name's letters, the other bytes by their codes.
-    std::string form = "\\hbox{\\tt\\char92 ";
-    for (const char c : name) {
-        if (IsAsciiLetterCode(c)) {
-            form += c;
-        } else {
-            form += "\\char" + std::to_string(static_cast<unsigned char>(c)) + ' ';
-        }
-    }
-    return form + "}";
+    return NameInType(name);
 }
 
 std::string HexOf(uint32_t code) {
@@ -923,35 +859,18 @@ bool IsBlankCode(uint32_t code) {
            (code >= 0xE0100 && code <= 0xE01EF) || code == 0x3000;
 }
 
-// A letter or digit of the mathematical alphabets by the face plain TeX has nearest.
+// A letter or digit of the styled alphabets by the face plain TeX has nearest.
 std::string MathAlphabetForm(uint32_t code) {
-    struct alphabet {
-        uint32_t first;
-        const char* face;  // "" for the maths italic letters
-    };
-    static constexpr alphabet kLetters[] = {
-        {0x1D400, "\\bf"}, {0x1D434, ""}, {0x1D468, "\\bf"}, {0x1D49C, "\\cal"}, {0x1D4D0, "\\cal"},
-        {0x1D504, "\\rm"}, {0x1D538, "\\bf"}, {0x1D56C, "\\bf"}, {0x1D5A0, "\\rm"}, {0x1D5D4, "\\bf"},
-        {0x1D608, "\\it"}, {0x1D63C, "\\bf"}, {0x1D670, "\\tt"},
-    };
-    for (const alphabet& a : kLetters) {
-        if (code >= a.first && code < a.first + 52) {
-            const uint32_t i = code - a.first;
-            const char letter = static_cast<char>(i < 26 ? 'A' + i : 'a' + (i - 26));
-            std::string face = a.face;
-            // The calligraphic face has capitals only.
-            if (face == "\\cal" && i >= 26) {
-                face = "\\it";
-            }
-            return face.empty() ? std::string(1, letter) : "{" + face + " " + letter + "}";
-        }
+    const plain_letter l = PlainLetterOf(code);
+    if (l.alphabet == nullptr) {
+        return std::string();
     }
-    static constexpr const char* kDigitFaces[] = {"\\bf", "\\bf", "\\rm", "\\bf", "\\tt"};
-    if (code >= 0x1D7CE && code <= 0x1D7FF) {
-        const uint32_t i = code - 0x1D7CE;
-        return std::string("{") + kDigitFaces[i / 10] + " " + static_cast<char>('0' + i % 10) + "}";
+    const bool small = l.letter >= 'a' && l.letter <= 'z';
+    const std::string_view face = small && l.alphabet->plainSmall != nullptr ? l.alphabet->plainSmall : l.alphabet->plain;
+    if (face.empty()) {
+        return std::string(1, l.letter);
     }
-    return std::string();
+    return "{" + std::string(face) + " " + l.letter + "}";
 }
 
 // A character in the text plain TeX's text fonts print it from: maths has no accents of text.
@@ -970,11 +889,8 @@ std::string CodeForm(uint32_t code) {
         {0x00AC, "\\neg"}, {0x00B0, "{}^\\circ"}, {0x00B1, "\\pm"}, {0x00B2, "{}^2"}, {0x00B3, "{}^3"},
         {0x00B5, "\\mu"}, {0x00B7, "\\cdot"}, {0x00B9, "{}^1"}, {0x00D7, "\\times"}, {0x00F7, "\\div"},
         {0x2020, "\\dagger"}, {0x2021, "\\ddagger"}, {0x2022, "\\bullet"}, {0x2122, "{}^{\\rm TM}"},
-        {0x2032, "\\prime"}, {0x2033, "\\prime\\prime"}, {0x2034, "\\prime\\prime\\prime"},
-        {0x2102, "{\\bf C}"}, {0x2115, "{\\bf N}"}, {0x2119, "{\\bf P}"}, {0x211A, "{\\bf Q}"},
-        {0x211D, "{\\bf R}"}, {0x2124, "{\\bf Z}"}, {0x210E, "h"}, {0x210F, "\\hbar"}, {0x2113, "\\ell"},
-        {0x2111, "\\Im"}, {0x211C, "\\Re"}, {0x2118, "\\wp"}, {0x2135, "\\aleph"}, {0x2145, "{\\rm D}"},
-        {0x2146, "{\\rm d}"}, {0x2147, "{\\rm e}"}, {0x2148, "{\\rm i}"}, {0x2149, "{\\rm j}"},
+        {0x2032, "\\prime"}, {0x210F, "\\hbar"}, {0x2113, "\\ell"},
+        {0x2111, "\\Im"}, {0x211C, "\\Re"}, {0x2118, "\\wp"}, {0x2135, "\\aleph"},
         {0x2200, "\\forall"}, {0x2202, "\\partial"}, {0x2203, "\\exists"}, {0x2205, "\\emptyset"},
         {0x2207, "\\nabla"}, {0x2208, "\\in"}, {0x2209, "\\notin"}, {0x220B, "\\ni"}, {0x2212, "-"},
         {0x2213, "\\mp"}, {0x2217, "\\ast"}, {0x2218, "\\circ"}, {0x2219, "\\bullet"}, {0x221A, "\\surd"},
@@ -995,6 +911,9 @@ std::string CodeForm(uint32_t code) {
     }
     if (const std::string_view text = tex_text_form_of(code); !text.empty()) {
         return TextBox(text);
+    }
+    if (const plain_sign_form* f = PlainSignFormOfCode(code)) {
+        return std::string(f->form);
     }
     if (std::string alphabet = MathAlphabetForm(code); !alphabet.empty()) {
         return alphabet;
@@ -1061,20 +980,51 @@ void WriteMarkedForm(std::string& out, const std::string& mark, const std::strin
     }
 }
 
+// What a symbol row is written as, worked out once for the process (every export asks for the rows it writes): the
+// form plain TeX sets for a row whose name it lacks ("" for a name it knows, and for the degree signs, which have a
+// form of their own), and whether the name is also one of the model's function names.
+struct symbol_writing {
+    std::string name;
+    std::string form;
+    std::string note;  // what the note of the form says
+    bool functionName = false;
+};
+
+symbol_writing SymbolWritingOf(std::string_view name) {
+    symbol_writing w;
+    w.name = name;
+    if (name.size() >= 2 && name != "\\degree" && name != "\\zzdegree") {
+        w.form = SymbolForm(name.substr(1));
+        w.note = NoteText(name, w.form);
+    }
+    w.functionName = name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0;
+    return w;
+}
+
+const symbol_writing& SymbolWriting(uint32_t row) {
+    static const std::vector<symbol_writing> rows = [] {
+        std::vector<symbol_writing> all(ceqn_table::kSymbolCount);
+        for (uint32_t r = 0; r < ceqn_table::kSymbolCount; ++r) {
+            all[r] = SymbolWritingOf(ceqn_table::GetSymbol(r).name);
+        }
+        return all;
+    }();
+    if (row < rows.size()) {
+        return rows[row];
+    }
+    thread_local symbol_writing other;
+    other = SymbolWritingOf(ceqn_table::GetSymbol(row).name);
+    return other;
+}
+
 // A symbol row plain TeX has no word for: its marked form; false when the name is plain TeX's own.
 bool WriteSymbolForm(std::string& out, uint32_t row, bool accented) {
-    const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
-    const std::string_view name = symbol.name;
-    // The degree sign has a form of its own.
-    if (name.size() < 2 || name == "\\degree" || name == "\\zzdegree") {
+    const symbol_writing& w = SymbolWriting(row);
+    if (w.form.empty()) {
         return false;
     }
-    const std::string form = SymbolForm(name.substr(1));
-    if (form.empty()) {
-        return false;
-    }
-    WriteMarkedForm(out, std::string(name), form, symbol.spacingClass, accented);
-    Note(std::string(name), form);
+    WriteMarkedForm(out, w.name, w.form, ceqn_table::GetSymbol(row).spacingClass, accented);
+    NoteDetail(w.note);
     return true;
 }
 
@@ -1213,8 +1163,8 @@ void WritePlainByte(std::string& out, uint32_t code) {
 void WriteSymbolName(std::string& out, uint32_t row, bool accented) {
     const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
     const std::string_view name = symbol.name;
-    if (name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0) {
-        WriteMarkedForm(out, std::string(name), std::string(name), symbol.spacingClass, accented);
+    if (const symbol_writing& w = SymbolWriting(row); w.functionName) {
+        WriteMarkedForm(out, w.name, w.name, symbol.spacingClass, accented);
         return;
     }
     if (!out.empty() && out.back() == '}' && (name == "\\mid" || name == "\\parallel")) {
@@ -1380,18 +1330,6 @@ void WriteContent(std::string& out, const ceq* content, bool braces) {
     }
 }
 
-// Whether the written text uses the word: a control word not followed by a letter, or the control symbol.
-bool UsesWord(std::string_view text, std::string_view word) {
-    const bool letters = word.size() > 1 && IsAsciiLetterCode(static_cast<unsigned char>(word[1]));
-    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-        const size_t end = at + word.size();
-        if (!letters || end >= text.size() || !IsAsciiLetterCode(static_cast<unsigned char>(text[end]))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether a comment stands in the text: a "%" that no backslash escapes.
 bool HasComment(std::string_view text) {
     for (size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1)) {
@@ -1406,11 +1344,55 @@ bool HasComment(std::string_view text) {
     return false;
 }
 
+// The definitions of the dialect's words the written text uses, in the order of the definitions, found in one pass
+// over the text: each control word (a backslash and its letters) or control symbol (a backslash and one byte).
 std::string DefinitionsFor(std::string_view text) {
+    // The defined words by their place in the definitions, the bytes they start with after the backslash, and the
+    // pairs of that byte and their length: a word of another first byte or pair (most of the words written) is no
+    // defined word, and is not looked up.
+    struct defined_words {
+        std::unordered_map<std::string_view, size_t> places;
+        std::bitset<128> firsts;
+        std::bitset<128 * 32> shapes;
+    };
+    static const defined_words kDefined = [] {
+        defined_words words;
+        for (size_t i = 0; i < std::size(kTexDefinitions); ++i) {
+            const std::string_view word = kTexDefinitions[i].word;
+            words.places.emplace(word, i);
+            words.firsts.set(static_cast<unsigned char>(word[1]) % 128);
+            words.shapes.set(static_cast<unsigned char>(word[1]) % 128 * 32 + std::min<size_t>(word.size(), 31));
+        }
+        return words;
+    }();
+    bool used[std::size(kTexDefinitions)] = {};
+    size_t usedCount = 0;
+    for (size_t at = text.find('\\'); at != std::string_view::npos && at + 1 < text.size() &&
+                                      usedCount < std::size(kTexDefinitions);
+         at = text.find('\\', at)) {
+        const auto first = static_cast<unsigned char>(text[at + 1]);
+        size_t end = at + 2;  // a control symbol, or the first letter of a word (no backslash among its letters)
+        if (first < 128 && kDefined.firsts.test(first)) {
+            if (IsAsciiLetterCode(first)) {
+                while (end < text.size() && IsAsciiLetterCode(static_cast<unsigned char>(text[end]))) {
+                    ++end;
+                }
+            }
+            const size_t length = end - at;
+            if (kDefined.shapes.test(first * 32 + std::min<size_t>(length, 31))) {
+                if (const auto found = kDefined.places.find(text.substr(at, length));
+                    found != kDefined.places.end() && !used[found->second]) {
+                    used[found->second] = true;
+                    ++usedCount;
+                }
+            }
+        }
+        at = end;
+    }
     std::string definitions;
-    for (const tex_definition& d : kTexDefinitions) {
-        if (UsesWord(text, d.word)) {
-            definitions += d.definition;
+    for (size_t i = 0; i < std::size(kTexDefinitions); ++i) {
+        if (used[i]) {
+            definitions += kTexDefinitions[i].definition;
         }
     }
     return definitions;
@@ -1426,6 +1408,7 @@ void tex_export(std::string& out, ceqn* equation) {
     }
     const export_scope scope(equation);
     g_notes.clear();
+    g_noted.clear();
     tex_fontdefs.Reset();
     face_definitions faces;
     const struct faces_scope {
@@ -1617,6 +1600,11 @@ void tex_write_accent(std::string& out, const ceq* accent) {
         // The ring has no word in plain TeX: its glyph by code, which the dialect's reader takes back.
         out += "\\mathaccent\"7017 ";
         Note("the ring accent", "\\mathaccent\"7017");
+        return;
+    }
+    if (record->kind == 21 && accent->subtype == 1) {
+        // The degree sign after its base: a superscript ring of plain TeX's, by a word defined in front.
+        out += "\\spdegree";
         return;
     }
     if (record->kind >= sizeof kPrefix / sizeof kPrefix[0]) {

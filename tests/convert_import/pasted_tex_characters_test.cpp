@@ -31,24 +31,7 @@ std::string ContentOf(const std::string& qxf) {
 using texpaste::Pasted;
 using texpaste::WindowDocumentOf;
 
-// The copy's text in UTF-8 and the notes the export made.
-struct copy {
-    std::string text;
-    std::vector<std::string> notes;
-};
-
-copy CopyOf(const std::string& qxf) {
-    copy c;
-    std::string tex;
-    testtools::window_detail::InWindow(qxf, [&](ceqn_editor& engine) {
-        tex_export(tex, &engine);
-        for (const tex_note& note : tex_export_notes()) {
-            c.notes.push_back(note.message + " : " + note.detail);
-        }
-    });
-    c.text = AnsiToUtf8(tex);
-    return c;
-}
+using texpaste::PlainTexCopyOf;
 
 struct character_case {
     const char* Source;  // pasted as LaTeX, or "Q:" and a document's content
@@ -102,7 +85,7 @@ TEST(PastedTexCharacters, EachCopyReadsBackAsTheSameDocument) {
     for (const character_case& c : kCases) {
         SCOPED_TRACE(c.Source);
         const std::string first = WindowDocumentOf(c.Source);
-        const copy out = CopyOf(first);
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
         SCOPED_TRACE(out.text);
         if (*c.Copy != '\0') {
             EXPECT_EQ(out.text, c.Copy);
@@ -126,7 +109,7 @@ TEST(PastedTexCharacters, PlainTexSetsEveryCopyWithoutAnError) {
     int n = 0;
     for (const character_case& c : kCases) {
         SCOPED_TRACE(c.Source);
-        const copy out = CopyOf(WindowDocumentOf(c.Source));
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(c.Source));
         SCOPED_TRACE(out.text);
         const std::string name = "c" + std::to_string(n++);
         const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + out.text + "\n\\bye\n");

@@ -37,6 +37,13 @@ std::string DialectOf(const std::string& qxf) {
     return AnsiToUtf8(tex);
 }
 
+// A matrix whose columns are set flush left or right, in the group where plain TeX's \matrix has their template
+// (for TeX alone: the reader passes the group and the definition over).
+#define QX_COLUMNS_FOR_TEX(columns, matrix)                                                                         \
+    "{%\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" columns                      \
+    "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}" \
+    "}}\\,}" matrix "}%"
+
 struct RoundTrip {
     const char* Source;     // pasted as text, or "Q:" and a document's content
     const char* Dialect;    // the dialect's text, line ends dropped; "" not compared
@@ -47,7 +54,8 @@ const RoundTrip kRoundTrips[] = {
     // Matrices: a pasted derivation (right- and left-aligned columns), matrices in fences or alone, column and
     // row alignments of their own.
     {"\\begin{align*}(a+b)^2&=(a+b)(a+b)\\\\&=a^2+ab+ba+b^2\\end{align*}",
-     "$$%Quintalex-TeX\\matrix%\\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}$$"},
+     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("\\hfil$##$&\\quad$##$\\hfil",
+                             "\\matrix%\\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}") "$$"},
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{a&b\\crc&d\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
     // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left"), its
@@ -66,10 +74,11 @@ const RoundTrip kRoundTrips[] = {
      "\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,0){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
-     "$$%Quintalex-TeX\\matrix%\\eqleft\\eqbottom{a&cc\\crbb&d\\cr}$$"},
+     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%\\eqleft\\eqbottom{a&cc\\crbb&d\\cr}") "$$"},
     {"Q:\\B{\\T(47,2,3,0,1){\\R(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\R(0,0){\\B{\\C(e)}"
      "\\B{\\C(f)}}}}",
-     "$$%Quintalex-TeX\\matrix%\\eqcenter\\eqalign210{a&c&e\\crb&d&f\\cr}$$"},
+     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("\\hfil$##$&\\quad\\hfil$##$\\hfil&\\quad$##$\\hfil",
+                             "\\matrix%\\eqcenter\\eqalign210{a&c&e\\crb&d&f\\cr}") "$$"},
     // Lines in every alignment, the vertical ones too.
     {"Q:\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
      "$$\\eqalign{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
@@ -107,7 +116,7 @@ const RoundTrip kRoundTrips[] = {
      "\\SP(16)\\C(r)\\SP(17)\\C(s)\\SP(18)\\C(t)\\SP(19)\\C(u)\\SP(20)\\C(v)\\SP(21)\\C(w)\\SP(22)\\C(x)\\SP(23)\\C(y)"
      "\\SP(24)\\C(z)\\SP(25)\\C(1)\\SP(26)\\C(2)\\SP(27)\\C(3)\\SP(28)\\C(4)\\SP(29)\\C(5)\\SP(30)\\C(6)\\SP(31)\\C(7)"
      "\\SP(32)\\C(8)\\SP(33)\\C(9)\\SP(34)\\C(0)\\SP(35)\\C(1)\\SP(36)\\C(2)\\SP(37)\\C(3)\\SP(38)\\C(4)\\SP(39)\\C(5)}",
-     "$$%Quintalex-TeXa\\0b\\1c\\,%2d\\>%3e\\;%4f\\ g\\quad h\\,i\\>j\\,%9k\\,%10l\\>%11m\\>%12n\\;%13o\\quad%14p\\,%15q\\>%16r"
+     "$$%Quintalex-TeX\\def\\0{}\\def\\1{\\kern1pt}a\\0b\\1c\\,%2d\\>%3e\\;%4f\\ g\\quad h\\,i\\>j\\,%9k\\,%10l\\>%11m\\>%12n\\;%13o\\quad%14p\\,%15q\\>%16r"
      "\\>%17s\\1%18t\\,%19u\\,%20v\\>%21w\\>%22x\\1%23y\\1%24z\\,%251\\,%262\\0%273\\quad%284\\;%295\\!%306\\!%317"
      "\\!%328\\!%339\\!%340\\!%351\\!%362\\!%373\\!%384\\!%395$$"},
     {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$%Quintalex-TeXx\\,%7y$$"},
@@ -121,7 +130,9 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(6){\\B{\\C(c)}\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\V(23)}}", ""},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}"
      "\\M(0,0){\\B{\\C(d)}\\B{\\C(e)}}}}}",
-     "$$%Quintalex-TeX\\matrix%\\eqleft\\eqbottom{{%\\eqalign%\\eqright{{a}\\cr{b}\\cr}}%&cc\\crbb&{%\\eqalign{{d}\\cr{e}\\cr}}%\\cr}$$"},
+     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad$##$\\hfil",
+                             "\\matrix%\\eqleft\\eqbottom{{%\\eqalign%\\eqright{{a}\\cr{b}\\cr}}%&cc\\crbb&"
+                             "{%\\eqalign{{d}\\cr{e}\\cr}}%\\cr}") "$$"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\T(51){\\B{\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(bb)}}\\R(0,2){"
      "\\B{\\C(cc)}\\B{\\C(d)}}}}",
      ""},
@@ -149,11 +160,13 @@ const RoundTrip kRoundTrips[] = {
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z",
      "$$\\matrix{a&b\\crc&d\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
     // The words plain TeX has none of: limits on a base that is no operator (an operator for TeX alone), the long
-    // arrow with limits, the script-size fraction, the degree, the brackets and parentheses over and under
-    // (definitions for TeX in front), and an apostrophe that is no prime (the font's quote glyph in a box of text).
+    // arrow with limits, the script-size fraction, the degree, the brackets and parentheses over and under, and an
+    // apostrophe that is no prime (definitions for TeX in front).
     {"B\\xrightarrow[f]{g}A", "$$%Quintalex-TeXB\\mathop%{\\longrightarrow}\\limits_{f}^{g}A$$"},
     {"\\overset{a}{x}+\\underset{b}{y}", "$$%Quintalex-TeX\\mathop%{x}\\limits^{a}+\\mathop%{y}\\limits_{b}$$"},
-    {"\\tfrac{1}{2}+\\overparen{xy}", "$$\\def\\tover{\\over}\\def\\overparen#1{\\overbrace{#1}}{{1}\\tover{2}}+\\overparen{xy}$$"},
+    {"\\tfrac{1}{2}+\\overparen{xy}", "$$\\def\\tover{\\over}\\def\\overparen#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr$\\setbox0\\hbox{$\\braceld$}"
+     "\\braceld\\leaders\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr\\noalign{\\kern3pt\\nointerlineskip}"
+     "$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}{{1}\\tover{2}}+\\overparen{xy}$$"},
     {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}\\T(45){\\B{\\C(cd)}\\V(20)}}", ""},
     {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "$$f^{\\hbox{\\char39}}$$"},
     {"0<a<b", "$$%Quintalex-TeX0%\\less<a%\\less<b$$"},
@@ -161,7 +174,8 @@ const RoundTrip kRoundTrips[] = {
     // Faces and sizes in comments, the alignments of a matrix and of lines too.
     {"S_{\\text{new}}=S_{\\text{old}}", "$$%Quintalex-TeX%\\font\\facea=\"QXCenturyNew\"S_{{%\\facea\\rm new}}=S_{{%\\facea\\rm old}}$$"},
     {"Q:\\B{\\T(47,2,2,2,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(2,1){\\B{\\C(bb)}\\B{\\C(dd)}}}}",
-     "$$%Quintalex-TeX\\matrix%\\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}$$"},
+     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad\\hfil$##$", "\\matrix%\\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}")
+     "$$"},
     // A pasted pile in a fraction, lines aligned at "=" under a root.
     {"Q:\\B{\\T(11,0){\\M(3,2){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(yy)\\S(187)\\C(2)}}\\V(0)}}",
      "$$%Quintalex-TeX\\sqrt{%\\eqalign%\\eqbottom\\eqalign3{{x=1}\\cr{yy=2}\\cr}}%$$"},
@@ -187,8 +201,9 @@ const RoundTrip kRoundTrips[] = {
     {"x+\\text{мега}", "$$%Quintalex-TeXx+%DB+847D\\mathord{\\hbox{\\tt U+043C}}%DB+8475\\mathord{\\hbox{\\tt U+0435}}"
                        "%DB+8473\\mathord{\\hbox{\\tt U+0433}}%DB+8470\\mathord{\\hbox{\\tt U+0430}}$$"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign); plain
-    // TeX has no word for it, so the name marks the sign for the dialect's reader and TeX sets its nearest sign.
-    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$%Quintalex-TeXa%\\VDash\\models b$$"},
+    // TeX has no word for it and no sign of its look (\models is another sign), so the name marks the sign for the
+    // dialect's reader and TeX prints the name.
+    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$%Quintalex-TeXa%\\VDash\\mathrel{\\hbox{\\tt\\char92 VDash}}b$$"},
     // A pasted phantom (its content white) is plain TeX's phantom, and reads back white: by the LaTeX reader where
     // the text holds no word of the dialect's own, else by the dialect's reader. Structures go in whole, a script's
     // content inside its script.
@@ -340,7 +355,8 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         {"Q:\\B{\\C(a)\\SP(2)\\C(b)\\SP(3)\\C(c)\\SP(4)\\C(d)\\SP(5)\\C(e)\\SP(6)\\C(f)\\SP(9)\\C(g)\\SP(13)\\C(h)"
          "\\SP(14)\\C(i)\\SP(28)\\C(j)\\SP(33)\\C(k)\\SP(39)\\C(l)}",
          "abcdefghijkl", ""},
-        {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(27)\\C(d)}", "abcd", "\\0 \\1"},
+        // The dialect's spaces of no width and of one point, defined in front: TeX knows every word.
+        {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(27)\\C(d)}", "abcd", ""},
         // Fences by the words TeX reads (the large parenthesis and bracket are the extension font's 0x10 and "i");
         // the dialect's own sizings print their delimiters.
         {"\\begin{pmatrix}a\\end{pmatrix}+\\left(\\frac{a}{b}\\right]+\\left.x\\right|+\\left\\{y\\right.",

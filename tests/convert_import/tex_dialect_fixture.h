@@ -8,11 +8,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
+#include "platform/text_routines.h"
 #include "support/window_paste.h"
+#include "texdialect/tex_writer.h"
 
 namespace texpaste {
 
@@ -49,6 +52,25 @@ inline std::string Pasted(const std::string& text) {
 // The document the window holds: the text pasted, or for "Q:" and a document's content that document opened.
 inline std::string WindowDocumentOf(const std::string& source) {
     return source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved : Pasted(source);
+}
+
+// The window's "Plain TeX" text of a document, in UTF-8, and the notes its export made ("message : detail").
+struct plain_tex_copy {
+    std::string text;
+    std::vector<std::string> notes;
+};
+
+inline plain_tex_copy PlainTexCopyOf(const std::string& qxf) {
+    plain_tex_copy c;
+    std::string tex;
+    testtools::window_detail::InWindow(qxf, [&](ceqn_editor& engine) {
+        tex_export(tex, &engine);
+        for (const tex_note& note : tex_export_notes()) {
+            c.notes.push_back(note.message + " : " + note.detail);
+        }
+    });
+    c.text = AnsiToUtf8(tex);
+    return c;
 }
 
 }  // namespace texpaste

@@ -82,6 +82,14 @@ ceq* Matrix(std::initializer_list<ceq*> columns) {
 }
 
 // The text of a root, written with the Function style's bits.
+// A matrix whose columns are set flush left or right, in the group where plain TeX's \matrix has their template
+// (for TeX alone: the reader passes the group and the definition over).
+std::string ColumnsForTex(const std::string& columns, const std::string& matrix) {
+    return "{%\n\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" + columns +
+           "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
+           "\\noalign{\\kern-\\baselineskip}}}\\,}" + matrix + "}%\n";
+}
+
 std::string Write(ceq* root, uint32_t functionBits = 0) {
     ceqn eq;
     eq.GetStyle(1)->bits = functionBits;
@@ -138,7 +146,8 @@ TEST(TexWriter, SpacesAndLeaves) {
         uint32_t kind;
         const char* text;
     };
-    // Each kind by the word of its nearest space that TeX sets: plain TeX's spaces, the dialect's "\\0" and "\\1",
+    // Each kind by the word of its nearest space that TeX sets: plain TeX's spaces, the dialect's "\\0" and "\\1"
+    // (each defined in front for plain TeX),
     // "\\!" for the negative kinds, and a space of the font for a kind the model lacks. A kind the word reads back
     // otherwise stands in a comment after it, where TeX sets no digit of it, and so does the first space of an
     // equation that the LaTeX reader would read as another kind. Every kind of the model reads back as itself,
@@ -151,7 +160,8 @@ TEST(TexWriter, SpacesAndLeaves) {
         const std::string text = Write(Box({Ch('a'), ceq::Create(ceq::kSpace, c.kind, 0), Ch('b')}));
         // A kind in a comment signs the text as the program's, so that the reader takes the comment.
         const bool commented = std::string_view(c.text).find('%') != std::string_view::npos;
-        EXPECT_EQ(text, std::string(commented ? "$$%Quintalex-TeX\n" : "$$") + "a" + c.text + "b$$") << c.kind;
+        const std::string defined = c.text[1] == '0' ? "\\def\\0{}" : c.text[1] == '1' ? "\\def\\1{\\kern1pt}" : "";
+        EXPECT_EQ(text, std::string(commented ? "$$%Quintalex-TeX\n" : "$$") + defined + "a" + c.text + "b$$") << c.kind;
         if (c.kind >= kSpaceKindCount) {
             continue;
         }
@@ -248,8 +258,13 @@ TEST(TexWriter, Templates) {
     };
     EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\na&b\\cr\nc&d\\cr\n}$$");
     // Columns of alignments of their own name them one a column, after the matrix's.
-    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$%Quintalex-TeX\n\\matrix%\\eqcenter\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}$$");
-    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$%Quintalex-TeX\n\\matrix%\\eqright\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}$$");
+    // Plain TeX sets them so in the group where its \matrix has their template.
+    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})),
+              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%\\eqcenter\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
+                  "$$");
+    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})),
+              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%\\eqright\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
+                  "$$");
 }
 
 TEST(TexWriter, RootForms) {
@@ -466,14 +481,16 @@ TEST(TexWriter, FaultsMended) {
 
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
-    EXPECT_EQ(Write(Box({shortColumn})), "$$%Quintalex-TeX\n\\matrix%\\eqleft\n{\na&b\\cr\nc&\\cr\n}$$");
+    EXPECT_EQ(Write(Box({shortColumn})),
+              "$$%Quintalex-TeX\n" + ColumnsForTex("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%\\eqleft\n{\na&b\\cr\nc&\\cr\n}") + "$$");
     ceq* wide = Matrix({});
     ceq* columns = Column({Box({Ch('x')})});
     for (int i = 1; i < 40; ++i) {
         ceq::AppendSiblings(columns, Column({Box({Ch('x')})}));
     }
     ceq::SetChildren(wide, columns);
-    const std::string wideText = Write(Box({wide}));
+    const std::string written = Write(Box({wide}));
+    const std::string wideText = written.substr(written.rfind("\\matrix"));  // after plain TeX's template
     EXPECT_EQ(std::count(wideText.begin(), wideText.end(), '&'), 31) << wideText;
     // One is in "\\matrix", one in the signature of the text (the columns' alignments stand in a comment).
     EXPECT_EQ(std::count(wideText.begin(), wideText.end(), 'x'), 2 + 32) << wideText;

@@ -14,85 +14,9 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/plain_tex_forms.h"
 
 namespace {
-
-struct FormOfCharacter {
-    uint32_t code;
-    const char* latex;
-    bool looksOtherwise;
-};
-
-// LaTeX's own commands of the same meaning, and forms built of LaTeX's signs, for characters that no package's
-// command at hand names (the bare text's renderers know amssymb's). Each compiles with article and no package.
-constexpr FormOfCharacter kFormsOfCharacters[] = {
-    // Slanted and double-bar comparisons: the straight ones mean the same.
-    {0x2A7D, R"(\leq)", true},
-    {0x2A7E, R"(\geq)", true},
-    {0x2266, R"(\leq)", true},
-    {0x2267, R"(\geq)", true},
-    // Less and greater than or like: the sign over a tilde.
-    {0x2272, R"(\mathrel{\raise.3ex\hbox{$<$}\mkern-14mu\lower.6ex\hbox{$\sim$}})", true},
-    {0x2273, R"(\mathrel{\raise.3ex\hbox{$>$}\mkern-14mu\lower.6ex\hbox{$\sim$}})", true},
-    // Negated relations and arrows: the sign struck through.
-    {0x2270, R"(\not\leq)", true},
-    {0x2271, R"(\not\geq)", true},
-    {0x226E, R"(\not<)", true},
-    {0x226F, R"(\not>)", true},
-    {0x2247, R"(\not\cong)", true},
-    {0x2241, R"(\not\sim)", true},
-    {0x2288, R"(\not\subseteq)", true},
-    {0x2289, R"(\not\supseteq)", true},
-    {0x2280, R"(\not\prec)", true},
-    {0x2281, R"(\not\succ)", true},
-    {0x22E0, R"(\not\preceq)", true},
-    {0x22E1, R"(\not\succeq)", true},
-    {0x2224, R"(\not\mid)", true},
-    {0x2226, R"(\not\parallel)", true},
-    {0x22AC, R"(\not\vdash)", true},
-    {0x22AD, R"(\not\models)", true},
-    {0x22EA, R"(\not\triangleleft)", true},
-    {0x22EB, R"(\not\triangleright)", true},
-    {0x2204, R"(\not\exists)", true},
-    {0x219A, R"(\not\leftarrow)", true},
-    {0x219B, R"(\not\rightarrow)", true},
-    {0x21AE, R"(\not\leftrightarrow)", true},
-    {0x21CD, R"(\not\Leftarrow)", true},
-    {0x21CF, R"(\not\Rightarrow)", true},
-    {0x21CE, R"(\not\Leftrightarrow)", true},
-    // Dots: therefore, because, the proportion and the two-dot leader.
-    {0x2234, R"(\mathrel{.\kern-.1em\raise.7ex\hbox{$.$}\kern-.1em.})", true},
-    {0x2235, R"(\mathrel{\raise.7ex\hbox{$.$}\kern-.1em.\kern-.1em\raise.7ex\hbox{$.$}})", true},
-    {0x2237, R"(\mathrel{:\kern-.1em:})", true},
-    {0x2025, R"(\mathinner{..})", true},
-    // Equal signs with a mark over them.
-    {0x225C, R"(\stackrel{\scriptscriptstyle\triangle}{=})", true},
-    {0x2259, R"(\stackrel{\wedge}{=})", true},
-    {0x2257, R"(\stackrel{\circ}{=})", true},
-    {0x225D, R"(\stackrel{\scriptscriptstyle\mathrm{def}}{=})", true},
-    {0x2251, R"(\doteq)", true},
-    // Relations of the triangles: LaTeX's binary triangles set as relations.
-    {0x22B2, R"(\mathrel{\triangleleft})", true},
-    {0x22B3, R"(\mathrel{\triangleright})", true},
-    {0x25C1, R"(\triangleleft)", true},
-    {0x25B7, R"(\triangleright)", true},
-    {0x25B3, R"(\triangle)", true},
-    // Double and triple integrals as signs alone.
-    {0x222C, R"(\mathop{\int\!\!\!\int})", true},
-    {0x222D, R"(\mathop{\int\!\!\!\int\!\!\!\int})", true},
-    // The double-struck italic letters of the differential, the exponential and the imaginary unit: upright letters.
-    {0x2145, R"(\mathrm{D})", true},
-    {0x2146, R"(\mathrm{d})", true},
-    {0x2147, R"(\mathrm{e})", true},
-    {0x2148, R"(\mathrm{i})", true},
-    {0x2149, R"(\mathrm{j})", true},
-    // Three and four dots over a letter (a third and a fourth derivative), where they stand as a mark of their own.
-    {0x20DB, R"(...)", true},
-    {0x20DC, R"(....)", true},
-    // Primes of a character of their own.
-    {0x2033, R"('')", false},
-    {0x2034, R"(''')", false},
-};
 
 // Characters no symbol row names, by the command LaTeX or a common package gives them (the names the LaTeX reader
 // reads them by): the corners, the moustaches, the bars and groups of delimiters are LaTeX's and amssymb's, the
@@ -203,47 +127,18 @@ std::string PreferringCommonPackages(uint32_t allowed, uint32_t chosen, uint32_t
 // double-struck are amssymb's); an alphabet none has (script small letters, the bold italic and bold sans ones) by
 // the nearest one, which looks otherwise.
 bool AlphanumericForm(uint32_t code, const MlLatexOptions& options, MlLatexSignForm& form) {
-    const bool amsFonts = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
-    struct Alphabet {
-        uint32_t first;
-        const char* command;       // for capitals, and for small letters unless `small` is given
-        const char* small;         // the command of small letters where it differs
-        bool otherwise;
-        bool needsAms;             // the command is amssymb's
-    };
-    static constexpr Alphabet kAlphabets[] = {
-        {0x1D400, R"(\mathbf)", nullptr, false, false},     {0x1D434, R"(\mathit)", nullptr, false, false},
-        {0x1D468, R"(\mathbf)", nullptr, true, false},      {0x1D49C, R"(\mathcal)", R"(\mathit)", false, false},
-        {0x1D4D0, R"(\mathcal)", R"(\mathit)", true, false}, {0x1D504, R"(\mathfrak)", nullptr, false, true},
-        {0x1D538, R"(\mathbb)", R"(\mathrm)", false, true},  {0x1D56C, R"(\mathfrak)", nullptr, true, true},
-        {0x1D5A0, R"(\mathsf)", nullptr, false, false},     {0x1D5D4, R"(\mathsf)", nullptr, true, false},
-        {0x1D608, R"(\mathsf)", nullptr, true, false},      {0x1D63C, R"(\mathsf)", nullptr, true, false},
-        {0x1D670, R"(\mathtt)", nullptr, false, false},
-    };
-    static constexpr Alphabet kDigits[] = {
-        {0x1D7CE, R"(\mathbf)", nullptr, false, false}, {0x1D7D8, R"(\mathrm)", nullptr, true, false},
-        {0x1D7E2, R"(\mathsf)", nullptr, false, false}, {0x1D7EC, R"(\mathsf)", nullptr, true, false},
-        {0x1D7F6, R"(\mathtt)", nullptr, false, false},
-    };
-    const Alphabet* alphabet = nullptr;
-    char letter = 0;
-    if (code >= 0x1D400 && code < 0x1D6A4) {
-        alphabet = &kAlphabets[(code - 0x1D400) / 52];
-        const uint32_t index = (code - 0x1D400) % 52;
-        letter = static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26));
-    } else if (code >= 0x1D7CE && code <= 0x1D7FF) {
-        alphabet = &kDigits[(code - 0x1D7CE) / 10];
-        letter = static_cast<char>('0' + (code - 0x1D7CE) % 10);
-    } else {
+    const plain_letter l = PlainLetterOf(code);
+    if (l.alphabet == nullptr) {
         return false;
     }
-    const bool small = letter >= 'a' && letter <= 'z';
-    const char* command = small && alphabet->small != nullptr ? alphabet->small : alphabet->command;
-    bool otherwise = alphabet->otherwise || (small && alphabet->small != nullptr);
-    form.Latex = std::string(command) + "{" + letter + "}";
-    form.LooksOtherwise = otherwise;
+    const bool amsFonts = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
+    const bool small = l.letter >= 'a' && l.letter <= 'z';
+    const bool ownSmall = small && l.alphabet->latexSmall != nullptr;
+    const char* command = ownSmall ? l.alphabet->latexSmall : l.alphabet->latex;
+    form.Latex = std::string(command) + "{" + l.letter + "}";
+    form.LooksOtherwise = l.alphabet->latexOtherwise || ownSmall;
     // amssymb's alphabet where it is not loaded: named in the notice.
-    form.Packages = alphabet->needsAms && !amsFonts && command != std::string_view(R"(\mathrm)")
+    form.Packages = l.alphabet->latexNeedsAms && !amsFonts && command != std::string_view(R"(\mathrm)")
                         ? static_cast<uint32_t>(MlLatexPackageAms)
                         : 0;
     return true;
@@ -252,16 +147,15 @@ bool AlphanumericForm(uint32_t code, const MlLatexOptions& options, MlLatexSignF
 // LaTeX's command of the same meaning as the character, or a form built of LaTeX's signs, which compiles with no
 // package.
 bool BuiltForm(uint32_t code, MlLatexSignForm& form) {
-    for (const FormOfCharacter& row : kFormsOfCharacters) {
-        if (row.code == code) {
-            form.Latex = row.latex;
-            form.LooksOtherwise = row.looksOtherwise;
-            form.Packages = 0;
-            form.AsCharacter = false;
-            return true;
-        }
+    const plain_sign_form* row = PlainSignFormOfCode(code);
+    if (row == nullptr) {
+        return false;
     }
-    return false;
+    form.Latex = row->form;
+    form.LooksOtherwise = row->looksOtherwise;
+    form.Packages = 0;
+    form.AsCharacter = false;
+    return true;
 }
 
 // The numbers with a full stop and the parenthesized numbers as their digits.

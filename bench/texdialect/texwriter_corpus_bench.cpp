@@ -1,0 +1,101 @@
+// Speed of the TeX-dialect writer on real formulas (Release tree, one core): texmath's LaTeX test formulas, read
+// into QXF and opened as the window opens a document once, then all written as the "Plain TeX" text in each
+// iteration. The formulas fall in three classes by the size of their QXF content: c1 up to 150 bytes, c2 up to 500,
+// c3 above. Compare trees side by side with the same documents: QX_BENCH_QXF_OUT=file writes the documents this
+// tree opens, QX_BENCH_QXF_IN=file opens those instead of reading the LaTeX. For instruction counts run one class
+// under callgrind with --benchmark_min_time=1x (or QX_BENCH_ROUNDS=n, that many exports of the class and no timing
+// loop beyond one iteration).
+//
+// Counters: "formulas", "out_bytes" (the text written in one iteration) and "s_per_formula". QX_BENCH_SMOKE=1
+// writes a few formulas for the smoke run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/ceqn_editor.h"
+#include "foundation/myinputstream.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+#include "support/bench_util.h"
+#include "support/editor_header.h"
+#include "support/texmath_documents.h"
+#include "texdialect/tex_writer.h"
+
+namespace {
+
+const std::vector<std::string>& Documents() { return qxbench::TexmathDocuments(); }
+
+size_t ContentBytes(const std::string& qxf) {
+    const size_t at = qxf.find("\\CONTENT");
+    return at == std::string::npos ? qxf.size() : qxf.size() - at;
+}
+
+// The class of a document by its content's size: 1, 2 or 3.
+int ClassOf(const std::string& qxf) {
+    const size_t bytes = ContentBytes(qxf);
+    return bytes <= 150 ? 1 : bytes <= 500 ? 2 : 3;
+}
+
+// The documents of a class (0 for all) opened as the window opens them.
+std::vector<std::unique_ptr<ceqn_editor>> Opened(int wanted) {
+    std::vector<std::unique_ptr<ceqn_editor>> engines;
+    for (const std::string& qxf : Documents()) {
+        if (wanted != 0 && ClassOf(qxf) != wanted) {
+            continue;
+        }
+        auto engine = std::make_unique<ceqn_editor>(ceqn_editor::kScratch);
+        ceqn_import_mgr reader(QxfBuiltInSettings());
+        mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
+        ceq* root = reader.Import(&stream, 0, engine.get());
+        if (root == nullptr) {
+            continue;
+        }
+        if (!engine->ReplaceEquation(root, &reader.settings)) {
+            ceq::DeleteTree(root);
+            continue;
+        }
+        engines.push_back(std::move(engine));
+        if (qxbench::Smoke() && engines.size() >= 3) {
+            break;
+        }
+    }
+    return engines;
+}
+
+void ExportAll(benchmark::State& state) {
+    const std::vector<std::unique_ptr<ceqn_editor>> engines = Opened(static_cast<int>(state.range(0)));
+    if (engines.empty()) {
+        state.SkipWithError("no formula was opened");
+        return;
+    }
+    const char* roundsText = std::getenv("QX_BENCH_ROUNDS");
+    const int rounds = roundsText != nullptr ? std::max(1, std::atoi(roundsText)) : 1;
+    size_t bytes = 0;
+    std::string out;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            bytes = 0;
+            for (const auto& engine : engines) {
+                out.clear();
+                tex_export(out, engine.get());
+                bytes += out.size();
+                benchmark::DoNotOptimize(out.data());
+            }
+        }
+    }
+    state.counters["formulas"] = static_cast<double>(engines.size());
+    state.counters["out_bytes"] = static_cast<double>(bytes);
+    state.counters["s_per_formula"] = benchmark::Counter(static_cast<double>(engines.size() * rounds),
+                                                          benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+// 0: every formula; 1 to 3: the classes.
+BENCHMARK(ExportAll)->Name("BM_TexDialectTexmath")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

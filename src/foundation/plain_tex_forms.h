@@ -1,0 +1,38 @@
+// The nearest form in TeX's plain words of a sign or a styled letter that the TeX being written has no word for: one
+// table for every writer of TeX (the plain LaTeX text and the program's Plain TeX text), so that a sign gets the
+// same form whichever kind is written. A sign's form is made only of words that plain TeX and LaTeX both define,
+// and shifts to no math of its own (no "$" but the escaped sign "\$"; what stands raised is an \hbox of text), so
+// that a reader which passes a form over by its braces never meets the formula's end inside it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct plain_sign_form {
+    uint32_t code;          // the character, 0 for a sign known only by its name
+    std::string_view name;  // the sign's TeX name without its backslash, "" for none
+    std::string_view form;
+    bool looksOtherwise;    // the form is the sign in another look (a built form, a sign of the same meaning)
+};
+
+// The form of the character or of the named sign; null where the table has none.
+const plain_sign_form* PlainSignFormOfCode(uint32_t code);
+const plain_sign_form* PlainSignFormOfName(std::string_view name);
+
+// A letter or digit of a styled alphabet (the mathematical alphanumerics and the letter-like characters) by the face
+// each kind of TeX has nearest: LaTeX's alphabet command (amssymb's for fraktur and double-struck) and plain TeX's
+// face word. `latexSmall` and `plainSmall` stand for small letters where they differ from the capitals' (null
+// otherwise): LaTeX has no double-struck and plain TeX no calligraphic small letters.
+struct plain_alphabet {
+    const char* latex;
+    const char* latexSmall;
+    bool latexOtherwise;  // LaTeX's command sets the letters in another look (bold for bold italic, ...)
+    bool latexNeedsAms;
+    const char* plain;       // "" for the maths italic letters
+    const char* plainSmall;
+};
+struct plain_letter {
+    const plain_alphabet* alphabet;  // null when the code is no such letter
+    char letter;                     // 'A' to 'Z', 'a' to 'z' or '0' to '9'
+};
+plain_letter PlainLetterOf(uint32_t code);
