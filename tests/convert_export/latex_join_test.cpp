@@ -67,12 +67,12 @@ TEST_F(ExportTest, FunctionNamesWithoutALatexCommandAreWrittenAsOperators) {
               "\\mathop{\\mathrm{sgn}}\\nolimits x");
     EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,,,0,,1,0,](sin)\\C(x)}"), 0, 0), "\\sin x");
     // Upright letters that a letter beyond ASCII continues are part of that word ("Gr" of "Größe", "na" of
-    // "naïve"): letters, not an operator name, whichever side the letter stands on.
+    // "naïve"): one word of text, not an operator name, whichever side the letter stands on.
     EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,,,0,,1,0,](Gr)\\u[,,,,,0,,1,0,](246,223)\\C[,,,,,0,,1,0,](e)}"),
                                1),
-              "\\mathrm{Gr}\\text{\\\"{o}\\ss}\\mathrm{e}");
+              "\\text{Gr\xC3\xB6\xC3\x9F" "e}");
     EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\u[,,,,,0,,1,0,](233)\\C[,,,,,0,,1,0,](te)}"), 1),
-              "\\text{\\'{e}}\\mathrm{te}");
+              "\\text{\xC3\xA9te}");
     for (uint16_t flavour : {0, 1, 2}) {
         EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cov)\\C(y)}"), flavour), "\\operatorname{cov}y");
         EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cosec)\\C(2)}"), flavour), "\\operatorname{cosec}2");

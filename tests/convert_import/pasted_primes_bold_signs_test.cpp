@@ -93,7 +93,7 @@ TEST(PastedPrimes, QuoteMarksAfterABaseAreThePrimeAccent) {
         {"\\alpha+'x", "\\B{\\S[,,,,,,,1,,](57)\\S(378)\\S(388)\\C(x)}", "<mo>&#x2032;</mo><mi>x</mi>"},
         {"\\text{don't}+\\alpha",
          "\\B{\\C[,,,,,0,,1,,](don)\\u[,,,,,1,,1,,](8217)\\C[,,,,,0,,1,,](t)\\S(378)\\S[,,,,,,,1,,](57)}",
-         "<mtext>don</mtext><mo>&#x2019;</mo><mtext>t</mtext>"},
+         "<mtext>don&#x2019;t</mtext><mo>&#x2b;</mo>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

@@ -5,6 +5,7 @@
 // command; the window's LaTeX copies are pasted back, and pdflatex sets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -124,6 +125,39 @@ TEST(PastedTextWords, TexTextReadsAsTexPrintsIt) {
     std::string saved;
     Pasted("<math><mfrac bevelled=\"true\"><mi>a</mi><mn>2</mn></mfrac></math>", &saved);
     EXPECT_EQ(Bare(Pasted(Copy(saved, 0))), "\\B{\\C(a)\\C(/)\\C(2)}");
+}
+
+// A word of text is one text in every copy: its apostrophe and quotation marks, and its letters beyond the code
+// page, stand in the text's style, MathML writes one "mtext", LaTeX one text group in TeX's ligatures, and each
+// LaTeX copy pastes back as the same.
+TEST(PastedTextWords, AWordOfTextIsOneTextInEveryCopy) {
+    const struct {
+        const char* Pasted;
+        const char* MathML;  // the text's token in the MathML copy
+        const char* Ams;     // the text group of the AMS-LaTeX copy
+    } cases[] = {
+        {"\\text{don't}+x", "<mtext>don&#x2019;t</mtext>", "\\text{don't}"},
+        {"\\text{``quoted''}", "<mtext>&#x201c;quoted&#x201d;</mtext>", "\\text{``quoted''}"},
+        {"\\text{caf\xC3\xA9}", "<mtext>caf&#xe9;</mtext>", "\\text{caf\xC3\xA9}"},
+        {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", "<mtext>(&#x111;i&#x1ec1;u&#xA0;ph&#x1ea3;i).</mtext>",
+         "\\text{(\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}"},
+        {"\\text{l\xE1\xBA\xA1i}", "<mtext>l&#x1ea1;i</mtext>", "\\text{l\xE1\xBA\xA1i}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string saved;
+        const std::string content = Pasted(c.Pasted, &saved);
+        const std::string mathml = MathMLExported(saved);
+        EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
+        EXPECT_EQ(std::count(mathml.begin(), mathml.end(), '<') - 1, std::count(mathml.begin(), mathml.end(), '>') - 1);
+        EXPECT_EQ(mathml.find("<mo>&#x2019;</mo>"), std::string::npos) << mathml;
+        EXPECT_NE(Copy(saved, 1).find(c.Ams), std::string::npos) << Copy(saved, 1);
+        for (const uint16_t flavour : {uint16_t{0}, uint16_t{1}}) {
+            const std::string copy = Copy(saved, flavour);
+            SCOPED_TRACE(copy);
+            EXPECT_EQ(Pasted(copy), content);
+        }
+    }
 }
 
 // pdflatex sets each plain LaTeX copy without an error and prints the characters the window holds.

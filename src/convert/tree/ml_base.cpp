@@ -424,8 +424,9 @@ void CMlBase::AppendCharacters(std::string_view text, CMlXMLDocument& document, 
     parent.AppendChild(document.CreateTextNode(MathMLCharacters(text, keepBlanks)));
 }
 
-void CMlBase::AppendCharacters(std::u16string_view text, CMlXMLDocument& document, const CMlXMLElement& parent) {
-    parent.AppendChild(document.CreateTextNodeUtf16(MathMLCharacters(text, false)));
+void CMlBase::AppendCharacters(std::u16string_view text, CMlXMLDocument& document, const CMlXMLElement& parent,
+                               bool keepBlanks) {
+    parent.AppendChild(document.CreateTextNodeUtf16(MathMLCharacters(text, keepBlanks)));
 }
 
 void CMlBase::AppendCodeComment(const std::string& message, int32_t code, CMlXMLDocument& document,

@@ -242,7 +242,8 @@ public:
     // no-break space, which is not trimmed from the ends of a token.
     static void AppendCharacters(std::string_view text, CMlXMLDocument& document, const CMlXMLElement& parent,
                                  bool keepBlanks = false);
-    static void AppendCharacters(std::u16string_view text, CMlXMLDocument& document, const CMlXMLElement& parent);
+    static void AppendCharacters(std::u16string_view text, CMlXMLDocument& document, const CMlXMLElement& parent,
+                                 bool keepBlanks = false);
     static void AppendCodeComment(const std::string& message, int32_t code, CMlXMLDocument& document,
                                   const CMlXMLElement& parent);
     std::string GenerateQxfAttribute(const MlConvertOptions& options, int32_t mode, bool sizeFlag) const;

@@ -303,8 +303,8 @@ void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElemen
     }
 }
 
-void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
-                                   const MlMathMLOptions& options) const {
+CMlXMLElement CMlCharacter::CreateMathMLText(CMlXMLDocument& document, const CMlXMLElement& target,
+                                             const MlMathMLOptions& options) const {
     CMlXMLElement token = document.CreateElement("mtext");
     target.AppendChild(token);
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
@@ -314,8 +314,18 @@ void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement
         token.SetAttribute("mathvariant", variant);
     }
     SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
+    return token;
+}
+
+void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
+                                   const MlMathMLOptions& options) const {
     // White space at either end of a token is trimmed away; no-break spaces keep the text's blanks.
-    AppendCharacters(text, document, token, true);
+    AppendCharacters(text, document, CreateMathMLText(document, target, options), true);
+}
+
+void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, std::u16string_view text,
+                                   const MlMathMLOptions& options) const {
+    AppendCharacters(text, document, CreateMathMLText(document, target, options), true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -523,7 +533,32 @@ std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOption
         const uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
         AppendUtf8(utf8, cp != 0 ? cp : 0xFFFD);
     }
-    return (MlLatexHasAms(options) ? "\\text{" : "\\mbox{") + MlLatexTextModeOfUtf8(utf8) + "}";
+    return LatexTextOfUtf8(utf8, options);
+}
+
+std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options) {
+    // Quotation marks and dashes as TeX's text ligatures, which every text font sets (don't, ``quoted'', a--b);
+    // "{}" keeps a ligature apart from the same sign beside it.
+    std::string text;
+    bool lastLigature = false;
+    for (size_t pos = 0; pos < utf8.size();) {
+        const size_t at = pos;
+        const uint32_t code = NextUtf8(utf8, pos);
+        const char* ligature = code == 0x201C ? "``" : code == 0x201D ? "''" : code == 0x2018 ? "`"
+                             : code == 0x2019 ? "'" : code == 0x2013 ? "--" : code == 0x2014 ? "---" : nullptr;
+        const char next = ligature != nullptr ? ligature[0] : utf8[at];
+        const bool joins = !text.empty() && text.back() == next && (next == '`' || next == '\'' || next == '-');
+        if (joins && (lastLigature || ligature != nullptr)) {
+            text += "{}";
+        }
+        if (ligature != nullptr) {
+            text += ligature;
+        } else {
+            text.append(utf8, at, pos - at);
+        }
+        lastLigature = ligature != nullptr;
+    }
+    return (MlLatexHasAms(options) ? "\\text{" : "\\mbox{") + MlLatexTextModeOfUtf8(text) + "}";
 }
 
 namespace {
@@ -561,12 +596,16 @@ std::string AsciiMathQuoted(const std::string& utf8) {
 }  // namespace
 
 std::string CMlCharacter::AsciiMathText(const std::string& text) {
-    // Text is AsciiMath's quoted text, its blanks and signs kept.
     std::string utf8;
     for (const char byte : text) {
         const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(byte));
         utf8 += MlCodePointUtf8(code != 0 ? code : 0xFFFD);
     }
+    return AsciiMathTextOfUtf8(utf8);
+}
+
+std::string CMlCharacter::AsciiMathTextOfUtf8(const std::string& utf8) {
+    // Text is AsciiMath's quoted text, its blanks and signs kept.
     return " " + AsciiMathQuoted(utf8) + " ";
 }
 

@@ -12,9 +12,41 @@
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tree_storage.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/node_pool.h"
+#include "platform/codepage.h"
 
 namespace {
+
+// Whether the element is a character given by its code point that may belong to a run of text: beyond ASCII
+// (what the window keeps as a code point), upright or plain, in a style or font of its own and without a strut.
+bool IsTextCharacterOfCode(const CMlBase* element) {
+    if (element->Kind != MlKindOther) {
+        return false;
+    }
+    const auto* unicode = dynamic_cast<const CMlUnicode*>(element);
+    return unicode != nullptr && unicode->Code >= 0x80 && unicode->StrutKind == 0 && unicode->Style->Set != 0 &&
+           (unicode->Style->StyleIndex == kMlTextStyleId ||
+            (unicode->Style->StyleIndex == -1 && unicode->Style->FontIndex >= 0));
+}
+
+// UTF-8 text as UTF-16.
+std::u16string MlUtf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    for (size_t pos = 0; pos < utf8.size();) {
+        uint32_t code = NextUtf8(utf8, pos);
+        if (code < 0x20 && code != 0x09 && code != 0x0A && code != 0x0D) {
+            code = '?';  // no control character reaches the document
+        }
+        if (code > 0xFFFF) {
+            out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return out;
+}
 
 // The thin space that keeps two function names apart ("ln tan", not the one word "lntan"), as TeX sets two
 // operators side by side.
@@ -173,16 +205,24 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
     for (uint32_t i = begin; i < end; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
-        if (contentMarkup != 1 && child->Kind == MlKindCharacter) {
-            // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext".
-            const auto* first = static_cast<const CMlCharacter*>(child);
+        if (contentMarkup != 1 && (child->Kind == MlKindCharacter || IsTextCharacterOfCode(child))) {
+            // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext", and
+            // so is "don’t" with its apostrophe.
             std::string text;
             bool onlyLetters = true;
-            if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end); next != i) {
-                first->WriteMathMLText(document, current, text, options);
+            const CMlCharacter* look = nullptr;
+            if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end, &look); next != i) {
+                look->WriteMathMLText(document, current, MlUtf8ToUtf16(text), options);
                 i = next - 1;
                 continue;
             }
+            if (child->Kind != MlKindCharacter) {
+                if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
+                    return false;
+                }
+                continue;
+            }
+            const auto* first = static_cast<const CMlCharacter*>(child);
             // A decimal point between digits belongs to the number: "12.34" is one "mn", not a point operator
             // between two numbers.
             uint32_t numberEnd = DecimalNumberEnd(i, end);
@@ -280,11 +320,27 @@ uint32_t CMlTemplate::CutNumberEnd(uint32_t i, uint32_t begin, uint32_t end) con
     return k > i + 1 && plainPoint(point) && sameLook(point) ? k : i;
 }
 
-uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end) const {
+uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end,
+                                 const CMlCharacter** look) const {
     CMlBase* const* children = Data();
     const uint32_t limit = std::min(end, childCount_);
     const auto character = [this, limit](uint32_t k) { return CharacterChild(k, limit); };
-    const CMlCharacter* first = character(i);
+    const auto textCode = [&](uint32_t k) {
+        return k < limit && IsTextCharacterOfCode(children[k]) ? static_cast<const CMlUnicode*>(children[k]) : nullptr;
+    };
+    // Characters beyond the code page (a quotation mark, "ề") and signs in a font of their own ("(") may open
+    // the text; its look is that of its first character of text.
+    const auto fontOfItsOwn = [](const CMlCharacter* c) {
+        const CMlAttribute& b = *c->Style;
+        return c->WideText == 0 && c->Padding == 0 && b.Set != 0 && b.StyleIndex == -1 && b.FontIndex >= 0 &&
+               (b.StyleFlags == 0 || b.StyleFlags == 1);
+    };
+    uint32_t firstAt = i;
+    while (textCode(firstAt) != nullptr ||
+           (character(firstAt) != nullptr && !character(firstAt)->IsTextStyle() && fontOfItsOwn(character(firstAt)))) {
+        ++firstAt;
+    }
+    const CMlCharacter* first = character(firstAt);
     if (first == nullptr || !first->IsTextStyle()) {
         return i;
     }
@@ -303,18 +359,52 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
                (b.StyleFlags == 0 || b.StyleFlags == 1) && b.Size == a.Size && b.Unit == a.Unit &&
                b.Color == a.Color && b.ColorId == a.ColorId && b.NudgeX == a.NudgeX && b.NudgeY == a.NudgeY;
     };
+    // A character given by its code point continues the text in its size and colour, upright in a font of its
+    // own or in the text's style: the window draws such a character from the text's face, which is then the font
+    // it names, whatever the letters beside it name.
+    const auto codeContinues = [&](const CMlUnicode* other) {
+        if (other == nullptr) {
+            return false;
+        }
+        const CMlAttribute& a = *first->Style;
+        const CMlAttribute& b = *other->Style;
+        const bool sameStyle = a.StyleIndex == kMlTextStyleId ? b.StyleIndex == kMlTextStyleId
+                                                              : b.StyleIndex == -1 && b.FontIndex >= 0;
+        return sameStyle && (b.StyleFlags == 0 || b.StyleFlags == 1 || b.StyleFlags == a.StyleFlags) &&
+               b.Size == a.Size && b.Unit == a.Unit && b.Color == a.Color && b.ColorId == a.ColorId &&
+               b.NudgeX == a.NudgeX && b.NudgeY == a.NudgeY;
+    };
     // A word space between two pieces of text is a blank of the text.
     const auto isWordSpace = [&](uint32_t k) {
         return k < limit && children[k]->Kind == MlKindSpace &&
                CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
     };
-    text = first->Text;
-    uint32_t next = i + 1;
+    const auto appendText = [&text](const std::string& bytes) {
+        for (const char c : bytes) {
+            const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(c));
+            AppendUtf8(text, code != 0 ? code : 0xFFFD);
+        }
+    };
+    text.clear();
+    for (uint32_t k = i; k < firstAt; ++k) {
+        if (const CMlUnicode* code = textCode(k); code != nullptr && codeContinues(code)) {
+            AppendUtf8(text, code->Code);
+        } else if (const CMlCharacter* sign = character(k); sign != nullptr && continues(sign)) {
+            appendText(sign->Text);
+        } else {
+            return i;
+        }
+    }
+    appendText(first->Text);
+    uint32_t next = firstAt + 1;
     for (;;) {
         if (const CMlCharacter* other = character(next); other != nullptr && continues(other)) {
-            text += other->Text;
+            appendText(other->Text);
             ++next;
-        } else if (isWordSpace(next) && continues(character(next + 1))) {
+        } else if (codeContinues(textCode(next))) {
+            AppendUtf8(text, textCode(next)->Code);
+            ++next;
+        } else if (isWordSpace(next) && (continues(character(next + 1)) || codeContinues(textCode(next + 1)))) {
             text += ' ';
             ++next;
         } else {
@@ -322,6 +412,9 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         }
     }
     onlyLetters = std::all_of(text.begin(), text.end(), [](char c) { return MlIsAsciiLetter(c); });
+    if (look != nullptr) {
+        *look = first;
+    }
     return next;
 }
 
@@ -381,18 +474,20 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
     for (size_t i = begin; i < limit; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
-        if (child->Kind == MlKindCharacter) {
-            // Text with more than letters (a hyphen, a point, a blank, a digit) is one text group, as it was
-            // typed: "\text{non-residue}", never a minus sign between two words.
+        if (child->Kind == MlKindCharacter || IsTextCharacterOfCode(child)) {
+            // Text with more than letters (a hyphen, a point, a blank, a digit, an apostrophe) is one text group,
+            // as it was typed: "\text{non-residue}", never a minus sign between two words.
             std::string text;
             bool onlyLetters = true;
             if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
                 runEnd != i && !onlyLetters) {
                 // The run's colour is its first character's (a phantom's white keeps it out of sight).
-                MlAppendLatex(out, child->GenerateLatexColor(CMlCharacter::LatexText(text, options), options));
+                MlAppendLatex(out, child->GenerateLatexColor(CMlCharacter::LatexTextOfUtf8(text, options), options));
                 i = runEnd - 1;
                 continue;
             }
+        }
+        if (child->Kind == MlKindCharacter) {
             static_cast<CMlCharacter*>(child)->SetWordNeighbours(i > 0 ? children[i - 1] : nullptr,
                                                                  i + 1 < children.size() ? children[i + 1] : nullptr);
         }
@@ -437,9 +532,9 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     size_t previousAt = out.size();
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
-        if (children[i]->Kind == MlKindCharacter) {
-            // A run of text (a hyphen, a point, a blank in it) is one quoted text, as the other notations write
-            // it.
+        if (children[i]->Kind == MlKindCharacter || IsTextCharacterOfCode(children[i])) {
+            // A run of text (a hyphen, a point, a blank, an apostrophe in it) is one quoted text, as the other
+            // notations write it.
             std::string text;
             bool onlyLetters = true;
             const auto limit = static_cast<uint32_t>(children.size());
@@ -450,7 +545,7 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
                     out += white ? " color(white)(" : ")";
                 }
                 previousAt = out.size();
-                out += CMlCharacter::AsciiMathText(text);
+                out += CMlCharacter::AsciiMathTextOfUtf8(text);
                 i = runEnd - 1;
                 continue;
             }

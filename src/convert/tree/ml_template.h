@@ -65,10 +65,13 @@ public:
 
 protected:
     // The end of the run of text that begins with child `i` (i itself when none does): characters of text and,
-    // after the first, characters in the same font, size and colour, with the word spaces between them, which
-    // `text` receives as blanks. `onlyLetters` tells whether the text holds letters alone.
+    // after the first, characters in the same font, size and colour, characters given by their code point in the
+    // text's look (before the first character of text too), with the word spaces between them, which `text`
+    // (UTF-8) receives as blanks. `onlyLetters` tells whether the text holds ASCII letters alone; `look`, when
+    // given, receives the run's first character of text, whose attributes the run takes.
     // Children from `end` on are not looked at.
-    uint32_t TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end = UINT32_MAX) const;
+    uint32_t TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end = UINT32_MAX,
+                        const CMlCharacter** look = nullptr) const;
     // The children's LaTeX joined onto `out` (MlAppendLatex), their AsciiMath appended to it; the LaTeX of the
     // children from `begin` up to `end` only.
     void AppendChildrenLatex(std::string& out, const MlLatexOptions& options, uint32_t begin = 0,

@@ -40,11 +40,17 @@ public:
     bool IsTextStyle() const;
     // `text` (one-byte characters) as a text group of LaTeX: \text, or \mbox without AMS-LaTeX.
     static std::string LatexText(const std::string& text, const MlLatexOptions& options);
+    // The same of text in UTF-8.
+    static std::string LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options);
     // A run of text (code page 1252) as AsciiMath's quoted text, with a blank on each side.
     static std::string AsciiMathText(const std::string& text);
+    // The same of text in UTF-8.
+    static std::string AsciiMathTextOfUtf8(const std::string& utf8);
     // One "mtext" holding `text` (this character's run and those of its text-style neighbours), with this
     // character's attributes; blanks are kept.
     void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
+                         const MlMathMLOptions& options) const;
+    void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, std::u16string_view text,
                          const MlMathMLOptions& options) const;
     // A function name ("sin") in the function look: single-byte, upright or plain, in no alphabet and not text.
     bool IsFunctionNameLook() const;
@@ -82,6 +88,9 @@ public:
     void SetNextInRow(const CMlBase* next);
 
 private:
+    // An empty "mtext" with this character's attributes, appended to `target`.
+    CMlXMLElement CreateMathMLText(CMlXMLDocument& document, const CMlXMLElement& target,
+                                   const MlMathMLOptions& options) const;
     // Upright or unstyled in the function style (style 1), as a function name is held.
     bool InFunctionStyle() const;
     // amsmath's name of each bar of a run of vertical bars that keeps an opening or closing class ("\\lvert");
