@@ -190,7 +190,7 @@ TEST_F(ClipboardCopyTest, TexCopiesTellWhatTheTextChanged) {
         {"\\C(x)\\S(378)\\C(1)", kClipQxf | kClipTexDialect, "x+1", ""},
         {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipTexDialect, "x%\\geqslant\n\\geq",
          "For better output : \\geqslant is written \\geq\n"},
-        {"\\u(8874)", kClipQxf | kClipTexDialect, "%U+22AA\n\\mathord{\\hbox{\\tt U+22AA}}",
+        {"\\u(8874)", kClipQxf | kClipTexDialect, "%@code 22AA\n\\mathord{\\hbox{\\tt U+22AA}}",
          "For better output : \xE2\x8A\xAA (U+22AA) is written \\hbox{\\tt U+22AA}\n"},
     };
     for (const auto& c : cases) {

@@ -121,13 +121,13 @@ TEST(TexLexer, TokenValues) {
     // Bytes from 0x80 are characters of code page 1252 (the text's page) in runs with the others, one after a
     // script; in the program's signed text a double-byte character is marked by its code, and TeX's form after the
     // mark is passed over.
-    t = Lex("$%Quintalex-TeX\n\x93x\x94^\xe9%DB+82A0\r\\mathord{\\hbox{\\tt x}}{\x82\xa0}$");
-    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_TEXT, TK_sp, TK_CHAR, TK_DBCHAR, TK_LBRACE,
-                                            TK_TEXT, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}));
+    t = Lex("$%Quintalex-TeX\n\x93x\x94^\xe9%@db 82A0\r\\mathord{\\hbox{\\tt x}}{\x82\xa0}$");
+    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_TEXT, TK_sp, TK_CHAR, TK_DBMARK, TK_MARKEDFORM,
+                                            TK_LBRACE, TK_TEXT, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}));
     EXPECT_EQ(t[2].Text(), "\x93x\x94");
     EXPECT_EQ(t[4].Text(), "\xe9");
     EXPECT_EQ(t[5].value.code, 0x82A0);
-    EXPECT_EQ(t[7].Text(), "\x82\xa0");
+    EXPECT_EQ(t[8].Text(), "\x82\xa0");
 }
 
 // A line break before the closing "$$" closes the segment and leaves the lexer in math.
