@@ -255,9 +255,27 @@ static void yyerror(const char*) { yy_note_syntax_error(); }
 %token TK_SYMBOL 481
 %token TK_DBTEXT 482
 %token TK_TEXT 483
+/* The marks of a text the writer signed, each in its own comment: a character by its sign's row, its code point,
+   its alphabet and letter or its double-byte code, each followed by the form TeX sets for it (which the lexer
+   passes over as one token); a fence's sizing; a space's kind. */
+%token TK_SIGNMARK 484
+%token TK_CODEMARK 485
+%token TK_ALPHABETMARK 486
+%token TK_DBMARK 487
+%token TK_MARKEDFORM 488
+%token TK_SIZINGMARK 489
+%token TK_SPACEMARK 490
+/* Plain TeX's words for marks the dialect's own keywords do not name: the ring accent (\mathaccent"7017), the
+   stretched tilde and hat (\widetilde, \widehat), the framed box (\boxed). */
+%token TK_ring 491
+%token TK_widetilde 492
+%token TK_stretchedhat 493
+%token TK_boxed 494
+/* A stroke through its argument (\cancel, \hstrike, ...): the value is the stroke's stretchy number. */
+%token TK_strike 495
 
 // Values popped in error recovery or left on the stack by an abort.
-%destructor { yy_free_value(&$$); } math group lines line_breaks row item arg atom space long_arrow big_operator sized_delimiter delimiter align_item accent post_mark wide_accent accent_base accented infix big_operator_expr scripted construct
+%destructor { yy_free_value(&$$); } math group lines line_breaks row item arg atom space long_arrow big_operator sized_delimiter delimiter align_item accent post_mark wide_accent marked_character accent_base accented infix big_operator_expr scripted construct
 
 %%
 
@@ -453,6 +471,8 @@ atom
         { if (yy_run_rule(72, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
     | TK_mathstrut  /* 73 */
         { if (yy_run_rule(73, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | marked_character  /* 303 */
+        { if (yy_run_rule(303, &$$, &$1, YY_PASS_FIRST) < 0) { yy_free_value(&$1); YYABORT; } }
     ;
 
 space
@@ -474,6 +494,8 @@ space
         { if (yy_run_rule(81, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
     | TK_qquad  /* 82 */
         { if (yy_run_rule(82, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | space TK_SPACEMARK  /* 313 */
+        { if (yy_run_rule(313, &$$, &$1, YY_PASS_FIRST) < 0) { yy_free_value(&$1); YYABORT; } }
     ;
 
 long_arrow
@@ -644,6 +666,8 @@ accent
         { if (yy_run_rule(154, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
     | TK_bprime  /* 155 */
         { if (yy_run_rule(155, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | TK_ring  /* 308 */
+        { if (yy_run_rule(308, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
     ;
 
 post_mark
@@ -680,6 +704,8 @@ left_fence
         { if (yy_run_rule(169, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
     | TK_458  /* 170 */
         { if (yy_run_rule(170, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | left_fence TK_SIZINGMARK  /* 312 */
+        { if (yy_run_rule(312, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
     ;
 
 right_fence
@@ -899,6 +925,17 @@ scripted
         { if (yy_run_rule(268, &$$, &$1, YY_PASS_FIRST) < 0) { yy_free_value(&$1); yy_free_value(&$2); YYABORT; } }
     ;
 
+marked_character
+    : TK_SIGNMARK TK_MARKEDFORM  /* 304 */
+        { if (yy_run_rule(304, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | TK_CODEMARK TK_MARKEDFORM  /* 305 */
+        { if (yy_run_rule(305, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | TK_ALPHABETMARK TK_MARKEDFORM  /* 306 */
+        { if (yy_run_rule(306, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | TK_DBMARK TK_MARKEDFORM  /* 307 */
+        { if (yy_run_rule(307, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    ;
+
 construct
     : TK_binom arg arg  /* 269 */
         { if (yy_run_rule(269, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); yy_free_value(&$3); YYABORT; } }
@@ -968,6 +1005,14 @@ construct
         { if (yy_run_rule(301, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | TK_bordermatrix group  /* 302 */
         { if (yy_run_rule(302, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
+    | TK_widetilde arg  /* 309 */
+        { if (yy_run_rule(309, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
+    | TK_stretchedhat arg  /* 310 */
+        { if (yy_run_rule(310, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
+    | TK_boxed arg  /* 311 */
+        { if (yy_run_rule(311, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
+    | TK_strike arg  /* 314 */
+        { if (yy_run_rule(314, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     ;
 
 %%
@@ -1278,4 +1323,16 @@ const yy_rule_shape yy_rule_shapes[kYyRuleCount + 1] = {
     {2, 0x02},  // 300 construct
     {2, 0x02},  // 301 construct
     {2, 0x02},  // 302 construct
+    {1, 0x01},  // 303 atom
+    {2, 0x00},  // 304 marked_character
+    {2, 0x00},  // 305 marked_character
+    {2, 0x00},  // 306 marked_character
+    {2, 0x00},  // 307 marked_character
+    {1, 0x00},  // 308 accent
+    {2, 0x02},  // 309 construct
+    {2, 0x02},  // 310 construct
+    {2, 0x02},  // 311 construct
+    {2, 0x00},  // 312 left_fence
+    {2, 0x01},  // 313 space
+    {2, 0x02},  // 314 construct
 };

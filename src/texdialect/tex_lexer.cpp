@@ -298,17 +298,11 @@ inline unsigned char ByteAt(const mystring& text, uint32_t p) { return static_ca
 
 inline bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
 
-// A comment that holds the dialect's own words and nothing else ("%\\eqleft\\eqtop", "%\\size12",
-// "%\\font\\facea="Face"", "%\\facea"): the writer puts there what the dialect needs and plain TeX has no word
-// for, so that TeX sets the rest. The reader reads such a comment as the words it holds. Every word must be one of
-// the dialect's keywords, symbols or font names (digits and points may follow it, a font definition its quoted
-// face); any other comment stays a comment.
-bool IsWordComment(const mystring& text, uint32_t p) {
+// The argument of a words mark, from q up to the line end: every word must be one of the dialect's keywords,
+// symbols or font names (digits and points may follow it, a font definition its quoted face). Any other words
+// mark is no mark: it stays a comment.
+bool WordsMarkValid(const mystring& text, uint32_t q) {
     const uint32_t n = text.GetLength();
-    if (p + 2 >= n || ByteAt(text, p) != '%' || ByteAt(text, p + 1) != '\\' || !IsAsciiLetterByte(ByteAt(text, p + 2))) {
-        return false;
-    }
-    uint32_t q = p + 1;
     const auto readWord = [&](mystring& word) {
         word.Assign("\\");
         ++q;
@@ -318,6 +312,7 @@ bool IsWordComment(const mystring& text, uint32_t p) {
         }
         return word.GetLength() > 1;
     };
+    bool any = false;
     while (q < n && !IsLineEnd(ByteAt(text, q))) {
         const unsigned char c = ByteAt(text, q);
         if (c == ' ' || c == '\t') {
@@ -328,6 +323,7 @@ bool IsWordComment(const mystring& text, uint32_t p) {
         if (c != '\\' || !readWord(word)) {
             return false;
         }
+        any = true;
         if (word == "\\font") {
             mystring name;
             if (q >= n || ByteAt(text, q) != '\\' || !readWord(name) || q + 1 >= n || ByteAt(text, q) != '=' ||
@@ -354,7 +350,7 @@ bool IsWordComment(const mystring& text, uint32_t p) {
             ++q;
         }
     }
-    return true;
+    return any;
 }
 
 }  // namespace
@@ -368,22 +364,34 @@ uint32_t yy_comment_length(const mystring& text, uint32_t p) {
     return q - p;
 }
 
-int32_t yy_read_sizing_comment(const mystring& text, uint32_t p, uint32_t& end) {
+bool yy_read_mark(const mystring& text, uint32_t p, yy_mark& out) {
     const uint32_t n = text.GetLength();
-    if (p >= n || ByteAt(text, p) != '%') {
-        return -1;
+    const std::string_view all(std::as_const(text).c_str(), n);
+    if (p >= n || all.compare(p, kTexMarkStart.size(), kTexMarkStart) != 0) {
+        return false;
     }
-    uint32_t q = p + 1;
-    int32_t number = 0;
-    while (q < n && q < p + 3 && IsDigit(ByteAt(text, q))) {
-        number = number * 10 + (ByteAt(text, q) - '0');
+    const uint32_t start = p + static_cast<uint32_t>(kTexMarkStart.size());
+    uint32_t q = start;
+    while (q < n && IsAsciiLetterByte(ByteAt(text, q))) {
         ++q;
     }
-    if (q == p + 1 || q >= n || (ByteAt(text, q) != '\r' && ByteAt(text, q) != '\n')) {
-        return -1;
+    const std::string_view word = all.substr(start, q - start);
+    const auto* found = std::find(std::begin(kTexMarkWords), std::end(kTexMarkWords), word);
+    if (found == std::end(kTexMarkWords)) {
+        return false;
     }
-    end = q;
-    return number;
+    const uint32_t end = q + yy_comment_length(text, q);
+    if (end >= n) {
+        return false;  // a mark ends with its line
+    }
+    out.kind = static_cast<tex_mark_kind>(found - std::begin(kTexMarkWords));
+    if (q < end && ByteAt(text, q) != ' ') {
+        return false;
+    }
+    out.argument = q < end ? all.substr(q + 1, end - q - 1) : std::string_view();
+    out.end = end;
+    const bool bare = out.kind == tex_mark_kind::TexOnly;
+    return bare == out.argument.empty();
 }
 
 namespace {
@@ -441,65 +449,69 @@ uint32_t SkipTexItem(const mystring& text, uint32_t q) {
 }  // namespace
 
 bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_character& out) {
-    const uint32_t n = text.GetLength();
-    if (p + 2 >= n || ByteAt(text, p) != '%') {
+    yy_mark mark;
+    if (!yy_read_mark(text, p, mark)) {
         return false;
     }
-    uint32_t q = p + 1;
     out = yy_marked_character{};
-    // Hex digits from q on, at most `most` of them: their value and count.
-    const auto hexDigits = [&](uint32_t most, uint32_t& digits) {
-        uint32_t code = 0;
-        digits = 0;
-        while (q < n && IsHexDigit(ByteAt(text, q)) && digits < most) {
-            code = code * 16 + HexValue(ByteAt(text, q));
-            ++q;
-            ++digits;
+    const std::string_view arg = mark.argument;
+    // The argument as hex digits: false unless it is `least` to `most` of them.
+    const auto hex = [&](size_t least, size_t most, uint32_t& code) {
+        code = 0;
+        if (arg.size() < least || arg.size() > most) {
+            return false;
         }
-        return code;
+        for (const char c : arg) {
+            if (!IsHexDigit(static_cast<unsigned char>(c))) {
+                return false;
+            }
+            code = code * 16 + HexValue(static_cast<unsigned char>(c));
+        }
+        return true;
     };
-    uint32_t digits = 0;
-    if (ByteAt(text, q) == 'D' && ByteAt(text, q + 1) == 'B' && q + 2 < n && ByteAt(text, q + 2) == '+') {
-        // A double-byte character by its code: four hex digits, the lead byte from 0x80.
-        q += 3;
-        const uint32_t code = hexDigits(5, digits);
-        if (digits != 4 || code < 0x8000 || (code & 0xFF) == 0) {
+    uint32_t code = 0;
+    switch (mark.kind) {
+    case tex_mark_kind::DoubleByte:
+        // Four hex digits, the lead byte from 0x80.
+        if (!hex(4, 4, code) || code < 0x8000 || (code & 0xFF) == 0) {
             return false;
         }
         out.code = code;
         out.doubleByte = true;
-    } else if (ByteAt(text, q) == 'U' && ByteAt(text, q + 1) == '+') {
-        q += 2;
-        const uint32_t code = hexDigits(7, digits);
-        if (digits < 4 || digits > 6 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0xA0) {
+        break;
+    case tex_mark_kind::Code:
+        if (!hex(4, 6, code) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0xA0) {
             return false;
         }
         out.code = code;
-    } else if (ByteAt(text, q) == '\\') {
-        const uint32_t from = q;
-        ++q;
-        while (q < n && ByteAt(text, q) > ' ' && ByteAt(text, q) < 0x80 && q - from < 64) {
-            ++q;
-        }
-        mystring name;
-        name.Assign(std::as_const(text).c_str() + from, q - from);
-        const int32_t row = yy_lookup_symbol(name);
-        const std::string_view word(std::as_const(name).c_str(), name.GetLength());
-        const auto* alphabet = std::find(std::begin(kTexAlphabetWords), std::end(kTexAlphabetWords), word);
-        if (row >= 0) {
-            out.row = row;
-        } else if (alphabet != std::end(kTexAlphabetWords) && q + 2 < n && ByteAt(text, q) == ' ' &&
-                   IsAsciiLetterByte(ByteAt(text, q + 1))) {
-            out.style = kTexFirstAlphabetStyle + static_cast<uint32_t>(alphabet - std::begin(kTexAlphabetWords));
-            out.code = ByteAt(text, q + 1);
-            q += 2;
-        } else {
+        break;
+    case tex_mark_kind::Sign: {
+        if (arg.size() < 2 || arg.size() > 64 || arg[0] != '\\') {
             return false;
         }
-    } else {
-        return false;
+        const int32_t row = yy_lookup_symbol(mystring(std::string(arg).c_str()));
+        if (row < 0) {
+            return false;
+        }
+        out.row = row;
+        break;
     }
-    // Alone on its line, then what TeX sets: a class word and its field, or one item.
+    case tex_mark_kind::Alphabet: {
+        const size_t blank = arg.find(' ');
+        const auto* alphabet = std::find(std::begin(kTexAlphabetWords), std::end(kTexAlphabetWords),
+                                         arg.substr(0, blank));
+        if (alphabet == std::end(kTexAlphabetWords) || blank + 2 != arg.size() ||
+            !IsAsciiLetterByte(static_cast<unsigned char>(arg[blank + 1]))) {
+            return false;
+        }
+        out.style = kTexFirstAlphabetStyle + static_cast<uint32_t>(alphabet - std::begin(kTexAlphabetWords));
+        out.code = static_cast<unsigned char>(arg[blank + 1]);
+        break;
+    }
+    default: return false;
+    }
+    const uint32_t n = text.GetLength();
+    uint32_t q = mark.end;
     if (q >= n || (ByteAt(text, q) != '\r' && ByteAt(text, q) != '\n')) {
         return false;
     }
@@ -524,13 +536,12 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
 uint32_t yy_skip_blanks(const mystring& text, uint32_t p) {
     const uint32_t n = text.GetLength();
     uint32_t q = p;
-    yy_marked_character marked;
+    yy_mark mark;
     while (q < n) {
         const unsigned char c = ByteAt(text, q);
         if (c == '%') {
-            // In a signed text, a character the writer marks, or a comment of the dialect's words, is no comment to
-            // pass over.
-            if (yy_own_text && (yy_read_marked_character(text, q, marked) || IsWordComment(text, q))) {
+            // In a signed text, a mark is no comment to pass over.
+            if (yy_own_text && yy_read_mark(text, q, mark)) {
                 break;
             }
             q += yy_comment_length(text, q);
@@ -667,7 +678,7 @@ float yy_read_number(const mystring& text, uint32_t& p) {
 
 bool yy_takes_one_char(int32_t token) {
     return token == TK_not || token == TK_midbar || token == TK_of || token == TK_sqrt ||
-           (token >= TK_LEADSUB && token <= TK_sp) || (token >= TK_hat && token <= TK_breve);
+           (token >= TK_LEADSUB && token <= TK_sp) || (token >= TK_hat && token <= TK_breve) || token == TK_ring;
 }
 
 bool yy_is_big_operator(int32_t token) { return token >= TK_sum && token <= TK_biguplus; }
@@ -767,10 +778,14 @@ int EmitPending() {
 uint32_t Length() { return yy_input.GetLength(); }
 unsigned char At(uint32_t p) { return ByteAt(yy_input, p); }
 
-// Whether an empty comment (a "%" right before a line end) stands at the position of a signed text.
-bool EmptyCommentHere() {
-    const uint32_t p = yy_position;
-    return yy_own_text && p + 1 < Length() && At(p) == '%' && IsLineEnd(At(p + 1));
+// Whether a TeX-only mark stands at the position of a signed text; it is passed over.
+bool TexOnlyMarkHere() {
+    yy_mark mark;
+    if (!yy_own_text || !yy_read_mark(yy_input, yy_position, mark) || mark.kind != tex_mark_kind::TexOnly) {
+        return false;
+    }
+    yy_position = mark.end;
+    return true;
 }
 
 void SkipBlanksHere() {
@@ -808,25 +823,72 @@ int Run(bool inMath) {
     return EmitPiece(run.data(), run.size(), TK_TEXT);
 }
 
-// A character the writer marks, with the form TeX sets for it (which is passed over): its symbol row, or its
-// code point as a double-byte character of code 0 that carries the point. Blanks stop only at a valid mark.
+// Where the form TeX sets for the character marked last ends: the next token passes it over (0 when none is due).
+uint32_t g_formEnd = 0;
+
+// A mark that gives a character: its token, the form TeX sets for it due next. -1 where the mark gives no
+// character the dialect knows: it is then a comment.
 int MarkedCharacter() {
     yy_marked_character marked;
     if (!yy_read_marked_character(yy_input, yy_position, marked)) {
         return -1;
     }
-    yy_position = marked.end;
+    yy_mark mark;
+    yy_read_mark(yy_input, yy_position, mark);
+    yy_position = mark.end;
+    g_formEnd = marked.end;
+    // A mark leaves the token before it in force: the form after it takes its place.
     if (marked.row >= 0) {
         yylval.row = static_cast<uint32_t>(marked.row);
-        return Emit(TK_SYMBOL);
+        return TK_SIGNMARK;
     }
     if (marked.doubleByte) {
-        yylval.wide = yy_wide_char{};
         yylval.code = static_cast<uint16_t>(marked.code);
-        return Emit(TK_DBCHAR);
+        return TK_DBMARK;
     }
-    yylval.wide = yy_wide_char{static_cast<uint16_t>(marked.style), kYyWideTag, marked.code};
-    return Emit(TK_DBCHAR);
+    yylval.mark = yy_mark_char{marked.style, marked.code};
+    return marked.style != 0 ? TK_ALPHABETMARK : TK_CODEMARK;
+}
+
+// The mark at the position of a signed text: its token, or kDropped where it is passed over. A mark that stands
+// where the writer puts none (an alignment or a TeX-only mark away from its word) is passed over as a comment.
+int Mark() {
+    yy_mark mark;
+    if (!yy_read_mark(yy_input, yy_position, mark)) {
+        yy_position += yy_comment_length(yy_input, yy_position);
+        return kDropped;
+    }
+    switch (mark.kind) {
+    case tex_mark_kind::Sign:
+    case tex_mark_kind::Code:
+    case tex_mark_kind::Alphabet:
+    case tex_mark_kind::DoubleByte:
+        if (const int token = MarkedCharacter(); token != -1) {
+            return token;
+        }
+        break;
+    case tex_mark_kind::Sizing:
+    case tex_mark_kind::Space: {
+        int32_t number = 0;
+        const auto [ptr, ec] = std::from_chars(mark.argument.data(), mark.argument.data() + mark.argument.size(), number);
+        if (ec == std::errc() && ptr == mark.argument.data() + mark.argument.size() && number >= 0 && number < 40) {
+            yylval.number = number;
+            yy_position = mark.end;
+            return mark.kind == tex_mark_kind::Sizing ? TK_SIZINGMARK : TK_SPACEMARK;
+        }
+        break;
+    }
+    case tex_mark_kind::Words:
+        if (WordsMarkValid(yy_input, static_cast<uint32_t>(mark.argument.data() - std::as_const(yy_input).c_str()))) {
+            // The words are read on, up to the line end.
+            yy_position = static_cast<uint32_t>(mark.argument.data() - std::as_const(yy_input).c_str());
+            return kDropped;
+        }
+        break;
+    default: break;
+    }
+    yy_position = mark.end;
+    return kDropped;
 }
 
 // A line break (two backslashes or `\cr`, already consumed): it closes the segment or group it ends.
@@ -974,37 +1036,36 @@ int MatrixWord() {
 // `\eqalign` followed by digits names alignments: a pile's horizontal alignment (one digit), or a matrix's
 // column alignments (one digit a column); the digits are the token's text. Without digits the word is dropped
 // (and remembered as the last token).
-// The writer puts the digits in a comment right after the word ("\eqalign%210" and a line end), where TeX sets
-// nothing of them; digits straight after the word are read too.
+// The writer puts the digits in an alignment mark right after the word, where TeX sets nothing of them; digits
+// straight after the word are read too.
 int AlignmentDigits() {
     uint32_t q = yy_position;
-    const bool comment = yy_own_text && q < Length() && At(q) == '%';
-    if (comment) {
-        ++q;
+    uint32_t end = 0;
+    std::string_view digits;
+    yy_mark mark;
+    if (yy_own_text && yy_read_mark(yy_input, q, mark) && mark.kind == tex_mark_kind::Align) {
+        digits = mark.argument;
+        end = mark.end;
+        // Only digits: any other alignment mark names none.
+        if (digits.size() > kYyTextMax ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); })) {
+            digits = {};
+        }
     } else {
         q += yy_skip_blanks(yy_input, q);
-    }
-    uint32_t count = 0;
-    while (q + count < Length() && IsDigit(At(q + count)) && count < kYyTextMax) {
-        yylval.text[count] = static_cast<char>(At(q + count));
-        ++count;
-    }
-    uint32_t end = q + count;
-    if (comment) {
-        // Only digits and the line end: any other comment is no alignment, and stays a comment.
-        if (end < Length() && At(end) != '\r' && At(end) != '\n') {
-            count = 0;
-        } else {
-            while (end < Length() && (At(end) == '\r' || At(end) == '\n')) {
-                ++end;
-            }
+        uint32_t count = 0;
+        while (q + count < Length() && IsDigit(At(q + count)) && count < kYyTextMax) {
+            ++count;
         }
+        digits = std::string_view(std::as_const(yy_input).c_str() + q, count);
+        end = q + count;
     }
-    if (count == 0) {
+    if (digits.empty()) {
         yy_last_token = TK_eqalign;
         return kDropped;
     }
-    yylval.text[count] = '\0';
+    std::memcpy(yylval.text, digits.data(), digits.size());
+    yylval.text[digits.size()] = '\0';
     yy_position = end;
     return Emit(TK_eqalign);
 }
@@ -1203,10 +1264,10 @@ constexpr std::pair<std::string_view, int> kOperatorArrows[] = {
 // any other `\mathop`.
 int TexOnlyOperator() {
     const uint32_t n = Length();
-    uint32_t q = yy_position;
-    if (!EmptyCommentHere()) {
+    if (!TexOnlyMarkHere()) {
         return 0;
     }
+    uint32_t q = yy_position;
     q += yy_skip_blanks(yy_input, q);
     const std::string_view rest(std::as_const(yy_input).c_str() + q, n - q);
     for (const auto& [arrow, token] : kOperatorArrows) {
@@ -1219,31 +1280,16 @@ int TexOnlyOperator() {
     return kDropped;
 }
 
-// A fence's left word; a digit in a comment right after it ("\left%3" and a line end) is the fence's sizing, which
-// the token's number carries as the digit plus 1 (0 where none stands).
-int FenceSizing(int32_t token) {
-    yylval.number = 0;
-    uint32_t end = 0;
-    if (const int32_t sizing = yy_own_text ? yy_read_sizing_comment(yy_input, yy_position, end) : -1;
-        sizing >= 0 && sizing <= 9) {
-        yylval.number = sizing + 1;
-        yy_position = end;
-    }
-    return Emit(token);
-}
-
-// A space word; a space kind in a comment right after it ("\>%12" and a line end) is the space's own kind, which
-// the token's number carries as the kind plus 1 (0 where none stands). Spaces right after a big operator are
-// dropped, their comment with them.
+// A space word. Spaces right after a big operator are dropped, a space mark after them with them.
 int SpaceWord(int32_t token) {
-    yylval.number = 0;
-    uint32_t end = 0;
-    if (const int32_t kind = yy_own_text ? yy_read_sizing_comment(yy_input, yy_position, end) : -1;
-        kind >= 0 && kind < 40) {
-        yylval.number = kind + 1;
-        yy_position = end;
+    if (!yy_is_big_operator(yy_last_token)) {
+        return Emit(token);
     }
-    return yy_is_big_operator(yy_last_token) ? kDropped : Emit(token);
+    yy_mark mark;
+    if (yy_own_text && yy_read_mark(yy_input, yy_position, mark) && mark.kind == tex_mark_kind::Space) {
+        yy_position = mark.end;
+    }
+    return kDropped;
 }
 
 int Keyword(int32_t token, const mystring& word) {
@@ -1270,9 +1316,6 @@ int Keyword(int32_t token, const mystring& word) {
         const bool lead = yy_last_token == TK_MATHOPEN || yy_last_token == TK_LBRACE;
         return Emit(lead ? (token == TK_limits ? TK_LEADLIMITS : TK_LEADNOLIMITS) : token);
     }
-    case TK_left:
-    case TK_bleft:
-    case TK_cleft: return FenceSizing(token);
     case TK_font: return FontDefinition();
     case TK_def:
     case TK_gdef: {
@@ -1345,13 +1388,12 @@ int Keyword(int32_t token, const mystring& word) {
 
 // Plain TeX's words for accents and over-marks the dialect has no keyword of its own for: `\mathaccent` with the
 // code of an accent glyph (an accent of that kind on the next item), `\widetilde` (a stretched tilde over its
-// argument). The token of a near keyword carries the kind.
+// argument), `\boxed` (a frame round its argument): each a token of its own.
 int PlainAccentWord(const mystring& word) {
     const std::string_view w(std::as_const(word).c_str(), word.GetLength());
     // The stretched tilde and hat over their argument, as the window holds a pasted \widetilde and \widehat.
     if (w == "\\widetilde" || w == "\\widehat") {
-        yylval.wide = yy_wide_char{0, kYyKindTag, w == "\\widetilde" ? 41u : 42u};
-        return Emit(TK_overline);
+        return Emit(w == "\\widetilde" ? TK_widetilde : TK_stretchedhat);
     }
     // A framed box: its definition is passed over, and the word frames its argument.
     if (w == "\\def") {
@@ -1364,8 +1406,7 @@ int PlainAccentWord(const mystring& word) {
         return 0;
     }
     if (w == "\\boxed") {
-        yylval.wide = yy_wide_char{0, kYyKindTag, 57u << 8 | 38u};
-        return Emit(TK_overline);
+        return Emit(TK_boxed);
     }
     // The degree sign after its base, an accent of its own after the character as the primes are.
     if (w == "\\spdegree") {
@@ -1375,24 +1416,19 @@ int PlainAccentWord(const mystring& word) {
     // A stroke through its argument: the negation template of the stroke's kind.
     for (const tex_strike_word& s : kTexStrikeWords) {
         if (w == s.word) {
-            yylval.wide = yy_wide_char{0, kYyKindTag, 56u << 8 | s.stretchy};
-            return Emit(TK_overline);
+            yylval.number = static_cast<int32_t>(s.stretchy);
+            return Emit(TK_strike);
         }
     }
     if (w != "\\mathaccent") {
         return 0;
     }
-    static constexpr struct {
-        std::string_view code;
-        uint32_t kind;
-    } kAccentCodes[] = {{"\"7017", 20}};
+    // The ring, by its glyph's code.
+    constexpr std::string_view kRingCode = "\"7017";
     const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
-    for (const auto& a : kAccentCodes) {
-        if (rest.starts_with(a.code)) {
-            yy_position += static_cast<uint32_t>(a.code.size());
-            yylval.wide = yy_wide_char{0, kYyKindTag, a.kind};
-            return Emit(TK_hat);
-        }
+    if (rest.starts_with(kRingCode)) {
+        yy_position += static_cast<uint32_t>(kRingCode.size());
+        return Emit(TK_ring);
     }
     return 0;
 }
@@ -1423,7 +1459,6 @@ int ControlWord() {
         return -1;
     }
     yy_position += static_cast<uint32_t>(length);
-    yylval.wide = yy_wide_char{};
     if (const int token = TextFormCharacter(word); token != 0) {
         return token;
     }
@@ -1518,13 +1553,8 @@ int MainStep() {
     }
     const unsigned char c = At(p);
     if (c == '%') {
-        // A character the writer marks, with the form TeX sets for it (the blanks before stop only there).
-        if (const int marked = MarkedCharacter(); marked != -1) {
-            return marked;
-        }
-        // A comment of the dialect's words (the blanks before stop only there too): its words are read on.
-        ++yy_position;
-        return kDropped;
+        // A mark of a signed text (the blanks before stop only there).
+        return Mark();
     }
     if (yy_math_mode != TK_MATHOPEN) {
         if (c == '$') {
@@ -1570,14 +1600,14 @@ int MainStep() {
     case '&': ++yy_position; return Emit(TK_AMP);
     case '{':
         ++yy_position;
-        if (EmptyCommentHere()) {
+        if (TexOnlyMarkHere()) {
             ++g_texOnlyGroups;
             return kDropped;
         }
         return Emit(TK_LBRACE);
     case '}':
         ++yy_position;
-        if (g_texOnlyGroups > 0 && EmptyCommentHere()) {
+        if (g_texOnlyGroups > 0 && TexOnlyMarkHere()) {
             --g_texOnlyGroups;
             return kDropped;
         }
@@ -1611,6 +1641,13 @@ int MainStep() {
 int NextToken() {
     if (!g_pending.empty()) {
         return EmitPending();
+    }
+    if (g_formEnd != 0) {
+        // The form TeX sets for a marked character, which the mark before stands for.
+        g_tokenStart = yy_position;
+        yy_position = g_formEnd;
+        g_formEnd = 0;
+        return Emit(TK_MARKEDFORM);
     }
     if (Length() < 2) {
         return -1;
@@ -1649,6 +1686,7 @@ void yy_lexer_reset() {
     g_delimitersDue = 0;
     g_numberDue = false;
     g_texOnlyGroups = 0;
+    g_formEnd = 0;
     g_tokenStart = 0;
     g_opens.clear();
     g_closed = false;

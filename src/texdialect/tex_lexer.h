@@ -85,17 +85,38 @@ bool yy_lookup_fontdef(const mystring& name, mystring& text);
 
 // Scanning helpers over a text from byte position p.
 int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word);
-// A character the writer marks where plain TeX has no word for it: a comment alone on its line holding "U+" and
-// the code point in hex, or a symbol's TeX name, followed by the form TeX sets (a class word and its field, or one
-// item), which the reader passes over. `end` is the position after that form.
-// A letter of one of the model's alphabets (styles 33 to 37) is marked by the alphabet's LaTeX word and the letter
-// ("%\\mathbb R"), a double-byte character by "DB+" and its code in hex ("%DB+82A0"): the text's bytes from 0x80
-// are characters of code page 1252, as the writer writes them.
+// What plain TeX cannot say, in a text the writer signs: a comment of one form, "%@", a mark word, a blank and
+// the mark's argument (none for some), then the line end. TeX passes every such comment over; the lexer makes each
+// a token of its own or reads it as said below.
+//   sign      a sign's TeX name ("%@sign \\leq"): the sign, in place of the form TeX sets after the mark
+//   code      a code point in hex ("%@code 2200"): that character, in place of the form after it
+//   alphabet  an alphabet's LaTeX word and a letter ("%@alphabet \\mathbb R"): that letter, likewise
+//   db        a double-byte character's code in hex ("%@db 82A0"): that character, likewise
+//   sizing    a digit, right after a fence's left word: the fence's sizing
+//   space     a space kind, right after a space word: the space's own kind
+//   align     digits, right after "\\eqalign": the alignments they name
+//   words     the dialect's own words, read as if they stood outside the comment ("%@words \\eqright")
+//   tex       no argument, right after "{", "}" or "\\mathop": that word or brace is for TeX alone
+enum class tex_mark_kind : uint8_t { Sign, Code, Alphabet, DoubleByte, Sizing, Space, Align, Words, TexOnly };
+inline constexpr std::string_view kTexMarkStart = "%@";
+inline constexpr std::string_view kTexMarkWords[] = {"sign",   "code",  "alphabet", "db",  "sizing",
+                                                     "space",  "align", "words",    "tex"};
+// One mark as it stands in a text: its kind, its argument and where its line ends (the line end not included).
+struct yy_mark {
+    tex_mark_kind kind = tex_mark_kind::Words;
+    std::string_view argument;
+    uint32_t end = 0;
+};
+// The mark at p, by its form alone; false where none stands.
+bool yy_read_mark(const mystring& text, uint32_t p, yy_mark& out);
+
+// A marked character, as a sign, code or alphabet mark gives it, and the end of the form TeX sets after the mark
+// (a class word and its field, or one item), which the lexer passes over.
 struct yy_marked_character {
     int32_t row = -1;    // the symbol row, or -1
     uint32_t code = 0;   // the code point when no row (the letter of a styled one)
     uint32_t style = 0;  // the alphabet's style index for a styled letter, else 0
-    bool doubleByte = false;  // `code` is a double-byte character's code ("%DB+82A0")
+    bool doubleByte = false;  // `code` is a double-byte character's code
     uint32_t end = 0;
 };
 // The alphabets of the model's styles 33 to 37 by their LaTeX words.
@@ -240,21 +261,9 @@ inline constexpr tex_strike_word kTexStrikeWords[] = {
     {25, "\\hhstrike"}, {22, "\\vstrike"}, {24, "\\vvstrike"},
 };
 
-// Bold italic, which plain TeX sets as bold: the italic stands in a comment after it, which the reader reads on
-// (then a line end).
-inline constexpr std::string_view kBoldItalic = "\\bf%\\it";
-
-// `\mathop` for plain TeX alone, which sets limits only on an operator: the empty comment after it tells the
-// reader to pass it over ("\mathop%", a line end, then the base and "\limits").
-inline constexpr std::string_view kTexOnlyOperator = "\\mathop%\n";
-// Braces for plain TeX alone, each with an empty comment after it: the reader passes them over.
-inline constexpr std::string_view kTexOnlyOpen = "{%\n";
-inline constexpr std::string_view kTexOnlyClose = "}%\n";
-
 // The dialect's space words in the order of the grammar's space productions, each with the space kind it reads
 // back as, and the kind the LaTeX reader gives the word (kNoLatexKind where LaTeX has no such word or sets no
-// space). The writer puts the kind of a space its word reads back otherwise in a comment right after the word
-// ("\\>%12" and a line end), where TeX sets nothing of it; the lexer hands that kind on with the word.
+// space). The writer puts the kind of a space its word reads back otherwise in a space mark right after the word.
 inline constexpr uint8_t kNoLatexKind = 0xFF;
 struct tex_space_word {
     std::string_view word;
@@ -265,10 +274,6 @@ inline constexpr tex_space_word kTexSpaceWords[8] = {
     {"\\!", 0, kNoLatexKind}, {"\\0", 0, kNoLatexKind}, {"\\1", 1, kNoLatexKind}, {"\\,", 7, 9},
     {"\\>", 8, 11},         {"\\;", 3, 12},         {"\\ ", 5, 12},          {"\\quad", 6, 13},
 };
-// A sizing the word after which it stands does not carry, by number in a comment: "%", one or two digits, a line
-// end. The number, or -1 when none stands at p.
-int32_t yy_read_sizing_comment(const mystring& text, uint32_t p, uint32_t& end);
-
 bool yy_takes_one_char(int32_t token);
 bool yy_is_big_operator(int32_t token);
 

@@ -75,6 +75,13 @@ void OperatorName(std::string& out, const ceq* t, int n) {
 
 // A(n): a long arrow, made an operator for plain TeX, which sets limits only on one ("\mathop%", a line end and
 // the arrow in braces; the reader takes the arrow alone).
+// "\\mathop" for plain TeX alone, which sets limits only on an operator: a TeX-only mark after it tells the reader
+// to pass it over.
+void TexOnlyOperator(std::string& out) {
+    out += "\\mathop";
+    tex_write_mark(out, tex_mark_kind::TexOnly);
+}
+
 void Arrow(std::string& out, const ceq* t, int n) {
     const char* arrow = nullptr;
     switch (StretchyOf(t, n)) {
@@ -83,7 +90,7 @@ void Arrow(std::string& out, const ceq* t, int n) {
         case 31: arrow = "\\longleftrightarrow"; break;
         default: return;
     }
-    out += kTexOnlyOperator;
+    TexOnlyOperator(out);
     out += '{';
     out += arrow;
     out += '}';
@@ -118,9 +125,7 @@ std::string LeftWord(const ceq* t) {
     std::string word = kWords[kind];
     const uint32_t variant = BarVariant(t);
     if (variant != kind && variant <= 9) {
-        word += '%';
-        word += static_cast<char>('0' + variant);
-        word += kTexLineEnd;
+        tex_write_mark(word, tex_mark_kind::Sizing, std::string(1, static_cast<char>('0' + variant)));
     }
     return word;
 }
@@ -297,17 +302,17 @@ void LeftSup(std::string& out, const ceq* t) { LeftScripts(out, t, "{}^", 0); }
 
 // Plain TeX sets limits only on an operator: a "\mathop" for TeX alone makes the base one.
 void UnderOver(std::string& out, const ceq* t) {
-    out += kTexOnlyOperator;
+    TexOnlyOperator(out);
     Slot(out, t, 1);
     Scripts(out, t, "\\limits_", 2, 3);
 }
 void Under(std::string& out, const ceq* t) {
-    out += kTexOnlyOperator;
+    TexOnlyOperator(out);
     Slot(out, t, 1);
     Scripts(out, t, "\\limits_", 2, 0);
 }
 void Over(std::string& out, const ceq* t) {
-    out += kTexOnlyOperator;
+    TexOnlyOperator(out);
     Slot(out, t, 1);
     Scripts(out, t, "\\limits^", 2, 0);
 }
@@ -470,7 +475,8 @@ void Matrix(std::string& out, const ceq* t) {
     if (!columnsForTex.empty()) {
         // Columns set flush left or right, as the window sets them: for TeX alone, a group in which \matrix has
         // their template.
-        out += kTexOnlyOpen;
+        out += '{';
+        tex_write_mark(out, tex_mark_kind::TexOnly);
         out += "\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{";
         out += columnsForTex;
         out += "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
@@ -507,9 +513,7 @@ void Matrix(std::string& out, const ceq* t) {
         words += own;
     }
     if (!words.empty()) {
-        out += '%';
-        out += words;
-        out += kTexLineEnd;
+        tex_write_mark(out, tex_mark_kind::Words, words);
     }
     out += '{';
     out += kTexLineEnd;
@@ -552,7 +556,8 @@ void Matrix(std::string& out, const ceq* t) {
     }
     out += '}';
     if (!columnsForTex.empty()) {
-        out += kTexOnlyClose;
+        out += '}';
+        tex_write_mark(out, tex_mark_kind::TexOnly);
     }
 }
 

@@ -889,6 +889,9 @@ constexpr recipe_rule kRecipes[] = {
     {288, {43, {A(1), V(30)}}},
     {289, {43, {A(1), V(31)}}},
     {290, {46, {A(1), V(23)}}},
+    {309, {46, {A(1), V(41)}}},  // the stretched tilde
+    {310, {46, {A(1), V(42)}}},  // the stretched hat
+    {311, {57, {A(1), V(38)}}},  // the framed box
     {291, {46, {A(1), V(25)}}},
     {292, {45, {A(1), V(23)}}},
     {293, {45, {A(1), V(25)}}},
@@ -955,23 +958,23 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
     switch (rule) {
         case 66: made = CharOfByte(static_cast<unsigned char>(v.text[0])); break;
         case 67: made = MakeRun(TextLength(v), [&](uint32_t i) { return CharOfByte(static_cast<unsigned char>(v.text[i])); }); break;
-        case 68:
-            if (v.wide.code == 0 && v.wide.tag == kYyWideTag) {
-                // A character the writer marked by its code point, by the code the model keeps for it.
-                made = celem_char::Create(0, CodePointToCharCode(v.wide.point));
-            } else if (v.wide.tag == kYyWideTag && v.wide.code >= kTexFirstAlphabetStyle &&
-                       v.wide.code < kTexFirstAlphabetStyle + std::size(kTexAlphabetWords)) {
-                // A letter the writer marked with its alphabet: the style is the letter's own, as the palette
-                // gives it.
-                made = celem_char::Create(0, v.wide.point);
-                if (made != nullptr) {
-                    made->style = v.wide.code;
-                    made->flags |= ceq::kFlagOwnStyle;
-                }
-            } else {
-                made = DoubleByteChar(v.code);
+        case 68: made = DoubleByteChar(v.code); break;
+        case 304: made = celem_char::Create(2, v.row); break;
+        case 305:
+            // A character the writer marked by its code point, by the code the model keeps for it.
+            made = celem_char::Create(0, CodePointToCharCode(v.mark.point));
+            break;
+        case 306:
+            // A letter the writer marked with its alphabet: the style is the letter's own, as the palette gives it.
+            made = celem_char::Create(0, v.mark.point);
+            if (made != nullptr) {
+                made->style = v.mark.style;
+                made->flags |= ceq::kFlagOwnStyle;
             }
             break;
+        case 307: made = DoubleByteChar(v.code); break;
+        // The ring accent, which plain TeX sets by its glyph's code.
+        case 308: made = celem_accent::Create(kAccents[0].position, 20); break;
         case 69: {
             const uint32_t n = TextLength(v);
             made = MakeRun((n + 1) / 2, [&](uint32_t i) {
@@ -1019,17 +1022,12 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
         case 137: made = celem_hfill::Create(); break;
         default:
             if (rule >= 74 && rule <= 81) {
-                // Productions 74 to 81 are the space words in order (82 is two quads); a kind the writer named
-                // after the word comes with its token.
-                made = celem_space::Create(v.number > 0 && v.number <= 40 ? static_cast<uint32_t>(v.number - 1)
-                                                                          : kTexSpaceWords[rule - 74].kind);
+                // Productions 74 to 81 are the space words in order (82 is two quads).
+                made = celem_space::Create(kTexSpaceWords[rule - 74].kind);
             } else if (rule >= 118 && rule <= 135) {
                 made = tmpl::MakeStretchy(kFenceSigns[rule - 118]);
             } else if (rule >= 142 && rule <= 162) {
-                // An accent read from plain TeX's form of it carries its kind.
-                const bool marked = rule == 142 && v.wide.code == 0 && v.wide.tag == kYyKindTag;
-                made = celem_accent::Create(kAccents[rule - 142].position,
-                                            marked ? v.wide.point : kAccents[rule - 142].kind);
+                made = celem_accent::Create(kAccents[rule - 142].position, kAccents[rule - 142].kind);
             } else if (rule == 163) {
                 made = celem_accent::Create(1, static_cast<uint32_t>(v.number));
             } else if (rule == 178 || rule == 179) {
@@ -1500,9 +1498,25 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
     }
     if (rule >= 164 && rule <= 170) {
         result->number = kLeftFences[rule - 164];
-        // "\left", "\bleft" and "\cleft" carry a sizing named by number (1 to 10 for 0 to 9).
-        if (rule <= 166 && rhs[0].number > 0 && rhs[0].number <= 10) {
-            result->number |= rhs[0].number << 16;
+        return 1;
+    }
+    if (rule == 312) {
+        // A sizing mark names the sizing of the left word before it (0 to 9, kept as 1 to 10); the other left
+        // words have none.
+        const int32_t word = rhs[0].number & 0xFFFF;
+        const int32_t sizing = rhs[1].number;
+        result->number = rhs[0].number;
+        if ((word == TK_left || word == TK_bleft || word == TK_cleft) && sizing >= 0 && sizing <= 9) {
+            result->number = word | (sizing + 1) << 16;
+        }
+        return 1;
+    }
+    if (rule == 313) {
+        // A space-kind mark gives the space before it its own kind.
+        result->node = rhs[0].node;
+        if (ceq* space = rhs[0].node; space != nullptr && space->kind == ceq::kSpace && rhs[1].number >= 0 &&
+                                      rhs[1].number < 40) {
+            space->subtype = static_cast<uint32_t>(rhs[1].number);
         }
         return 1;
     }
@@ -1527,18 +1541,12 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
     if (rule >= 184 && rule <= 200) {
         return Infix(rule, result);
     }
+    if (rule == 314) {
+        // A stroke through its argument: the negation template with the stroke its word names.
+        recipe strike{56, {A(1), V(static_cast<uint8_t>(rhs[0].number & 0xFF))}};
+        return BuildAction(result, rhs, strike);
+    }
     if (const recipe* r = FindRecipe(rule)) {
-        // An over-mark read from plain TeX's word for it carries its stretchy number.
-        // A framed box comes the same way, its template number above the stretchy number.
-        if (rule == 290 && rhs[0].wide.code == 0 && rhs[0].wide.tag == kYyKindTag && rhs[0].wide.point < 0x10000) {
-            recipe marked = *r;
-            const uint32_t number = rhs[0].wide.point >> 8;
-            if (number != 0) {
-                marked.number = static_cast<uint8_t>(number);
-            }
-            marked.parts[1] = V(static_cast<uint8_t>(rhs[0].wide.point & 0xFF));
-            return BuildAction(result, rhs, marked);
-        }
         return BuildAction(result, rhs, *r);
     }
     return Leaf(rule, result, rhs);
@@ -1546,7 +1554,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
 
 // The productions whose value is passed on unchanged, and the closing tokens, keep the parser's pass-through.
 bool HasAction(int rule) {
-    if ((rule >= 39 && rule <= 46) || (rule >= 48 && rule <= 58) || rule == 180 || rule == 181) {
+    if ((rule >= 39 && rule <= 46) || (rule >= 48 && rule <= 58) || rule == 180 || rule == 181 || rule == 303) {
         return false;
     }
     return rule != 5 && rule != 29 && rule != 31;

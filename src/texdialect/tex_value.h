@@ -6,25 +6,19 @@
 
 class ceq;
 
-// A character given by its code point (a mark of the writer's): `code` 0, `tag` kYyWideTag; a letter of one of the
-// model's alphabets: `code` the alphabet's style index (33 to 37, which no double-byte character has), `point` the
-// letter.
-struct yy_wide_char {
-    uint16_t code;
-    uint16_t tag;
+// The value of a mark that gives a character by its code point (the style 0), or a letter of one of the model's
+// alphabets (the alphabet's style index, 33 to 37, and the letter).
+struct yy_mark_char {
+    uint32_t style;
     uint32_t point;
 };
-inline constexpr uint16_t kYyWideTag = 0x5543;
-// An accent or over-mark word whose kind the lexer read from plain TeX's form of it (`\mathaccent"7017`,
-// `\widetilde`): `code` 0, `tag` kYyKindTag, `point` the accent kind or the mark's stretchy number.
-inline constexpr uint16_t kYyKindTag = 0x4B44;
 
 union yy_value {
     char text[128];
     int32_t number;
     uint32_t row;
     uint16_t code;  // a double-byte character: first byte x 256 + second byte
-    yy_wide_char wide;
+    yy_mark_char mark;
     ceq* node;
     // "\size": the number truncated (as `number`) and as written.
     struct {

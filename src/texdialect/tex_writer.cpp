@@ -267,12 +267,12 @@ const yyfontdef_t* FaceDefinition(const mystring& face) {
     ++g_faces->count;
     // In a comment of its own: plain TeX would take the face for a font file and read its name on into the
     // characters after it.
-    g_faces->text += "%\\font\\";
-    g_faces->text.append(std::as_const(def->name).c_str(), def->name.GetLength());
-    g_faces->text += "=\"";
-    g_faces->text.append(text);
-    g_faces->text += '"';
-    g_faces->text += kCr;
+    std::string definition = "\\font\\";
+    definition.append(std::as_const(def->name).c_str(), def->name.GetLength());
+    definition += "=\"";
+    definition.append(text);
+    definition += '"';
+    tex_write_mark(g_faces->text, tex_mark_kind::Words, definition);
     return def;
 }
 
@@ -280,9 +280,7 @@ const yyfontdef_t* FaceDefinition(const mystring& face) {
 // the equation's).
 void WriteFontCommand(std::string& out, const ceq* node) {
     if (const yyfontdef_t* def = FaceDefinition(node->own.face)) {
-        out += "%\\";
-        out.append(std::as_const(def->name).c_str(), def->name.GetLength());
-        out += kCr;
+        tex_write_mark(out, tex_mark_kind::Words, "\\" + std::string(std::as_const(def->name).c_str(), def->name.GetLength()));
     }
 }
 
@@ -305,9 +303,7 @@ void WritePointSizeCommand(std::string& out, float pointSize) {
     if (!text.empty() && text.back() == '.') {
         text.pop_back();
     }
-    out += "%\\size";
-    out += text;
-    out += kCr;
+    tex_write_mark(out, tex_mark_kind::Words, "\\size" + text);
 }
 
 void Note(const std::string& what, const std::string& form);
@@ -317,8 +313,8 @@ void WriteTextStyleCommand(std::string& out, uint32_t styleBits) {
         out += "\\rm ";
     } else if ((styleBits & 3) == 3) {
         // Plain TeX has no bold italic for maths: bold, with the italic in a comment for the dialect's reader.
-        out += kBoldItalic;
-        out += kCr;
+        out += "\\bf";
+        tex_write_mark(out, tex_mark_kind::Words, "\\it");
         Note("bold italic", "\\bf");
     } else if ((styleBits & 1) != 0) {
         out += "\\bf ";
@@ -955,11 +951,9 @@ bool IsSingleItem(std::string_view form) {
 // The character marked for the dialect's reader ("%" and its name or code point alone on a line) and the form
 // TeX sets for it: as it stands when it is one item, in its class word otherwise; in braces when an accent
 // stands on it, which takes one argument.
-void WriteMarkedForm(std::string& out, const std::string& mark, const std::string& form, uint32_t spacingClass,
-                     bool accented) {
-    out += '%';
-    out += mark;
-    out += kCr;
+void WriteMarkedForm(std::string& out, tex_mark_kind kind, const std::string& mark, const std::string& form,
+                     uint32_t spacingClass, bool accented) {
+    tex_write_mark(out, kind, mark);
     std::string set;
     if (form.empty()) {
         set = "{}";
@@ -1023,7 +1017,7 @@ bool WriteSymbolForm(std::string& out, uint32_t row, bool accented) {
     if (w.form.empty()) {
         return false;
     }
-    WriteMarkedForm(out, w.name, w.form, ceqn_table::GetSymbol(row).spacingClass, accented);
+    WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.form, ceqn_table::GetSymbol(row).spacingClass, accented);
     NoteDetail(w.note);
     return true;
 }
@@ -1031,7 +1025,7 @@ bool WriteSymbolForm(std::string& out, uint32_t row, bool accented) {
 // A character of a code point above the code page: its marked form.
 void WriteCodeForm(std::string& out, uint32_t code, bool accented) {
     const std::string form = CodeForm(code);
-    WriteMarkedForm(out, "U+" + HexOf(code), form, 0, accented);
+    WriteMarkedForm(out, tex_mark_kind::Code, HexOf(code), form, 0, accented);
     std::string what;
     if (IsBlankCode(code)) {
         what = "U+" + HexOf(code);
@@ -1076,7 +1070,7 @@ void WriteAlphabetLetter(std::string& out, const ceq* c, bool accented) {
     const uint32_t index = letter <= 'Z' ? static_cast<uint32_t>(letter - 'A') : 26u + static_cast<uint32_t>(letter - 'a');
     const std::string form = MathAlphabetForm(kFirstCodes[alphabet] + index);
     const std::string word(kTexAlphabetWords[alphabet]);
-    WriteMarkedForm(out, word + ' ' + letter, form, 0, accented);
+    WriteMarkedForm(out, tex_mark_kind::Alphabet, word + ' ' + letter, form, 0, accented);
     // The calligraphic capitals and the typewriter letters are TeX's own; the other alphabets become a face.
     const bool own = (alphabet == 1 && letter <= 'Z') || alphabet == 4;
     if (!own) {
@@ -1090,7 +1084,7 @@ void WriteDoubleByteForm(std::string& out, uint32_t code, bool accented) {
     const uint32_t point = DoubleByteToUnicode(static_cast<uint16_t>(code));
     const std::string mark = "DB+" + HexOf(code & 0xFFFF);
     const std::string form = point != 0 ? CodeForm(point) : "\\hbox{\\tt " + mark + "}";
-    WriteMarkedForm(out, mark, form, 0, accented);
+    WriteMarkedForm(out, tex_mark_kind::DoubleByte, HexOf(code & 0xFFFF), form, 0, accented);
     std::string what;
     if (point == 0) {
         what = mark;
@@ -1164,7 +1158,7 @@ void WriteSymbolName(std::string& out, uint32_t row, bool accented) {
     const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
     const std::string_view name = symbol.name;
     if (const symbol_writing& w = SymbolWriting(row); w.functionName) {
-        WriteMarkedForm(out, w.name, w.name, symbol.spacingClass, accented);
+        WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.name, symbol.spacingClass, accented);
         return;
     }
     if (!out.empty() && out.back() == '}' && (name == "\\mid" || name == "\\parallel")) {
@@ -1289,9 +1283,7 @@ void WriteSpace(std::string& out, uint32_t kind) {
     }
     const bool latexOtherwise = written.latexKind != kNoLatexKind && written.latexKind != kind;
     if (kind != written.kind || (latexOtherwise && !g_spaceKindWritten)) {
-        out += '%';
-        out += std::to_string(kind);
-        out += kCr;
+        tex_write_mark(out, tex_mark_kind::Space, std::to_string(kind));
         g_spaceKindWritten = true;
     }
 }
@@ -1402,6 +1394,16 @@ std::string DefinitionsFor(std::string_view text) {
 
 // ---- Entry ----
 
+void tex_write_mark(std::string& out, tex_mark_kind kind, std::string_view argument) {
+    out += kTexMarkStart;
+    out += kTexMarkWords[static_cast<size_t>(kind)];
+    if (!argument.empty()) {
+        out += ' ';
+        out += argument;
+    }
+    out += kCr;
+}
+
 void tex_export(std::string& out, ceqn* equation) {
     if (equation == nullptr) {
         return;
@@ -1493,7 +1495,8 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
     // A pile that is a slot stands in braces for TeX alone (an empty comment after each tells the reader to pass
     // them over): a word of TeX's before it takes one argument, which "\eqalign" would be.
     if (braces) {
-        out += kTexOnlyOpen;
+        out += '{';
+        tex_write_mark(out, tex_mark_kind::TexOnly);
     }
     out += "\\eqalign";
     std::string words;
@@ -1507,16 +1510,16 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
     } else if (align == 2) {
         words += "\\eqright";
     } else if (align >= 3 && align <= 9) {
-        // Alone, the digit stands for itself ("\eqalign%3").
+        // Alone, the digit is an alignment mark of its own.
         if (!words.empty()) {
             words += "\\eqalign";
+            words += static_cast<char>('0' + align);
+        } else {
+            tex_write_mark(out, tex_mark_kind::Align, std::string(1, static_cast<char>('0' + align)));
         }
-        words += static_cast<char>('0' + align);
     }
     if (!words.empty()) {
-        out += '%';
-        out += words;
-        out += kCr;
+        tex_write_mark(out, tex_mark_kind::Words, words);
     }
     out += '{';
     if (words.empty()) {
@@ -1534,7 +1537,8 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
     // No empty line before the closing brace: TeX would take it for the end of a paragraph inside the maths.
     out += '}';
     if (braces) {
-        out += kTexOnlyClose;
+        out += '}';
+        tex_write_mark(out, tex_mark_kind::TexOnly);
     }
     if (c.group) {
         out += kCr;

@@ -50,6 +50,10 @@ extern thread_local myrbtree<yyfontdef_t> tex_fontdefs;
 // The end of every line the writer writes.
 inline constexpr char kTexLineEnd = '\n';
 
+// A mark of what plain TeX cannot say, in the one form the reader takes from a signed text: "%@", the mark's word,
+// a blank and its argument (nothing for a mark without one), the line end.
+void tex_write_mark(std::string& out, tex_mark_kind kind, std::string_view argument = {});
+
 // A box: its attribute commands and group, then its children. `top` writes it as if it had no parent; `braces`
 // asks for an enclosing group.
 void tex_write_box(std::string& out, const ceq* box, bool top, bool braces);

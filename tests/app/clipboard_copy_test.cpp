@@ -196,9 +196,9 @@ TEST_F(ClipboardCopyTest, TexCopiesTellWhatTheTextChanged) {
          "For better output : long arrow is written \\longrightarrow with its text under it  Please use AMS-Latex.\n"},
         // "Plain TeX": a sign plain TeX has no word for, and a character above the code page.
         {"\\C(x)\\S(378)\\C(1)", kClipQxf | kClipTexDialect, "x+1", ""},
-        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipTexDialect, "x%\\geqslant\n\\geq",
+        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipTexDialect, "x%@sign \\geqslant\n\\geq",
          "For better output : \\geqslant is written \\geq\n"},
-        {"\\u(8874)", kClipQxf | kClipTexDialect, "%U+22AA\n\\mathord{\\hbox{\\tt U+22AA}}",
+        {"\\u(8874)", kClipQxf | kClipTexDialect, "%@code 22AA\n\\mathord{\\hbox{\\tt U+22AA}}",
          "For better output : \xE2\x8A\xAA (U+22AA) is written \\hbox{\\tt U+22AA}\n"},
     };
     for (const auto& c : cases) {

@@ -41,33 +41,33 @@ struct character_case {
 
 const character_case kCases[] = {
     // A symbol's variant by its family's sign: no digit printed after it.
-    {"\\triangle ABC", "$$%Quintalex-TeX\n%\\triangle2\n\\triangle ABC$$", "For better output : \\triangle2 is written \\triangle"},
-    {"a\\geqslant b\\leqslant c", "$$%Quintalex-TeX\na%\\geqslant\n\\geq b%\\leqslant\n\\leq c$$",
+    {"\\triangle ABC", "$$%Quintalex-TeX\n%@sign \\triangle2\n\\triangle ABC$$", "For better output : \\triangle2 is written \\triangle"},
+    {"a\\geqslant b\\leqslant c", "$$%Quintalex-TeX\na%@sign \\geqslant\n\\geq b%@sign \\leqslant\n\\leq c$$",
      "For better output : \\geqslant is written \\geq"},
-    {"Q:\\B{\\C(a)\\S(574)\\C(b)\\S(575)\\C(c)}", "$$%Quintalex-TeX\na%\\less\n<b%\\greater\n>c$$",
+    {"Q:\\B{\\C(a)\\S(574)\\C(b)\\S(575)\\C(c)}", "$$%Quintalex-TeX\na%@sign \\less\n<b%@sign \\greater\n>c$$",
      "For better output : \\less is written <"},
     {"Q:\\B{\\C(x)\\S(200)\\C(0)}", "", ""},
     {"\\varnothing\\ne A", "", "For better output : \\varnothing is written \\emptyset"},
     {"x\\in\\varnothing,\\therefore y", "", ""},
     // A built form stands in its class word, so TeX spaces it as the sign.
-    {"a\\lesssim b", "$$%Quintalex-TeX\na%\\lesssim\n\\mathrel{\\buildrel<\\over\\sim}b$$", ""},
+    {"a\\lesssim b", "$$%Quintalex-TeX\na%@sign \\lesssim\n\\mathrel{\\buildrel<\\over\\sim}b$$", ""},
     // A sign plain TeX has nothing near: its name in type.
     {"Q:\\B{\\C(a)\\S(55)\\C(b)}", "", ""},
     // Characters above the code page.
-    {"Q:\\B{\\C(a)\\u(8874)\\C(b)}", "$$%Quintalex-TeX\na%U+22AA\n\\mathord{\\hbox{\\tt U+22AA}}b$$",
+    {"Q:\\B{\\C(a)\\u(8874)\\C(b)}", "$$%Quintalex-TeX\na%@code 22AA\n\\mathord{\\hbox{\\tt U+22AA}}b$$",
      "For better output : \xE2\x8A\xAA (U+22AA) is written \\hbox{\\tt U+22AA}"},
-    {"Q:\\B{\\u(8518)\\C(x)}", "$$%Quintalex-TeX\n%U+2146\n{\\rm d}x$$", "For better output : \xE2\x85\x86 (U+2146) is written {\\rm d}"},
-    {"Q:\\B{\\C(a)\\u(8202)\\C(b)}", "$$%Quintalex-TeX\na%U+200A\n\\mathord{\\mskip1mu}b$$",
+    {"Q:\\B{\\u(8518)\\C(x)}", "$$%Quintalex-TeX\n%@code 2146\n{\\rm d}x$$", "For better output : \xE2\x85\x86 (U+2146) is written {\\rm d}"},
+    {"Q:\\B{\\C(a)\\u(8202)\\C(b)}", "$$%Quintalex-TeX\na%@code 200A\n\\mathord{\\mskip1mu}b$$",
      "For better output : U+200A is written \\mskip1mu"},
-    {"Q:\\B{\\u(55349,56320)\\C(x)}", "$$%Quintalex-TeX\n%U+1D400\n{\\bf A}x$$", ""},
-    {"Q:\\B{\\C(a)\\u(65024)}", "$$%Quintalex-TeX\na%U+FE00\n{}$$", "For better output : U+FE00 is written {}"},
-    {"Q:\\B{\\u(55349,57294)}", "$$%Quintalex-TeX\n%U+1D7CE\n{\\bf 0}$$", ""},
-    {"Q:\\B{\\u(20013,25991)}", "$$%Quintalex-TeX\n%U+4E2D\n\\mathord{\\hbox{\\tt U+4E2D}}%U+6587\n\\mathord{\\hbox{\\tt U+6587}}$$", ""},
+    {"Q:\\B{\\u(55349,56320)\\C(x)}", "$$%Quintalex-TeX\n%@code 1D400\n{\\bf A}x$$", ""},
+    {"Q:\\B{\\C(a)\\u(65024)}", "$$%Quintalex-TeX\na%@code FE00\n{}$$", "For better output : U+FE00 is written {}"},
+    {"Q:\\B{\\u(55349,57294)}", "$$%Quintalex-TeX\n%@code 1D7CE\n{\\bf 0}$$", ""},
+    {"Q:\\B{\\u(20013,25991)}", "$$%Quintalex-TeX\n%@code 4E2D\n\\mathord{\\hbox{\\tt U+4E2D}}%@code 6587\n\\mathord{\\hbox{\\tt U+6587}}$$", ""},
     {"Q:\\B{\\u(12354)\\C(x)\\u(8203)}", "", ""},
     // In a script, a fraction and a fence; under an accent, which takes the form in braces.
     {"Q:\\B{\\C(x)\\T(17){\\B{\\u(8874)}}\\T(6){\\B{\\S(200)}\\B{\\u(8518)}\\V(23)}}", "", ""},
     {"Q:\\B{\\A(2,12){\\S(200)}\\A(2,12){\\u(8874)}\\C(x)}",
-     "$$%Quintalex-TeX\n\\hat%\\geqslant\n{\\geq}\\hat %U+22AA\n{\\mathord{\\hbox{\\tt U+22AA}}}x$$", ""},
+     "$$%Quintalex-TeX\n\\hat%@sign \\geqslant\n{\\geq}\\hat %@code 22AA\n{\\mathord{\\hbox{\\tt U+22AA}}}x$$", ""},
     {"Q:\\B{\\A(1,5){\\u(8874)}\\C(y)}", "", ""},
     // Accents plain TeX has a word or a glyph for, read back by the dialect's reader (the mark makes the text the
     // dialect's): the ring by its glyph's code, the stretched hat and tilde by plain TeX's words.
@@ -136,13 +136,13 @@ TEST(PastedTexCharacters, OnlyAMarkWithItsFormIsACharacter) {
         const char* Content;
     } cases[] = {
         {"$$a\\geqslant b\\1c$$", "\\B{\\C(a)\\S(200)\\C(b)\\SP(1)\\C(c)}"},
-        {"$$%Quintalex-TeX\na\\1%U+22AA\n$$", "\\B{\\C(a)\\SP(1)}"},
-        {"$$%Quintalex-TeX\na%U+110000\n{b}\\1$$", "\\B{\\C(ab)\\SP(1)}"},
-        {"$$%Quintalex-TeX\na%\\nosuchsign\n{b}\\1$$", "\\B{\\C(ab)\\SP(1)}"},
-        {"$$%Quintalex-TeX\na%U+22AA b\n{b}\\1$$", "\\B{\\C(ab)\\SP(1)}"},
-        {"$$%Quintalex-TeX\na%U+22AA\n{b}\\1$$", "\\B{\\C(a)\\u(8874)\\SP(1)}"},
-        {"$$%Quintalex-TeX\na%U+22AA\n\\mathrel{b}c\\1$$", "\\B{\\C(a)\\u(8874)\\C(c)\\SP(1)}"},
-        {"$$%Quintalex-TeX\na^%\\geqslant\n\\geq b$$", "\\B{\\C(a)\\T(17){\\B{\\S(200)}}\\C(b)}"},
+        {"$$%Quintalex-TeX\na\\1%@code 22AA\n$$", "\\B{\\C(a)\\SP(1)}"},
+        {"$$%Quintalex-TeX\na%@code 110000\n{b}\\1$$", "\\B{\\C(ab)\\SP(1)}"},
+        {"$$%Quintalex-TeX\na%@sign \\nosuchsign\n{b}\\1$$", "\\B{\\C(ab)\\SP(1)}"},
+        {"$$%Quintalex-TeX\na%@code 22AA b\n{b}\\1$$", "\\B{\\C(ab)\\SP(1)}"},
+        {"$$%Quintalex-TeX\na%@code 22AA\n{b}\\1$$", "\\B{\\C(a)\\u(8874)\\SP(1)}"},
+        {"$$%Quintalex-TeX\na%@code 22AA\n\\mathrel{b}c\\1$$", "\\B{\\C(a)\\u(8874)\\C(c)\\SP(1)}"},
+        {"$$%Quintalex-TeX\na^%@sign \\geqslant\n\\geq b$$", "\\B{\\C(a)\\T(17){\\B{\\S(200)}}\\C(b)}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -66,9 +66,9 @@ TEST(PastedTexComments, AUsersCommentIsAComment) {
         EXPECT_EQ(ContentOf(Pasted(copy)), *c.Back != '\0' ? std::string(c.Back) : ContentOf(first));
     }
     // Signed as the window signs its copy, the same comment is the mark it reads: the text is the program's own.
-    EXPECT_EQ(ContentOf(Pasted(std::string("$$") + std::string(kTexSignature) + "\nx %U+2200\ny$$")),
+    EXPECT_EQ(ContentOf(Pasted(std::string("$$") + std::string(kTexSignature) + "\nx %@code 2200\ny$$")),
               "\\B{\\C(x)\\u(8704)}");
-    EXPECT_EQ(ContentOf(Pasted(std::string("$$") + std::string(kTexSignature) + "\r\na=b %\\leq\r\n+c$$")),
+    EXPECT_EQ(ContentOf(Pasted(std::string("$$") + std::string(kTexSignature) + "\r\na=b %@sign \\leq\r\n+c$$")),
               "\\B{\\C(a)\\S(187)\\C(b)\\S(" + std::to_string(yy_lookup_symbol(mystring("\\leq"))) + ")\\C(c)}");
 }
 
@@ -86,8 +86,8 @@ const printed_case kPrinted[] = {
     {"\\#\\$\\%", ""},
     {"100\\%", "$$100\\%$$"},
     // The characters whose values are the program's dashes are marked by their own code points.
-    {"\xC4\xAD\xC7\x90\xC7\x91", "$$%Quintalex-TeX%U+012D\\mathord{\\hbox{\\tt U+012D}}%U+01D0\\mathord{\\hbox{\\tt "
-                                 "U+01D0}}%U+01D1\\mathord{\\hbox{\\tt U+01D1}}$$"},
+    {"\xC4\xAD\xC7\x90\xC7\x91", "$$%Quintalex-TeX%@code 012D\\mathord{\\hbox{\\tt U+012D}}%@code 01D0\\mathord{\\hbox{\\tt "
+                                 "U+01D0}}%@code 01D1\\mathord{\\hbox{\\tt U+01D1}}$$"},
 };
 
 // pdftex (plain format) sets each copy with no error and prints every character ("Missing character" in its log

@@ -40,9 +40,9 @@ std::string DialectOf(const std::string& qxf) {
 // A matrix whose columns are set flush left or right, in the group where plain TeX's \matrix has their template
 // (for TeX alone: the reader passes the group and the definition over).
 #define QX_COLUMNS_FOR_TEX(columns, matrix)                                                                         \
-    "{%\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" columns                      \
+    "{%@tex\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" columns                      \
     "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}" \
-    "}}\\,}" matrix "}%"
+    "}}\\,}" matrix "}%@tex"
 
 struct RoundTrip {
     const char* Source;     // pasted as text, or "Q:" and a document's content
@@ -55,12 +55,12 @@ const RoundTrip kRoundTrips[] = {
     // row alignments of their own.
     {"\\begin{align*}(a+b)^2&=(a+b)(a+b)\\\\&=a^2+ab+ba+b^2\\end{align*}",
      "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("\\hfil$##$&\\quad$##$\\hfil",
-                             "\\matrix%\\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}") "$$"},
+                             "\\matrix%@words \\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}") "$$"},
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{a&b\\crc&d\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
     // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left"), its
     // sizing by number in a comment after it, and comes back with that sizing.
-    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$%Quintalex-TeX\\left%3({\\matrix{a&b\\crc&d\\cr}}\\right)$$"},
+    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$%Quintalex-TeX\\left%@sizing 3({\\matrix{a&b\\crc&d\\cr}}\\right)$$"},
     // Scripts before a base, at the start and right after a scripted item.
     {"{}^{14}_{6}C+x_i {}^{2}y", "$${}_{6}^{14}{C}+x_{i} {}^{2}{y}$$"},
     // Fences of every sizing.
@@ -68,38 +68,38 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
      "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,3){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,4){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}",
-     "$$%Quintalex-TeX\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%4({z}\\cright)\\left%5({w}\\right)\\left%3({v}\\right)\\left({u}\\right)"
+     "$$%Quintalex-TeX\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%@sizing 4({z}\\cright)\\left%@sizing 5({w}\\right)\\left%@sizing 3({v}\\right)\\left({u}\\right)"
      "{{a}\\mid{b}}{{c}\\cparallel{d}}$$",
      "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)\\V(4)}"
      "\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,0){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
-     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%\\eqleft\\eqbottom{a&cc\\crbb&d\\cr}") "$$"},
+     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%@words \\eqleft\\eqbottom{a&cc\\crbb&d\\cr}") "$$"},
     {"Q:\\B{\\T(47,2,3,0,1){\\R(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\R(0,0){\\B{\\C(e)}"
      "\\B{\\C(f)}}}}",
      "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("\\hfil$##$&\\quad\\hfil$##$\\hfil&\\quad$##$\\hfil",
-                             "\\matrix%\\eqcenter\\eqalign210{a&c&e\\crb&d&f\\cr}") "$$"},
+                             "\\matrix%@words \\eqcenter\\eqalign210{a&c&e\\crb&d&f\\cr}") "$$"},
     // Lines in every alignment, the vertical ones too.
     {"Q:\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
      "$$\\eqalign{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(1,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
-     "$$%Quintalex-TeX\\eqalign%\\eqcenter{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
+     "$$%Quintalex-TeX\\eqalign%@words \\eqcenter{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(2,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
-     "$$%Quintalex-TeX\\eqalign%\\eqright{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
+     "$$%Quintalex-TeX\\eqalign%@words \\eqright{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
-     "$$%Quintalex-TeX\\eqalign%3{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
-    {"Q:\\M(4,0){\\B{\\C(x)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)}}", "$$%Quintalex-TeX\\eqalign%4{{x=2}\\cr{y=3}\\cr}$$"},
-    {"Q:\\M(5,0){\\B{\\C(1.5)}\\B{\\C(10.25)}}", "$$%Quintalex-TeX\\eqalign%5{{1.5}\\cr{10.25}\\cr}$$"},
-    {"Q:\\M(6,0){\\B{\\C(a\\,b)}\\B{\\C(cc\\,d)}}", "$$%Quintalex-TeX\\eqalign%6{{a,b}\\cr{cc,d}\\cr}$$"},
-    {"Q:\\M(0,1){\\B{\\C(x)}\\B{\\C(y)}}", "$$%Quintalex-TeX\\eqalign%\\eqtop{{x}\\cr{y}\\cr}$$"},
-    {"Q:\\M(1,2){\\B{\\C(x)}\\B{\\C(yy)}}", "$$%Quintalex-TeX\\eqalign%\\eqbottom\\eqcenter{{x}\\cr{yy}\\cr}$$"},
+     "$$%Quintalex-TeX\\eqalign%@align 3{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
+    {"Q:\\M(4,0){\\B{\\C(x)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)}}", "$$%Quintalex-TeX\\eqalign%@align 4{{x=2}\\cr{y=3}\\cr}$$"},
+    {"Q:\\M(5,0){\\B{\\C(1.5)}\\B{\\C(10.25)}}", "$$%Quintalex-TeX\\eqalign%@align 5{{1.5}\\cr{10.25}\\cr}$$"},
+    {"Q:\\M(6,0){\\B{\\C(a\\,b)}\\B{\\C(cc\\,d)}}", "$$%Quintalex-TeX\\eqalign%@align 6{{a,b}\\cr{cc,d}\\cr}$$"},
+    {"Q:\\M(0,1){\\B{\\C(x)}\\B{\\C(y)}}", "$$%Quintalex-TeX\\eqalign%@words \\eqtop{{x}\\cr{y}\\cr}$$"},
+    {"Q:\\M(1,2){\\B{\\C(x)}\\B{\\C(yy)}}", "$$%Quintalex-TeX\\eqalign%@words \\eqbottom\\eqcenter{{x}\\cr{yy}\\cr}$$"},
     // Styles, sizes and the degree.
     {"\\mathbf{v}\\cdot\\mathbf{w}", "$${\\bf v}\\cdot{\\bf w}$$"},
     {"\\textit{word}+\\mathrm{d}x", ""},
-    {"\\text{if}\\,x", "$$%Quintalex-TeX%\\font\\facea=\"QXCenturyNew\"{%\\facea\\rm if}\\,%9x$$"},
+    {"\\text{if}\\,x", "$$%Quintalex-TeX%@words \\font\\facea=\"QXCenturyNew\"{%@words \\facea\\rm if}\\,%@space 9x$$"},
     {"S_{\\text{new}}=\\mathrm{d}x", ""},
     {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
-    {"{\\scriptstyle x}+y", "$$%Quintalex-TeX{%\\size8.4x}+y$$"},
+    {"{\\scriptstyle x}+y", "$$%Quintalex-TeX{%@words \\size8.4x}+y$$"},
     {"\\Large x+\\tiny y", ""},
     {"x_{\\mathrm{max}}+\\sin^2 x", ""},
     {"30^{\\circ}+x^{2}", "$$\\def\\degree{{}^\\circ}30\\degree+x^{2}$$"},
@@ -110,35 +110,35 @@ const RoundTrip kRoundTrips[] = {
     // kinds as "\\!", and a kind its word reads back otherwise by number in a comment after the word, where TeX
     // prints no digit of it; so is the first space the LaTeX reader would read as another kind, which makes the
     // text the dialect's: every kind comes back as itself.
-    {"x\\,y\\:z\\;w\\quad a\\qquad b", "$$%Quintalex-TeXx\\,%9y\\,%10z\\>%12w\\;%13a\\quad%14b$$"},
+    {"x\\,y\\:z\\;w\\quad a\\qquad b", "$$%Quintalex-TeXx\\,%@space 9y\\,%@space 10z\\>%@space 12w\\;%@space 13a\\quad%@space 14b$$"},
     {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(2)\\C(d)\\SP(3)\\C(e)\\SP(4)\\C(f)\\SP(5)\\C(g)\\SP(6)\\C(h)\\SP(7)"
      "\\C(i)\\SP(8)\\C(j)\\SP(9)\\C(k)\\SP(10)\\C(l)\\SP(11)\\C(m)\\SP(12)\\C(n)\\SP(13)\\C(o)\\SP(14)\\C(p)\\SP(15)\\C(q)"
      "\\SP(16)\\C(r)\\SP(17)\\C(s)\\SP(18)\\C(t)\\SP(19)\\C(u)\\SP(20)\\C(v)\\SP(21)\\C(w)\\SP(22)\\C(x)\\SP(23)\\C(y)"
      "\\SP(24)\\C(z)\\SP(25)\\C(1)\\SP(26)\\C(2)\\SP(27)\\C(3)\\SP(28)\\C(4)\\SP(29)\\C(5)\\SP(30)\\C(6)\\SP(31)\\C(7)"
      "\\SP(32)\\C(8)\\SP(33)\\C(9)\\SP(34)\\C(0)\\SP(35)\\C(1)\\SP(36)\\C(2)\\SP(37)\\C(3)\\SP(38)\\C(4)\\SP(39)\\C(5)}",
-     "$$%Quintalex-TeX\\def\\0{}\\def\\1{\\kern1pt}a\\0b\\1c\\,%2d\\>%3e\\;%4f\\ g\\quad h\\,i\\>j\\,%9k\\,%10l\\>%11m\\>%12n\\;%13o\\quad%14p\\,%15q\\>%16r"
-     "\\>%17s\\1%18t\\,%19u\\,%20v\\>%21w\\>%22x\\1%23y\\1%24z\\,%251\\,%262\\0%273\\quad%284\\;%295\\!%306\\!%317"
-     "\\!%328\\!%339\\!%340\\!%351\\!%362\\!%373\\!%384\\!%395$$"},
-    {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$%Quintalex-TeXx\\,%7y$$"},
-    {"Q:\\B{\\C(x)\\SP(33)\\C(y)}", "$$%Quintalex-TeXx\\!%33y$$"},
-    {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$%Quintalex-TeXx\\quad%62\\>%3^{\\>n}$$"},
+     "$$%Quintalex-TeX\\def\\0{}\\def\\1{\\kern1pt}a\\0b\\1c\\,%@space 2d\\>%@space 3e\\;%@space 4f\\ g\\quad h\\,i\\>j\\,%@space 9k\\,%@space 10l\\>%@space 11m\\>%@space 12n\\;%@space 13o\\quad%@space 14p\\,%@space 15q\\>%@space 16r"
+     "\\>%@space 17s\\1%@space 18t\\,%@space 19u\\,%@space 20v\\>%@space 21w\\>%@space 22x\\1%@space 23y\\1%@space 24z\\,%@space 251\\,%@space 262\\0%@space 273\\quad%@space 284\\;%@space 295\\!%@space 306\\!%@space 317"
+     "\\!%@space 328\\!%@space 339\\!%@space 340\\!%@space 351\\!%@space 362\\!%@space 373\\!%@space 384\\!%@space 395$$"},
+    {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$%Quintalex-TeXx\\,%@space 7y$$"},
+    {"Q:\\B{\\C(x)\\SP(33)\\C(y)}", "$$%Quintalex-TeXx\\!%@space 33y$$"},
+    {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$%Quintalex-TeXx\\quad%@space 62\\>%@space 3^{\\>n}$$"},
     // Lines that are a slot or a matrix cell stay that slot's lines; lines in an equation template in a slot
     // stay in their template.
-    {"Q:\\B{\\T(6){\\B{\\C(c)}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "$$%Quintalex-TeX{{%\\eqalign{{a}\\cr{b}\\cr}}%\\over{c}}$$"},
+    {"Q:\\B{\\T(6){\\B{\\C(c)}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "$$%Quintalex-TeX{{%@tex\\eqalign{{a}\\cr{b}\\cr}}%@tex\\over{c}}$$"},
     {"Q:\\B{\\T(6){\\M(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}",
-     "$$%Quintalex-TeX{{%\\eqalign%\\eqright{{a}\\cr{b}\\cr}}%\\over{%\\eqalign%\\eqcenter{{c}\\cr{d}\\cr}}%}$$"},
+     "$$%Quintalex-TeX{{%@tex\\eqalign%@words \\eqright{{a}\\cr{b}\\cr}}%@tex\\over{%@tex\\eqalign%@words \\eqcenter{{c}\\cr{d}\\cr}}%@tex}$$"},
     {"Q:\\B{\\T(6){\\B{\\C(c)}\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\V(23)}}", ""},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}"
      "\\M(0,0){\\B{\\C(d)}\\B{\\C(e)}}}}}",
      "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad$##$\\hfil",
-                             "\\matrix%\\eqleft\\eqbottom{{%\\eqalign%\\eqright{{a}\\cr{b}\\cr}}%&cc\\crbb&"
-                             "{%\\eqalign{{d}\\cr{e}\\cr}}%\\cr}") "$$"},
+                             "\\matrix%@words \\eqleft\\eqbottom{{%@tex\\eqalign%@words \\eqright{{a}\\cr{b}\\cr}}%@tex&cc\\crbb&"
+                             "{%@tex\\eqalign{{d}\\cr{e}\\cr}}%@tex\\cr}") "$$"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\T(51){\\B{\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(bb)}}\\R(0,2){"
      "\\B{\\C(cc)}\\B{\\C(d)}}}}",
      ""},
-    {"Q:\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", "$$%Quintalex-TeX{{%\\eqalign{{a}\\cr{b}\\cr}}%}$$"},
+    {"Q:\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", "$$%Quintalex-TeX{{%@tex\\eqalign{{a}\\cr{b}\\cr}}%@tex}$$"},
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(c)}}}}",
-     "$$%Quintalex-TeX\\matrix{{{%\\eqalign{{a}\\cr{b}\\cr}}%}\\cr{c}\\cr}$$"},
+     "$$%Quintalex-TeX\\matrix{{{%@tex\\eqalign{{a}\\cr{b}\\cr}}%@tex}\\cr{c}\\cr}$$"},
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(c)}}}}", ""},
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(c)}\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", ""},
     {"Q:\\B{\\T(0,0){\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(3)\\V(4)}\\T(11,0){\\M(0,0){\\B{\\C(c)}\\B{\\C(d)}}\\V(0)}}", ""},
@@ -162,48 +162,48 @@ const RoundTrip kRoundTrips[] = {
     // The words plain TeX has none of: limits on a base that is no operator (an operator for TeX alone), the long
     // arrow with limits, the script-size fraction, the degree, the brackets and parentheses over and under, and an
     // apostrophe that is no prime (definitions for TeX in front).
-    {"B\\xrightarrow[f]{g}A", "$$%Quintalex-TeXB\\mathop%{\\longrightarrow}\\limits_{f}^{g}A$$"},
-    {"\\overset{a}{x}+\\underset{b}{y}", "$$%Quintalex-TeX\\mathop%{x}\\limits^{a}+\\mathop%{y}\\limits_{b}$$"},
+    {"B\\xrightarrow[f]{g}A", "$$%Quintalex-TeXB\\mathop%@tex{\\longrightarrow}\\limits_{f}^{g}A$$"},
+    {"\\overset{a}{x}+\\underset{b}{y}", "$$%Quintalex-TeX\\mathop%@tex{x}\\limits^{a}+\\mathop%@tex{y}\\limits_{b}$$"},
     {"\\tfrac{1}{2}+\\overparen{xy}", "$$\\def\\tover{\\over}\\def\\overparen#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr$\\setbox0\\hbox{$\\braceld$}"
      "\\braceld\\leaders\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr\\noalign{\\kern3pt\\nointerlineskip}"
      "$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}{{1}\\tover{2}}+\\overparen{xy}$$"},
     {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}\\T(45){\\B{\\C(cd)}\\V(20)}}", ""},
     {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "$$f^{\\hbox{\\char39}}$$"},
-    {"0<a<b", "$$%Quintalex-TeX0%\\less<a%\\less<b$$"},
+    {"0<a<b", "$$%Quintalex-TeX0%@sign \\less<a%@sign \\less<b$$"},
     {"30^\\circ+\\angle A=90^{\\circ}", "$$\\def\\degree{{}^\\circ}30\\degree+\\angle A=90\\degree$$"},
     // Faces and sizes in comments, the alignments of a matrix and of lines too.
-    {"S_{\\text{new}}=S_{\\text{old}}", "$$%Quintalex-TeX%\\font\\facea=\"QXCenturyNew\"S_{{%\\facea\\rm new}}=S_{{%\\facea\\rm old}}$$"},
+    {"S_{\\text{new}}=S_{\\text{old}}", "$$%Quintalex-TeX%@words \\font\\facea=\"QXCenturyNew\"S_{{%@words \\facea\\rm new}}=S_{{%@words \\facea\\rm old}}$$"},
     {"Q:\\B{\\T(47,2,2,2,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(2,1){\\B{\\C(bb)}\\B{\\C(dd)}}}}",
-     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad\\hfil$##$", "\\matrix%\\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}")
+     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad\\hfil$##$", "\\matrix%@words \\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}")
      "$$"},
     // A pasted pile in a fraction, lines aligned at "=" under a root.
     {"Q:\\B{\\T(11,0){\\M(3,2){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(yy)\\S(187)\\C(2)}}\\V(0)}}",
-     "$$%Quintalex-TeX\\sqrt{%\\eqalign%\\eqbottom\\eqalign3{{x=1}\\cr{yy=2}\\cr}}%$$"},
+     "$$%Quintalex-TeX\\sqrt{%@tex\\eqalign%@words \\eqbottom\\eqalign3{{x=1}\\cr{yy=2}\\cr}}%@tex$$"},
     // A pasted wide hat keeps its hat.
     {"\\widehat{xy}+\\hat{x}", "$$\\widehat{xy}+\\hat x$$"},
     // A binomial: the first slot stands on top in the window and in TeX; the fence's sizing makes the text the
     // dialect's, whose reader gives the binomial back (the LaTeX reader would take n over k for a limit).
-    {"\\binom{n}{k}", "$$%Quintalex-TeX\\left%3({\\buildrel{n}\\over{k}}\\right)$$"},
+    {"\\binom{n}{k}", "$$%Quintalex-TeX\\left%@sizing 3({\\buildrel{n}\\over{k}}\\right)$$"},
     // Letters of the window's alphabets, which plain TeX sets in its nearest face (its own calligraphic capitals
     // and typewriter letters), each marked with its alphabet for the reader; bold italic, which plain TeX sets
     // bold, its italic in a comment; symbols named as a function is ("\\Re"), marked as the symbol; a script
     // beside a name TeX sets limits under in display math.
     {"\\mathbb{E}[X]+\\mathcal{L}+\\mathfrak{g}+\\mathsf{A}+\\mathtt{x}",
-     "$$%Quintalex-TeX{\\rm %\\mathbb E{\\bf E}}[X]+{\\rm %\\mathcal L{\\cal L}}+{\\rm %\\mathfrak g{\\rm g}}+{\\rm %\\mathsf A{\\rm A}}"
-     "+{\\rm %\\mathtt x{\\tt x}}$$"},
-    {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$$%Quintalex-TeX{\\bf%\\ita}+{\\bf \\beta}$$"},
-    {"\\Re z+\\Im w", "$$%Quintalex-TeX%\\Re\\Re z+%\\Im\\Im w$$"},
+     "$$%Quintalex-TeX{\\rm %@alphabet \\mathbb E{\\bf E}}[X]+{\\rm %@alphabet \\mathcal L{\\cal L}}+{\\rm %@alphabet \\mathfrak g{\\rm g}}+{\\rm %@alphabet \\mathsf A{\\rm A}}"
+     "+{\\rm %@alphabet \\mathtt x{\\tt x}}$$"},
+    {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$$%Quintalex-TeX{\\bf%@words \\ita}+{\\bf \\beta}$$"},
+    {"\\Re z+\\Im w", "$$%Quintalex-TeX%@sign \\Re\\Re z+%@sign \\Im\\Im w$$"},
     {"\\lim_{n\\to\\infty}a_n+\\max_{i}x_i", "$$\\lim\\nolimits_{n\\rightarrow\\infty}a_{n}+\\max\\nolimits_{i}x_{i}$$"},
     // Characters of code page 1252 (the text's page) before a brace and in text; characters of the double-byte code
     // page, marked by their codes (their two bytes would be two characters of code page 1252).
     {"\\text{“a” and café}+x·y", ""},
     {"\\text{``a'' and `b'}+x", ""},
-    {"x+\\text{мега}", "$$%Quintalex-TeXx+%DB+847D\\mathord{\\hbox{\\tt U+043C}}%DB+8475\\mathord{\\hbox{\\tt U+0435}}"
-                       "%DB+8473\\mathord{\\hbox{\\tt U+0433}}%DB+8470\\mathord{\\hbox{\\tt U+0430}}$$"},
+    {"x+\\text{мега}", "$$%Quintalex-TeXx+%@db 847D\\mathord{\\hbox{\\tt U+043C}}%@db 8475\\mathord{\\hbox{\\tt U+0435}}"
+                       "%@db 8473\\mathord{\\hbox{\\tt U+0433}}%@db 8470\\mathord{\\hbox{\\tt U+0430}}$$"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign); plain
     // TeX has no word for it and no sign of its look (\models is another sign), so the name marks the sign for the
     // dialect's reader and TeX prints the name.
-    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$%Quintalex-TeXa%\\VDash\\mathrel{\\hbox{\\tt\\char92 VDash}}b$$"},
+    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$%Quintalex-TeXa%@sign \\VDash\\mathrel{\\hbox{\\tt\\char92 VDash}}b$$"},
     // A pasted phantom (its content white) is plain TeX's phantom, and reads back white: by the LaTeX reader where
     // the text holds no word of the dialect's own, else by the dialect's reader. Structures go in whole, a script's
     // content inside its script.
@@ -211,8 +211,8 @@ const RoundTrip kRoundTrips[] = {
     {"\\phantom{x}^2+y^{\\phantom{2}}", "$$\\phantom{x}^{2}+y^{\\phantom{2}}$$"},
     {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{a&\\phantom{b}\\cr}$$"},
     {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
-     "$$%Quintalex-TeX%\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left%3({a}\\right)\\vec F\\int_{0}^{1}{x}\\,%9dx"
-     "\\overbrace{xy}{{1}\\over{2}}{%\\facea\\rm sin}{\\rm \\theta}}+c$$",
+     "$$%Quintalex-TeX%@words \\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left%@sizing 3({a}\\right)\\vec F\\int_{0}^{1}{x}\\,%@space 9dx"
+     "\\overbrace{xy}{{1}\\over{2}}{%@words \\facea\\rm sin}{\\rm \\theta}}+c$$",
      // The face makes the text the dialect's own: its reader keeps every letter, sign and accent white, the
      // phantom's content in a box of its own, the fence its sizing, the space its kind.
      "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,3){\\B{\\C[,,,,,,,,128,](a)}"
@@ -256,20 +256,20 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
         // sets nothing of them).
         {"$$\\eqalign3{{x+1=2}\\cr{y=3+4z}\\cr}$$",
          "\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
-        {"$$%Quintalex-TeX\n\\eqalign%3\n{{x+1=2}\\cr{y=3+4z}\\cr}$$",
+        {"$$%Quintalex-TeX\n\\eqalign%@align 3\n{{x+1=2}\\cr{y=3+4z}\\cr}$$",
          "\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
         // A comment after the word that is not digits alone is a comment.
-        {"$$%Quintalex-TeX\n\\eqalign%3 lines\n{{x+1=2}\\cr{y=3+4z}\\cr}$$",
+        {"$$%Quintalex-TeX\n\\eqalign%@align 3 lines\n{{x+1=2}\\cr{y=3+4z}\\cr}$$",
          "\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
         // "\matrix" where no matrix can be made keeps what it holds.
         {"$$\\matrix{a}+b\\cr$$", ""},
         // A fence's sizing, a space's kind, bold italic and a letter's alphabet in comments, which LaTeX would
         // pass over: the fence keeps its sizing, the space its kind, the letters their styles.
-        {"$$%Quintalex-TeX\n\\left%3\r({\\buildrel{n}\\over{k}}\\right)$$",
+        {"$$%Quintalex-TeX\n\\left%@sizing 3\r({\\buildrel{n}\\over{k}}\\right)$$",
          "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V(3)\\V(4)}}"},
-        {"$$%Quintalex-TeX\na\\,%7\r b\\quad c$$", "\\B{\\C(a)\\SP(7)\\C(b)\\SP(6)\\C(c)}"},
-        {"$$%Quintalex-TeX\n{\\bf%\\it\na}$$", "\\B{\\C[,,,,,,,6,,](a)}"},
-        {"$$%Quintalex-TeX\n%\\mathbb R\n{\\bf R}+%\\mathcal L\n{\\cal L}$$", "\\B{\\C[,,,33,,,,,,](R)\\S(378)\\C[,,,34,,,,,,](L)}"},
+        {"$$%Quintalex-TeX\na\\,%@space 7\r b\\quad c$$", "\\B{\\C(a)\\SP(7)\\C(b)\\SP(6)\\C(c)}"},
+        {"$$%Quintalex-TeX\n{\\bf%@words \\it\na}$$", "\\B{\\C[,,,,,,,6,,](a)}"},
+        {"$$%Quintalex-TeX\n%@alphabet \\mathbb R\n{\\bf R}+%@alphabet \\mathcal L\n{\\cal L}$$", "\\B{\\C[,,,33,,,,,,](R)\\S(378)\\C[,,,34,,,,,,](L)}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -303,17 +303,17 @@ TEST(PastedTexDialect, EarlierFormsReadAsTheNewOnes) {
         const char* Earlier;
         const char* Now;
     } cases[] = {
-        {"$$\\font\\facea=\"QXCenturyNew\"{\\facea \\rm if}\\,x$$", "$$%Quintalex-TeX\n%\\font\\facea=\"QXCenturyNew\"\r{%\\facea\r\\rm if}\\,x$$"},
-        {"$${\\size8.4 x}+y$$", "$$%Quintalex-TeX\n{%\\size8.4\rx}+y$$"},
+        {"$$\\font\\facea=\"QXCenturyNew\"{\\facea \\rm if}\\,x$$", "$$%Quintalex-TeX\n%@words \\font\\facea=\"QXCenturyNew\"\r{%@words \\facea\r\\rm if}\\,x$$"},
+        {"$${\\size8.4 x}+y$$", "$$%Quintalex-TeX\n{%@words \\size8.4\rx}+y$$"},
         {"$$30\\degree+x$$", "$$\\def\\degree{{}^\\circ}30\\degree+x$$"},
-        {"$${x}\\limits^{a}$$", "$$%Quintalex-TeX\n\\mathop%\r{x}\\limits^{a}$$"},
-        {"$$\\matrix\\eqleft\\eqtop{\ra&bb\\cr\rc&dd\\cr\r}$$", "$$%Quintalex-TeX\n\\matrix%\\eqleft\\eqtop\r{\ra&bb\\cr\rc&dd\\cr\r}$$"},
-        {"$$%Quintalex-TeX\n\\matrix\\eqcenter\\eqalign%210\r{\ra&c&e\\cr\rb&d&f\\cr\r}$$",
-         "$$%Quintalex-TeX\n\\matrix%\\eqcenter\\eqalign210\r{\ra&c&e\\cr\rb&d&f\\cr\r}$$"},
+        {"$${x}\\limits^{a}$$", "$$%Quintalex-TeX\n\\mathop%@tex\r{x}\\limits^{a}$$"},
+        {"$$\\matrix\\eqleft\\eqtop{\ra&bb\\cr\rc&dd\\cr\r}$$", "$$%Quintalex-TeX\n\\matrix%@words \\eqleft\\eqtop\r{\ra&bb\\cr\rc&dd\\cr\r}$$"},
+        {"$$%Quintalex-TeX\n\\matrix\\eqcenter\\eqalign%@align 210\r{\ra&c&e\\cr\rb&d&f\\cr\r}$$",
+         "$$%Quintalex-TeX\n\\matrix%@words \\eqcenter\\eqalign210\r{\ra&c&e\\cr\rb&d&f\\cr\r}$$"},
         {"$$\r{x}\\cr\r{y}\\cr\r$$", "$$\r\\eqalign{\r{x}\\cr\r{y}\\cr\r}$$"},
-        {"$$\r\\eqbottom\\eqcenter{{x}\\cr\r{yy}\\cr\r}$$", "$$%Quintalex-TeX\n\r\\eqalign%\\eqbottom\\eqcenter\r{{x}\\cr\r{yy}\\cr\r}$$"},
-        {"$$%Quintalex-TeX\n\\sqrt\r\\eqbottom\\eqalign%3\r{{x=1}\\cr\r{yy=2}\\cr\r}$$",
-         "$$%Quintalex-TeX\n\\sqrt\r{%\r\\eqalign%\\eqbottom\\eqalign3\r{{x=1}\\cr\r{yy=2}\\cr\r}}%\r$$"},
+        {"$$\r\\eqbottom\\eqcenter{{x}\\cr\r{yy}\\cr\r}$$", "$$%Quintalex-TeX\n\r\\eqalign%@words \\eqbottom\\eqcenter\r{{x}\\cr\r{yy}\\cr\r}$$"},
+        {"$$%Quintalex-TeX\n\\sqrt\r\\eqbottom\\eqalign%@align 3\r{{x=1}\\cr\r{yy=2}\\cr\r}$$",
+         "$$%Quintalex-TeX\n\\sqrt\r{%@tex\r\\eqalign%@words \\eqbottom\\eqalign3\r{{x=1}\\cr\r{yy=2}\\cr\r}}%@tex\r$$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Earlier);
@@ -322,8 +322,8 @@ TEST(PastedTexDialect, EarlierFormsReadAsTheNewOnes) {
     }
     // A comment that holds anything else than the dialect's words stays a comment; "\\mathop" with a comment of
     // its own stays the operator.
-    EXPECT_EQ(ContentOf(Pasted("$$%Quintalex-TeX\nx%\\eqleft y\r+z$$")), ContentOf(Pasted("$$x+z$$")));
-    EXPECT_EQ(ContentOf(Pasted("$$%Quintalex-TeX\nx%\\notaword\r+z$$")), ContentOf(Pasted("$$x+z$$")));
+    EXPECT_EQ(ContentOf(Pasted("$$%Quintalex-TeX\nx%@words \\eqleft y\r+z$$")), ContentOf(Pasted("$$x+z$$")));
+    EXPECT_EQ(ContentOf(Pasted("$$%Quintalex-TeX\nx%@words \\notaword\r+z$$")), ContentOf(Pasted("$$x+z$$")));
     EXPECT_EQ(ContentOf(Pasted("$$%Quintalex-TeX\n\\mathop%note\r{x}\\limits^{a}$$")), ContentOf(Pasted("$$%Quintalex-TeX\n\\mathop{x}\\limits^{a}$$")));
 }
 

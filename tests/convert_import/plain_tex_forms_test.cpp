@@ -67,7 +67,7 @@ const form_case kCases[] = {
     {"f(x)=\\begin{cases}1&x>0\\\\0&x\\le 0\\end{cases}", "\\ialign{$##$\\hfil&\\quad$##$\\hfil\\crcr", ""},
     {"\\begin{array}{rc}10&a\\\\2&bc\\end{array}", "\\ialign{\\hfil$##$&\\quad\\hfil$##$\\hfil\\crcr", ""},
     // Signs whose nearest form is the same sign: a built one, or its name where plain TeX has nothing of its look.
-    {"a\\ltimes b\\rtimes c", "%\\ltimes\r\\mathbin{\\hbox{\\tt\\char92 ltimes}}",
+    {"a\\ltimes b\\rtimes c", "%@sign \\ltimes\n\\mathbin{\\hbox{\\tt\\char92 ltimes}}",
      "For better output : \\ltimes is written \\hbox{\\tt\\char92 ltimes}"},
     {"\\eth+\\Diamond+\\lozenge", "\\hbox{\\tt\\char92 eth}", ""},
     {"x\\therefore y\\because z", "\\raise.7ex\\hbox{.}", ""},

@@ -121,13 +121,49 @@ TEST(TexLexer, TokenValues) {
     // Bytes from 0x80 are characters of code page 1252 (the text's page) in runs with the others, one after a
     // script; in the program's signed text a double-byte character is marked by its code, and TeX's form after the
     // mark is passed over.
-    t = Lex("$%Quintalex-TeX\n\x93x\x94^\xe9%DB+82A0\r\\mathord{\\hbox{\\tt x}}{\x82\xa0}$");
-    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_TEXT, TK_sp, TK_CHAR, TK_DBCHAR, TK_LBRACE,
-                                            TK_TEXT, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}));
+    t = Lex("$%Quintalex-TeX\n\x93x\x94^\xe9%@db 82A0\r\\mathord{\\hbox{\\tt x}}{\x82\xa0}$");
+    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_TEXT, TK_sp, TK_CHAR, TK_DBMARK, TK_MARKEDFORM,
+                                            TK_LBRACE, TK_TEXT, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}));
     EXPECT_EQ(t[2].Text(), "\x93x\x94");
     EXPECT_EQ(t[4].Text(), "\xe9");
     EXPECT_EQ(t[5].value.code, 0x82A0);
-    EXPECT_EQ(t[7].Text(), "\x82\xa0");
+    EXPECT_EQ(t[8].Text(), "\x82\xa0");
+}
+
+// In the program's signed text each mark is a token of its own, and the mark leaves the token before it in force
+// (the delimiter after "\\left", the one character after a script); plain TeX's words for the ring, the stretched
+// tilde and hat and the framed box are tokens of their own too. Unsigned, the same marks are comments.
+TEST(TexLexer, MarksOfASignedTextAreTokensOfTheirOwn) {
+    const std::string sign = "$$" + std::string(kTexSignature) + "\n";
+    const struct {
+        std::string text;
+        std::vector<int> tokens;
+    } cases[] = {
+        {sign + "\\left%@sizing 3\n(a\\right)$$",
+         {TK_START, TK_MATHOPEN, TK_left, TK_SIZINGMARK, TK_lparen, TK_CHAR, TK_right, TK_rparen, TK_MATHCLOSE, TK_END, -1}},
+        {sign + "a\\,%@space 12\nb$$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_thinspace, TK_SPACEMARK, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {sign + "x^%@sign \\leq\n\\le y$$",
+         {TK_START, TK_MATHOPEN, TK_CHAR, TK_sp, TK_SIGNMARK, TK_MARKEDFORM, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {sign + "%@code 2200\n\\mathord{\\hbox{\\tt U+2200}}$$",
+         {TK_START, TK_MATHOPEN, TK_CODEMARK, TK_MARKEDFORM, TK_MATHCLOSE, TK_END, -1}},
+        {sign + "%@alphabet \\mathbb R\n{\\bf R}$$", {TK_START, TK_MATHOPEN, TK_ALPHABETMARK, TK_MARKEDFORM, TK_MATHCLOSE, TK_END, -1}},
+        // A mark whose argument is no sign, or a mark word the dialect does not know, is a comment.
+        {sign + "a%@sign \\nosuchsign\nb$$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {sign + "a%@size 3\nb$$", {TK_START, TK_MATHOPEN, TK_TEXT, TK_MATHCLOSE, TK_END, -1}},
+        // Unsigned: comments.
+        {"$$\\left%@sizing 3\n(a\\right)\\,%@space 12\nx%@sign \\leq\n+$$",
+         {TK_START, TK_MATHOPEN, TK_left, TK_lparen, TK_CHAR, TK_right, TK_rparen, TK_thinspace, TK_TEXT, TK_MATHCLOSE, TK_END, -1}},
+        {"$$\\mathaccent\"7017 x\\widetilde{y}\\widehat{z}\\boxed{w}$$",
+         {TK_START, TK_MATHOPEN, TK_ring, TK_CHAR, TK_widetilde, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_stretchedhat,
+          TK_LBRACE, TK_CHAR, TK_RBRACE, TK_boxed, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Numbers(Lex(c.text)), c.tokens) << c.text;
+    }
+    const std::vector<textest::Token> t = Lex(sign + "\\left%@sizing 3\n(a\\right)\\,%@space 12\nx^%@sign \\leq\n\\le$$");
+    EXPECT_EQ(t[3].value.number, 3);
+    EXPECT_EQ(t[9].value.number, 12);
+    EXPECT_EQ(t[12].value.row, static_cast<uint32_t>(yy_lookup_symbol(mystring("\\leq"))));
 }
 
 // A line break before the closing "$$" closes the segment and leaves the lexer in math.

@@ -378,7 +378,7 @@ TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
     // double-byte character is marked by its code.
     EXPECT_EQ(DumpOf("$$a$$\xE9"), "{a \xE9}");
     EXPECT_EQ(DumpOf("$$\x93{a}\x94\xE9$$"), "{\x93 a \x94 \xE9}");
-    EXPECT_EQ(DumpOf("$$%Quintalex-TeX\n a%DB+8140\r\\quad$$"), "{a D33088}");
+    EXPECT_EQ(DumpOf("$$%Quintalex-TeX\n a%@db 8140\r\\quad$$"), "{a D33088}");
 }
 
 // ---- Sizes ----

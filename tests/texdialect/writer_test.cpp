@@ -85,9 +85,9 @@ ceq* Matrix(std::initializer_list<ceq*> columns) {
 // A matrix whose columns are set flush left or right, in the group where plain TeX's \matrix has their template
 // (for TeX alone: the reader passes the group and the definition over).
 std::string ColumnsForTex(const std::string& columns, const std::string& matrix) {
-    return "{%\n\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" + columns +
+    return "{%@tex\n\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" + columns +
            "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
-           "\\noalign{\\kern-\\baselineskip}}}\\,}" + matrix + "}%\n";
+           "\\noalign{\\kern-\\baselineskip}}}\\,}" + matrix + "}%@tex\n";
 }
 
 std::string Write(ceq* root, uint32_t functionBits = 0) {
@@ -135,7 +135,7 @@ TEST(TexWriter, CharactersAndAccents) {
     EXPECT_EQ(Write(Box({Accented(SymNamed("\\alpha"), {{0, 3}})})), "$$\\vec\\alpha$$");
     // A double-byte character, marked by its code (its two bytes would be two characters of code page 1252), then
     // TeX's form of its character in the double-byte page (U+3000, the ideographic space).
-    EXPECT_EQ(Write(Box({celem_char::Create(3, 0x8140)})), "$$%Quintalex-TeX\n%DB+8140\n\\quad$$");
+    EXPECT_EQ(Write(Box({celem_char::Create(3, 0x8140)})), "$$%Quintalex-TeX\n%@db 8140\n\\quad$$");
     // An accented letter before a superscript and a letter after a left script are braced.
     EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 2}}), Tmpl(17, {Box({Ch('2')})})})), "$${\\bar x}^{2}$$");
     EXPECT_EQ(Write(Box({Tmpl(20, {Box({Ch('2')})}), Ch('X')})), "$${}^{2}{X}$$");
@@ -152,11 +152,11 @@ TEST(TexWriter, SpacesAndLeaves) {
     // otherwise stands in a comment after it, where TeX sets no digit of it, and so does the first space of an
     // equation that the LaTeX reader would read as another kind. Every kind of the model reads back as itself,
     // in TeX's display math and right after a big operator (where the space is dropped, its comment with it).
-    for (const Case& c : {Case{0, "\\0"}, Case{27, "\\0%27\n"}, Case{1, "\\1"}, Case{18, "\\1%18\n"},
-                          Case{2, "\\,%2\n"}, Case{7, "\\,%7\n"}, Case{9, "\\,%9\n"}, Case{3, "\\>%3\n"},
-                          Case{8, "\\>%8\n"}, Case{12, "\\>%12\n"}, Case{4, "\\;%4\n"}, Case{13, "\\;%13\n"},
-                          Case{29, "\\;%29\n"}, Case{6, "\\quad%6\n"}, Case{14, "\\quad%14\n"}, Case{5, "\\ %5\n"},
-                          Case{30, "\\!%30\n"}, Case{33, "\\!%33\n"}, Case{39, "\\!%39\n"}, Case{45, "\\ "}}) {
+    for (const Case& c : {Case{0, "\\0"}, Case{27, "\\0%@space 27\n"}, Case{1, "\\1"}, Case{18, "\\1%@space 18\n"},
+                          Case{2, "\\,%@space 2\n"}, Case{7, "\\,%@space 7\n"}, Case{9, "\\,%@space 9\n"}, Case{3, "\\>%@space 3\n"},
+                          Case{8, "\\>%@space 8\n"}, Case{12, "\\>%@space 12\n"}, Case{4, "\\;%@space 4\n"}, Case{13, "\\;%@space 13\n"},
+                          Case{29, "\\;%@space 29\n"}, Case{6, "\\quad%@space 6\n"}, Case{14, "\\quad%@space 14\n"}, Case{5, "\\ %@space 5\n"},
+                          Case{30, "\\!%@space 30\n"}, Case{33, "\\!%@space 33\n"}, Case{39, "\\!%@space 39\n"}, Case{45, "\\ "}}) {
         const std::string text = Write(Box({Ch('a'), ceq::Create(ceq::kSpace, c.kind, 0), Ch('b')}));
         // A kind in a comment signs the text as the program's, so that the reader takes the comment.
         const bool commented = std::string_view(c.text).find('%') != std::string_view::npos;
@@ -179,7 +179,7 @@ TEST(TexWriter, SpacesAndLeaves) {
     // Once a comment has made the text the dialect's, a word that reads back right stands alone.
     EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('2'), ceq::Create(ceq::kSpace, 6, 0), Ch('b'),
                          ceq::Create(ceq::kSpace, 7, 0), Ch('c')})),
-              "$$%Quintalex-TeX\na\\quad%6\n2\\quad b\\,c$$");
+              "$$%Quintalex-TeX\na\\quad%@space 6\n2\\quad b\\,c$$");
     // Faces are defined once, in front of the equation, in the order they are met; a face the definition's
     // quotation marks cannot hold is left out (its group stays).
     const auto faced = [](char c, const char* face) {
@@ -189,7 +189,7 @@ TEST(TexWriter, SpacesAndLeaves) {
         return n;
     };
     EXPECT_EQ(Write(Box({faced('a', "One"), Ch('b'), faced('c', "Two"), faced('d', "One"), faced('e', "A\"B")})),
-              "$$%Quintalex-TeX\n%\\font\\facea=\"One\"\n%\\font\\faceb=\"Two\"\n{%\\facea\na}b{%\\faceb\nc}{%\\facea\nd}{e}$$");
+              "$$%Quintalex-TeX\n%@words \\font\\facea=\"One\"\n%@words \\font\\faceb=\"Two\"\n{%@words \\facea\na}b{%@words \\faceb\nc}{%@words \\facea\nd}{e}$$");
     EXPECT_EQ(Write(Box({ceq::Create(ceq::kAlignMark, 0, 0), ceq::Create(ceq::kFill, 0, 0)})), "$$&\\hfill$$");
 }
 
@@ -240,7 +240,7 @@ TEST(TexWriter, Templates) {
     EXPECT_EQ(Write(Box({Tmpl(12, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\root{3}\\of{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})})), "$$\\left({x}\\right)$$");
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(7), Stretchy(15)})})), "$$\\left\\{{x}\\right.$$");
-    EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$$%Quintalex-TeX\n\\mathop%\n{x}\\limits^{a}$$");
+    EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$$%Quintalex-TeX\n\\mathop%@tex\n{x}\\limits^{a}$$");
     EXPECT_EQ(Write(Box({Tmpl(56, {Box({Ch('x')})})})), "$$\\unsupported_template{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(15, {Box({Ch('i')}), Box({Ch('2')})})})), "$$_{i}^{2}$$");
     EXPECT_EQ(Write(Box({Tmpl(2, {Box({Ch('x')}), Stretchy(22)})})), "$$\\left.{x}\\right|$$");
@@ -260,10 +260,10 @@ TEST(TexWriter, Templates) {
     // Columns of alignments of their own name them one a column, after the matrix's.
     // Plain TeX sets them so in the group where its \matrix has their template.
     EXPECT_EQ(Write(Box({matrix(1, 2, 0)})),
-              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%\\eqcenter\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
+              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%@words \\eqcenter\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
                   "$$");
     EXPECT_EQ(Write(Box({matrix(2, 2, 0)})),
-              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%\\eqright\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
+              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%@words \\eqright\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
                   "$$");
 }
 
@@ -393,11 +393,11 @@ TEST(TexWriter, AttributeGroupsAndPiles) {
     EXPECT_EQ(ReadBack(classed), "{n:0 x:0 T16({i:1}:1):0}:0");
 
     EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\n\\eqalign{\n{a}\\cr\n{b}\\cr\n}$$");
-    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$%Quintalex-TeX\n\\eqalign%\\eqcenter\n{{a}\\cr\n{b}\\cr\n}$$");
+    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$%Quintalex-TeX\n\\eqalign%@words \\eqcenter\n{{a}\\cr\n{b}\\cr\n}$$");
     EXPECT_EQ(ReadBack(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})}))), "M[a:0|b:0]:0");
     // A pile in a row (an equation template's slot holds one) keeps its lines.
     EXPECT_EQ(Write(Box({Ch('x'), Tmpl(51, {Box({Pile(2, {Box({Ch('a')}), Box({Ch('b')})})})})})),
-              "$$%Quintalex-TeX\nx{\n{%\n\\eqalign%\\eqright\n{{a}\\cr\n{b}\\cr\n}}%\n}$$");
+              "$$%Quintalex-TeX\nx{\n{%@tex\n\\eqalign%@words \\eqright\n{{a}\\cr\n{b}\\cr\n}}%@tex\n}$$");
 }
 
 // ---- Phantoms ----
@@ -447,7 +447,7 @@ TEST(TexWriter, WhiteContentIsAPhantomAndReadsBackWhite) {
         {Box({Tmpl(11, {Box({White(Ch('x'))}), Stretchy(0)})}), "$$\\sqrt{\\phantom{x}}$$", true},
         {Box({White(Ch('a')), ceq::Create(ceq::kSpace, 2, 0), White(Ch('b')), ceq::Create(ceq::kSpace, 2, 0),
               Ch('c')}),
-         "$$%Quintalex-TeX\n\\phantom{a\\,%2\nb}\\,%2\nc$$", true},
+         "$$%Quintalex-TeX\n\\phantom{a\\,%@space 2\nb}\\,%@space 2\nc$$", true},
         {Box({White(Accented(Ch('x'), {{0, 12}})), Ch('y')}), "$$\\hat xy$$", false},
         {Box({Ch('y'), whiteHat(Ch('x'))}), "$$y\\hat x$$", false},
         {Box({Ch('y'), whiteHat(White(Ch('x')))}), "$$y\\phantom{\\hat x}$$", true},
@@ -482,7 +482,7 @@ TEST(TexWriter, FaultsMended) {
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
     EXPECT_EQ(Write(Box({shortColumn})),
-              "$$%Quintalex-TeX\n" + ColumnsForTex("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%\\eqleft\n{\na&b\\cr\nc&\\cr\n}") + "$$");
+              "$$%Quintalex-TeX\n" + ColumnsForTex("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%@words \\eqleft\n{\na&b\\cr\nc&\\cr\n}") + "$$");
     ceq* wide = Matrix({});
     ceq* columns = Column({Box({Ch('x')})});
     for (int i = 1; i < 40; ++i) {
