@@ -221,6 +221,8 @@ TEST_F(ClipboardCopyTest, TheCopysNoticeBoxShowsTheSignsAsTheCopiedTextWritesThe
     Start();
     SetOption("ClipboardText", 1);
     SetOption("ClipboardTextIdx", 3);  // LaTeX
+    // A formula alone, whose notice names the package each sign needs (a whole document loads it and says nothing).
+    SetOption("LaTeXExpDocumentClass", 0);
     QtMessageSink screen;
     ScopedMessageSink onScreen(screen);
     const struct {

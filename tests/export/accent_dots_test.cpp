@@ -160,8 +160,8 @@ TEST_F(AccentDotsTest, OneTwoAndThreeDotsOnTheScreenAndInThePdf) {
     ASSERT_TRUE(RenderLayoutAvailable());
     const std::string qxf = testtools::QxfOfPastedLatex(kDots);
     ASSERT_FALSE(qxf.empty());
-    // The reader gives the accent kinds 8, 9 and 10 above the letters.
-    for (const char* accent : {"](2,8){\\C(x)}", "](2,9){\\C(y)}", "](2,10){\\C(z)}"}) {
+    // The reader gives the accent kinds 8, 9 and 10 above the letters, each at its place's size.
+    for (const char* accent : {"\\A(2,8){\\C(x)}", "\\A(2,9){\\C(y)}", "\\A(2,10){\\C(z)}"}) {
         EXPECT_NE(qxf.find(accent), std::string::npos) << accent << " in " << qxf;
     }
 
