@@ -29,6 +29,7 @@ std::string ContentOf(const std::string& qxf) {
 }
 
 using texpaste::Pasted;
+using texpaste::PdftexFaults;
 using texpaste::WindowDocumentOf;
 
 using texpaste::PlainTexCopyOf;
@@ -112,16 +113,7 @@ TEST(PastedTexCharacters, PlainTexSetsEveryCopyWithoutAnError) {
         const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(c.Source));
         SCOPED_TRACE(out.text);
         const std::string name = "c" + std::to_string(n++);
-        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + out.text + "\n\\bye\n");
-        scratch.Run({"pdftex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
-        std::ifstream log(scratch.Path() / (name + ".log"));
-        std::string errors;
-        for (std::string line; std::getline(log, line);) {
-            if (line.starts_with("! ") || line.starts_with("Missing character")) {
-                errors += line + "\n";
-            }
-        }
-        EXPECT_EQ(errors, "");
+        EXPECT_EQ(PdftexFaults(scratch, name, out.text), "");
         const testtools::ToolResult text = scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
         EXPECT_EQ(text.Exit, 0) << text.Output;
         EXPECT_NE(text.Output.find_first_not_of(" \n\f"), std::string::npos);

@@ -21,6 +21,7 @@
 namespace {
 
 using texpaste::Pasted;
+using texpaste::PdftexFaults;
 using texpaste::WindowDocumentOf;
 using texpaste::WithoutLineEnds;
 
@@ -113,17 +114,7 @@ TEST(PastedTexComments, PlainTexPrintsEveryCharacterOfTheCopy) {
         }
         EXPECT_EQ(ContentOf(Pasted(copy)), ContentOf(first));
 
-        const std::string name = "p" + std::to_string(n++);
-        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + Utf8ToCp1252Text(copy) + "\n\\bye\n");
-        scratch.Run({"pdftex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
-        std::ifstream log(scratch.Path() / (name + ".log"));
-        std::string faults;
-        for (std::string line; std::getline(log, line);) {
-            if (line.starts_with("! ") || line.find("Missing character") != std::string::npos) {
-                faults += line + "\n";
-            }
-        }
-        EXPECT_EQ(faults, "");
+        EXPECT_EQ(PdftexFaults(scratch, "p" + std::to_string(n++), Utf8ToCp1252Text(copy)), "");
     }
 }
 

@@ -27,6 +27,7 @@ std::string ContentOf(const std::string& qxf) {
 }
 
 using texpaste::Pasted;
+using texpaste::PdftexFaults;
 using texpaste::WindowDocumentOf;
 
 using texpaste::PlainTexCopyOf;
@@ -100,23 +101,7 @@ TEST(PlainTexForms, PdftexSetsEveryCopyWithNothingMissing) {
         SCOPED_TRACE(c.Source);
         const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(c.Source));
         SCOPED_TRACE(out.text);
-        std::string lines = out.text;
-        std::replace(lines.begin(), lines.end(), '\r', '\n');
-        const std::string name = "f" + std::to_string(n++);
-        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n\\tracinglostchars=1\n" + lines +
-                                                                  "\n\\bye\n");
-        scratch.Run({"pdftex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
-        std::ifstream log(scratch.Path() / (name + ".log"));
-        std::string faults;
-        bool wrote = false;
-        for (std::string line; std::getline(log, line);) {
-            if (line.starts_with("! ") || line.starts_with("Missing character")) {
-                faults += line + "\n";
-            }
-            wrote = wrote || line.starts_with("Output written");
-        }
-        EXPECT_EQ(faults, "");
-        EXPECT_TRUE(wrote);
+        EXPECT_EQ(PdftexFaults(scratch, "f" + std::to_string(n++), out.text), "");
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "platform/text_routines.h"
+#include "support/run_tool.h"
 #include "support/window_paste.h"
 #include "texdialect/tex_writer.h"
 
@@ -71,6 +74,28 @@ inline plain_tex_copy PlainTexCopyOf(const std::string& qxf) {
     });
     c.text = AnsiToUtf8(tex);
     return c;
+}
+
+// Sets a text of plain TeX as a file of its own, <name>.tex in the scratch folder, with pdftex: the lines of its log
+// that report an error ("! ") or a character its fonts lack ("Missing character"), and a line of its own when no
+// page was written; "" when it set the text cleanly. Its PDF is <name>.pdf there.
+inline std::string PdftexFaults(testtools::ScratchFolder& scratch, const std::string& name, const std::string& text) {
+    const std::string file =
+        scratch.Write(name + ".tex", "\\nopagenumbers\n\\tracinglostchars=1\n" + text + "\n\\bye\n");
+    scratch.Run({"pdftex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+    std::ifstream log(scratch.Path() / (name + ".log"));
+    std::string faults;
+    bool written = false;
+    for (std::string line; std::getline(log, line);) {
+        if (line.starts_with("! ") || line.find("Missing character") != std::string::npos) {
+            faults += line + "\n";
+        }
+        written = written || line.starts_with("Output written");
+    }
+    if (!written) {
+        faults += "no page written\n";
+    }
+    return faults;
 }
 
 }  // namespace texpaste
