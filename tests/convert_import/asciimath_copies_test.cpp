@@ -197,10 +197,6 @@ TEST(AsciiMathCopies, OurPasteReadsEachCopyAsTheMathMLExport) {
         if (std::string_view(c.Pasted) == "\\alpha{}_pF_q") {
             return false;
         }
-        // Left for later: our AsciiMath reader sets a character beyond the code page in quoted text apart.
-        if (std::string_view(c.Pasted).starts_with("\\text{")) {
-            return false;
-        }
         std::string warnings;
         const std::string copy = AsciiMathCopy(qxf, warnings);
         reading = scratch.Write("paste" + std::to_string(n) + ".xml", testtools::WindowMathML(Pasted(copy)));

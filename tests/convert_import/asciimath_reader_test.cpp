@@ -106,6 +106,21 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
         // A quoted capital is text, not the Greek capital of the same look.
         {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=0 si=7\n"},
         {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=7\n"},
+        // Quoted text is one text whatever it holds: its quotation marks, dashes and letters of other scripts are
+        // characters of the text in the text's style, no signs of their own.
+        {"\"don\xE2\x80\x99t \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D\"",
+         "Char \"don\x92t \x96 \x93q\x94\" strut=0 k=9 set=1 f=0 si=7\n"},
+        {"\"\xC4\x91i\xE1\xBB\x81u\"+x",
+         R"t(Unicode 273 strut=0 k=0 set=1 f=0 si=7
+Char "i" strut=0 k=9 set=1 f=0 si=7
+Unicode 7873 strut=0 k=0 set=1 f=0 si=7
+Char "u" strut=0 k=9 set=1 f=0 si=7
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"text(\xE2\x88\x9E \xE4\xB8\xAD)",
+         "Char \"\x81\x87\" wide strut=0 k=9 set=1 f=0 si=7\nChar \" \" strut=0 k=9 set=1 f=0 si=7\n"
+         "Char \"\x92\x86\" wide strut=0 k=9 set=1 f=0 si=7\n"},
         // A bracketed argument of a font prefix is read as elements in the prefix's style.
         {"bb(x+y)",
          "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\nSymbol 378 strut=0 k=4 set=1 f=2 si=-1\n"
