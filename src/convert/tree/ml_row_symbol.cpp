@@ -239,9 +239,10 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
             return GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
         }
     }
+    // Plain LaTeX and the bare text: the command of a package that has the sign (loaded by the document or named in
+    // the note), LaTeX's command of the same meaning, a built form, or the character, so that no sign is lost.
+    // AMS-LaTeX takes the same choice for a sign amsmath has no name for (below).
     if (name == "?" && !MlLatexHasAms(options)) {
-        // Plain LaTeX and the bare text: the command of a package that has the sign (loaded by the document or named
-        // in the note), LaTeX's command of the same meaning, a built form, or the character, so that no sign is lost.
         if (std::string text; WriteLatexFormOfSign(*this, MlGetSymbolUnicode(SymbolId), MlGetSymbolMark(SymbolId),
                                                    SymbolId, options, text)) {
             return text;
@@ -256,6 +257,10 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
             if (std::string command = MlLatexNameOfCharacter(character, options); !command.empty()) {
                 return GenerateLatexAttribute(command, options);
             }
+        }
+        if (std::string text; options.Flavour == 1 && WriteLatexFormOfSign(*this, character, MlGetSymbolMark(SymbolId),
+                                                                           SymbolId, options, text)) {
+            return text;
         }
         if (character >= 0x20 && MlIsWritableCodePoint(character)) {
             const uint32_t mark = MlGetSymbolMark(SymbolId);
@@ -383,10 +388,13 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
             return text;
         }
     }
-    // AMS-LaTeX: the command of a character no symbol names.
+    // AMS-LaTeX: the command of a character no symbol names, else the form plain LaTeX gives it.
     if (options.Flavour == 1) {
         if (std::string command = MlLatexNameOfCharacter(Code, options); !command.empty()) {
             return GenerateLatexAttribute(command, options);
+        }
+        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, -1, options, text)) {
+            return text;
         }
     }
     // Any other character as itself: letters of other scripts as text, everything else in math.
