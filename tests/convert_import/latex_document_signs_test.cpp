@@ -189,22 +189,21 @@ TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) 
 
 // Signs amsmath and LaTeX have no command for in maths, pasted as characters and copied as whole documents by both
 // kinds: a sign of text by its text command, the two-dot leader by the inner atom of two dots (both read back as
-// the sign), the differential d as an upright d and a bracket only stmaryrd names as the character, each with the
-// notice that says so. pdflatex sets every form it is given without a complaint.
+// the sign), and a bracket only stmaryrd names as the character, with the notice that says so. pdflatex sets
+// every form it is given without a complaint.
 TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotTheSign) {
     struct Case {
         const char* pasted;
-        const char* written;  // in the body; \text is plain LaTeX's \mbox
+        const char* written;  // in the body
         const char* notice;   // in the warnings; "" for none
         bool readsBack;       // the copy pastes back as the same sign
     };
     const Case cases[] = {
-        {"$a€b$", "{\\texteuro}", "", true},
-        {"$a¥b$", "{\\textyen}", "", true},
-        {"$a¢b$", "{\\textcent}", "", true},
-        {"$a¿b$", "{?`}", "", true},
+        {"$a€b$", "\\mbox{\\texteuro}", "", true},
+        {"$a¥b$", "\\mbox{\\textyen}", "", true},
+        {"$a¢b$", "\\mbox{\\textcent}", "", true},
+        {"$a¿b$", "\\mbox{?`}", "", true},
         {"$a‥b$", "\\mathinner{..}", "is written \\mathinner{..}", true},
-        {"$a\\,ⅆx$", "\\mathrm{d}", "is written \\mathrm{d}", false},
         {"$a⟦x⟧b$", "⟦x⟧", "is written as the character", false},
     };
     const testtools::ScratchFolder scratch("qx_document_text_signs_");

@@ -291,7 +291,8 @@ bool TextSignForm(uint32_t code, const MlLatexOptions& options, MlLatexSignForm&
     if (!name.starts_with("\\text{")) {
         return false;
     }
-    form.Latex = name;
+    // In an \mbox, which both kinds have and the reader reads as the sign itself (amsmath's \text reads as text).
+    form.Latex = "\\mbox" + name.substr(5);
     form.LooksOtherwise = false;
     form.Packages = packages;
     form.AsCharacter = false;

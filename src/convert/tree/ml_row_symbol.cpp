@@ -160,9 +160,21 @@ std::string LatexNameHere(std::string name, const CMlBase& element) {
 // by the note that says what it became where it is not the sign's own command at hand. False when there is none.
 bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, int32_t symbolId,
                           const MlLatexOptions& options, std::string& text) {
-    const MlLatexSignForm form = MlPlainLatexFormOfSign(character, mark, symbolId, options);
+    MlLatexSignForm form = MlPlainLatexFormOfSign(character, mark, symbolId, options);
     if (form.Latex.empty()) {
         return false;
+    }
+    const bool alphanumeric = character >= 0x1D400 && character <= 0x1D7FF;
+    if (options.Flavour == 1 && (form.LooksOtherwise || form.Packages != 0 || alphanumeric) && character != 0x2025 &&
+        !form.Latex.starts_with("\\mbox{")) {
+        // AMS-LaTeX keeps the character where plain LaTeX's form is another sign or a package's command, and says
+        // so where LaTeX does not set it; the two-dot leader and the signs of text have forms that read back.
+        if (MlLatexReadsCharacter(character) || MlIsScriptLetter(character)) {
+            return false;
+        }
+        form = MlLatexSignForm{};
+        form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : ""));
+        form.AsCharacter = true;
     }
     text = element.GenerateLatexAttribute(LatexNameHere(form.Latex, element), options);
     if (form.Noted()) {

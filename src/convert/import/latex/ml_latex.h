@@ -356,8 +356,6 @@ public:
     // Text material ("\\mbox{...}", "\\hbox{...}", "\\fbox{...}"): upright, read in text mode.
     bool ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset = false);
     bool ReadTextMode(Call& call);
-    // A sign of text written by its text command ("\\text{\\texteuro}"): the sign, set as plain text.
-    bool ReadTextSign(uint16_t code, Call& call);
     bool ReadVerbatim(Call& call);
     // "\displaystyle" with an argument: the argument read as a group that starts with the command.
     bool ReadDisplayStyle(Call& call);

@@ -331,7 +331,8 @@ bool CMlLatex::ReadMBox(Call& call) {
     const std::string text = MlLatexArgument(call.Token, 0);
     if (const uint16_t code = MlFindUnicodeByLatexName("\\text" + text, Options.Platform, Options.TargetVersion);
         code != 0 && !MlIsScriptLetter(code)) {
-        return ReadTextSign(code, call);
+        // The sign of the formula that LaTeX sets in text, in the formula's style.
+        return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", call.Style, call.Parent, code, 0) != nullptr;
     }
     return ReadTextBox(text, call.Style, call.Parent);
 }
@@ -348,10 +349,6 @@ bool CMlLatex::ReadTextMode(Call& call) {
     if (code == 0) {
         return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent);
     }
-    return ReadTextSign(code, call);
-}
-
-bool CMlLatex::ReadTextSign(uint16_t code, Call& call) {
     auto* character = MlLatexAppend<CMlUnicode>("CMlLatex::ReadTextMode", DefaultStyles[kClassPlain], call.Parent,
                                                 code, 0);
     if (character == nullptr) {
