@@ -194,17 +194,17 @@ TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) 
 TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotTheSign) {
     struct Case {
         const char* pasted;
-        const char* written;  // in the body
-        const char* notice;   // in the warnings; "" for none
-        bool readsBack;       // the copy pastes back as the same sign
+        const char* written[2];  // in the body, by plain LaTeX and by AMS-LaTeX (whose \text is amsmath's)
+        const char* notice;      // in the warnings; "" for none
+        bool readsBack;          // the copy pastes back as the same sign
     };
     const Case cases[] = {
-        {"$a€b$", "\\mbox{\\texteuro}", "", true},
-        {"$a¥b$", "\\mbox{\\textyen}", "", true},
-        {"$a¢b$", "\\mbox{\\textcent}", "", true},
-        {"$a¿b$", "\\mbox{?`}", "", true},
-        {"$a‥b$", "\\mathinner{..}", "is written \\mathinner{..}", true},
-        {"$a⟦x⟧b$", "⟦x⟧", "is written as the character", false},
+        {"$a€b$", {"\\mbox{\\texteuro}", "\\mbox{\\texteuro}"}, "", true},
+        {"$a¥b$", {"\\mbox{\\textyen}", "\\mbox{\\textyen}"}, "", true},
+        {"$a¢b$", {"\\mbox{\\textcent}", "\\mbox{\\textcent}"}, "", true},
+        {"$a¿b$", {"\\mbox{?`}", "\\text{?`}"}, "", true},
+        {"$a‥b$", {"\\mathinner{..}", "\\mathinner{..}"}, "is written \\mathinner{..}", true},
+        {"$a⟦x⟧b$", {"⟦x⟧", "⟦x⟧"}, "is written as the character", false},
     };
     const testtools::ScratchFolder scratch("qx_document_text_signs_");
     for (const uint16_t kind : {0, 1}) {
@@ -212,7 +212,7 @@ TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotT
             SCOPED_TRACE(std::to_string(kind) + " " + c.pasted);
             std::string warnings;
             const std::string copy = DocumentCopy(testtools::PasteInWindow(c.pasted).Saved, kind, warnings);
-            EXPECT_NE(Body(copy).find(c.written), std::string::npos) << copy;
+            EXPECT_NE(Body(copy).find(c.written[kind]), std::string::npos) << copy;
             if (*c.notice == 0) {
                 EXPECT_EQ(warnings, "") << copy;
             } else {

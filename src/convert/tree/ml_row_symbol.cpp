@@ -13,6 +13,7 @@
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/plain_tex_forms.h"
 
 namespace {
 
@@ -164,7 +165,9 @@ bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t m
     if (form.Latex.empty()) {
         return false;
     }
-    const bool alphanumeric = character >= 0x1D400 && character <= 0x1D7FF;
+    // A letter of a styled alphabet (the mathematical alphanumerics, the italic h of Planck's constant): its
+    // alphabet command reads back as the plain letter in that face, not as the character.
+    const bool alphanumeric = PlainLetterOf(character).alphabet != nullptr;
     if (options.Flavour == 1 && (form.LooksOtherwise || form.Packages != 0 || alphanumeric) && character != 0x2025 &&
         !form.Latex.starts_with("\\mbox{")) {
         // AMS-LaTeX keeps the character where plain LaTeX's form is another sign or a package's command, and says

@@ -332,8 +332,9 @@ bool CMlLatex::ReadMBox(Call& call) {
     const std::string text = MlLatexArgument(call.Token, 0);
     if (const uint16_t code = MlFindUnicodeByLatexName("\\text" + text, Options.Platform, Options.TargetVersion);
         code != 0 && !MlIsScriptLetter(code)) {
-        // The sign of the formula that LaTeX sets in text, in the formula's style.
-        return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", call.Style, call.Parent, code, 0) != nullptr;
+        // The sign of the formula that LaTeX sets in text, styled as the character itself would be.
+        return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", GetCharacterAttribute(std::string_view(), call.Style),
+                                         call.Parent, code, 0) != nullptr;
     }
     return ReadTextBox(text, call.Style, call.Parent);
 }
