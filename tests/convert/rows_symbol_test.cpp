@@ -175,10 +175,10 @@ TEST_F(SymbolTest, UnicodeCharacters) {
     EXPECT_EQ(euro->GenerateLatex(ams), "\\text{\\texteuro}");
     EXPECT_EQ(Warnings(), "");
 
-    // Without the AMS names a character is written as itself, in UTF-8.
+    // Plain LaTeX sets the text sign in a box, which it has without amsmath.
     MlLatexOptions plain;
     plain.Packages = MlLatexPackageTextcomp;
-    EXPECT_EQ(euro->GenerateLatex(plain), "\xE2\x82\xAC");
+    EXPECT_EQ(euro->GenerateLatex(plain), "\\mbox{\\texteuro}");
     EXPECT_EQ(euro->GenerateAsciiMath({}), "\xE2\x82\xAC");
     EXPECT_EQ(Warnings(), "");
 
@@ -216,19 +216,20 @@ TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
         const char* Qxf;
         const char* Latex;
         const char* Text;
+        bool Noted;  // written as the character, which LaTeX sets only with a font that has it: a notice says so
     } cases[] = {
-        {0x0101, "mi", "&amp;#x101;", "\\u(257)", "\\text{\xC4\x81}", "\xC4\x81"},
+        {0x0101, "mi", "&amp;#x101;", "\\u(257)", "\\text{\xC4\x81}", "\xC4\x81", false},
         // Cyrillic letters, and those of the other scripts, are identifiers like Latin and Greek ones.
-        {0x044A, "mi", "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A"},
-        {0x05D0, "mi", "&amp;#x5d0;", "\\u(1488)", "\\text{\xD7\x90}", "\xD7\x90"},
-        {0x2488, "mo", "&amp;#x2488;", "\\u(9352)", "\xE2\x92\x88", "\xE2\x92\x88"},
-        {0x211D, "mi", "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "RR"},
-        {0x22C5, "mo", "&amp;#x22c5;", "\\u(8901)", "\\cdot", "*"},
-        {0x27E8, "mo", "&amp;#x27e8;", "\\u(10216)", "\\langle", "\xE2\x9F\xA8"},
-        {0x2329, "mo", "&amp;#x2329;", "\\u(9001)", "\\langle", "\xE2\x8C\xA9"},
-        {0x0391, "mi", "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\xCE\x91"},
-        {0x1D400, "mi", "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80"},
-        {0x1F600, "mo", "&amp;#x1f600;", "\\u(55357,56832)", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {0x044A, "mi", "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A", false},
+        {0x05D0, "mi", "&amp;#x5d0;", "\\u(1488)", "\\text{\xD7\x90}", "\xD7\x90", false},
+        {0x2488, "mo", "&amp;#x2488;", "\\u(9352)", "\xE2\x92\x88", "\xE2\x92\x88", true},
+        {0x211D, "mi", "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "RR", false},
+        {0x22C5, "mo", "&amp;#x22c5;", "\\u(8901)", "\\cdot", "*", false},
+        {0x27E8, "mo", "&amp;#x27e8;", "\\u(10216)", "\\langle", "\xE2\x9F\xA8", false},
+        {0x2329, "mo", "&amp;#x2329;", "\\u(9001)", "\\langle", "\xE2\x8C\xA9", false},
+        {0x0391, "mi", "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\xCE\x91", false},
+        {0x1D400, "mi", "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80", true},
+        {0x1F600, "mo", "&amp;#x1f600;", "\\u(55357,56832)", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Code);
@@ -238,7 +239,10 @@ TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
         EXPECT_EQ(element->GenerateQxf({}), c.Qxf);
         EXPECT_EQ(element->GenerateLatex(ams), c.Latex);
         EXPECT_EQ(element->GenerateAsciiMath({}), c.Text);
-        EXPECT_EQ(Warnings(), "");
+        EXPECT_EQ(Warnings(), c.Noted ? "For better output : " + MlCodePointUtf8(c.Code) +
+                                            " is written as the character, which TeX sets only with a font that has it\n"
+                                      : std::string());
+        CMlWarning::GetInstance().Clear();
     }
 }
 

@@ -110,15 +110,18 @@ bool LatexReadsBody(const std::string& body) {
     return true;
 }
 
-// pdflatex's errors on the document as written, each with the line it stopped on.
-std::string CompileErrors(const testtools::ScratchFolder& scratch, const std::string& name, const std::string& tex) {
+// pdflatex's errors on the document as written, each with the line it stopped on; with `textInMaths` also its
+// warnings of a text command set in maths, which prints another glyph or none.
+std::string CompileErrors(const testtools::ScratchFolder& scratch, const std::string& name, const std::string& tex,
+                          bool textInMaths = false) {
     const std::string file = scratch.Write(name + ".tex", tex);
     const testtools::ToolResult run = scratch.Run(
         {"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
     std::ifstream logFile(scratch.Path() / (name + ".log"));
     std::string errors;
     for (std::string line; std::getline(logFile, line);) {
-        if (line.starts_with("! ") || line.starts_with("l.") || line.find("Missing character") != std::string::npos) {
+        if (line.starts_with("! ") || line.starts_with("l.") || line.find("Missing character") != std::string::npos ||
+            (textInMaths && line.find("invalid in math mode") != std::string::npos)) {
             errors += line + "\n";
         }
     }
@@ -127,7 +130,7 @@ std::string CompileErrors(const testtools::ScratchFolder& scratch, const std::st
 
 TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) {
     const testtools::ScratchFolder scratch("qx_document_signs_");
-    const std::set<std::string> common = {"amsmath", "amssymb", "latexsym"};
+    const std::set<std::string> common = {"amsmath", "amssymb", "latexsym", "textcomp"};
     for (const uint16_t kind : {0, 1}) {
         SCOPED_TRACE(kind);
         std::string formula;
@@ -147,8 +150,8 @@ TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) 
                 preamble.insert(package);
             }
             if (!LatexReadsBody(Body(copy))) {
-                // A sign no command here names stays the character; plain LaTeX says so.
-                EXPECT_TRUE(kind == 1 || warnings.find("is written as the character") != std::string::npos) << copy;
+                // A sign no command here names stays the character, and the copy says so.
+                EXPECT_NE(warnings.find("is written as the character"), std::string::npos) << copy;
                 EXPECT_EQ(std::string_view(kNamedHere).find(name + " "), std::string_view::npos) << copy;
                 continue;
             }
@@ -181,6 +184,48 @@ TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) 
         std::string warnings;
         const std::string copy = DocumentCopy(testtools::PasteInWindow(formula).Saved, kind, warnings);
         EXPECT_EQ(CompileErrors(scratch, "signs" + std::to_string(kind), copy), "") << copy;
+    }
+}
+
+// Signs amsmath and LaTeX have no command for in maths, pasted as characters and copied as whole documents by both
+// kinds: a sign of text by its text command, the two-dot leader by the inner atom of two dots (both read back as
+// the sign), and a bracket only stmaryrd names as the character, with the notice that says so. pdflatex sets
+// every form it is given without a complaint.
+TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotTheSign) {
+    struct Case {
+        const char* pasted;
+        const char* written[2];  // in the body, by plain LaTeX and by AMS-LaTeX (whose \text is amsmath's)
+        const char* notice;      // in the warnings; "" for none
+        bool readsBack;          // the copy pastes back as the same sign
+    };
+    const Case cases[] = {
+        {"$a€b$", {"\\mbox{\\texteuro}", "\\mbox{\\texteuro}"}, "", true},
+        {"$a¥b$", {"\\mbox{\\textyen}", "\\mbox{\\textyen}"}, "", true},
+        {"$a¢b$", {"\\mbox{\\textcent}", "\\mbox{\\textcent}"}, "", true},
+        {"$a¿b$", {"\\mbox{?`}", "\\text{?`}"}, "", true},
+        {"$a‥b$", {"\\mathinner{..}", "\\mathinner{..}"}, "is written \\mathinner{..}", true},
+        {"$a⟦x⟧b$", {"⟦x⟧", "⟦x⟧"}, "is written as the character", false},
+    };
+    const testtools::ScratchFolder scratch("qx_document_text_signs_");
+    for (const uint16_t kind : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(kind) + " " + c.pasted);
+            std::string warnings;
+            const std::string copy = DocumentCopy(testtools::PasteInWindow(c.pasted).Saved, kind, warnings);
+            EXPECT_NE(Body(copy).find(c.written[kind]), std::string::npos) << copy;
+            if (*c.notice == 0) {
+                EXPECT_EQ(warnings, "") << copy;
+            } else {
+                EXPECT_NE(warnings.find(c.notice), std::string::npos) << warnings;
+            }
+            if (c.readsBack) {
+                std::string again;
+                EXPECT_EQ(DocumentCopy(testtools::PasteInWindow(copy).Saved, kind, again), copy);
+            }
+            if (LatexReadsBody(Body(copy))) {
+                EXPECT_EQ(CompileErrors(scratch, "sign" + std::to_string(kind), copy, true), "") << copy;
+            }
+        }
     }
 }
 

@@ -175,11 +175,13 @@ namespace {
 // The symbol rows whose sign neither LaTeX nor amssymb names (nor another row's name of the same character): the
 // AMS-LaTeX export writes their character itself.
 const std::set<std::string> kSignsWithoutLatexName = {
-    // Accent marks alone: LaTeX names the accent over a base, not the mark.
-    "acute", "breve", "check", "ddot", "dot", "hat", "dddot", "ddddot", "hdots", "widehat", "widetriangle",
-    "shortleftarrow", "shortrightarrow",
+    // Accent marks alone: LaTeX names the accent over a base, not the mark. Not here: the acute, the diaeresis and
+    // the per mille (textcomp's text signs, in an \mbox), the two-dot leader (\mathinner{..}), and the rows whose
+    // character another row names (the wide hat is \wedge's, the wide triangle \bigtriangleup's, the bracket piece
+    // the degree sign's, the filled spoon \multimap's).
+    "breve", "check", "dot", "hat", "dddot", "ddddot", "hdots", "shortleftarrow", "shortrightarrow",
     // Brace and bracket pieces drawn by their templates.
-    "overbrace", "underbrace", "overbracket", "underbracket", "overparen", "underparen", "openbracketleftex",
+    "overbrace", "underbrace", "overbracket", "underbracket", "overparen", "underparen",
     // Integrals of another package (esint).
     "oiint", "oiiint",
     // Signs of MnSymbol, mathabx, txfonts, wasysym or stmaryrd alone.
@@ -187,15 +189,15 @@ const std::set<std::string> kSignsWithoutLatexName = {
     "sevendots", "eightdots", "ninedots", "slopeparallel", "nslopeparallel", "sslasheq", "neswarrow", "nwsearrow",
     "curvearrowdownright", "curvearrowrightdown", "curvearrowrightup", "curvearrowupright", "negreverse",
     "hexagon", "hexagon_L", "pentagon", "pentagon_L", "boxslash", "boxdiv", "odiv", "longmapsfrom", "mapsfrom",
-    "leftspoon", "leftfilledspoon", "rightfilledspoon", "circlearrowleftcenter", "circlearrowrightcenter",
+    "leftspoon", "leftfilledspoon", "circlearrowleftcenter", "circlearrowrightcenter",
     "varpsi",
     // Other signs no LaTeX maths command names.
     "aaast", "aast", "billiards", "circdot", "cross", "dblquoteleftdown", "singlequoteleftdown", "simline",
-    "perthousand", "plussim", "simgtr", "indownsmall", "inupsmall", "angleleft", "angleunderbar",
+    "plussim", "simgtr", "indownsmall", "inupsmall", "angleleft", "angleunderbar",
     "angledoubleunderbar", "angleleftunderbar", "angleleftdoubleunderbar", "vertsphericalangle", "vertDelta",
     "rect", "rect_L", "rectlong", "rectlong_L", "parallelgram", "parallelgram_L", "trapezoid", "trapezoid_L",
     "trapezoidleft", "trapezoidleft_L", "trapezoidright", "trapezoidright_L", "femaleblock", "femaleblock_L",
-    "hdotdot", "diamonddots", "fivedots", "slashdiv", "dashleftrightarrow", "leftarrowtriangle",
+    "diamonddots", "fivedots", "slashdiv", "dashleftrightarrow", "leftarrowtriangle",
     "rightarrowtriangle", "leftrightarrowtriangle", "leftleftharpoons", "rightrightharpoons",
     "longrightshortleftarrows", "shortrightlongleftarrows",
     // Signs that only other packages name (\dblcolon of mathtools, \female, \male and \CheckedBox of wasysym or

@@ -171,6 +171,28 @@ bool EnclosedNumberForm(uint32_t code, MlLatexSignForm& form) {
     return true;
 }
 
+// A sign of text that LaTeX's UTF-8 input sets up in text only (the currency signs, the inverted question mark, the
+// per mille): in maths TeX sets another glyph or none, so it is written as text by the text command of the character's
+// row ("\text{\texteuro}", "\text{?`}"), which the reader reads back as the sign. The renderers of the bare text
+// and MediaWiki read the character itself.
+bool TextSignForm(uint32_t code, const MlLatexOptions& options, MlLatexSignForm& form) {
+    if (code < 0x80 || options.Bare || (options.Flavour != 0 && options.Flavour != 1) ||
+        !MlLatexReadsCharacter(code)) {
+        return false;
+    }
+    uint32_t packages = 0;
+    const std::string name = CMlUnicode::GetLatexName(code, 0xFFFFFFFFu, packages);
+    if (!name.starts_with("\\text{")) {
+        return false;
+    }
+    // In an \mbox, which both kinds have and the reader reads as the sign itself (amsmath's \text reads as text).
+    form.Latex = "\\mbox" + name.substr(5);
+    form.LooksOtherwise = false;
+    form.Packages = packages;
+    form.AsCharacter = false;
+    return true;
+}
+
 }  // namespace
 
 MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t symbolId, const MlLatexOptions& options) {
@@ -210,6 +232,9 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
     if (std::string name = NameOfCharacter(code, options.Packages, options, packages); !name.empty()) {
         form.Latex = std::move(name);
         form.Packages = 0;
+        return form;
+    }
+    if (TextSignForm(code, options, form)) {
         return form;
     }
     // A sign LaTeX reads as it stands.

@@ -13,6 +13,7 @@
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/plain_tex_forms.h"
 
 namespace {
 
@@ -160,9 +161,23 @@ std::string LatexNameHere(std::string name, const CMlBase& element) {
 // by the note that says what it became where it is not the sign's own command at hand. False when there is none.
 bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, int32_t symbolId,
                           const MlLatexOptions& options, std::string& text) {
-    const MlLatexSignForm form = MlPlainLatexFormOfSign(character, mark, symbolId, options);
+    MlLatexSignForm form = MlPlainLatexFormOfSign(character, mark, symbolId, options);
     if (form.Latex.empty()) {
         return false;
+    }
+    // A letter of a styled alphabet (the mathematical alphanumerics, the italic h of Planck's constant): its
+    // alphabet command reads back as the plain letter in that face, not as the character.
+    const bool alphanumeric = PlainLetterOf(character).alphabet != nullptr;
+    if (options.Flavour == 1 && (form.LooksOtherwise || form.Packages != 0 || alphanumeric) && character != 0x2025 &&
+        !form.Latex.starts_with("\\mbox{")) {
+        // AMS-LaTeX keeps the character where plain LaTeX's form is another sign or a package's command, and says
+        // so where LaTeX does not set it; the two-dot leader and the signs of text have forms that read back.
+        if (MlLatexReadsCharacter(character) || MlIsScriptLetter(character)) {
+            return false;
+        }
+        form = MlLatexSignForm{};
+        form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : ""));
+        form.AsCharacter = true;
     }
     text = element.GenerateLatexAttribute(LatexNameHere(form.Latex, element), options);
     if (form.Noted()) {
@@ -239,9 +254,10 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
             return GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
         }
     }
+    // Plain LaTeX and the bare text: the command of a package that has the sign (loaded by the document or named in
+    // the note), LaTeX's command of the same meaning, a built form, or the character, so that no sign is lost.
+    // AMS-LaTeX takes the same choice for a sign amsmath has no name for (below).
     if (name == "?" && !MlLatexHasAms(options)) {
-        // Plain LaTeX and the bare text: the command of a package that has the sign (loaded by the document or named
-        // in the note), LaTeX's command of the same meaning, a built form, or the character, so that no sign is lost.
         if (std::string text; WriteLatexFormOfSign(*this, MlGetSymbolUnicode(SymbolId), MlGetSymbolMark(SymbolId),
                                                    SymbolId, options, text)) {
             return text;
@@ -256,6 +272,10 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
             if (std::string command = MlLatexNameOfCharacter(character, options); !command.empty()) {
                 return GenerateLatexAttribute(command, options);
             }
+        }
+        if (std::string text; options.Flavour == 1 && WriteLatexFormOfSign(*this, character, MlGetSymbolMark(SymbolId),
+                                                                           SymbolId, options, text)) {
+            return text;
         }
         if (character >= 0x20 && MlIsWritableCodePoint(character)) {
             const uint32_t mark = MlGetSymbolMark(SymbolId);
@@ -383,10 +403,13 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
             return text;
         }
     }
-    // AMS-LaTeX: the command of a character no symbol names.
+    // AMS-LaTeX: the command of a character no symbol names, else the form plain LaTeX gives it.
     if (options.Flavour == 1) {
         if (std::string command = MlLatexNameOfCharacter(Code, options); !command.empty()) {
             return GenerateLatexAttribute(command, options);
+        }
+        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, -1, options, text)) {
+            return text;
         }
     }
     // Any other character as itself: letters of other scripts as text, everything else in math.

@@ -327,7 +327,17 @@ bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMl
     return ReadElements(text, own, parent, 1, resetOffset, 0);
 }
 
-bool CMlLatex::ReadMBox(Call& call) { return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent); }
+bool CMlLatex::ReadMBox(Call& call) {
+    // Plain LaTeX's \mbox holds the signs of text that amsmath's \text does ("\mbox{\texteuro}", "\mbox{?`}").
+    const std::string text = MlLatexArgument(call.Token, 0);
+    if (const uint16_t code = MlFindUnicodeByLatexName("\\text" + text, Options.Platform, Options.TargetVersion);
+        code != 0 && !MlIsScriptLetter(code)) {
+        // The sign of the formula that LaTeX sets in text, styled as the character itself would be.
+        return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", GetCharacterAttribute(std::string_view(), call.Style),
+                                         call.Parent, code, 0) != nullptr;
+    }
+    return ReadTextBox(text, call.Style, call.Parent);
+}
 
 bool CMlLatex::ReadMBoxWithWarning(Call& call) {
     MlReportWarning(kMlLatexIgnored, call.Token.name);
@@ -339,7 +349,7 @@ bool CMlLatex::ReadTextMode(Call& call) {
         MlFindUnicodeByLatexName(call.Token.name + MlLatexArgument(call.Token, 0), Options.Platform,
                                  Options.TargetVersion);
     if (code == 0) {
-        return ReadMBox(call);
+        return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent);
     }
     auto* character = MlLatexAppend<CMlUnicode>("CMlLatex::ReadTextMode", DefaultStyles[kClassPlain], call.Parent,
                                                 code, 0);
