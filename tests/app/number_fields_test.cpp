@@ -255,7 +255,7 @@ TEST_F(NumberFieldsTest, TheScriptShiftTakesWholePercentsWithinItsNote) {
         if (row.german) {
             german.emplace();
             if (!german->ok()) {
-                GTEST_SKIP() << "no de_DE.UTF-8 locale";
+                QX_SKIP_WITHOUT_TOOL("no de_DE.UTF-8 locale");
             }
         }
         Show("\\B{\\C(a)\\T(17){\\B{\\C(b)}}}");
