@@ -297,3 +297,18 @@ TEST(PastedLatexReadBack, DisplayStyleChangesTheLargeOperatorsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// latexsym's and amssymb's \Diamond is the white diamond ◇, not the diamond operator ⋄ of \diamond: each reads as
+// its own sign, which every LaTeX kind writes back by its name and reads back as itself.
+TEST(PastedLatexReadBack, DiamondAndDiamondOperatorStayApart) {
+    const Window white = Paste("\\Diamond x");
+    const Window operatorSign = Paste("\\diamond x");
+    EXPECT_EQ(white.Content, "\\B{\\S(591)\\C(x)}");
+    EXPECT_EQ(operatorSign.Content, "\\B{\\S(8)\\C(x)}");
+    ExpectLatexReadsBack(white);
+    ExpectLatexReadsBack(operatorSign);
+}
+
+}  // namespace

@@ -321,3 +321,55 @@ TEST(PastedAsciiMath, CompoundBasesKeepEveryToken) {
 }
 
 }  // namespace
+
+// A font prefix on quoted text is one text in the prefix's style, as MathJax reads it: its apostrophe, quotation
+// marks and dashes are characters of the text in that style, never signs of their own, the same as the LaTeX
+// reader makes of the same text in \textbf or \mathcal.
+TEST(PastedAsciiMath, FontPrefixOnQuotedTextIsOneTextInThatStyle) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+        const char* Latex;  // the same text as LaTeX; "" none
+    } cases[] = {
+        {"bb\"don\xE2\x80\x99t\"", "\\B{\\C[,,,,,,,2,,](don)\\u[,,,,,,,2,,](8217)\\C[,,,,,,,2,,](t)}",
+         "\\textbf{don\xE2\x80\x99t}"},
+        {"bb\"a \xE2\x80\x9C" "b\xE2\x80\x9D\"",
+         "\\B{\\C[,,,,,,,2,,](a)\\C[,,,,,,,2,,]( )\\u[,,,,,,,2,,](8220)\\C[,,,,,,,2,,](b)\\u[,,,,,,,2,,](8221)}", ""},
+        {"cc\"don\xE2\x80\x99t\"", "\\B{\\C[,,,34,,,,1,,](don)\\u[,,,34,,,,1,,](8217)\\C[,,,34,,,,1,,](t)}", ""},
+        {"bb\"dont\"", "\\B{\\C[,,,,,,,2,,](dont)}", "\\textbf{dont}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const std::string content = PastedContent(c.Pasted);
+        EXPECT_EQ(content, c.Content);
+        // No sign of its own in the text: no symbol element, no size of a sign's own.
+        EXPECT_EQ(content.find("\\S"), std::string::npos);
+        if (*c.Latex != '\0') {
+            EXPECT_EQ(PastedContent(c.Latex), content);
+        }
+    }
+}
+
+// A bracket with a size of its own (mathsize or fontsize on its "mo", as converters write a fixed-size fence)
+// keeps it on the fence it opens or closes; a bracket without one takes the size of its place.
+TEST(PastedMathML, SizedBracketsKeepTheirSizeOnTheFence) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+    } cases[] = {
+        {"<mrow><mo mathsize=\"1.5em\" fence=\"true\" stretchy=\"false\">(</mo><mi>x</mi>"
+         "<mo mathsize=\"1.5em\" fence=\"true\" stretchy=\"false\">)</mo></mrow>",
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,018,,,,](3)\\V[,,,,,,018,,,,](4)}}"},
+        {"<mrow><mo mathsize=\"2em\" stretchy=\"false\">[</mo><mi>x</mi><mo>]</mo></mrow>",
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,024,,,,](5)\\V[,,,,,,024,,,,](6)}}"},
+        {"<mrow><mo>(</mo><mi>x</mi><mo fontsize=\"20pt\">)</mo></mrow>",
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,020,,,,](3)\\V[,,,,,,020,,,,](4)}}"},
+        // Unsized brackets, and a size of the document's own base, leave the fence to its place.
+        {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", "\\B{\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+        {"<mrow><mo mathsize=\"12pt\">(</mo><mi>x</mi><mo>)</mo></mrow>", "\\B{\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        EXPECT_EQ(PastedContent(std::string("<math>") + c.Pasted + "</math>"), c.Content);
+    }
+}

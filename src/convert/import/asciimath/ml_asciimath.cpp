@@ -952,12 +952,14 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             return finish(end);
         }
         std::string argument;
+        const bool quoted = q < view.size() && view[q] == '"' && view.find('"', q + 1) != std::string_view::npos;
         if (!GetAttributeModifee(view, q, token.Style, argument)) {
             return false;
         }
         if (!argument.empty()) {
             token.Kind = CMlAsciiMathToken::kCharacters;
             token.Text = std::move(argument);
+            token.QuotedRun = quoted;
             return finish(q);
         }
         MlSkipBlanks(view, q);

@@ -84,6 +84,8 @@ struct CMlAsciiMathToken {
     std::vector<std::string> Arguments;
     // The style of a character run.
     CMlAttribute Style;
+    // A font prefix's quoted argument (bb"don't"): one text in the prefix's style, whatever it holds.
+    bool QuotedRun = false;
 
     std::string_view Content() const { return InnerInText ? Inner : std::string_view(Text); }
 };

@@ -535,6 +535,9 @@ bool CMlAsciiMath::ReadText(const Token& token, const CMlAttribute& style, CMlTe
 }
 
 bool CMlAsciiMath::ReadCharacter(const Token& token, CMlTemplate* box) {
+    if (token.QuotedRun) {
+        return CreateTextRun(token.Text, token.Style, box);
+    }
     return CreateCharacter(token.Text, token.Style, box);
 }
 

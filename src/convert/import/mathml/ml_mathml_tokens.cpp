@@ -913,7 +913,25 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
                 return false;
             }
         } else {
-            CMlFence* fence = CreateFence(openText, closeText, 0, 0, style, target);
+            // A bracket with a size of its own (mathsize or fontsize on its "mo") keeps that size: the fence is
+            // drawn at it.
+            CMlAttribute fenceStyle = style;
+            for (const int32_t at : {openText.empty() ? 0 : openAt, closeText.empty() ? 0 : closeAt}) {
+                const CMlXMLNode* bracketNode =
+                    at >= 1 && at <= count ? &elements[static_cast<size_t>(at - 1)] : nullptr;
+                if (bracketNode != nullptr && fenceStyle.SizeAsked == style.SizeAsked &&
+                    (bracketNode->HasAttribute("mathsize") || bracketNode->HasAttribute("fontsize"))) {
+                    CMlAttribute own = style;
+                    GetStyleAttributes(*bracketNode, own);
+                    if (own.Size > 0.0 && own.Size != style.Size) {
+                        fenceStyle.Size = own.Size;
+                        fenceStyle.Unit = own.Unit;
+                        fenceStyle.SizeAsked = 1;
+                        fenceStyle.Set = 1;
+                    }
+                }
+            }
+            CMlFence* fence = CreateFence(openText, closeText, 0, 0, fenceStyle, target);
             if (fence == nullptr ||
                 !ReadElementRange(elements, openAt + 1, closeAt - 1, style, fence->GetContent())) {
                 return false;
