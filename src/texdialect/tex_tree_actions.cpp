@@ -1219,21 +1219,23 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             result->node = box;
             return 1;
         }
-        case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: {
-            ceq* group = rhs[1].node;
+        case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 315: {
+            // "\eqalign" with its digits, or with them in the alignment mark after it.
+            const char* digits = rule == 315 ? rhs[1].text : rhs[0].text;
+            ceq* group = rule == 315 ? rhs[2].node : rhs[1].node;
             result->node = group;
             if (group == nullptr || group->kind != ceq::kMultiBox || group->info == nullptr ||
                 !group->info->IsKindOf(cinfo_multibox::kClassName)) {
                 return 1;
             }
             auto* record = static_cast<cinfo_multibox*>(group->info);
-            if (rule == 19 && rhs[0].text[0] >= '0' && rhs[0].text[0] <= '9') {
+            if ((rule == 19 || rule == 315) && digits[0] >= '0' && digits[0] <= '9') {
                 // Alignments by number: the first is the lines' horizontal alignment; a matrix built of these
                 // lines takes one a column.
-                record->first = static_cast<uint32_t>(rhs[0].text[0] - '0');
+                record->first = static_cast<uint32_t>(digits[0] - '0');
                 group->flags |= kYyAlignGiven;
-                RememberColumnAlignments(group, rhs[0].text);
-            } else if (rule <= 19) {
+                RememberColumnAlignments(group, digits);
+            } else if (rule <= 19 || rule == 315) {
                 record->first = 0;
                 record->second = 0;
                 if (rule == 18) {
@@ -1493,6 +1495,10 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         }
         case 300: case 301: case 302:
             return MatrixAction(rule, result, rhs);
+        case 316: case 317: case 318: case 319:
+            // Braces and an operator for TeX alone: what they hold or precede stands as it is.
+            result->node = rhs[1].node;
+            return 1;
         default:
             break;
     }
