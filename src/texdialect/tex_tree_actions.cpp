@@ -751,9 +751,9 @@ int FenceAction(int rule, yy_value* result, yy_value* rhs) {
     } else {
         t = Build({1, {A(2), N(1)}}, rhs, f);
     }
-    // The left word's value: its token, and above it a sizing named by number.
-    const int32_t sizing = rhs[0].number >> 16;
-    SetMode(t, sizing > 0 ? static_cast<uint32_t>(sizing - 1) : FenceSizeKind(rhs[0].number & 0xFFFF, rhs[3].number));
+    // The left word's own sizing, named by a mark, else the one its words give.
+    const int32_t sizing = rhs[0].fence.sizing;
+    SetMode(t, sizing > 0 ? static_cast<uint32_t>(sizing - 1) : FenceSizeKind(rhs[0].fence.word, rhs[3].number));
     result->node = t;
     return 1;
 }
@@ -1503,17 +1503,18 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             break;
     }
     if (rule >= 164 && rule <= 170) {
-        result->number = kLeftFences[rule - 164];
+        result->fence.word = kLeftFences[rule - 164];
+        result->fence.sizing = 0;
         return 1;
     }
     if (rule == 312) {
         // A sizing mark names the sizing of the left word before it (0 to 9, kept as 1 to 10); the other left
         // words have none.
-        const int32_t word = rhs[0].number & 0xFFFF;
+        const int32_t word = rhs[0].fence.word;
         const int32_t sizing = rhs[1].number;
-        result->number = rhs[0].number;
+        result->fence = rhs[0].fence;
         if ((word == TK_left || word == TK_bleft || word == TK_cleft) && sizing >= 0 && sizing <= 9) {
-            result->number = word | (sizing + 1) << 16;
+            result->fence.sizing = sizing + 1;
         }
         return 1;
     }
