@@ -264,7 +264,8 @@ static void yyerror(const char*) { yy_note_syntax_error(); }
    that lets TeX set limits (TK_TEXONLYOP); the productions that take them pass on what they hold. A words mark
    holds the dialect's own words where TeX would set them otherwise; the lexer reads them on as if they stood
    outside the comment, so they come as the tokens of those words. Every mark leaves the token before it in force
-   for the lexer's rules that look back (a delimiter after a left word, one character after a script). */
+   for the lexer's rules that look back (a delimiter after a left word, one character after a script, a script
+   that leads a group). */
 %token TK_SIGNMARK 484
 %token TK_CODEMARK 485
 %token TK_ALPHABETMARK 486
