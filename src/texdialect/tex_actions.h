@@ -1,6 +1,6 @@
 // The seam between the TeX-dialect parser and the code that builds equation nodes from it.
 //
-// Every production of the grammar (numbers 1 to 314) has one entry in the action table. When the parser reduces a
+// Every production of the grammar (numbers 1 to 319) has one entry in the action table. When the parser reduces a
 // production it calls the entry with the left side's value (preset to a copy of the first right-side value) and the
 // right side's values, which lie one after the other from `rhs`. An entry returns 1 for success or -1 for failure;
 // failure stops the parse. An entry that fails leaves the right side as it found it: the parser frees the nodes of
@@ -17,7 +17,7 @@
 
 class ceq;
 
-inline constexpr int kYyRuleCount = 314;
+inline constexpr int kYyRuleCount = 319;
 
 // What the parser does for a production without an entry.
 inline constexpr int YY_NO_NODE = 0;     // the left side carries no node
@@ -40,7 +40,7 @@ enum class yy_reset_reason {
 };
 using yy_reset_entry = void (*)(yy_reset_reason reason);
 
-// The entry of a production (1-314); null restores the pass-through. Out-of-range numbers are ignored.
+// The entry of a production (1-319); null restores the pass-through. Out-of-range numbers are ignored.
 void yy_set_rule_entry(int rule, yy_rule_entry entry);
 yy_rule_entry yy_get_rule_entry(int rule);
 void yy_set_reset_entry(yy_reset_entry entry);

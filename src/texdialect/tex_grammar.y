@@ -255,9 +255,17 @@ static void yyerror(const char*) { yy_note_syntax_error(); }
 %token TK_SYMBOL 481
 %token TK_DBTEXT 482
 %token TK_TEXT 483
-/* The marks of a text the writer signed, each in its own comment: a character by its sign's row, its code point,
-   its alphabet and letter or its double-byte code, each followed by the form TeX sets for it (which the lexer
-   passes over as one token); a fence's sizing; a space's kind. */
+/* The marks of a text the writer signed, each in its own comment ("%@" and a mark word), which TeX passes over; in
+   any other text every comment is a comment. The marks that carry what TeX cannot say: a character by its sign's
+   row, its code point, its alphabet and letter or its double-byte code, each followed by the form TeX sets for it
+   (which the lexer passes over as one token); a fence's sizing after its left word; a space's kind after its space
+   word; the alignments after "\eqalign" (TK_ALIGNMARK, digits). The marks of what is for TeX alone: a brace that
+   opens or closes a group TeX needs and the dialect does not (TK_TEXONLYOPEN, TK_TEXONLYCLOSE), and a "\mathop"
+   that lets TeX set limits (TK_TEXONLYOP); the productions that take them pass on what they hold. A words mark
+   holds the dialect's own words where TeX would set them otherwise; the lexer reads them on as if they stood
+   outside the comment, so they come as the tokens of those words. Every mark leaves the token before it in force
+   for the lexer's rules that look back (a delimiter after a left word, one character after a script, a script
+   that leads a group). */
 %token TK_SIGNMARK 484
 %token TK_CODEMARK 485
 %token TK_ALPHABETMARK 486
@@ -273,6 +281,10 @@ static void yyerror(const char*) { yy_note_syntax_error(); }
 %token TK_boxed 494
 /* A stroke through its argument (\cancel, \hstrike, ...): the value is the stroke's stretchy number. */
 %token TK_strike 495
+%token TK_ALIGNMARK 496
+%token TK_TEXONLYOPEN 497
+%token TK_TEXONLYCLOSE 498
+%token TK_TEXONLYOP 499
 
 // Values popped in error recovery or left on the stack by an abort.
 %destructor { yy_free_value(&$$); } math group lines line_breaks row item arg atom space long_arrow big_operator sized_delimiter delimiter align_item accent post_mark wide_accent marked_character accent_base accented infix big_operator_expr scripted construct
@@ -344,6 +356,10 @@ group
         { if (yy_run_rule(25, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | TK_eqbottom group  /* 26 */
         { if (yy_run_rule(26, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
+    | TK_eqalign TK_ALIGNMARK group  /* 315 */
+        { if (yy_run_rule(315, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$3); YYABORT; } }
+    | TK_TEXONLYOPEN group TK_TEXONLYCLOSE  /* 316 */
+        { if (yy_run_rule(316, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | group_open error group_close  /* 27 */
         { yy_note_recovery(27); if (yy_run_rule(27, &$$, &$1, YY_NO_NODE) < 0) YYABORT; yyerrok; yyclearin; }
     ;
@@ -435,6 +451,8 @@ arg
         { if (yy_run_rule(57, &$$, &$1, YY_PASS_FIRST) < 0) { yy_free_value(&$1); YYABORT; } }
     | sized_delimiter  /* 58 */
         { if (yy_run_rule(58, &$$, &$1, YY_PASS_FIRST) < 0) { yy_free_value(&$1); YYABORT; } }
+    | TK_TEXONLYOP arg  /* 318 */
+        { if (yy_run_rule(318, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     ;
 
 font_switch
@@ -505,6 +523,8 @@ long_arrow
         { if (yy_run_rule(84, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
     | TK_longleftrightarrow  /* 85 */
         { if (yy_run_rule(85, &$$, &$1, YY_NO_NODE) < 0) YYABORT; }
+    | TK_TEXONLYOP long_arrow  /* 319 */
+        { if (yy_run_rule(319, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     ;
 
 big_operator
@@ -1013,6 +1033,8 @@ construct
         { if (yy_run_rule(311, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | TK_strike arg  /* 314 */
         { if (yy_run_rule(314, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
+    | TK_TEXONLYOPEN construct TK_TEXONLYCLOSE  /* 317 */
+        { if (yy_run_rule(317, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     ;
 
 %%
@@ -1335,4 +1357,9 @@ const yy_rule_shape yy_rule_shapes[kYyRuleCount + 1] = {
     {2, 0x00},  // 312 left_fence
     {2, 0x01},  // 313 space
     {2, 0x02},  // 314 construct
+    {3, 0x04},  // 315 group
+    {3, 0x02},  // 316 group
+    {3, 0x02},  // 317 construct
+    {2, 0x02},  // 318 arg
+    {2, 0x02},  // 319 long_arrow
 };

@@ -716,9 +716,14 @@ bool g_closed = false;
 uint32_t g_closedFrom = 0;
 uint32_t g_closedTo = 0;
 bool g_numberDue = false;
-// The braces for plain TeX alone ("{%" and a line end) open now; their closings ("}%" and a line end) are passed over
-// as they were.
+// The braces for plain TeX alone (each followed by a TeX-only mark) open now: a closing brace so marked is the
+// closing of one of them, any other closing brace an ordinary one.
 uint32_t g_texOnlyGroups = 0;
+// A TeX-only "\\mathop" was read last: an arrow in braces right after it is the arrow alone.
+bool g_operatorArrowDue = false;
+// Where the alignment mark after the "\\eqalign" read last stands (kNoMarkDue when none is due).
+constexpr uint32_t kNoMarkDue = UINT32_MAX;
+uint32_t g_alignMarkAt = kNoMarkDue;
 
 // The first control word of the text the dialect does not know, with its position ("" when none).
 std::string g_unknownWord;
@@ -778,7 +783,7 @@ int EmitPending() {
 uint32_t Length() { return yy_input.GetLength(); }
 unsigned char At(uint32_t p) { return ByteAt(yy_input, p); }
 
-// Whether a TeX-only mark stands at the position of a signed text; it is passed over.
+// Whether a TeX-only mark stands at the position of a signed text; the position moves past it.
 bool TexOnlyMarkHere() {
     yy_mark mark;
     if (!yy_own_text || !yy_read_mark(yy_input, yy_position, mark) || mark.kind != tex_mark_kind::TexOnly) {
@@ -850,6 +855,14 @@ int MarkedCharacter() {
     return marked.style != 0 ? TK_ALPHABETMARK : TK_CODEMARK;
 }
 
+// The digits of an alignment mark: only digits, at most a value's text; "" for any other argument.
+std::string_view AlignMarkDigits(const yy_mark& mark) {
+    const std::string_view digits = mark.argument;
+    const bool valid = digits.size() <= kYyTextMax &&
+                       std::all_of(digits.begin(), digits.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); });
+    return valid ? digits : std::string_view();
+}
+
 // The mark at the position of a signed text: its token, or kDropped where it is passed over. A mark that stands
 // where the writer puts none (an alignment or a TeX-only mark away from its word) is passed over as a comment.
 int Mark() {
@@ -878,6 +891,17 @@ int Mark() {
         }
         break;
     }
+    case tex_mark_kind::Align:
+        if (yy_position == g_alignMarkAt) {
+            // The alignments of the "\\eqalign" right before.
+            g_alignMarkAt = kNoMarkDue;
+            const std::string_view digits = AlignMarkDigits(mark);
+            std::memcpy(yylval.text, digits.data(), digits.size());
+            yylval.text[digits.size()] = '\0';
+            yy_position = mark.end;
+            return TK_ALIGNMARK;
+        }
+        break;
     case tex_mark_kind::Words:
         if (WordsMarkValid(yy_input, static_cast<uint32_t>(mark.argument.data() - std::as_const(yy_input).c_str()))) {
             // The words are read on, up to the line end.
@@ -1036,37 +1060,33 @@ int MatrixWord() {
 // `\eqalign` followed by digits names alignments: a pile's horizontal alignment (one digit), or a matrix's
 // column alignments (one digit a column); the digits are the token's text. Without digits the word is dropped
 // (and remembered as the last token).
-// The writer puts the digits in an alignment mark right after the word, where TeX sets nothing of them; digits
-// straight after the word are read too.
+// The writer puts the digits in an alignment mark right after the word, where TeX sets nothing of them: the word is
+// then a token with no digits, and the mark the token after it (TK_ALIGNMARK).
 int AlignmentDigits() {
     uint32_t q = yy_position;
-    uint32_t end = 0;
-    std::string_view digits;
     yy_mark mark;
     if (yy_own_text && yy_read_mark(yy_input, q, mark) && mark.kind == tex_mark_kind::Align) {
-        digits = mark.argument;
-        end = mark.end;
-        // Only digits: any other alignment mark names none.
-        if (digits.size() > kYyTextMax ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); })) {
-            digits = {};
+        if (AlignMarkDigits(mark).empty()) {
+            // Any other alignment mark names none: the word is dropped, the mark passed over as a comment.
+            yy_last_token = TK_eqalign;
+            return kDropped;
         }
-    } else {
-        q += yy_skip_blanks(yy_input, q);
-        uint32_t count = 0;
-        while (q + count < Length() && IsDigit(At(q + count)) && count < kYyTextMax) {
-            ++count;
-        }
-        digits = std::string_view(std::as_const(yy_input).c_str() + q, count);
-        end = q + count;
+        g_alignMarkAt = q;
+        yylval.text[0] = '\0';
+        return Emit(TK_eqalign);
     }
-    if (digits.empty()) {
+    q += yy_skip_blanks(yy_input, q);
+    uint32_t count = 0;
+    while (q + count < Length() && IsDigit(At(q + count)) && count < kYyTextMax) {
+        ++count;
+    }
+    if (count == 0) {
         yy_last_token = TK_eqalign;
         return kDropped;
     }
-    std::memcpy(yylval.text, digits.data(), digits.size());
-    yylval.text[digits.size()] = '\0';
-    yy_position = end;
+    std::memcpy(yylval.text, std::as_const(yy_input).c_str() + q, count);
+    yylval.text[count] = '\0';
+    yy_position = q + count;
     return Emit(TK_eqalign);
 }
 
@@ -1251,7 +1271,7 @@ int Definition() {
     return kDropped;
 }
 
-// The long arrows the writer puts inside a TeX-only `\mathop` ("\mathop%", a line end, "{\longrightarrow}",
+// The long arrows the writer puts inside a TeX-only `\mathop` ("\mathop%@tex", a line end, "{\longrightarrow}",
 // then "\limits"): plain TeX sets limits only on an operator.
 constexpr std::pair<std::string_view, int> kOperatorArrows[] = {
     {"{\\longleftarrow}", TK_longleftarrow},
@@ -1259,25 +1279,27 @@ constexpr std::pair<std::string_view, int> kOperatorArrows[] = {
     {"{\\longleftrightarrow}", TK_longleftrightarrow},
 };
 
-// `\mathop` followed by an empty comment is for plain TeX alone, which sets `\limits` only on an operator: the
-// reader drops it, and takes an arrow in braces after it as the arrow of an arrow template. 0, nothing consumed, for
-// any other `\mathop`.
+// `\mathop` followed by a TeX-only mark is for plain TeX alone, which sets `\limits` only on an operator: a token
+// of its own (TK_TEXONLYOP), which leaves the token before it in force. 0, nothing consumed, for any other `\mathop`.
 int TexOnlyOperator() {
-    const uint32_t n = Length();
     if (!TexOnlyMarkHere()) {
         return 0;
     }
-    uint32_t q = yy_position;
-    q += yy_skip_blanks(yy_input, q);
-    const std::string_view rest(std::as_const(yy_input).c_str() + q, n - q);
+    g_operatorArrowDue = true;
+    return TK_TEXONLYOP;
+}
+
+// Right after a TeX-only operator, an arrow in braces is the arrow of an arrow template: its token. 0, nothing
+// consumed, for anything else.
+int OperatorArrow() {
+    const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
     for (const auto& [arrow, token] : kOperatorArrows) {
         if (rest.starts_with(arrow)) {
-            yy_position = q + static_cast<uint32_t>(arrow.size());
+            yy_position += static_cast<uint32_t>(arrow.size());
             return Emit(token);
         }
     }
-    yy_position = q;
-    return kDropped;
+    return 0;
 }
 
 // A space word. Spaces right after a big operator are dropped, a space mark after them with them.
@@ -1552,6 +1574,11 @@ int MainStep() {
         return Emit(TK_END);
     }
     const unsigned char c = At(p);
+    if (std::exchange(g_operatorArrowDue, false)) {
+        if (const int arrow = OperatorArrow(); arrow != 0) {
+            return arrow;
+        }
+    }
     if (c == '%') {
         // A mark of a signed text (the blanks before stop only there).
         return Mark();
@@ -1601,15 +1628,16 @@ int MainStep() {
     case '{':
         ++yy_position;
         if (TexOnlyMarkHere()) {
+            // Like every mark, the braces for TeX alone leave the token before them in force.
             ++g_texOnlyGroups;
-            return kDropped;
+            return TK_TEXONLYOPEN;
         }
         return Emit(TK_LBRACE);
     case '}':
         ++yy_position;
         if (g_texOnlyGroups > 0 && TexOnlyMarkHere()) {
             --g_texOnlyGroups;
-            return kDropped;
+            return TK_TEXONLYCLOSE;
         }
         return Emit(TK_RBRACE);
     case '^':
@@ -1686,6 +1714,8 @@ void yy_lexer_reset() {
     g_delimitersDue = 0;
     g_numberDue = false;
     g_texOnlyGroups = 0;
+    g_operatorArrowDue = false;
+    g_alignMarkAt = kNoMarkDue;
     g_formEnd = 0;
     g_tokenStart = 0;
     g_opens.clear();

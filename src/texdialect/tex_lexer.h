@@ -87,7 +87,7 @@ bool yy_lookup_fontdef(const mystring& name, mystring& text);
 int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word);
 // What plain TeX cannot say, in a text the writer signs: a comment of one form, "%@", a mark word, a blank and
 // the mark's argument (none for some), then the line end. TeX passes every such comment over; the lexer makes each
-// a token of its own or reads it as said below.
+// a token of its own (the grammar places them all), except a words mark, whose words it reads on.
 //   sign      a sign's TeX name ("%@sign \\leq"): the sign, in place of the form TeX sets after the mark
 //   code      a code point in hex ("%@code 2200"): that character, in place of the form after it
 //   alphabet  an alphabet's LaTeX word and a letter ("%@alphabet \\mathbb R"): that letter, likewise

@@ -751,9 +751,9 @@ int FenceAction(int rule, yy_value* result, yy_value* rhs) {
     } else {
         t = Build({1, {A(2), N(1)}}, rhs, f);
     }
-    // The left word's value: its token, and above it a sizing named by number.
-    const int32_t sizing = rhs[0].number >> 16;
-    SetMode(t, sizing > 0 ? static_cast<uint32_t>(sizing - 1) : FenceSizeKind(rhs[0].number & 0xFFFF, rhs[3].number));
+    // The left word's own sizing, named by a mark, else the one its words give.
+    const int32_t sizing = rhs[0].fence.sizing;
+    SetMode(t, sizing > 0 ? static_cast<uint32_t>(sizing - 1) : FenceSizeKind(rhs[0].fence.word, rhs[3].number));
     result->node = t;
     return 1;
 }
@@ -1219,21 +1219,23 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             result->node = box;
             return 1;
         }
-        case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: {
-            ceq* group = rhs[1].node;
+        case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 315: {
+            // "\eqalign" with its digits, or with them in the alignment mark after it.
+            const char* digits = rule == 315 ? rhs[1].text : rhs[0].text;
+            ceq* group = rule == 315 ? rhs[2].node : rhs[1].node;
             result->node = group;
             if (group == nullptr || group->kind != ceq::kMultiBox || group->info == nullptr ||
                 !group->info->IsKindOf(cinfo_multibox::kClassName)) {
                 return 1;
             }
             auto* record = static_cast<cinfo_multibox*>(group->info);
-            if (rule == 19 && rhs[0].text[0] >= '0' && rhs[0].text[0] <= '9') {
+            if ((rule == 19 || rule == 315) && digits[0] >= '0' && digits[0] <= '9') {
                 // Alignments by number: the first is the lines' horizontal alignment; a matrix built of these
                 // lines takes one a column.
-                record->first = static_cast<uint32_t>(rhs[0].text[0] - '0');
+                record->first = static_cast<uint32_t>(digits[0] - '0');
                 group->flags |= kYyAlignGiven;
-                RememberColumnAlignments(group, rhs[0].text);
-            } else if (rule <= 19) {
+                RememberColumnAlignments(group, digits);
+            } else if (rule <= 19 || rule == 315) {
                 record->first = 0;
                 record->second = 0;
                 if (rule == 18) {
@@ -1493,21 +1495,26 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         }
         case 300: case 301: case 302:
             return MatrixAction(rule, result, rhs);
+        case 316: case 317: case 318: case 319:
+            // Braces and an operator for TeX alone: what they hold or precede stands as it is.
+            result->node = rhs[1].node;
+            return 1;
         default:
             break;
     }
     if (rule >= 164 && rule <= 170) {
-        result->number = kLeftFences[rule - 164];
+        result->fence.word = kLeftFences[rule - 164];
+        result->fence.sizing = 0;
         return 1;
     }
     if (rule == 312) {
         // A sizing mark names the sizing of the left word before it (0 to 9, kept as 1 to 10); the other left
         // words have none.
-        const int32_t word = rhs[0].number & 0xFFFF;
+        const int32_t word = rhs[0].fence.word;
         const int32_t sizing = rhs[1].number;
-        result->number = rhs[0].number;
+        result->fence = rhs[0].fence;
         if ((word == TK_left || word == TK_bleft || word == TK_cleft) && sizing >= 0 && sizing <= 9) {
-            result->number = word | (sizing + 1) << 16;
+            result->fence.sizing = sizing + 1;
         }
         return 1;
     }

@@ -20,6 +20,11 @@ union yy_value {
     uint16_t code;  // a double-byte character: first byte x 256 + second byte
     yy_mark_char mark;
     ceq* node;
+    // A fence's left word: its token, and the sizing a mark after it names (0 for none, else the sizing plus 1).
+    struct {
+        int32_t word;
+        int32_t sizing;
+    } fence;
     // "\size": the number truncated (as `number`) and as written.
     struct {
         int32_t whole;

@@ -150,7 +150,28 @@ TEST(TexLexer, MarksOfASignedTextAreTokensOfTheirOwn) {
         // A mark whose argument is no sign, or a mark word the dialect does not know, is a comment.
         {sign + "a%@sign \\nosuchsign\nb$$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
         {sign + "a%@size 3\nb$$", {TK_START, TK_MATHOPEN, TK_TEXT, TK_MATHCLOSE, TK_END, -1}},
+        // The alignments after "\\eqalign" follow the word as a mark token; digits alone, and only right after the
+        // word: anywhere else, or with any other argument, the mark is a comment and the bare word is dropped.
+        {sign + "\\eqalign%@align 30\n{a}$$",
+         {TK_START, TK_MATHOPEN, TK_eqalign, TK_ALIGNMARK, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
+        {sign + "\\eqalign%@align 3 lines\n{a}\\eqalign %@align 3\n{b}c%@align 3\nd$$",
+         {TK_START, TK_MATHOPEN, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_CHAR, TK_CHAR,
+          TK_MATHCLOSE, TK_END, -1}},
+        // Braces for TeX alone and an operator for TeX alone are tokens, which leave the token before them in force
+        // (a script right after the opening brace is read as if the brace were not there); a marked closing brace
+        // that closes no such brace is an ordinary one. An arrow in braces after the operator is the arrow's token.
+        {sign + "x{%@tex\n^a}%@tex\n}%@tex\n$$",
+         {TK_START, TK_MATHOPEN, TK_CHAR, TK_TEXONLYOPEN, TK_sp, TK_CHAR, TK_TEXONLYCLOSE, TK_RBRACE, TK_MATHCLOSE,
+          TK_END, -1}},
+        {sign + "{%@tex\n^a}%@tex\n$$",
+         {TK_START, TK_MATHOPEN, TK_TEXONLYOPEN, TK_LEADSUP, TK_CHAR, TK_TEXONLYCLOSE, TK_MATHCLOSE, TK_END, -1}},
+        {sign + "\\mathop%@tex\n{\\longrightarrow}\\limits_f\\mathop%@tex\n{x}$$",
+         {TK_START, TK_MATHOPEN, TK_TEXONLYOP, TK_longrightarrow, TK_limits, TK_sb, TK_CHAR, TK_TEXONLYOP, TK_LBRACE,
+          TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
         // Unsigned: comments.
+        {"$$\\eqalign%@align 3\n{a}{%@tex\nb}%@tex\n\\mathop%@tex\n{\\longrightarrow}$$",
+         {TK_START, TK_MATHOPEN, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_mathop, TK_LBRACE,
+          TK_longrightarrow, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
         {"$$\\left%@sizing 3\n(a\\right)\\,%@space 12\nx%@sign \\leq\n+$$",
          {TK_START, TK_MATHOPEN, TK_left, TK_lparen, TK_CHAR, TK_right, TK_rparen, TK_thinspace, TK_TEXT, TK_MATHCLOSE, TK_END, -1}},
         {"$$\\mathaccent\"7017 x\\widetilde{y}\\widehat{z}\\boxed{w}$$",
@@ -164,6 +185,8 @@ TEST(TexLexer, MarksOfASignedTextAreTokensOfTheirOwn) {
     EXPECT_EQ(t[3].value.number, 3);
     EXPECT_EQ(t[9].value.number, 12);
     EXPECT_EQ(t[12].value.row, static_cast<uint32_t>(yy_lookup_symbol(mystring("\\leq"))));
+    EXPECT_EQ(Lex(sign + "\\eqalign%@align 210\n{a}$$")[3].Text(), "210");
+    EXPECT_EQ(Lex(sign + "\\eqalign 42{a}$$")[2].Text(), "42");
 }
 
 // A line break before the closing "$$" closes the segment and leaves the lexer in math.

@@ -3,8 +3,10 @@
 // read back by the editor's reader and laid out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/layout_fixture.h"  // tests/
@@ -605,6 +607,49 @@ TEST(TexTree, FunctionWordsKeepTheirStyleWhereTheEquationWouldNotFindThem) {
         ASSERT_NE(a, nullptr) << text;
         EXPECT_EQ(a->style, 2u) << text;
     }
+}
+
+// In a signed text the alignments after "\\eqalign" and what the writer puts for TeX alone (braces round a pile in a
+// slot, round a matrix with its column template, "\\mathop" before a base of limits) are read where the writer puts
+// them: a slot's pile keeps its alignment, and the braces and operator leave what they hold as it stands.
+TEST(TexTree, MarksForTexAloneLeaveWhatTheyHoldAsItStands) {
+    const std::string sign = "$$%Quintalex-TeX\n";
+    const std::string rootPile = sign + "\\sqrt{%@tex\n\\eqalign%@align 3\n{{x}\\cr{y}\\cr}}%@tex\n$$";
+    const std::string basePile =
+        sign + "\\mathop%@tex\n{%@tex\n\\eqalign%@align 5\n{{1.5}\\cr{10.25}\\cr}}%@tex\n\\limits_{n}$$";
+    const std::string matrix =
+        sign + "x+{%@tex\n\\def\\matrix#1{\\ialign{##\\crcr#1}}\\matrix%@words \\eqleft\n{a&b\\cr c&d\\cr}}%@tex\n$$";
+    const std::string texts[] = {
+        rootPile,
+        sign + "{{%@tex\n\\eqalign{{a}\\cr{b}\\cr}}%@tex\n\\over{c}}$$",
+        sign + "\\mathop%@tex\n{x}\\limits^{a}+B\\mathop%@tex\n{\\longrightarrow}\\limits_{f}^{g}A$$",
+        basePile,
+        matrix,
+    };
+    const Case cases[] = {
+        {texts[0].c_str(), "{T11(M[x|y],V0)}"},
+        {texts[1].c_str(), "{T6({c},M[a|b],V23)}"},
+        {texts[2].c_str(), "{T23({x},{a}) S378 B T40({f},{g},V30) A}"},
+        {texts[3].c_str(), "{T22(M[1 . 5|1 0 . 2 5],{n})}"},
+        {texts[4].c_str(), "{x S378 T47(R[{a} {c}],R[{b} {d}])}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+
+    // The piles keep the alignments of their marks, the matrix the alignment of its words.
+    for (const auto& [text, align] : {std::pair{rootPile, 3u}, std::pair{basePile, 5u}}) {
+        Tree t(text);
+        std::vector<ceq*> all;
+        Collect(t.root, all);
+        const auto pile = std::find_if(all.begin(), all.end(), [](const ceq* n) { return n->kind == ceq::kMultiBox; });
+        ASSERT_NE(pile, all.end()) << text;
+        EXPECT_EQ(static_cast<const cinfo_multibox*>((*pile)->info)->first, align) << text;
+    }
+    Tree m(matrix);
+    std::vector<ceq*> all;
+    Collect(m.root, all);
+    const auto t47 = std::find_if(all.begin(), all.end(), [](const ceq* n) { return n->kind == ceq::kTemplate && n->subtype == 47; });
+    ASSERT_NE(t47, all.end());
+    EXPECT_EQ(static_cast<const cinfo_matrix*>((*t47)->info)->columnAlign, 0u);
 }
 
 TEST(TexTree, TheFirstUnknownWordIsKept) {
