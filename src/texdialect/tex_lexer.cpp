@@ -1057,6 +1057,30 @@ int MatrixWord() {
     return kDropped;
 }
 
+// The matrix word of a signed text whose columns TeX sets flush left or right ("\\alignedmatrix{lcr}", a letter a
+// column, defined in front for TeX): the columns' letters are TeX's, the word is "\\matrix" for the reader, whose
+// alignments follow it in a mark. 0, nothing consumed, for any other word or text.
+int AlignedMatrixWord(const mystring& word) {
+    if (!yy_own_text || std::string_view(std::as_const(word).c_str(), word.GetLength()) != "\\alignedmatrix") {
+        return 0;
+    }
+    const uint32_t n = Length();
+    uint32_t q = yy_position;
+    if (q >= n || At(q) != '{') {
+        return 0;
+    }
+    ++q;
+    const uint32_t first = q;
+    while (q < n && (At(q) == 'l' || At(q) == 'c' || At(q) == 'r')) {
+        ++q;
+    }
+    if (q == first || q >= n || At(q) != '}') {
+        return 0;
+    }
+    yy_position = q + 1;
+    return MatrixWord();
+}
+
 // `\eqalign` followed by digits names alignments: a pile's horizontal alignment (one digit), or a matrix's
 // column alignments (one digit a column); the digits are the token's text. Without digits the word is dropped
 // (and remembered as the last token).
@@ -1258,8 +1282,8 @@ int Definition() {
     } else {
         ++q;  // a control symbol
     }
-    // The parameters ("#1"), up to the body's brace.
-    while (q < n && At(q) != '{' && (At(q) == '#' || IsDigit(At(q)) || IsBlank(At(q)))) {
+    // The parameter text ("#1", or a parameter after a delimiter, "_#1"), up to the body's brace.
+    while (q < n && At(q) != '{' && At(q) != '}' && At(q) != '\\' && At(q) != '$' && At(q) != '%') {
         ++q;
     }
     mystring body;
@@ -1417,23 +1441,21 @@ int PlainAccentWord(const mystring& word) {
     if (w == "\\widetilde" || w == "\\widehat") {
         return Emit(w == "\\widetilde" ? TK_widetilde : TK_stretchedhat);
     }
-    // A framed box: its definition is passed over, and the word frames its argument.
-    if (w == "\\def") {
-        const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
-        const std::string_view definition = kBoxedDefinition.substr(4);
-        if (rest.starts_with(definition)) {
-            yy_position += static_cast<uint32_t>(definition.size());
-            return kDropped;
-        }
-        return 0;
-    }
+    // A framed box (its definition, in front or before the word, is passed over as every definition is).
     if (w == "\\boxed") {
         return Emit(TK_boxed);
     }
-    // The degree sign after its base, an accent of its own after the character as the primes are.
-    if (w == "\\spdegree") {
-        yylval.number = 21;
-        return TK_PRIME;
+    // The degree sign and the accents after their base, each an accent of its own after the character as the
+    // primes are.
+    static constexpr std::pair<std::string_view, int32_t> kFollowingAccents[] = {
+        {"\\spdegree", 21}, {"\\sptilde", 4}, {"\\spdot", 8},  {"\\spddot", 9},
+        {"\\spdddot", 10},  {"\\spcheck", 11}, {"\\sphat", 12}, {"\\spacute", 14},
+    };
+    for (const auto& [following, kind] : kFollowingAccents) {
+        if (w == following) {
+            yylval.number = kind;
+            return TK_PRIME;
+        }
     }
     // A stroke through its argument: the negation template of the stroke's kind.
     for (const tex_strike_word& s : kTexStrikeWords) {
@@ -1487,6 +1509,9 @@ int ControlWord() {
     if (const int token = PlainAccentWord(word); token != 0) {
         return token;
     }
+    if (const int token = AlignedMatrixWord(word); token != 0) {
+        return token;
+    }
     const int32_t keyword = yy_lookup_keyword(word);
     if (keyword >= 0) {
         return Keyword(yy_keywords[keyword].token, word);
@@ -1518,10 +1543,8 @@ int ControlWord() {
         return TK_FONTNAME;
     }
     // The words the writer puts where the dialect has no form of its own ("\\unsupported_template", the integrals
-    // of four and five signs, the accents after a character that have no keyword) are the dialect's: read as their
-    // letters, they do not make the text another reader's.
-    static constexpr std::string_view kOwnUnread[] = {"unsupported", "xiiiint", "xiiiiint", "sptilde", "spdot",
-                                                      "spddot",      "spdddot", "spcheck",  "sphat",   "spacute"};
+    // of four and five signs) are the dialect's: read as their letters, they do not make the text another reader's.
+    static constexpr std::string_view kOwnUnread[] = {"unsupported", "xiiiint", "xiiiiint"};
     if (g_unknownWord.empty() && std::find(std::begin(kOwnUnread), std::end(kOwnUnread), name) == std::end(kOwnUnread)) {
         g_unknownWord.assign("\\").append(name.data(), name.size());
         g_unknownAt = yy_position;

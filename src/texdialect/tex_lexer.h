@@ -135,9 +135,9 @@ int32_t yy_read_unit(const mystring& text, uint32_t& p);
 // sign joined to the one before ("\\int\\!\\!\\!\\int" is a double integral), and the arrow drawn across a contour
 // sign, which stands right before its "\\oint" (clockwise: a right arrow, anticlockwise: a left arrow).
 inline constexpr std::string_view kJoinedIntegral = "\\!\\!\\!\\int";
-// A framed box, which plain TeX has no word for: the definition the writer puts right before each use of
-// "\\boxed", which the reader passes over, and the word itself.
-inline constexpr std::string_view kBoxedDefinition =
+// The definition of "\\boxed" that earlier copies put right before each use of the word; the reader passes it over
+// where it stands. Copies now define the word once, in front (kTexDefinitions).
+inline constexpr std::string_view kBoxedDefinitionBefore =
     "\\def\\boxed#1{\\vcenter{\\hrule\\hbox{\\vrule\\kern3pt$\\displaystyle#1$\\kern3pt\\vrule}\\hrule}}";
 inline constexpr std::string_view kClockwiseArrow = "\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu";
 inline constexpr std::string_view kAnticlockwiseArrow = "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu";
@@ -184,20 +184,94 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\spdegree", "\\def\\spdegree{{{}^\\circ}}"},
     // Three dots over their argument.
     {"\\dddot", "\\def\\dddot#1{{\\mathop{\\kern0pt#1}\\limits^{\\vbox to-.14ex{\\kern-.2ex\\hbox{\\rm...}\\vss}}}}"},
-    // Strokes through their argument: a slash, a backslash, both, one or two bars across and one or two bars up.
-    {"\\cancel", "\\def\\cancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$/$\\hss}}\\box0}"},
-    {"\\bcancel",
-     "\\def\\bcancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$\\backslash$\\hss}}\\box0}"},
-    {"\\xcancel", "\\def\\xcancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$/$\\hss}}"
-                  "\\rlap{\\hbox to\\wd0{\\hss$\\backslash$\\hss}}\\box0}"},
-    {"\\hstrike", "\\def\\hstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\vrule height.6ex depth-.52ex "
-                  "width\\wd0}\\box0}"},
-    {"\\hhstrike", "\\def\\hhstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\vrule height.75ex depth-.67ex "
-                   "width\\wd0}\\rlap{\\vrule height.45ex depth-.37ex width\\wd0}\\box0}"},
-    {"\\vstrike", "\\def\\vstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss"
-                  "\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
-    {"\\vvstrike", "\\def\\vvstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss"
-                   "\\vrule height\\ht0 depth\\dp0\\kern1.5pt\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
+    // Strokes through their argument: a slash, a backslash, both, one or two bars across and one or two bars up;
+    // a frame round it. Each is set in the style of its place (\mathpalette), smaller in a script.
+    {"\\cancel", "\\def\\cancel#1{\\mathpalette\\cancelover{#1}}\\def\\cancelover#1#2{\\setbox0\\hbox{$"
+                 "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1/$\\hss}}\\box0}"},
+    {"\\bcancel", "\\def\\bcancel#1{\\mathpalette\\bcancelover{#1}}\\def\\bcancelover#1#2{\\setbox0\\hbox{$"
+                  "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1\\backslash$\\hss}}\\box0}"},
+    {"\\xcancel", "\\def\\xcancel#1{\\mathpalette\\xcancelover{#1}}\\def\\xcancelover#1#2{\\setbox0\\hbox{$"
+                  "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1/$\\hss}}"
+                  "\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1\\backslash$\\hss}}\\box0}"},
+    {"\\hstrike", "\\def\\hstrike#1{\\mathpalette\\hstrikeover{#1}}\\def\\hstrikeover#1#2{\\setbox0\\hbox{$"
+                  "\\mathsurround0pt#1#2$}\\rlap{\\vrule height.6ex depth-.52ex width\\wd0}\\box0}"},
+    {"\\hhstrike", "\\def\\hhstrike#1{\\mathpalette\\hhstrikeover{#1}}\\def\\hhstrikeover#1#2{\\setbox0\\hbox{$"
+                   "\\mathsurround0pt#1#2$}\\rlap{\\vrule height.75ex depth-.67ex width\\wd0}"
+                   "\\rlap{\\vrule height.45ex depth-.37ex width\\wd0}\\box0}"},
+    {"\\vstrike", "\\def\\vstrike#1{\\mathpalette\\vstrikeover{#1}}\\def\\vstrikeover#1#2{\\setbox0\\hbox{$"
+                  "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
+    {"\\vvstrike", "\\def\\vvstrike#1{\\mathpalette\\vvstrikeover{#1}}\\def\\vvstrikeover#1#2{\\setbox0\\hbox{$"
+                   "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss\\vrule height\\ht0 depth\\dp0\\kern1.5pt"
+                   "\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
+    {"\\boxed", "\\def\\boxed#1{\\mathpalette\\boxedin{#1}}\\def\\boxedin#1#2{\\vcenter{\\hrule\\hbox{\\vrule"
+                "\\kern3pt$\\mathsurround0pt#1#2$\\kern3pt\\vrule}\\hrule}}"},
+    // A bar through the middle of its argument (an accent through a letter).
+    {"\\midbar", "\\def\\midbar#1{\\mathpalette\\midbarover{#1}}\\def\\midbarover#1#2{\\setbox0\\hbox{$"
+                 "\\mathsurround0pt#1#2$}\\dimen0\\ht0\\advance\\dimen0-\\dp0\\divide\\dimen0 2\\dimen2-\\dimen0"
+                 "\\advance\\dimen0.2pt\\advance\\dimen2.2pt\\rlap{\\vrule height\\dimen0 depth\\dimen2 width\\wd0}"
+                 "\\box0}"},
+    // Accents after a character, as primes stand: the accent glyphs of the text font at the character's upper
+    // right; the reversed prime before it, the grave accent's stroke.
+    {"\\sptilde", "\\def\\sptilde{\\mathchar\"7E}"},
+    {"\\spdot", "\\def\\spdot{\\mathchar\"5F}"},
+    {"\\spddot", "\\def\\spddot{\\mathchar\"7F}"},
+    {"\\spdddot", "\\def\\spdddot{\\mathchar\"5F\\mkern-5mu\\mathchar\"5F\\mkern-5mu\\mathchar\"5F}"},
+    {"\\spcheck", "\\def\\spcheck{\\mathchar\"14}"},
+    {"\\sphat", "\\def\\sphat{\\mathchar\"5E}"},
+    {"\\spacute", "\\def\\spacute{\\mathchar\"13}"},
+    {"\\bprime", "\\def\\bprime{\\mathchar\"12}"},
+    // Two bars over and under their argument; a triangle over it.
+    {"\\overeq", "\\def\\overeq#1{\\overline{\\overline{#1}}}"},
+    {"\\undereq", "\\def\\undereq#1{\\underline{\\underline{#1}}}"},
+    {"\\widetriangle", "\\def\\widetriangle#1{\\mathpalette\\widetriangleover{#1}}\\def\\widetriangleover#1#2{"
+                       "\\vbox{\\mathsurround0pt\\ialign{##\\crcr\\hfil$#1\\triangle$\\hfil\\crcr"
+                       "\\noalign{\\kern1pt\\nointerlineskip}$\\hfil#1{#2}\\hfil$\\crcr}}}"},
+    // Long divisions: the parenthesis and the bar over the dividend, the quotient over them; the same sign with
+    // the bar under the dividend, the quotient (the word's first argument, when a subscript follows) under it.
+    {"\\division", "\\def\\division#1{\\mathop{\\left)\\overline{\\,#1}\\right.}\\limits}"},
+    {"\\rdivision", "\\def\\rdivision#1{\\def\\rdivisionfirst{#1}\\futurelet\\next\\rdivisionnext}"
+                    "\\def\\rdivisionnext{\\ifx\\next_\\expandafter\\rdivisionunder\\else\\rdivisionsign\\fi}"
+                    "\\def\\rdivisionsign{\\mathop{\\left)\\underline{\\,\\rdivisionfirst}\\right.}}"
+                    "\\def\\rdivisionunder_#1{\\mathop{\\left)\\underline{\\,#1}\\right.}\\limits_{\\rdivisionfirst}}"},
+    // The dialect's fences, bars and roots of other sizings and ends: TeX's own, which it sizes by the content.
+    {"\\bleft", "\\def\\bleft{\\left}"},
+    {"\\bright", "\\def\\bright{\\right}"},
+    {"\\cleft", "\\def\\cleft{\\left}"},
+    {"\\cright", "\\def\\cright{\\right}"},
+    {"\\bmid", "\\def\\bmid{\\mid}"},
+    {"\\cmid", "\\def\\cmid{\\mid}"},
+    {"\\bparallel", "\\def\\bparallel{\\parallel}"},
+    {"\\cparallel", "\\def\\cparallel{\\parallel}"},
+    {"\\csqrt", "\\def\\csqrt{\\sqrt}"},
+    {"\\croot", "\\def\\croot{\\root}"},
+    // The white square brackets: two brackets, the second a little to the right of the first.
+    {"\\lbbracket", "\\def\\lbbracket{[\\mkern-3mu[}"},
+    {"\\rbbracket", "\\def\\rbbracket{]\\mkern-3mu]}"},
+    // The diagonal fractions as fractions on a slash.
+    {"\\diag", "\\def\\diag{/}"},
+    {"\\tdiag", "\\def\\tdiag{/}"},
+    // The dialect's sizes by TeX's styles, and its math-style mark, which TeX sets nothing of.
+    {"\\fullstyle", "\\def\\fullstyle{\\textstyle}"},
+    {"\\symbolstyle", "\\def\\symbolstyle{\\displaystyle}"},
+    {"\\scriptsymbolstyle", "\\def\\scriptsymbolstyle{\\textstyle}"},
+    {"\\mathstyle", "\\def\\mathstyle{}"},
+    // Integral signs of the large-operator rows, joined as the integral templates' are.
+    {"\\iint", "\\def\\iint{\\int\\!\\!\\!\\int}"},
+    {"\\iiint", "\\def\\iiint{\\int\\!\\!\\!\\int\\!\\!\\!\\int}"},
+    {"\\oiint", "\\def\\oiint{\\oint\\!\\!\\!\\int}"},
+    {"\\oiiint", "\\def\\oiiint{\\oint\\!\\!\\!\\int\\!\\!\\!\\int}"},
+    // The degree sign of the symbol rows.
+    {"\\zzdegree", "\\def\\zzdegree{{}^\\circ}"},
+    // A matrix whose columns are set flush left, centred or flush right, by one letter a column (l, c, r) in its
+    // first argument: plain TeX's \matrix with a template of those columns.
+    {"\\alignedmatrix", "\\def\\alignedmatrix#1#2{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\toks0{}"
+                        "\\matrixcolumns#1.\\ialign{\\span\\the\\toks0\\crcr\\mathstrut\\crcr"
+                        "\\noalign{\\kern-\\baselineskip}#2\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}}}"
+                        "\\,}\\def\\matrixcolumns#1{\\if.#1\\else\\if l#1\\toks0\\expandafter{\\the\\toks0$##$\\hfil}"
+                        "\\else\\if r#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$}\\else"
+                        "\\toks0\\expandafter{\\the\\toks0\\hfil$##$\\hfil}\\fi\\fi\\expandafter\\matrixnextcolumn"
+                        "\\fi}\\def\\matrixnextcolumn#1{\\if.#1\\else\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi"
+                        "\\matrixcolumns#1}"},
     // Function names plain TeX has no word for, set as its own (upright, limits as the window sets them).
     {"\\cosec", "\\def\\cosec{\\mathop{\\rm cosec}\\nolimits}"},
     {"\\cov", "\\def\\cov{\\mathop{\\rm cov}\\nolimits}"},

@@ -133,8 +133,9 @@ namespace {
 
 // Whether a text (its comments blanked) uses one of the dialect's own forms between `first` and `last`.
 bool UsesOwnForms(const std::string& text, size_t first, size_t last) {
-    // An accent by its glyph's code and the framed box with its definition, which the LaTeX readers do not take.
-    if (text.find("\\mathaccent\"", first) < last || text.find(kBoxedDefinition, first) < last) {
+    // An accent by its glyph's code and the framed box with its definition before it (as earlier copies wrote it),
+    // which the LaTeX readers do not take.
+    if (text.find("\\mathaccent\"", first) < last || text.find(kBoxedDefinitionBefore, first) < last) {
         return true;
     }
     // The words the dialect writes whose meaning LaTeX does not share.

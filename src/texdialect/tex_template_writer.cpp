@@ -59,8 +59,15 @@ void Delimiter(std::string& out, const ceq* t, int n) {
         case 14: out += "\\rceil"; break;
         case 22: out += '|'; break;
         case 24: case 57: out += "\\|"; break;
-        case 33: out += "\\lbbracket"; break;
-        case 34: out += "\\rbbracket"; break;
+        // The white square brackets: two of TeX's brackets, by words defined in front.
+        case 33:
+            out += "\\lbbracket";
+            tex_note_form("the white square bracket", "two brackets (\\lbbracket, \\rbbracket)");
+            break;
+        case 34:
+            out += "\\rbbracket";
+            tex_note_form("the white square bracket", "two brackets (\\lbbracket, \\rbbracket)");
+            break;
         default: out += '.'; break;
     }
 }
@@ -185,17 +192,34 @@ void Infix(std::string& out, const ceq* t, const char* word) {
 
 void Fraction(std::string& out, const ceq* t) { Infix<2, 1>(out, t, "\\over"); }
 void ScriptFraction(std::string& out, const ceq* t) { Infix<2, 1>(out, t, "\\tover"); }
-void Diagonal(std::string& out, const ceq* t) { Infix<1, 2>(out, t, "\\diag"); }
-void ScriptDiagonal(std::string& out, const ceq* t) { Infix<1, 2>(out, t, "\\tdiag"); }
+// Plain TeX has no diagonal fraction: the words defined in front set the fraction on a slash.
+void NoteDiagonal() { tex_note_form("the diagonal fraction", "a fraction on a slash (\\diag)"); }
+void Diagonal(std::string& out, const ceq* t) {
+    Infix<1, 2>(out, t, "\\diag");
+    NoteDiagonal();
+}
+void ScriptDiagonal(std::string& out, const ceq* t) {
+    Infix<1, 2>(out, t, "\\tdiag");
+    NoteDiagonal();
+}
 void SlashFraction(std::string& out, const ceq* t) { Infix<1, 2>(out, t, "\\slash"); }
 
+// The closed root: plain TeX's root, by the word defined in front.
+void NoteClosedRoot(const ceq* t) {
+    if (RadicalForm(t) == 1) {
+        tex_note_form("the closed root", "TeX's root (\\sqrt)");
+    }
+}
+
 void SquareRoot(std::string& out, const ceq* t) {
+    NoteClosedRoot(t);
     out += RadicalForm(t) == 1 ? "\\csqrt" : "\\sqrt";
     Slot(out, t, 1);
 }
 
 void RootOf(std::string& out, const ceq* t) {
     const bool closed = RadicalForm(t) == 1;
+    NoteClosedRoot(t);
     if (tex_root_form == 0) {
         out += closed ? "\\croot" : "\\root";
         Slot(out, t, 2);
@@ -218,7 +242,9 @@ void RootOf(std::string& out, const ceq* t) {
 
 // ---- Words before slots ----
 
+// The long divisions, built from a parenthesis and a bar by the words defined in front.
 void Division(std::string& out, const ceq* t) {
+    tex_note_form("the long division", "a parenthesis and a bar (\\division)");
     out += "\\division";
     Slot(out, t, 1);
 }
@@ -230,6 +256,7 @@ void DivisionQuotient(std::string& out, const ceq* t) {
 }
 
 void RDivision(std::string& out, const ceq* t) {
+    tex_note_form("the long division", "a parenthesis and a bar (\\rdivision)");
     out += "\\rdivision";
     Slot(out, t, 1);
 }
@@ -432,19 +459,18 @@ uint32_t ColumnAlign(const ceq* column) {
                : 1;
 }
 
-// The template of plain TeX's alignment for columns of which one is set flush left or right ("$##$\hfil" for a
-// left column, a quad between columns, as in plain TeX's \matrix), its parameter signs doubled for a definition;
-// "" when every column is centred, as plain TeX's \matrix sets them.
-std::string PlainColumns(const ceq* const* columns, uint32_t count) {
-    std::string columnsForTex;
+// The letters of the columns for "\\alignedmatrix" (l flush left, c centred, r flush right), which a definition in
+// front makes plain TeX's \\matrix with those columns; "" when every column is centred, as plain TeX's \\matrix sets
+// them.
+std::string ColumnLetters(const ceq* const* columns, uint32_t count) {
+    std::string letters;
     bool centred = true;
     for (uint32_t c = 0; c < count; ++c) {
         const uint32_t align = ColumnAlign(columns[c]);
         centred = centred && align != 0 && align != 2;
-        columnsForTex += c > 0 ? "&\\quad" : "";
-        columnsForTex += align == 0 ? "$##$\\hfil" : align == 2 ? "\\hfil$##$" : "\\hfil$##$\\hfil";
+        letters += align == 0 ? 'l' : align == 2 ? 'r' : 'c';
     }
-    return centred ? std::string() : columnsForTex;
+    return centred ? std::string() : letters;
 }
 
 // The columns (matrix column nodes, left to right) and their cells, each count held to the grid of 32; the rows
@@ -471,18 +497,15 @@ void Matrix(std::string& out, const ceq* t) {
                              : nullptr;
     // Plain TeX's "\matrix" takes the group of rows right after it: the dialect's alignment words stand in a
     // comment between them ("\matrix%\eqleft\eqtop" and a line end).
-    const std::string columnsForTex = PlainColumns(columns, columnCount);
-    if (!columnsForTex.empty()) {
-        // Columns set flush left or right, as the window sets them: for TeX alone, a group in which \matrix has
-        // their template.
-        out += '{';
-        tex_write_mark(out, tex_mark_kind::TexOnly);
-        out += "\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{";
-        out += columnsForTex;
-        out += "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
-               "\\noalign{\\kern-\\baselineskip}}}\\,}";
+    const std::string letters = ColumnLetters(columns, columnCount);
+    if (letters.empty()) {
+        out += "\\matrix";
+    } else {
+        // Columns set flush left or right, as the window sets them.
+        out += "\\alignedmatrix{";
+        out += letters;
+        out += '}';
     }
-    out += "\\matrix";
     std::string words;
     if (record != nullptr) {
         if (record->columnAlign == 0) {
@@ -555,10 +578,6 @@ void Matrix(std::string& out, const ceq* t) {
         out += kTexLineEnd;
     }
     out += '}';
-    if (!columnsForTex.empty()) {
-        out += '}';
-        tex_write_mark(out, tex_mark_kind::TexOnly);
-    }
 }
 
 // ---- The rest ----
@@ -592,6 +611,7 @@ void Wide(std::string& out, const ceq* t) {
             out += "\\widehat";
         } else if (triangle >= 0 && row == triangle) {
             out += "\\widetriangle";
+            tex_note_form("the wide triangle", "a triangle over (\\widetriangle)");
         }
     }
     Slot(out, t, 1);
@@ -618,9 +638,8 @@ void Negate(std::string& out, const ceq* t) {
     Unsupported(out, t);
 }
 
-// A framed box: plain TeX's frame of rules, defined right before its use, which the dialect's reader takes back.
+// A framed box: plain TeX's frame of rules, by a word defined in front, which the dialect's reader takes back.
 void Boxed(std::string& out, const ceq* t) {
-    out += kBoxedDefinition;
     out += "\\boxed";
     Slot(out, t, 1);
     tex_note_form("a box", "a frame of rules (\\boxed)");

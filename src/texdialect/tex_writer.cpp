@@ -1185,7 +1185,9 @@ void WriteChar(std::string& out, const ceq* c) {
             }
             // A character before it that is no letter may have been written as a control word ("\\cdot" for the
             // middle dot); letters before it are a word's own.
-            const bool afterLetter = afterText && IsAsciiLetterCode(c->previous->param);
+            // An accent after the character before it may end in a word ("\\sptilde") as well.
+            const bool afterLetter =
+                afterText && IsAsciiLetterCode(c->previous->param) && FirstAccent(c->previous) == nullptr;
             if ((!afterText && EndsWithLetter(out)) || (!afterLetter && EndsWithControlWord(out))) {
                 out += ' ';
             }
@@ -1615,6 +1617,10 @@ void tex_write_accent(std::string& out, const ceq* accent) {
         return;
     }
     const uint32_t position = accent->subtype;
+    if (record->kind == 16 && position != 1 && position != 3) {
+        // Plain TeX has no reversed prime: the word defined in front sets the grave accent's stroke.
+        Note("the reversed prime", "the grave accent's stroke (\\bprime)");
+    }
     if (position == 0 || position == 2 || position == 4) {
         out += kPrefix[record->kind];
     } else if (position == 1) {

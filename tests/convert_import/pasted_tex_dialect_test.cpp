@@ -37,12 +37,15 @@ std::string DialectOf(const std::string& qxf) {
     return AnsiToUtf8(tex);
 }
 
-// A matrix whose columns are set flush left or right, in the group where plain TeX's \matrix has their template
-// (for TeX alone: the reader passes the group and the definition over).
-#define QX_COLUMNS_FOR_TEX(columns, matrix)                                                                         \
-    "{%@tex\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" columns                      \
-    "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}" \
-    "}}\\,}" matrix "}%@tex"
+// A matrix whose columns are set flush left or right: the word defined in front, which takes a letter a column (the
+// reader takes it for "\matrix", whose alignments follow in a mark), then the rest of the matrix.
+#define QX_ALIGNED_MATRIX(letters, matrix)                                                                           \
+    "\\def\\alignedmatrix#1#2{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\toks0{}\\matrixcolumns#1."        \
+    "\\ialign{\\span\\the\\toks0\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#2\\crcr\\mathstrut\\crcr"      \
+    "\\noalign{\\kern-\\baselineskip}}}\\,}\\def\\matrixcolumns#1{\\if.#1\\else\\if l#1\\toks0\\expandafter{"          \
+    "\\the\\toks0$##$\\hfil}\\else\\if r#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$}\\else\\toks0\\expandafter{"     \
+    "\\the\\toks0\\hfil$##$\\hfil}\\fi\\fi\\expandafter\\matrixnextcolumn\\fi}\\def\\matrixnextcolumn#1{\\if.#1\\else" \
+    "\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi\\matrixcolumns#1}\\alignedmatrix{" letters "}" matrix
 
 struct RoundTrip {
     const char* Source;     // pasted as text, or "Q:" and a document's content
@@ -54,8 +57,8 @@ const RoundTrip kRoundTrips[] = {
     // Matrices: a pasted derivation (right- and left-aligned columns), matrices in fences or alone, column and
     // row alignments of their own.
     {"\\begin{align*}(a+b)^2&=(a+b)(a+b)\\\\&=a^2+ab+ba+b^2\\end{align*}",
-     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("\\hfil$##$&\\quad$##$\\hfil",
-                             "\\matrix%@words \\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}") "$$"},
+     "$$%Quintalex-TeX" QX_ALIGNED_MATRIX("rl",
+                             "%@words \\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}") "$$"},
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{a&b\\crc&d\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
     // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left"), its
@@ -68,17 +71,18 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
      "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,3){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,4){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}",
-     "$$%Quintalex-TeX\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%@sizing 4({z}\\cright)\\left%@sizing 5({w}\\right)\\left%@sizing 3({v}\\right)\\left({u}\\right)"
+     "$$%Quintalex-TeX\\def\\bleft{\\left}\\def\\bright{\\right}\\def\\cleft{\\left}\\def\\cright{\\right}"
+     "\\def\\cparallel{\\parallel}\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%@sizing 4({z}\\cright)\\left%@sizing 5({w}\\right)\\left%@sizing 3({v}\\right)\\left({u}\\right)"
      "{{a}\\mid{b}}{{c}\\cparallel{d}}$$",
      "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)\\V(4)}"
      "\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,0){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
-     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%@words \\eqleft\\eqbottom{a&cc\\crbb&d\\cr}") "$$"},
+     "$$%Quintalex-TeX" QX_ALIGNED_MATRIX("ll", "%@words \\eqleft\\eqbottom{a&cc\\crbb&d\\cr}") "$$"},
     {"Q:\\B{\\T(47,2,3,0,1){\\R(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\R(0,0){\\B{\\C(e)}"
      "\\B{\\C(f)}}}}",
-     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("\\hfil$##$&\\quad\\hfil$##$\\hfil&\\quad$##$\\hfil",
-                             "\\matrix%@words \\eqcenter\\eqalign210{a&c&e\\crb&d&f\\cr}") "$$"},
+     "$$%Quintalex-TeX" QX_ALIGNED_MATRIX("rcl",
+                             "%@words \\eqcenter\\eqalign210{a&c&e\\crb&d&f\\cr}") "$$"},
     // Lines in every alignment, the vertical ones too.
     {"Q:\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
      "$$\\eqalign{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
@@ -130,8 +134,8 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(6){\\B{\\C(c)}\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\V(23)}}", ""},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}"
      "\\M(0,0){\\B{\\C(d)}\\B{\\C(e)}}}}}",
-     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad$##$\\hfil",
-                             "\\matrix%@words \\eqleft\\eqbottom{{%@tex\\eqalign%@words \\eqright{{a}\\cr{b}\\cr}}%@tex&cc\\crbb&"
+     "$$%Quintalex-TeX" QX_ALIGNED_MATRIX("ll",
+                             "%@words \\eqleft\\eqbottom{{%@tex\\eqalign%@words \\eqright{{a}\\cr{b}\\cr}}%@tex&cc\\crbb&"
                              "{%@tex\\eqalign{{d}\\cr{e}\\cr}}%@tex\\cr}") "$$"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\T(51){\\B{\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(bb)}}\\R(0,2){"
      "\\B{\\C(cc)}\\B{\\C(d)}}}}",
@@ -174,7 +178,7 @@ const RoundTrip kRoundTrips[] = {
     // Faces and sizes in comments, the alignments of a matrix and of lines too.
     {"S_{\\text{new}}=S_{\\text{old}}", "$$%Quintalex-TeX%@words \\font\\facea=\"QXCenturyNew\"S_{{%@words \\facea\\rm new}}=S_{{%@words \\facea\\rm old}}$$"},
     {"Q:\\B{\\T(47,2,2,2,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(2,1){\\B{\\C(bb)}\\B{\\C(dd)}}}}",
-     "$$%Quintalex-TeX" QX_COLUMNS_FOR_TEX("$##$\\hfil&\\quad\\hfil$##$", "\\matrix%@words \\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}")
+     "$$%Quintalex-TeX" QX_ALIGNED_MATRIX("lr", "%@words \\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}")
      "$$"},
     // A pasted pile in a fraction, lines aligned at "=" under a root.
     {"Q:\\B{\\T(11,0){\\M(3,2){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(yy)\\S(187)\\C(2)}}\\V(0)}}",
@@ -347,6 +351,10 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         // Every integral sign with its limits: the contour, double and triple signs joined from TeX's signs, the
         // arrowed contour signs with their arrow, a sign that grows with its integrand as the sign.
         {"\\oint f+\\oint_C g+\\iint_D h+\\iiint_V k+\\oiint_S m", "If+ICg+ZZDh+ZZZVk+IZSm", ""},
+        // The large-operator rows of the joined signs, by words defined in front.
+        {"Q:\\B{\\T(35){\\B{\\C(x)}\\L(224,1)}\\T(35){\\B{\\C(y)}\\L(223,1)}\\T(35){\\B{\\C(z)}\\L(345,1)}"
+         "\\T(35){\\B{\\C(w)}\\L(344,1)}}",
+         "ZZxZZZyIZzIZZw", ""},
         {"Q:\\B{\\T(31,0){\\B{\\C(q)}\\B{\\C(V)}\\I(1,3)}\\S(378)\\T(31,0){\\B{\\C(m)}\\B{\\C(C)}\\I(2,1)}\\S(378)"
          "\\T(32,0){\\B{\\C(m)}\\B{\\C(0)}\\B{\\C(1)}\\I(3,1)}\\S(378)\\T(30,0){\\B{\\C(y)}\\V(1,2)}}",
          "IZZVq+\xE2\x86\x92ICm+\xE2\x86\x90I01m+ZZy", ""},
@@ -363,7 +371,7 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
          "(a)+\x10" "abi+x|+{y", ""},
         {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
          "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}}",
-         "(x)[y](z)(w)", "\\bleft \\bright \\cleft \\cright"},
+         "(x)[y](z)(w)", ""},
         // The relations "\\mid" and "\\parallel" ("k" in the symbol font).
         {"P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z", "P(A|B)=P(B|A)P(A)P(B)+x2|ykz", ""},
         // Aligned rows print their cells and no digit of their columns' alignments.
@@ -462,33 +470,10 @@ TEST(PastedTexDialect, APhantomKeepsItsRoomInPlainTex) {
             QX_SKIP_WITHOUT_TOOL(tool << " is not installed");
         }
     }
-    // The words on the page and the right edge of the last, in points.
-    const auto printed = [&](const std::string& pasted, const std::string& name, std::string& words) {
-        const std::string tex = DialectOf(Pasted(pasted));
-        // The copy's line ends as a file keeps them (a comment ends at its line's end).
-        std::string lines = tex;
-        std::replace(lines.begin(), lines.end(), '\r', '\n');
-        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + lines + "\n\\bye\n");
-        const testtools::ToolResult run = scratch.Run(
-            {"pdftex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory=" + scratch.Path().string(), file});
-        EXPECT_EQ(run.Exit, 0) << run.Output << tex;
-        const testtools::ToolResult box =
-            scratch.Run({"pdftotext", "-bbox", (scratch.Path() / (name + ".pdf")).string(), "-"});
-        EXPECT_EQ(box.Exit, 0) << box.Output;
-        static const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
-        double right = 0.0;
-        words.clear();
-        for (auto it = std::sregex_iterator(box.Output.begin(), box.Output.end(), word); it != std::sregex_iterator();
-             ++it) {
-            words += (*it)[3].str();
-            right = std::max(right, std::stod((*it)[2].str()));
-        }
-        return right;
-    };
     std::string shown;
     std::string hidden;
-    const double withLetters = printed("ab+c", "shown", shown);
-    const double withPhantom = printed("\\phantom{ab}+c", "hidden", hidden);
+    const double withLetters = texpaste::PlainTexRightEdge(scratch, Pasted("ab+c"), "shown", shown);
+    const double withPhantom = texpaste::PlainTexRightEdge(scratch, Pasted("\\phantom{ab}+c"), "hidden", hidden);
     EXPECT_EQ(shown, "ab+c");
     EXPECT_EQ(hidden, "+c");
     EXPECT_GT(withLetters, 0.0);

@@ -64,9 +64,42 @@ const form_case kCases[] = {
      "\\varinjlim", ""},
     // The dialect's spaces of no width and of one point.
     {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)}", "a\\0b\\1c", ""},
-    // Columns the window sets flush left (the cells of cases) or right: plain TeX's alignment with their template.
-    {"f(x)=\\begin{cases}1&x>0\\\\0&x\\le 0\\end{cases}", "\\ialign{$##$\\hfil&\\quad$##$\\hfil\\crcr", ""},
-    {"\\begin{array}{rc}10&a\\\\2&bc\\end{array}", "\\ialign{\\hfil$##$&\\quad\\hfil$##$\\hfil\\crcr", ""},
+    // Columns the window sets flush left (the cells of cases) or right: plain TeX's alignment with their template,
+    // by a word defined in front that takes a letter a column.
+    {"f(x)=\\begin{cases}1&x>0\\\\0&x\\le 0\\end{cases}", "\\alignedmatrix{ll}", ""},
+    {"\\begin{array}{rc}10&a\\\\2&bc\\end{array}", "\\alignedmatrix{rc}", ""},
+    {"\\begin{cases}a&b\\\\c&d\\end{cases}+\\left[\\begin{array}{lcr}x&y&z\\\\u&v&w\\end{array}\\right]",
+     "\\alignedmatrix{lcr}", ""},
+    // The dialect's fences, bars and roots of other sizings and ends, by TeX's own.
+    {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}}", "\\bleft({x}\\bright)", ""},
+    {"Q:\\B{\\T(5,1){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(a)}\\B{\\C(b)}\\V(24)}}", "{{a}\\cparallel{b}}", ""},
+    {"Q:\\B{\\T(11,1){\\B{\\C(x)}\\V(0)}\\T(12,1){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}", "\\csqrt{x}\\croot{3}\\of{x}",
+     "For better output : the closed root is written TeX's root (\\sqrt)"},
+    {"Q:\\B{\\T(0,0){\\B{\\C(x)}\\V(33)\\V(34)}\\T(1,0){\\B{\\C(y)}\\V(33)}}", "\\left\\lbbracket{x}\\right\\rbbracket",
+     "For better output : the white square bracket is written two brackets (\\lbbracket, \\rbbracket)"},
+    // Fractions on a slash, long divisions with their quotients (over the bar, and under the bar of the sign
+    // opening to the right), two bars over and under, a triangle over its content.
+    {"Q:\\B{\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}\\T(9){\\B{\\C(c)}\\B{\\C(d)}\\V(21)}}", "{{a}\\diag{b}}",
+     "For better output : the diagonal fraction is written a fraction on a slash (\\diag)"},
+    {"Q:\\B{\\T(13){\\B{\\C(x)}\\V(32)}\\T(14){\\B{\\C(x)\\S(378)\\C(1)}\\B{\\C(q)}\\V(32)}}", "\\division{x+1}^{q}",
+     "For better output : the long division is written a parenthesis and a bar (\\division)"},
+    {"Q:\\B{\\T(54){\\B{\\C(x)}\\V(35)}\\T(55){\\B{\\C(q)}\\B{\\C(x)}\\V(35)}\\T(55){\\B{\\T(54){\\B{\\C(a)}\\V(35)}}"
+     "\\B{\\C(b)}\\V(35)}}",
+     "\\rdivision{q}_{x}", "For better output : the long division is written a parenthesis and a bar (\\rdivision)"},
+    {"Q:\\B{\\T(46){\\B{\\C(x)}\\V(25)}\\T(45){\\B{\\C(y)}\\V(25)}}", "\\overeq{x}\\undereq{y}", ""},
+    {"Q:\\B{\\T(53){\\B{\\C(AB)}\\VS(525)}\\C(x)\\T(17){\\B{\\T(53){\\B{\\C(y)}\\VS(525)}}}}", "\\widetriangle{AB}",
+     "For better output : the wide triangle is written a triangle over (\\widetriangle)"},
+    // Accents plain TeX has no word for: a bar through a letter, a reversed prime before it, marks after it.
+    {"Q:\\B{\\A(4,1){\\C(d)}\\S(378)\\A(0,16){\\C(x)}\\T(16){\\B{\\A(4,1){\\C(h)}}}}", "\\midbar d+{\\bprime x}_{\\midbar h}",
+     "For better output : the reversed prime is written the grave accent's stroke (\\bprime)"},
+    {"Q:\\B{\\A(1,4){\\C(x)}\\A(1,8){\\C(x)}\\A(1,9){\\C(x)}\\A(1,10){\\C(x)}\\A(1,11){\\C(x)}\\A(1,12){\\C(x)}"
+     "\\A(1,14){\\C(x)}\\T(17){\\B{\\A(1,12){\\C(y)}}}}",
+     "x\\sptilde x\\spdot x\\spddot x\\spdddot x\\spcheck x\\sphat{x\\spacute}^{y\\sphat}", ""},
+    // The degree sign of the symbol rows, and the dialect's sizes.
+    {"Q:\\B{\\S(539)\\C(x)}", "\\zzdegree x", ""},
+    {"$$\\symbolstyle{x}+\\fullstyle{y}+\\scriptsymbolstyle{z}$$", "\\symbolstyle{x}", ""},
+    // A stroke and a frame in a script.
+    {"\\boxed{x}^{\\boxed{y}}+a_{\\cancel{b}}+c^{\\xcancel{d}}", "{\\boxed{x}}^{\\boxed{y}}", ""},
     // Signs whose nearest form is the same sign: a built one, or its name where plain TeX has nothing of its look.
     {"a\\ltimes b\\rtimes c", "%@sign \\ltimes\n\\mathbin{\\hbox{\\tt\\char92 ltimes}}",
      "For better output : \\ltimes is written \\hbox{\\tt\\char92 ltimes}"},
@@ -86,6 +119,12 @@ TEST(PlainTexForms, EachCopyHoldsItsFormAndReadsBackAsTheSameDocument) {
         if (*c.Note != '\0') {
             EXPECT_NE(std::find(out.notes.begin(), out.notes.end(), std::string(c.Note)), out.notes.end());
         }
+        // Each definition stands once, in front, however often the equation uses its word.
+        for (const tex_definition& d : kTexDefinitions) {
+            const size_t first = out.text.find(d.definition);
+            EXPECT_TRUE(first == std::string::npos || out.text.find(d.definition, first + 1) == std::string::npos)
+                << d.word;
+        }
         EXPECT_EQ(ContentOf(Pasted(out.text)), ContentOf(first));
     }
 }
@@ -102,6 +141,39 @@ TEST(PlainTexForms, PdftexSetsEveryCopyWithNothingMissing) {
         const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(c.Source));
         SCOPED_TRACE(out.text);
         EXPECT_EQ(PdftexFaults(scratch, "f" + std::to_string(n++), out.text), "");
+    }
+}
+
+// A stroke or a frame in a script is set at the script's size, as the script's other content is: the stroke adds
+// no room, the frame its rules and their kerns (2 x 3.4 pt) alone. The display is centred, so a width the copy adds
+// moves the right edge of the equation's ink by half of it.
+TEST(PlainTexForms, StrokesAndFramesInAScriptTakeTheScriptsSize) {
+    testtools::ScratchFolder scratch("qx_plain_tex_script_size_");
+    for (const char* tool : {"pdftex", "pdftotext"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            QX_SKIP_WITHOUT_TOOL(tool << " is not installed");
+        }
+    }
+    std::string words;
+    const double bare = texpaste::PlainTexRightEdge(scratch, Pasted("a^{bc}+d"), "bare", words);
+    EXPECT_EQ(words, "abc+d");
+    const struct {
+        const char* Source;
+        double Added;  // the width the copy adds, in TeX points
+    } cases[] = {
+        {"a^{\\cancel{bc}}+d", 0.0},  {"a^{\\bcancel{bc}}+d", 0.0}, {"a^{\\xcancel{bc}}+d", 0.0},
+        {"a^{\\boxed{bc}}+d", 6.8},
+        {"<math><msup><mi>a</mi><menclose notation=\"horizontalstrike\"><mi>bc</mi></menclose></msup><mo>+</mo>"
+         "<mi>d</mi></math>",
+         0.0},
+        {"Q:\\B{\\C(a)\\T(17){\\B{\\A(4,1){\\C(b)}\\C(c)}}\\S(378)\\C(d)}", 0.0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const double edge =
+            texpaste::PlainTexRightEdge(scratch, WindowDocumentOf(c.Source), "s" + std::to_string(n++), words);
+        EXPECT_NEAR(edge - bare, c.Added / 2 * 72.0 / 72.27, 0.3) << words;
     }
 }
 

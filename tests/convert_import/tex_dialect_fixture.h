@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,29 @@ inline std::string PdftexFaults(testtools::ScratchFolder& scratch, const std::st
         faults += "no page written\n";
     }
     return faults;
+}
+
+// Sets the window's "Plain TeX" text of a document with pdftex (<name>.tex in the scratch folder): the words on the
+// page joined, and the right edge of the last word's ink, in PostScript points; 0 when nothing was set.
+inline double PlainTexRightEdge(testtools::ScratchFolder& scratch, const std::string& qxf, const std::string& name,
+                                std::string& words) {
+    const std::string tex = PlainTexCopyOf(qxf).text;
+    const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + tex + "\n\\bye\n");
+    const testtools::ToolResult run = scratch.Run(
+        {"pdftex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory=" + scratch.Path().string(), file});
+    EXPECT_EQ(run.Exit, 0) << run.Output << tex;
+    const testtools::ToolResult box =
+        scratch.Run({"pdftotext", "-bbox", (scratch.Path() / (name + ".pdf")).string(), "-"});
+    EXPECT_EQ(box.Exit, 0) << box.Output;
+    static const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    double right = 0.0;
+    words.clear();
+    for (auto it = std::sregex_iterator(box.Output.begin(), box.Output.end(), word); it != std::sregex_iterator();
+         ++it) {
+        words += (*it)[3].str();
+        right = std::max(right, std::stod((*it)[2].str()));
+    }
+    return right;
 }
 
 }  // namespace texpaste

@@ -35,8 +35,9 @@ TEST(TexLexer, TokenStreamsOfSmallTexts) {
         {"$\\left\\|$", {TK_START, TK_MATHOPEN, TK_left, TK_dvert, TK_MATHCLOSE, TK_END, -1}},
         {"$a\\|b$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_parallel, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
         {"$\\lparen$", {TK_START, TK_MATHOPEN, TK_SYMBOL, TK_MATHCLOSE, TK_END, -1}},
+        // An accent after its base by the dialect's word is an accent of its own, as a prime is.
         {"$\\sin\\alpha\\xiiiint\\sptilde$",
-         {TK_START, TK_MATHOPEN, TK_FUNCNAME, TK_SYMBOL, TK_CSNAME, TK_CSNAME, TK_MATHCLOSE, TK_END, -1}},
+         {TK_START, TK_MATHOPEN, TK_FUNCNAME, TK_SYMBOL, TK_CSNAME, TK_PRIME, TK_MATHCLOSE, TK_END, -1}},
         {"$x\\\\ y\\cr z$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_cr, TK_CHAR, TK_cr, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
         {"${x\\\\ }$", {TK_START, TK_MATHOPEN, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
         {"$\\{\\}\\$\\&\\_\\^\\'$",

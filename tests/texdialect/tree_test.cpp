@@ -345,6 +345,9 @@ TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
         {"$$\\not{ab}$$", "{a b}"},
         {"$${ab}'$$", "{T50({a b},A)}"},
         {"$$x''$$", "{x^6@1}"},
+        // The accents after a character by the dialect's words, as the writer writes them.
+        {"$$x\\sptilde y\\spdot z\\spddot a\\spdddot b\\spcheck c\\sphat d\\spacute$$",
+         "{x^4@1 y^8@1 z^9@1 a^10@1 b^11@1 c^12@1 d^14@1}"},
         {"$$\\hat{x}\\bar y$$", "{x^12@2 y^2@2}"},
         {"$$\\hat{xy}$$", "{T49({x y},A)}"},
         {"$$\\sin x$$", "{s i n x}"},

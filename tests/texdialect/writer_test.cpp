@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -82,12 +83,21 @@ ceq* Matrix(std::initializer_list<ceq*> columns) {
 }
 
 // The text of a root, written with the Function style's bits.
-// A matrix whose columns are set flush left or right, in the group where plain TeX's \matrix has their template
-// (for TeX alone: the reader passes the group and the definition over).
-std::string ColumnsForTex(const std::string& columns, const std::string& matrix) {
-    return "{%@tex\n\\def\\matrix#1{\\null\\,\\vcenter{\\normalbaselines\\mathsurround0pt\\ialign{" + columns +
-           "\\crcr\\mathstrut\\crcr\\noalign{\\kern-\\baselineskip}#1\\crcr\\mathstrut\\crcr"
-           "\\noalign{\\kern-\\baselineskip}}}\\,}" + matrix + "}%@tex\n";
+// The definition in front of a text that uses one of the dialect's words plain TeX lacks.
+std::string DefinitionOf(std::string_view word) {
+    for (const tex_definition& d : kTexDefinitions) {
+        if (d.word == word) {
+            return std::string(d.definition);
+        }
+    }
+    ADD_FAILURE() << "no definition of " << word;
+    return std::string();
+}
+
+// A matrix whose columns are set flush left or right: the word defined in front that takes the columns' letters
+// (the reader takes it for "\\matrix", whose alignments follow in a mark), then the rest of the matrix.
+std::string AlignedMatrix(const std::string& letters, const std::string& matrix) {
+    return DefinitionOf("\\alignedmatrix") + "\\alignedmatrix{" + letters + "}" + matrix;
 }
 
 std::string Write(ceq* root, uint32_t functionBits = 0) {
@@ -131,7 +141,10 @@ TEST(TexWriter, CharactersAndAccents) {
     EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 12}, {0, 8}})})), "$$\\dot{\\hat x}$$");
     // A prime follows its letter; a following-position hat is the dialect's own word.
     EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 5}}), Ch('x')})), "$$f'x$$");
-    EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 12}})})), "$$f\\sphat$$");
+    // The following-position hat is a word plain TeX lacks: a definition in front makes it the text font's hat; a
+    // letter after such a word stays apart from it.
+    EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 12}})})), "$$" + DefinitionOf("\\sphat") + "f\\sphat$$");
+    EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 4}}), Ch('x')})), "$$" + DefinitionOf("\\sptilde") + "f\\sptilde x$$");
     EXPECT_EQ(Write(Box({Accented(SymNamed("\\alpha"), {{0, 3}})})), "$$\\vec\\alpha$$");
     // A double-byte character, marked by its code (its two bytes would be two characters of code page 1252), then
     // TeX's form of its character in the double-byte page (U+3000, the ideographic space).
@@ -258,12 +271,12 @@ TEST(TexWriter, Templates) {
     };
     EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\na&b\\cr\nc&d\\cr\n}$$");
     // Columns of alignments of their own name them one a column, after the matrix's.
-    // Plain TeX sets them so in the group where its \matrix has their template.
+    // Plain TeX sets them so by the word defined in front, which takes a letter a column.
     EXPECT_EQ(Write(Box({matrix(1, 2, 0)})),
-              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%@words \\eqcenter\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
+              "$$%Quintalex-TeX\n" + AlignedMatrix("rl", "%@words \\eqcenter\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
                   "$$");
     EXPECT_EQ(Write(Box({matrix(2, 2, 0)})),
-              "$$%Quintalex-TeX\n" + ColumnsForTex("\\hfil$##$&\\quad$##$\\hfil", "\\matrix%@words \\eqright\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
+              "$$%Quintalex-TeX\n" + AlignedMatrix("rl", "%@words \\eqright\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}") +
                   "$$");
 }
 
@@ -482,7 +495,7 @@ TEST(TexWriter, FaultsMended) {
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
     EXPECT_EQ(Write(Box({shortColumn})),
-              "$$%Quintalex-TeX\n" + ColumnsForTex("$##$\\hfil&\\quad$##$\\hfil", "\\matrix%@words \\eqleft\n{\na&b\\cr\nc&\\cr\n}") + "$$");
+              "$$%Quintalex-TeX\n" + AlignedMatrix("ll", "%@words \\eqleft\n{\na&b\\cr\nc&\\cr\n}") + "$$");
     ceq* wide = Matrix({});
     ceq* columns = Column({Box({Ch('x')})});
     for (int i = 1; i < 40; ++i) {
