@@ -17,6 +17,7 @@
 
 #include "foundation/myrbtree.h"
 #include "foundation/mystring.h"
+#include "foundation/tex_package_words.h"
 #include "texdialect/tex_grammar.h"  // token numbers, generated from the grammar
 #include "texdialect/tex_value.h"
 
@@ -149,6 +150,8 @@ struct tex_definition {
     std::string_view word;
     std::string_view definition;
 };
+static_assert(kTexPackageWords[0].word == "\\cancel" && kTexPackageWords[1].word == "\\bcancel" &&
+              kTexPackageWords[2].word == "\\xcancel");
 inline constexpr tex_definition kTexDefinitions[] = {
     {"\\degree", "\\def\\degree{{}^\\circ}"},
     {"\\tover", "\\def\\tover{\\over}"},
@@ -184,12 +187,11 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\spdegree", "\\def\\spdegree{{{}^\\circ}}"},
     // Three dots over their argument.
     {"\\dddot", "\\def\\dddot#1{{\\mathop{\\kern0pt#1}\\limits^{\\vbox to-.14ex{\\kern-.2ex\\hbox{\\rm...}\\vss}}}}"},
-    // Strokes through their argument: a slash, a backslash, both, one or two bars across and one or two bars up.
-    {"\\cancel", "\\def\\cancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$/$\\hss}}\\box0}"},
-    {"\\bcancel",
-     "\\def\\bcancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$\\backslash$\\hss}}\\box0}"},
-    {"\\xcancel", "\\def\\xcancel#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\hbox to\\wd0{\\hss$/$\\hss}}"
-                  "\\rlap{\\hbox to\\wd0{\\hss$\\backslash$\\hss}}\\box0}"},
+    // Strokes through their argument: a slash, a backslash, both (drawn as a LaTeX document without the cancel
+    // package draws them), one or two bars across and one or two bars up.
+    {kTexPackageWords[0].word, kTexPackageWords[0].definition},
+    {kTexPackageWords[1].word, kTexPackageWords[1].definition},
+    {kTexPackageWords[2].word, kTexPackageWords[2].definition},
     {"\\hstrike", "\\def\\hstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\vrule height.6ex depth-.52ex "
                   "width\\wd0}\\box0}"},
     {"\\hhstrike", "\\def\\hhstrike#1{\\setbox0\\hbox{$\\displaystyle#1$}\\rlap{\\vrule height.75ex depth-.67ex "
