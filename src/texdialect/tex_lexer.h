@@ -17,6 +17,7 @@
 
 #include "foundation/myrbtree.h"
 #include "foundation/mystring.h"
+#include "foundation/tex_package_words.h"
 #include "texdialect/tex_grammar.h"  // token numbers, generated from the grammar
 #include "texdialect/tex_value.h"
 
@@ -149,6 +150,8 @@ struct tex_definition {
     std::string_view word;
     std::string_view definition;
 };
+static_assert(kTexPackageWords[0].word == "\\cancel" && kTexPackageWords[1].word == "\\bcancel" &&
+              kTexPackageWords[2].word == "\\xcancel");
 inline constexpr tex_definition kTexDefinitions[] = {
     {"\\degree", "\\def\\degree{{}^\\circ}"},
     {"\\tover", "\\def\\tover{\\over}"},
@@ -186,13 +189,9 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\dddot", "\\def\\dddot#1{{\\mathop{\\kern0pt#1}\\limits^{\\vbox to-.14ex{\\kern-.2ex\\hbox{\\rm...}\\vss}}}}"},
     // Strokes through their argument: a slash, a backslash, both, one or two bars across and one or two bars up;
     // a frame round it. Each is set in the style of its place (\mathpalette), smaller in a script.
-    {"\\cancel", "\\def\\cancel#1{\\mathpalette\\cancelover{#1}}\\def\\cancelover#1#2{\\setbox0\\hbox{$"
-                 "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1/$\\hss}}\\box0}"},
-    {"\\bcancel", "\\def\\bcancel#1{\\mathpalette\\bcancelover{#1}}\\def\\bcancelover#1#2{\\setbox0\\hbox{$"
-                  "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1\\backslash$\\hss}}\\box0}"},
-    {"\\xcancel", "\\def\\xcancel#1{\\mathpalette\\xcancelover{#1}}\\def\\xcancelover#1#2{\\setbox0\\hbox{$"
-                  "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1/$\\hss}}"
-                  "\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1\\backslash$\\hss}}\\box0}"},
+    {kTexPackageWords[0].word, kTexPackageWords[0].definition},
+    {kTexPackageWords[1].word, kTexPackageWords[1].definition},
+    {kTexPackageWords[2].word, kTexPackageWords[2].definition},
     {"\\hstrike", "\\def\\hstrike#1{\\mathpalette\\hstrikeover{#1}}\\def\\hstrikeover#1#2{\\setbox0\\hbox{$"
                   "\\mathsurround0pt#1#2$}\\rlap{\\vrule height.6ex depth-.52ex width\\wd0}\\box0}"},
     {"\\hhstrike", "\\def\\hhstrike#1{\\mathpalette\\hhstrikeover{#1}}\\def\\hhstrikeover#1#2{\\setbox0\\hbox{$"

@@ -189,8 +189,8 @@ TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) 
 
 // Signs amsmath and LaTeX have no command for in maths, pasted as characters and copied as whole documents by both
 // kinds: a sign of text by its text command, the two-dot leader by the inner atom of two dots (both read back as
-// the sign), and a bracket only stmaryrd names as the character, with the notice that says so. pdflatex sets
-// every form it is given without a complaint.
+// the sign), and a bracket only stmaryrd names by its name, which the preamble draws, with the notice that says so.
+// pdflatex sets every form it is given without a complaint.
 TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotTheSign) {
     struct Case {
         const char* pasted;
@@ -204,7 +204,7 @@ TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotT
         {"$a¢b$", {"\\mbox{\\textcent}", "\\mbox{\\textcent}"}, "", true},
         {"$a¿b$", {"\\mbox{?`}", "\\text{?`}"}, "", true},
         {"$a‥b$", {"\\mathinner{..}", "\\mathinner{..}"}, "is written \\mathinner{..}", true},
-        {"$a⟦x⟧b$", {"⟦x⟧", "⟦x⟧"}, "is written as the character", false},
+        {"$a⟦x⟧b$", {"\\llbracket x\\rrbracket", "\\llbracket x\\rrbracket"}, "Please use stmaryrd.", true},
     };
     const testtools::ScratchFolder scratch("qx_document_text_signs_");
     for (const uint16_t kind : {0, 1}) {
@@ -225,6 +225,77 @@ TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotT
             if (LatexReadsBody(Body(copy))) {
                 EXPECT_EQ(CompileErrors(scratch, "sign" + std::to_string(kind), copy, true), "") << copy;
             }
+        }
+    }
+}
+
+// The preamble's lines other than the document class and \begin{document}.
+std::string Preamble(const std::string& document) {
+    const size_t body = document.find("\\begin{document}");
+    return body == std::string::npos ? std::string() : document.substr(0, body);
+}
+
+// Formulas whose whole document needs what a TeX installation may lack: the strokes of the cancel package, the
+// white brackets of stmaryrd, the signs of wasysym, letters of other scripts and letters with marks the OT1 fonts
+// have no glyph for. Copied as whole documents by both kinds: the body keeps the words and the characters as
+// written, the preamble draws each word with \providecommand and declares each character, and the warnings say
+// so; pdflatex compiles the copy as written and prints every character, and the copy pastes back as itself. A
+// formula copied alone keeps the words with no drawing.
+TEST(LatexDocumentSigns, WordsAndCharactersTheInstallationLacksAreDrawnByThePreamble) {
+    struct Case {
+        const char* pasted;
+        const char* body;      // in the document's body
+        const char* preamble;  // in its preamble
+        const char* notice;    // in the warnings
+        const char* alone;     // in the formula copied alone
+        bool readsBack;        // the copy pastes back as the same equation
+    };
+    // The Greek letters of a text come back from their \mathit as the maths letters, which copy without it.
+    const Case cases[] = {
+        {"\\cancel{x}+y", "\\cancel{x}+y", "\\providecommand{\\cancel}[1]{", "Please use cancel.", "\\cancel{x}", true},
+        {"x^{\\bcancel{2}}", "\\bcancel{2}", "\\providecommand{\\bcancel}[1]{", "Please use cancel.", "\\bcancel{2}",
+         true},
+        {"\\xcancel{a}", "\\xcancel{a}", "\\providecommand{\\xcancel}[1]{", "Please use cancel.", "\\xcancel{a}", true},
+        {"\\llbracket y\\rrbracket", "\\llbracket y\\rrbracket", "\\providecommand{\\rrbracket}{",
+         "Please use stmaryrd.", "⟦", true},
+        {"a\\female b\\male c", "\\female", "\\providecommand{\\male}{", "Please use wasysym.", "♀", true},
+        {"\\text{да αβ}", "да", "\\DeclareUnicodeCharacter{0434}{\\mbox{[U+0434]}}", "д is printed as its code", "да",
+         false},
+        {"\\text{ (điều phải).}", "điều phải", "\\DeclareUnicodeCharacter{0111}{\\mbox{", "đ is drawn as", "điều",
+         true},
+        {"\\text{ (điều phải).}", "điều phải", "\\DeclareUnicodeCharacter{1EC1}{\\mbox{\\ooalign{\\^{e}",
+         "ả is printed as its code", "phải", true},
+    };
+    const testtools::ScratchFolder scratch("qx_document_provided_");
+    int n = 0;
+    for (const uint16_t kind : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(kind) + " " + c.pasted);
+            const std::string saved = testtools::PasteInWindow(c.pasted).Saved;
+            std::string warnings;
+            const std::string copy = DocumentCopy(saved, kind, warnings);
+            EXPECT_NE(Body(copy).find(c.body), std::string::npos) << copy;
+            EXPECT_NE(Preamble(copy).find(c.preamble), std::string::npos) << copy;
+            EXPECT_NE(warnings.find(c.notice), std::string::npos) << warnings;
+            EXPECT_EQ(CompileErrors(scratch, "provided" + std::to_string(n++), copy), "") << copy;
+            // Pasted back: the same equation, which copies as the same document.
+            if (c.readsBack) {
+                std::string again;
+                EXPECT_EQ(DocumentCopy(testtools::PasteInWindow(copy).Saved, kind, again), copy);
+            }
+
+            // A formula alone keeps the words and characters, with nothing drawn in front.
+            MlLatexOptions alone;
+            alone.CompactFormat = 1;
+            alone.Flavour = kind;
+            alone.DocumentClass = 0;
+            alone.WarningComment = 1;
+            std::string formula;
+            EXPECT_TRUE(MlConvertQxfToLatex(saved, formula, alone, "", "", ""));
+            MlResetConversionContext();
+            EXPECT_NE(formula.find(c.alone), std::string::npos) << formula;
+            EXPECT_EQ(formula.find("\\providecommand"), std::string::npos) << formula;
+            EXPECT_EQ(formula.find("\\DeclareUnicodeCharacter"), std::string::npos) << formula;
         }
     }
 }

@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "convert/export/ml_latex_unicode.h"
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
 
@@ -79,10 +81,15 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
     const MlLatexOptions& options = parser_.ExportOptions;
     CMlTopEquation* top = parser_.GetTopEquation();
     // The writers record the common packages the commands they wrote need (MlLatexLoadsPackageOf).
+    // A whole document's preamble draws the words of packages an installation may lack that they wrote
+    // (MlLatexProvidesWord).
     MlContext().LatexPackagesLoaded = 0;
+    MlContext().LatexWordsProvided = 0;
     std::string latex = top == nullptr ? std::string() : top->GenerateLatex(options);
     const uint32_t loaded = MlContext().LatexPackagesLoaded;
+    const uint32_t provided = MlContext().LatexWordsProvided;
     MlContext().LatexPackagesLoaded = 0;
+    MlContext().LatexWordsProvided = 0;
     if (!MlLatexHasAms(options)) {
         latex = WithPlainTextGroups(std::move(latex));
     }
@@ -106,6 +113,9 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
             const int32_t base = preference == nullptr ? 12 : preference->GetLatexBaseSize();
             lines.AddLine("\\documentclass[" + MlFormatInt(base) + "pt]{article}");
             AddPackageLines(options.Packages | loaded, lines);
+            MlAddLatexProvidedWordLines(provided, options, lines);
+            // The characters of the body the document's fonts lack, as forms LaTeX prints.
+            MlAddLatexUnicodeDeclarations(latex, options, lines);
             lines.AddLine("\\begin{document}");
         }
         lines.AddLine(options.MathStyle == 0 ? "$" : "\\[");

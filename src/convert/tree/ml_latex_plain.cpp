@@ -10,6 +10,7 @@
 #include "convert/tree/ml_base.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
@@ -253,6 +254,12 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
         return form;
     }
     form.Packages = 0;
+    // The word of a package the installation may lack, which a whole document's preamble draws.
+    if (const tex_package_word* row = TexPackageWordOfCode(code); row != nullptr && MlLatexWritesDocument(options)) {
+        form.Latex = row->word;
+        form.Provided = true;
+        return form;
+    }
     if (AlphanumericForm(code, options, form) || EnclosedNumberForm(code, form)) {
         return form;
     }
@@ -323,7 +330,50 @@ bool MlLatexLoadsPackageOf(uint32_t packages, const MlLatexOptions& options) {
     return false;
 }
 
+namespace {
+
+constexpr const char* kProvidedWordMessage = "For better output";
+
+std::string ProvidedWordDetail(const tex_package_word& row) {
+    return std::string(row.word) + " is drawn by the preamble's definition.  Please use " + std::string(row.package) +
+           ".";
+}
+
+}  // namespace
+
+bool MlLatexProvidesWord(const tex_package_word& row, const MlLatexOptions& options) {
+    if (!MlLatexWritesDocument(options)) {
+        return false;
+    }
+    const uint32_t bit = 1u << static_cast<uint32_t>(&row - kTexPackageWords);
+    if ((MlContext().LatexWordsProvided & bit) == 0) {
+        MlContext().LatexWordsProvided |= bit;
+        MlReportWarning(kProvidedWordMessage, ProvidedWordDetail(row));
+    }
+    return true;
+}
+
+void MlAddLatexProvidedWordLines(uint32_t provided, const MlLatexOptions& options, CMlLineString& lines) {
+    static_assert(std::size(kTexPackageWords) <= 32);
+    for (size_t n = 0; n < std::size(kTexPackageWords); ++n) {
+        if ((provided & (1u << n)) == 0) {
+            continue;
+        }
+        if (options.WarningComment == 1) {
+            lines.AddLine(CMlBase::MakeLatexComment(kProvidedWordMessage, ProvidedWordDetail(kTexPackageWords[n]), ""));
+        }
+        lines.AddLine(TexProvideCommand(kTexPackageWords[n]));
+    }
+}
+
 std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm& form, const MlLatexOptions& options) {
+    if (form.Provided) {
+        // The word stands as the package writes it; the preamble tells what draws it.
+        if (const tex_package_word* row = TexPackageWordOfCode(code); row != nullptr) {
+            MlLatexProvidesWord(*row, options);
+        }
+        return std::string();
+    }
     // A command whose package the document loads is the sign as drawn: nothing to tell.
     const uint32_t named = MlLatexLoadsPackageOf(form.Packages, options) ? 0 : form.Packages;
     if (named == 0 && !form.LooksOtherwise && !form.AsCharacter) {

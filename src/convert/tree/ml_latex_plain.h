@@ -7,6 +7,9 @@
 #include <string>
 
 #include "convert/tree/ml_options.h"
+#include "foundation/tex_package_words.h"
+
+class CMlLineString;
 
 struct MlLatexSignForm {
     std::string Latex;
@@ -16,8 +19,11 @@ struct MlLatexSignForm {
     uint32_t Packages = 0;
     // The form is the character itself, which TeX sets only with a font that has it.
     bool AsCharacter = false;
+    // The form is the word of a package a TeX installation may lack, which the whole document's preamble draws
+    // (kTexPackageWords).
+    bool Provided = false;
     // Whether the copy's notice must say what the sign became.
-    bool Noted() const { return LooksOtherwise || Packages != 0 || AsCharacter; }
+    bool Noted() const { return LooksOtherwise || Packages != 0 || AsCharacter || Provided; }
 };
 
 // The form of the character (followed by the combining `mark`, 0 for none) where the kind's LaTeX has no name for
@@ -42,6 +48,15 @@ std::string MlLatexNameOfCharacter(uint32_t code, const MlLatexOptions& options)
 // loads (amssymb before latexsym before the others; recorded in the conversion context). False where only the
 // notice can name them.
 bool MlLatexLoadsPackageOf(uint32_t packages, const MlLatexOptions& options);
+
+// Whether the LaTeX being written is a whole document, whose preamble draws the package's word where the package
+// is missing: the word is then recorded for the preamble (in the conversion context) and the warning "For better
+// output" names the package that gives its real form. False for a formula alone, which keeps the word as it is.
+bool MlLatexProvidesWord(const tex_package_word& row, const MlLatexOptions& options);
+
+// Adds the preamble lines of the words recorded (MlLatexProvidesWord): each drawing as a "\providecommand", after
+// the comment line of its warning where the options ask for warning comments.
+void MlAddLatexProvidedWordLines(uint32_t provided, const MlLatexOptions& options, CMlLineString& lines);
 
 // The warning "For better output" that the character (with its mark) is written as the form, with the notice of the
 // packages that name it, and the comment line when the options ask for one; nothing where the form is the sign's

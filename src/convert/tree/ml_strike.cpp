@@ -2,6 +2,7 @@
 
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_tmpl2_support.h"
 
 namespace {
@@ -87,8 +88,14 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
     } else if (strikeKind == kBar && strikeCode != -1) {
         text = (latexFlavour ? "\\rlap{--}" : "{-}\\!\\!\\!") + content;
     } else if (strikeKind == kSlash || strikeKind == kBackslash || strikeKind == kCross) {
-        // The strokes of the cancel package, which MathJax and pandoc read as well.
-        text = (strikeKind == kSlash ? "\\cancel" : strikeKind == kBackslash ? "\\bcancel" : "\\xcancel") + content;
+        // The strokes of the cancel package, which MathJax and pandoc read as well; a whole document's preamble
+        // draws them where the package is missing.
+        const std::string_view word =
+            strikeKind == kSlash ? "\\cancel" : strikeKind == kBackslash ? "\\bcancel" : "\\xcancel";
+        if (const tex_package_word* drawn = TexPackageWordOf(word); drawn != nullptr) {
+            MlLatexProvidesWord(*drawn, options);
+        }
+        text = std::string(word) + content;
     } else {
         // A stroke LaTeX has no form for is named in the warning (a kind without a name is not); the content is
         // written alone.

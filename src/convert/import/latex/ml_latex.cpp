@@ -20,7 +20,16 @@ constexpr size_t kNone = std::string_view::npos;
 // per closing candidate as the candidates move on, so that walking all segments of a text costs one pass.
 class SegmentScanner {
 public:
-    explicit SegmentScanner(std::string_view text) : text_(text) { next_.fill(kUnsearched); }
+    explicit SegmentScanner(std::string_view text) : text_(text) {
+        next_.fill(kUnsearched);
+        // A whole document's maths is in its body: TeX sets nothing of its preamble, whose definitions may hold
+        // maths of their own.
+        static constexpr std::string_view kBody = "\\begin{document}";
+        if (const size_t body = text_.find(kBody); body != kNone) {
+            pos_ = body + kBody.size();
+            walked_ = pos_;
+        }
+    }
 
     // The next segment: its bounds and its delimiter row; else the error code (10 no segment, 8 not closed).
     int32_t Next(size_t& begin, size_t& end, size_t& row) {

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kReadArray = "CMlLatex::ReadArray";
 constexpr const char* kReadAlign = "CMlLatex::ReadAlign";
 constexpr const char* kReadArrayCR = "CMlLatex::ReadArrayCR";
-constexpr size_t kNone = std::string_view::npos;
+constexpr size_t kNoArrayPlace = std::string_view::npos;
 
 struct Environment {
     std::string_view Open;
@@ -52,7 +52,7 @@ class Splitter {
 public:
     explicit Splitter(std::string_view text) : text_(text) {
         std::vector<size_t> open[kNestedCount];
-        for (size_t at = text.find('\\'); at != kNone; at = text.find('\\', at + 1)) {
+        for (size_t at = text.find('\\'); at != kNoArrayPlace; at = text.find('\\', at + 1)) {
             const bool begin = MlStandsAt(text, at, "\\begin{");
             if (!begin && !MlStandsAt(text, at, "\\end{")) {
                 continue;
@@ -60,7 +60,7 @@ public:
             for (size_t k = 0; k < kNestedCount; ++k) {
                 if (begin && MlStandsAt(text, at, kNested[k].Open)) {
                     open[k].push_back(spans_.size());
-                    spans_.push_back({at, kNone, k});
+                    spans_.push_back({at, kNoArrayPlace, k});
                     break;
                 }
                 if (!begin && MlStandsAt(text, at, kNested[k].Close)) {
@@ -91,24 +91,24 @@ public:
                                      [](const Span& s, size_t at) { return s.Open < at; });
         size_t pos = begin;
         size_t start = begin;
-        size_t next = kNone;  // the first separator at or after pos, once searched
+        size_t next = kNoArrayPlace;  // the first separator at or after pos, once searched
         while (pos < end && pieces.size() <= most) {
             while (span != spans_.end() && span->Open < pos) {
                 ++span;
             }
-            if (next == kNone || next < pos) {
+            if (next == kNoArrayPlace || next < pos) {
                 next = text_.find(separator, pos);
                 // "\\&" is the character, no separator.
-                while (next != kNone && separator == "&" && Escaped(next)) {
+                while (next != kNoArrayPlace && separator == "&" && Escaped(next)) {
                     next = text_.find(separator, next + 1);
                 }
-                if (next == kNone || next + separator.size() > end) {
+                if (next == kNoArrayPlace || next + separator.size() > end) {
                     next = end;
                 }
             }
             if (span != spans_.end() && span->Open < next) {
                 // A nested environment before the separator; an unclosed one is passed over as text.
-                pos = span->End == kNone ? span->Open + 1 : span->End;
+                pos = span->End == kNoArrayPlace ? span->Open + 1 : span->End;
                 ++span;
                 continue;
             }
@@ -154,7 +154,7 @@ private:
 
     struct Span {
         size_t Open;
-        size_t End;  // just after the matching closing; kNone when there is none
+        size_t End;  // just after the matching closing; kNoArrayPlace when there is none
         size_t Kind;
     };
     std::vector<Span> spans_;
@@ -311,9 +311,9 @@ std::string CdAsMatrix(std::string_view body) {
     std::string out;
     for (size_t at = 0; at <= body.size();) {
         size_t end = body.find("\\\\", at);
-        end = end == kNone ? body.size() : end;
+        end = end == kNoArrayPlace ? body.size() : end;
         const std::string_view row = body.substr(at, end - at);
-        const bool vertical = row.find("@V") != kNone || row.find("@A") != kNone || row.find("@|") != kNone;
+        const bool vertical = row.find("@V") != kNoArrayPlace || row.find("@A") != kNoArrayPlace || row.find("@|") != kNoArrayPlace;
         std::string cells;
         for (size_t pos = 0; pos < row.size();) {
             if (row[pos] != '@' || pos + 1 >= row.size()) {
@@ -358,18 +358,18 @@ std::string CdAsMatrix(std::string_view body) {
 
 std::vector<std::string_view> CMlLatex::SplitRows(std::string_view text, size_t start) {
     const Splitter splitter(text);
-    return splitter.Rows(text.substr(std::min(start, text.size())), kNone - 1);
+    return splitter.Rows(text.substr(std::min(start, text.size())), kNoArrayPlace - 1);
 }
 
 std::vector<std::string_view> CMlLatex::SplitCells(std::string_view text, size_t start) {
     const Splitter splitter(text);
-    return splitter.Cells(text.substr(std::min(start, text.size())), kNone - 1);
+    return splitter.Cells(text.substr(std::min(start, text.size())), kNoArrayPlace - 1);
 }
 
 size_t CMlLatex::FindNestedEnvironment(std::string_view text, size_t from, size_t limit, std::string_view& open,
                                        std::string_view& close) {
     limit = std::min(limit, text.size());
-    for (size_t at = text.find("\\begin{", from); at != kNone && at < limit; at = text.find("\\begin{", at + 1)) {
+    for (size_t at = text.find("\\begin{", from); at != kNoArrayPlace && at < limit; at = text.find("\\begin{", at + 1)) {
         for (const Environment& environment : kNested) {
             if (MlStandsAt(text, at, environment.Open)) {
                 open = environment.Open;
@@ -378,7 +378,7 @@ size_t CMlLatex::FindNestedEnvironment(std::string_view text, size_t from, size_
             }
         }
     }
-    return kNone;
+    return kNoArrayPlace;
 }
 
 bool CMlLatex::ReadArray(Call& call) {
