@@ -818,6 +818,10 @@ std::string SymbolForm(std::string_view name) {
     if (letters && PlainTexKnows(name)) {
         return std::string();
     }
+    // The dialect's own spellings of signs plain TeX names otherwise.
+    if (name == "Diamond") {
+        return "\\diamond";
+    }
     if (const plain_sign_form* f = PlainSignFormOfName(name)) {
         return std::string(f->form);
     }
@@ -834,6 +838,8 @@ std::string SymbolForm(std::string_view name) {
         if (const plain_sign_form* f = PlainSignFormOfName(family)) {
             return std::string(f->form);
         }
+        // The family's name is the sign's TeX name; the variant's mark is the dialect's alone.
+        return NameInType(family);
     }
     return NameInType(name);
 }

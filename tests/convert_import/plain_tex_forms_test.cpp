@@ -104,6 +104,11 @@ const form_case kCases[] = {
     {"a\\ltimes b\\rtimes c", "%@sign \\ltimes\n\\mathbin{\\hbox{\\tt\\char92 ltimes}}",
      "For better output : \\ltimes is written \\hbox{\\tt\\char92 ltimes}"},
     {"\\eth+\\Diamond+\\lozenge", "\\hbox{\\tt\\char92 eth}", ""},
+    // A variant row prints its sign's TeX name, never the dialect's variant mark; the dialect's \Diamond is plain
+    // TeX's \diamond.
+    {"\\Diamond x", "%@sign \\Diamond2\n\\mathord{\\hbox{\\tt\\char92 Diamond}}",
+     "For better output : \\Diamond2 is written \\hbox{\\tt\\char92 Diamond}"},
+    {"a\\diamond b", "a%@sign \\Diamond\n\\diamond b", ""},
     {"x\\therefore y\\because z", "\\raise.7ex\\hbox{.}", ""},
     {"a\\lesssim b\\gtrsim c", "\\buildrel<\\over\\sim", ""},
 };
