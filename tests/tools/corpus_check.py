@@ -35,12 +35,18 @@ def latex_parts(copy):
     body = text
     wiki = re.fullmatch(r'\s*<math>(.*)</math>\s*', text, re.S)
     if wiki:  # MediaWiki's math element holds math-mode TeX
-        return sorted(set(packages)), '$' + wiki.group(1) + '$'
+        return sorted(set(packages)), '', '$' + wiki.group(1) + '$'
     begin = text.find('\\begin{document}')
     end = text.rfind('\\end{document}')
+    # The lines of a whole document's preamble besides its class and packages (definitions the body needs) go with
+    # the body into the preamble it is set with, as the document was written.
+    definitions = ''
     if begin >= 0 and end > begin:
         body = text[begin + len('\\begin{document}'):end]
-    return sorted(set(packages)), body
+        for line in text[:begin].split('\n'):
+            if line.strip() and not re.match(r'\s*(%|\\documentclass|\\usepackage)', line):
+                definitions += line + '\n'
+    return sorted(set(packages)), definitions, body
 
 
 def tex_errors(program, preamble, items, ending, workdir, name):
@@ -111,14 +117,15 @@ def main():
     elif kind in ('latex', 'amslatex', 'mediawiki'):
         groups = collections.defaultdict(list)
         for n, c in sorted(copies.items()):
-            packages, body = latex_parts(c)
+            packages, definitions, body = latex_parts(c)
             if kind == 'mediawiki':
                 packages = sorted(set(packages) | {'amsmath', 'amssymb'})
-            groups[tuple(packages)].append((n, body))
-        for g, (packages, items) in enumerate(sorted(groups.items())):
+            groups[(tuple(packages), definitions)].append((n, body))
+        for g, ((packages, definitions), items) in enumerate(sorted(groups.items())):
             preamble = '\\documentclass{article}\n'
             if packages:
                 preamble += '\\usepackage{%s}\n' % ','.join(packages)
+            preamble += definitions
             preamble += '\\begin{document}\n'
             for n, errs in tex_errors('pdflatex', preamble, items, '\\end{document}\n', workdir,
                                       'latex%d' % g).items():
