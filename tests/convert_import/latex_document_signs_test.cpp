@@ -56,12 +56,12 @@ std::vector<std::string> ReaderNames() {
 }
 
 // The whole document the window's copy makes of the saved equation (0 LaTeX, 1 AMS-LaTeX, options as the window's
-// defaults: a complete document, warning comments), and the warnings.
-std::string DocumentCopy(const std::string& qxf, uint16_t kind, std::string& warnings) {
+// defaults: a complete document, warning comments), and the warnings; with `whole` false, the formula alone.
+std::string DocumentCopy(const std::string& qxf, uint16_t kind, std::string& warnings, bool whole = true) {
     MlLatexOptions options;
     options.CompactFormat = 1;
     options.Flavour = kind;
-    options.DocumentClass = 1;
+    options.DocumentClass = whole ? 1 : 0;
     options.WarningComment = 1;
     std::string latex;
     EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
@@ -285,14 +285,8 @@ TEST(LatexDocumentSigns, WordsAndCharactersTheInstallationLacksAreDrawnByThePrea
             }
 
             // A formula alone keeps the words and characters, with nothing drawn in front.
-            MlLatexOptions alone;
-            alone.CompactFormat = 1;
-            alone.Flavour = kind;
-            alone.DocumentClass = 0;
-            alone.WarningComment = 1;
-            std::string formula;
-            EXPECT_TRUE(MlConvertQxfToLatex(saved, formula, alone, "", "", ""));
-            MlResetConversionContext();
+            std::string aloneWarnings;
+            const std::string formula = DocumentCopy(saved, kind, aloneWarnings, false);
             EXPECT_NE(formula.find(c.alone), std::string::npos) << formula;
             EXPECT_EQ(formula.find("\\providecommand"), std::string::npos) << formula;
             EXPECT_EQ(formula.find("\\DeclareUnicodeCharacter"), std::string::npos) << formula;
