@@ -1542,6 +1542,14 @@ int ControlWord() {
         yylval.text[take] = '\0';
         return TK_FONTNAME;
     }
+    // The marker the writer puts before the content of a construct the dialect has no word for: passed over, the
+    // content stands (TeX, given the definition in front, sets nothing of it either).
+    static constexpr std::string_view kUnsupportedRest = "_template";
+    if (name == "unsupported" && yy_position + kUnsupportedRest.size() <= Length() &&
+        std::string_view(std::as_const(yy_input).c_str() + yy_position, kUnsupportedRest.size()) == kUnsupportedRest) {
+        yy_position += static_cast<uint32_t>(kUnsupportedRest.size());
+        return kDropped;
+    }
     // The words the writer puts where the dialect has no form of its own ("\\unsupported_template", the integrals
     // of four and five signs) are the dialect's: read as their letters, they do not make the text another reader's.
     static constexpr std::string_view kOwnUnread[] = {"unsupported", "xiiiint", "xiiiiint"};

@@ -154,34 +154,44 @@ static_assert(kTexPackageWords[0].word == "\\cancel" && kTexPackageWords[1].word
               kTexPackageWords[2].word == "\\xcancel");
 inline constexpr tex_definition kTexDefinitions[] = {
     {"\\degree", "\\def\\degree{{}^\\circ}"},
+    // The marker of a template the dialect has no word for, which TeX sets as nothing: the content after it stands.
+    {"\\unsupported", "\\def\\unsupported_template{}"},
     {"\\tover", "\\def\\tover{\\over}"},
-    // Brackets and parens over and under their argument, of rules and of the brace's end pieces.
-    {"\\overbracket", "\\def\\overbracket#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr\\vrule height4pt width.4pt"
-                      "\\leaders\\hrule height4pt depth-3.6pt\\hfill\\vrule height4pt width.4pt\\crcr"
-                      "\\noalign{\\kern2pt\\nointerlineskip}$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}"},
-    {"\\underbracket", "\\def\\underbracket#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr$\\hfil\\displaystyle{#1}"
-                       "\\hfil$\\crcr\\noalign{\\kern2pt\\nointerlineskip}\\vrule height4pt width.4pt"
-                       "\\leaders\\hrule height.4pt\\hfill\\vrule height4pt width.4pt\\crcr}}}"},
-    {"\\overparen", "\\def\\overparen#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr$\\setbox0\\hbox{$\\braceld$}"
-                    "\\braceld\\leaders\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr"
-                    "\\noalign{\\kern3pt\\nointerlineskip}$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}"},
-    {"\\underparen", "\\def\\underparen#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr$\\hfil\\displaystyle{#1}\\hfil$"
-                     "\\crcr\\noalign{\\kern3pt\\nointerlineskip}$\\setbox0\\hbox{$\\braceld$}\\bracelu"
-                     "\\leaders\\vrule height\\ht0 depth0pt\\hfill\\braceru$\\crcr}}}"},
-    // Arrows over and under their argument that plain TeX has none of.
-    {"\\overleftrightarrow", "\\def\\overleftrightarrow#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr"
-                             "$\\mathord\\leftarrow\\mkern-6mu\\cleaders\\hbox{$\\mkern-2mu\\smash-\\mkern-2mu$}"
+    // Brackets and parens over and under their argument, of rules and of the brace's end pieces; arrows over and
+    // under it that plain TeX has none of. Each sets its argument in the style of its place (\mathpalette).
+    {"\\overbracket", "\\def\\overbracket#1{\\mathpalette\\overbracketin{#1}}\\def\\overbracketin#1#2{\\vbox{"
+                      "\\mathsurround0pt\\ialign{##\\crcr\\vrule height4pt width.4pt\\leaders\\hrule height4pt "
+                      "depth-3.6pt\\hfill\\vrule height4pt width.4pt\\crcr\\noalign{\\kern2pt\\nointerlineskip}"
+                      "$\\hfil#1{#2}\\hfil$\\crcr}}}"},
+    {"\\underbracket", "\\def\\underbracket#1{\\mathpalette\\underbracketin{#1}}\\def\\underbracketin#1#2{\\vtop{"
+                       "\\mathsurround0pt\\ialign{##\\crcr$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern2pt"
+                       "\\nointerlineskip}\\vrule height4pt width.4pt\\leaders\\hrule height.4pt\\hfill"
+                       "\\vrule height4pt width.4pt\\crcr}}}"},
+    {"\\overparen", "\\def\\overparen#1{\\mathpalette\\overparenin{#1}}\\def\\overparenin#1#2{\\vbox{"
+                    "\\mathsurround0pt\\ialign{##\\crcr$\\setbox0\\hbox{$\\braceld$}\\braceld\\leaders"
+                    "\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr\\noalign{\\kern3pt\\nointerlineskip}"
+                    "$\\hfil#1{#2}\\hfil$\\crcr}}}"},
+    {"\\underparen", "\\def\\underparen#1{\\mathpalette\\underparenin{#1}}\\def\\underparenin#1#2{\\vtop{"
+                     "\\mathsurround0pt\\ialign{##\\crcr$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern3pt"
+                     "\\nointerlineskip}$\\setbox0\\hbox{$\\braceld$}\\bracelu\\leaders\\vrule height\\ht0 "
+                     "depth0pt\\hfill\\braceru$\\crcr}}}"},
+    {"\\overleftrightarrow", "\\def\\overleftrightarrow#1{\\mathpalette\\overleftrightarrowin{#1}}"
+                             "\\def\\overleftrightarrowin#1#2{\\vbox{\\mathsurround0pt\\ialign{##\\crcr"
+                             "$#1\\mathord\\leftarrow\\mkern-6mu\\cleaders\\hbox{$#1\\mkern-2mu\\smash-\\mkern-2mu$}"
                              "\\hfill\\mkern-6mu\\mathord\\rightarrow$\\crcr\\noalign{\\kern-1pt\\nointerlineskip}"
-                             "$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}"},
-    {"\\underleftrightarrow", "\\def\\underleftrightarrow#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
-                              "$\\hfil\\displaystyle{#1}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
-                              "$\\mathord\\leftarrow\\mkern-6mu\\cleaders\\hbox{$\\mkern-2mu\\smash-\\mkern-2mu$}"
+                             "$\\hfil#1{#2}\\hfil$\\crcr}}}"},
+    {"\\underleftrightarrow", "\\def\\underleftrightarrow#1{\\mathpalette\\underleftrightarrowin{#1}}"
+                              "\\def\\underleftrightarrowin#1#2{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                              "$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+                              "$#1\\mathord\\leftarrow\\mkern-6mu\\cleaders\\hbox{$#1\\mkern-2mu\\smash-\\mkern-2mu$}"
                               "\\hfill\\mkern-6mu\\mathord\\rightarrow$\\crcr}}}"},
-    {"\\underleftarrow", "\\def\\underleftarrow#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
-                         "$\\hfil\\displaystyle{#1}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+    {"\\underleftarrow", "\\def\\underleftarrow#1{\\mathpalette\\underleftarrowin{#1}}"
+                         "\\def\\underleftarrowin#1#2{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                         "$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
                          "\\leftarrowfill\\crcr}}}"},
-    {"\\underrightarrow", "\\def\\underrightarrow#1{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
-                          "$\\hfil\\displaystyle{#1}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+    {"\\underrightarrow", "\\def\\underrightarrow#1{\\mathpalette\\underrightarrowin{#1}}"
+                          "\\def\\underrightarrowin#1#2{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                          "$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
                           "\\rightarrowfill\\crcr}}}"},
     // The degree sign after its base.
     {"\\spdegree", "\\def\\spdegree{{{}^\\circ}}"},

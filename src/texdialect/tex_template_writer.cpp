@@ -621,6 +621,7 @@ void Wide(std::string& out, const ceq* t) {
 void Unsupported(std::string& out, const ceq* t) {
     out += "\\unsupported_template";
     Slot(out, t, 1);
+    tex_note_form("a construct the dialect has no form for", "its content alone");
 }
 
 // A stroke through the content: the word of its kind, which a definition in front draws with signs and rules laid

@@ -168,9 +168,10 @@ const RoundTrip kRoundTrips[] = {
     // apostrophe that is no prime (definitions for TeX in front).
     {"B\\xrightarrow[f]{g}A", "$$%Quintalex-TeXB\\mathop%@tex{\\longrightarrow}\\limits_{f}^{g}A$$"},
     {"\\overset{a}{x}+\\underset{b}{y}", "$$%Quintalex-TeX\\mathop%@tex{x}\\limits^{a}+\\mathop%@tex{y}\\limits_{b}$$"},
-    {"\\tfrac{1}{2}+\\overparen{xy}", "$$\\def\\tover{\\over}\\def\\overparen#1{\\vbox{\\mathsurround0pt\\ialign{##\\crcr$\\setbox0\\hbox{$\\braceld$}"
-     "\\braceld\\leaders\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr\\noalign{\\kern3pt\\nointerlineskip}"
-     "$\\hfil\\displaystyle{#1}\\hfil$\\crcr}}}{{1}\\tover{2}}+\\overparen{xy}$$"},
+    {"\\tfrac{1}{2}+\\overparen{xy}", "$$\\def\\tover{\\over}\\def\\overparen#1{\\mathpalette\\overparenin{#1}}"
+     "\\def\\overparenin#1#2{\\vbox{\\mathsurround0pt\\ialign{##\\crcr$\\setbox0\\hbox{$\\braceld$}\\braceld\\leaders"
+     "\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr\\noalign{\\kern3pt\\nointerlineskip}$\\hfil#1{#2}\\hfil$"
+     "\\crcr}}}{{1}\\tover{2}}+\\overparen{xy}$$"},
     {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}\\T(45){\\B{\\C(cd)}\\V(20)}}", ""},
     {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "$$f^{\\hbox{\\char39}}$$"},
     {"0<a<b", "$$%Quintalex-TeX0%@sign \\less<a%@sign \\less<b$$"},

@@ -180,6 +180,44 @@ TEST(PlainTexForms, StrokesAndFramesInAScriptTakeTheScriptsSize) {
             texpaste::PlainTexRightEdge(scratch, WindowDocumentOf(c.Source), "s" + std::to_string(n++), words);
         EXPECT_NEAR(edge - bare, c.Added / 2 * 72.0 / 72.27, 0.3) << words;
     }
+    // Brackets, parens and arrows over and under a script's content take the script's size too: over a word wider
+    // than the mark they add no width (set in display style, the word would be half as wide again).
+    const double word = texpaste::PlainTexRightEdge(scratch, Pasted("a^{wxyzwxyz}+d"), "word", words);
+    int m = 0;
+    for (const char* content : {"\\T(46){\\B{\\C(wxyzwxyz)}\\V(17)}", "\\T(45){\\B{\\C(wxyzwxyz)}\\V(18)}",
+                                "\\T(46){\\B{\\C(wxyzwxyz)}\\V(19)}", "\\T(45){\\B{\\C(wxyzwxyz)}\\V(20)}",
+                                "\\T(44){\\B{\\C(wxyzwxyz)}\\V(31)}", "\\T(43){\\B{\\C(wxyzwxyz)}\\V(31)}",
+                                "\\T(43){\\B{\\C(wxyzwxyz)}\\V(29)}", "\\T(43){\\B{\\C(wxyzwxyz)}\\V(30)}"}) {
+        SCOPED_TRACE(content);
+        const std::string source = std::string("Q:\\B{\\C(a)\\T(17){\\B{") + content + "}}\\S(378)\\C(d)}";
+        const double edge =
+            texpaste::PlainTexRightEdge(scratch, WindowDocumentOf(source), "w" + std::to_string(m++), words);
+        EXPECT_NEAR(edge, word, 0.3) << words;
+    }
+}
+
+// Constructs the dialect has no word for (a full slot, a slot in a symbol's size, an arrow template of the layout's
+// own) keep their marker word, which a definition in front makes nothing for TeX: pdftex sets the content, the note
+// says so, and the paste gives the content back.
+TEST(PlainTexForms, ConstructsWithoutAWordSetTheirContent) {
+    testtools::ScratchFolder scratch("qx_plain_tex_unsupported_");
+    if (!testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+        QX_SKIP_WITHOUT_TOOL("pdftex is not installed");
+    }
+    int n = 0;
+    for (const char* content : {"\\B{\\C(a)\\T(58){\\B{\\C(x)}}\\C(b)}", "\\B{\\C(a)\\T(59){\\B{\\C(x)}}\\C(b)}",
+                                "\\B{\\C(a)\\T(63){\\B{\\C(x)}\\V(31)}\\C(b)}"}) {
+        SCOPED_TRACE(content);
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(std::string("Q:") + content));
+        SCOPED_TRACE(out.text);
+        EXPECT_NE(out.text.find("\\def\\unsupported_template{}"), std::string::npos);
+        EXPECT_NE(out.text.find("a\\unsupported_template{x}b"), std::string::npos);
+        EXPECT_NE(std::find(out.notes.begin(), out.notes.end(),
+                            "For better output : a construct the dialect has no form for is written its content alone"),
+                  out.notes.end());
+        EXPECT_EQ(PdftexFaults(scratch, "u" + std::to_string(n++), out.text), "");
+        EXPECT_EQ(ContentOf(Pasted(out.text)), "\\B{\\C(axb)}");
+    }
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST(TexWriter, Templates) {
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})})), "$$\\left({x}\\right)$$");
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(7), Stretchy(15)})})), "$$\\left\\{{x}\\right.$$");
     EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$$%Quintalex-TeX\n\\mathop%@tex\n{x}\\limits^{a}$$");
-    EXPECT_EQ(Write(Box({Tmpl(56, {Box({Ch('x')})})})), "$$\\unsupported_template{x}$$");
+    EXPECT_EQ(Write(Box({Tmpl(56, {Box({Ch('x')})})})), "$$\\def\\unsupported_template{}\\unsupported_template{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(15, {Box({Ch('i')}), Box({Ch('2')})})})), "$$_{i}^{2}$$");
     EXPECT_EQ(Write(Box({Tmpl(2, {Box({Ch('x')}), Stretchy(22)})})), "$$\\left.{x}\\right|$$");
     EXPECT_EQ(Write(Box({Tmpl(35, {Box({Ch('x')}), celem_largeop::Create(450, 1)})})), "$$\\sum{x}$$");
@@ -490,7 +490,7 @@ TEST(TexWriter, FaultsMended) {
     // The mirrored roots write as the roots; the centred arrow as an unsupported template.
     EXPECT_EQ(Write(Box({Tmpl(61, {Box({Ch('x')})})})), "$$\\sqrt{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(62, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\root{3}\\of{x}$$");
-    EXPECT_EQ(Write(Box({Tmpl(63, {Box({Ch('x')})})})), "$$\\unsupported_template{x}$$");
+    EXPECT_EQ(Write(Box({Tmpl(63, {Box({Ch('x')})})})), "$$\\def\\unsupported_template{}\\unsupported_template{x}$$");
 
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
