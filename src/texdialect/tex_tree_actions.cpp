@@ -760,40 +760,55 @@ int FenceAction(int rule, yy_value* result, yy_value* rhs) {
 
 // ---- Matrices ----
 
-// The alignment digits named for the lines of a group that a matrix may be built of; the group's pointer is the
-// key, and the list is emptied whenever a parse starts or ends and whenever a matrix is built.
-std::vector<std::pair<const ceq*, std::string>>& ColumnAlignments() {
-    static std::vector<std::pair<const ceq*, std::string>> list;
+// The alignments named for the lines of a group that a matrix may be built of: the digits a column, and for a
+// group of one line (which has no record of its own to hold them) the lines' horizontal and vertical alignment, -1
+// where none was named. The group's pointer is the key, and the list is emptied whenever a parse starts or ends and
+// whenever a matrix is built.
+struct named_alignments {
+    const ceq* group = nullptr;
+    std::string digits;
+    int32_t horizontal = -1;
+    int32_t vertical = -1;
+};
+
+std::vector<named_alignments>& ColumnAlignments() {
+    static std::vector<named_alignments> list;
     return list;
 }
 
-void RememberColumnAlignments(const ceq* group, const char* digits) {
-    std::vector<std::pair<const ceq*, std::string>>& list = ColumnAlignments();
-    for (auto& entry : list) {
-        if (entry.first == group) {
-            entry.second = digits;
-            return;
+named_alignments& AlignmentsOf(const ceq* group) {
+    std::vector<named_alignments>& list = ColumnAlignments();
+    for (named_alignments& entry : list) {
+        if (entry.group == group) {
+            return entry;
         }
     }
-    list.emplace_back(group, digits);
+    list.push_back({group, std::string(), -1, -1});
+    return list.back();
 }
 
-std::string TakeColumnAlignments(const ceq* group) {
-    std::string digits;
-    for (const auto& entry : ColumnAlignments()) {
-        if (entry.first == group) {
-            digits = entry.second;
+void RememberColumnAlignments(const ceq* group, const char* digits) { AlignmentsOf(group).digits = digits; }
+
+named_alignments TakeColumnAlignments(const ceq* group) {
+    named_alignments named;
+    for (const named_alignments& entry : ColumnAlignments()) {
+        if (entry.group == group) {
+            named = entry;
         }
     }
     ColumnAlignments().clear();
-    return digits;
+    return named;
 }
 
 int MatrixAction(int rule, yy_value* result, yy_value* rhs) {
     ceq* group = rhs[1].node;
     fresh f;
     ceq* fence = rule == 301 ? f.Add(ctempl_left_right::Create(3, 4)) : nullptr;
-    const std::string columns = TakeColumnAlignments(group);
+    // Only a group whose alignments were named holds them (a later group at a freed one's place does not).
+    const bool given = group != nullptr && (group->flags & kYyAlignGiven) != 0;
+    const named_alignments named = given ? TakeColumnAlignments(group) : named_alignments{};
+    ColumnAlignments().clear();
+    const std::string& columns = named.digits;
     ceq* matrix = yy_build_matrix(group);  // the group is unchanged when this fails
     if (matrix == nullptr) {
         if (rule == 300) {
@@ -803,6 +818,23 @@ int MatrixAction(int rule, yy_value* result, yy_value* rhs) {
             return 1;
         }
         return -1;
+    }
+    // A matrix of one line takes the alignments named for that line as a matrix of lines takes its lines'.
+    if (named.horizontal >= 0 || named.vertical >= 0) {
+        if (matrix->info != nullptr && matrix->info->IsKindOf(cinfo_matrix::kClassName)) {
+            auto* record = static_cast<cinfo_matrix*>(matrix->info);
+            if (named.horizontal >= 0) {
+                record->columnAlign = static_cast<uint32_t>(named.horizontal);
+            }
+            if (named.vertical >= 0) {
+                record->rowAlign = static_cast<uint32_t>(named.vertical);
+            }
+        }
+        for (ceq* column = matrix->firstChild; named.horizontal >= 0 && column != nullptr; column = column->next) {
+            if (column->info != nullptr && column->info->IsKindOf(cinfo_multibox::kClassName)) {
+                static_cast<cinfo_multibox*>(column->info)->first = static_cast<uint32_t>(named.horizontal);
+            }
+        }
     }
     // The columns' own alignments, where the text names them.
     size_t c = 0;
@@ -1224,6 +1256,24 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             const char* digits = rule == 315 ? rhs[1].text : rhs[0].text;
             ceq* group = rule == 315 ? rhs[2].node : rhs[1].node;
             result->node = group;
+            if (group != nullptr && group->kind != ceq::kMultiBox && rule != 18) {
+                // One line: its alignments are kept for a matrix built of it.
+                named_alignments& named = AlignmentsOf(group);
+                group->flags |= kYyAlignGiven;
+                if (rule == 19 || rule == 315) {
+                    if (digits[0] >= '0' && digits[0] <= '9') {
+                        named.digits = digits;
+                        named.horizontal = digits[0] - '0';
+                    }
+                } else if (rule <= 23) {
+                    static constexpr int32_t kHorizontal[4] = {0, 2, 1, 1};
+                    named.horizontal = kHorizontal[rule - 20];
+                } else {
+                    static constexpr int32_t kVertical[3] = {1, 0, 2};
+                    named.vertical = kVertical[rule - 24];
+                }
+                return 1;
+            }
             if (group == nullptr || group->kind != ceq::kMultiBox || group->info == nullptr ||
                 !group->info->IsKindOf(cinfo_multibox::kClassName)) {
                 return 1;

@@ -173,6 +173,10 @@ const RoundTrip kRoundTrips[] = {
      "\\vrule height\\ht0 depth0pt\\hfill\\bracerd$\\crcr\\noalign{\\kern3pt\\nointerlineskip}$\\hfil#1{#2}\\hfil$"
      "\\crcr}}}{{1}\\tover{2}}+\\overparen{xy}$$"},
     {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}\\T(45){\\B{\\C(cd)}\\V(20)}}", ""},
+    // A matrix of one row keeps its columns' alignments, flush or centred, and its own.
+    {"\\begin{array}{ll} a & bb \\end{array}", ""},
+    {"\\begin{array}{rr} a & bb \\end{array}", ""},
+    {"\\begin{array}{lr} a & bb \\end{array}", ""},
     {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "$$f^{\\hbox{\\char39}}$$"},
     {"0<a<b", "$$%Quintalex-TeX0%@sign \\less<a%@sign \\less<b$$"},
     {"30^\\circ+\\angle A=90^{\\circ}", "$$\\def\\degree{{}^\\circ}30\\degree+\\angle A=90\\degree$$"},
