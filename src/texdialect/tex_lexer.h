@@ -213,7 +213,7 @@ inline constexpr tex_definition kTexDefinitions[] = {
                    "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss\\vrule height\\ht0 depth\\dp0\\kern1.5pt"
                    "\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
     {"\\boxed", "\\def\\boxed#1{\\mathpalette\\boxedin{#1}}\\def\\boxedin#1#2{\\vcenter{\\hrule\\hbox{\\vrule"
-                "\\kern3pt$\\mathsurround0pt#1#2$\\kern3pt\\vrule}\\hrule}}"},
+                "\\kern3pt\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}\\hrule}}"},
     // A bar through the middle of its argument (an accent through a letter).
     {"\\midbar", "\\def\\midbar#1{\\mathpalette\\midbarover{#1}}\\def\\midbarover#1#2{\\setbox0\\hbox{$"
                  "\\mathsurround0pt#1#2$}\\dimen0\\ht0\\advance\\dimen0-\\dp0\\divide\\dimen0 2\\dimen2-\\dimen0"
