@@ -157,6 +157,8 @@ inline constexpr tex_definition kTexDefinitions[] = {
     // The marker of a template the dialect has no word for, which TeX sets as nothing: the content after it stands.
     {"\\unsupported", "\\def\\unsupported_template{}"},
     {"\\tover", "\\def\\tover{\\over}"},
+    // Text: upright letters of the text face.
+    {"\\text", "\\def\\text#1{{\\rm#1}}"},
     // Brackets and parens over and under their argument, of rules and of the brace's end pieces; arrows over and
     // under it that plain TeX has none of. Each sets its argument in the style of its place (\mathpalette).
     {"\\overbracket", "\\def\\overbracket#1{\\mathpalette\\overbracketin{#1}}\\def\\overbracketin#1#2{\\vbox{"

@@ -18,6 +18,7 @@
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
+#include "model/char_styles.h"
 #include "model/color_table.h"
 #include "model/info.h"
 #include "model/style.h"
@@ -189,6 +190,13 @@ bool IsScriptTemplate(const ceq* node) { return IsTemplateOf(node, 15, 16, 17); 
 bool IsFunctionLetter(const ceq* node) {
     return node != nullptr && node->kind == ceq::kChar && node->subtype == 0 && node->style == 1 &&
            IsAsciiLetterCode(node->param);
+}
+
+// A character given the Text style (one of a kind whose own style is the Text style has none to give back): the
+// reader gives these back from "\\text", which plain TeX sets in roman.
+bool IsTextCharacter(const ceq* node) {
+    return node != nullptr && node->kind == ceq::kChar && node->style == char_style::kText &&
+           (node->flags & ceq::kFlagOwnStyle) != 0;
 }
 
 bool FontEqual(const ceq* a, const ceq* b) {
@@ -456,6 +464,24 @@ void WriteMemberRange(std::string& out, const ceq* first, const ceq* last) {
     for (const ceq* n = first; n != stop;) {
         if (IsFunctionLetter(n)) {
             n = WriteFunctionLetters(out, n, last);
+            continue;
+        }
+        if (IsTextCharacter(n)) {
+            // A run of text, in one "\text" group; a script stands on the last character alone, in a group of
+            // its own.
+            const ceq* end = n;
+            while (end != last && IsTextCharacter(end->next) && !IsScriptTemplate(end->next->next)) {
+                end = end->next;
+            }
+            out += "\\text{";
+            for (const ceq* c = n;; c = c->next) {
+                tex_write_element(out, c);
+                if (c == end) {
+                    break;
+                }
+            }
+            out += '}';
+            n = end->next;
             continue;
         }
         if (n->kind == ceq::kTemplate && IsScriptTemplate(n->next)) {

@@ -110,6 +110,10 @@ const form_case kCases[] = {
      "For better output : \\Diamond2 is written \\hbox{\\tt\\char92 Diamond}"},
     {"a\\diamond b", "a%@sign \\Diamond\n\\diamond b", ""},
     {"x\\therefore y\\because z", "\\raise.7ex\\hbox{.}", ""},
+    // Characters given the window's Text style: upright in TeX, the Text style again when pasted; a script stands
+    // on the last character alone.
+    {"Q:\\B{\\C[,,,7,,,,,,](if)\\SP(12)\\C(x)\\S(378)\\C[,,,7,,,,,,](new)\\T(16){\\B{\\C(i)}}}",
+     "\\def\\text#1{{\\rm#1}}\\text{if}\\>%@space 12\nx+\\text{ne}\\text{w}_{i}", ""},
     {"a\\lesssim b\\gtrsim c", "\\buildrel<\\over\\sim", ""},
 };
 
