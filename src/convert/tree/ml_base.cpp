@@ -3,6 +3,7 @@
 #include "convert/tree/ml_latex_plain.h"
 
 #include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
 
 #include <mutex>
 #include <iterator>
@@ -216,7 +217,7 @@ void CMlBase::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
 }
 
 void CMlBase::ResetStyle() {
-    if (Style->StyleFlags == -1) {
+    if (Style->StyleFlags == -1 && !(Style->Set == 1 && Style->StyleIndex == kMlTextStyleId)) {
         EditStyle().StyleFlags = 0;
     }
 }

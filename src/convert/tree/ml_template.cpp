@@ -210,9 +210,9 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
             // so is "don’t" with its apostrophe.
             std::string text;
             bool onlyLetters = true;
-            const CMlCharacter* look = nullptr;
+            const CMlBase* look = nullptr;
             if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end, &look); next != i) {
-                look->WriteMathMLText(document, current, MlUtf8ToUtf16(text), options);
+                CMlCharacter::WriteMathMLText(*look, document, current, MlUtf8ToUtf16(text), options);
                 i = next - 1;
                 continue;
             }
@@ -321,7 +321,7 @@ uint32_t CMlTemplate::CutNumberEnd(uint32_t i, uint32_t begin, uint32_t end) con
 }
 
 uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end,
-                                 const CMlCharacter** look) const {
+                                 const CMlBase** look) const {
     CMlBase* const* children = Data();
     const uint32_t limit = std::min(end, childCount_);
     const auto character = [this, limit](uint32_t k) { return CharacterChild(k, limit); };
@@ -341,9 +341,13 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         ++firstAt;
     }
     const CMlCharacter* first = character(firstAt);
-    if (first == nullptr || !first->IsTextStyle()) {
+    const bool opens = first != nullptr && first->IsTextStyle();
+    // Characters given by their code point in the text style are text without a character beside them.
+    const CMlUnicode* firstCode = textCode(i);
+    if (!opens && (firstCode == nullptr || firstCode->Style->StyleIndex != kMlTextStyleId)) {
         return i;
     }
+    const CMlBase& lead = opens ? static_cast<const CMlBase&>(*first) : *firstCode;
     // A character after the first continues the text in its font, size and colour (a number in it, "1.5", is
     // text too); its style bits may differ by the kind of its first character.
     const auto continues = [&](const CMlCharacter* other) {
@@ -351,9 +355,17 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
             return false;
         }
         if (other->IsTextStyle()) {
-            return *other->Style == *first->Style;
+            // Upright either way: a kind may mark the text style's letters plain and leave its signs unmarked.
+            CMlAttribute a = *lead.Style;
+            CMlAttribute b = *other->Style;
+            for (CMlAttribute* s : {&a, &b}) {
+                if (s->StyleFlags == 1) {
+                    s->StyleFlags = 0;
+                }
+            }
+            return a == b;
         }
-        const CMlAttribute& a = *first->Style;
+        const CMlAttribute& a = *lead.Style;
         const CMlAttribute& b = *other->Style;
         return a.StyleIndex == -1 && b.Set != 0 && b.StyleIndex == -1 && b.FontIndex == a.FontIndex &&
                (b.StyleFlags == 0 || b.StyleFlags == 1) && b.Size == a.Size && b.Unit == a.Unit &&
@@ -366,7 +378,7 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         if (other == nullptr) {
             return false;
         }
-        const CMlAttribute& a = *first->Style;
+        const CMlAttribute& a = *lead.Style;
         const CMlAttribute& b = *other->Style;
         const bool sameStyle = a.StyleIndex == kMlTextStyleId ? b.StyleIndex == kMlTextStyleId
                                                               : b.StyleIndex == -1 && b.FontIndex >= 0;
@@ -386,17 +398,20 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         }
     };
     text.clear();
-    for (uint32_t k = i; k < firstAt; ++k) {
-        if (const CMlUnicode* code = textCode(k); code != nullptr && codeContinues(code)) {
-            AppendUtf8(text, code->Code);
-        } else if (const CMlCharacter* sign = character(k); sign != nullptr && continues(sign)) {
-            appendText(sign->Text);
-        } else {
-            return i;
+    uint32_t next = i;
+    if (opens) {
+        for (uint32_t k = i; k < firstAt; ++k) {
+            if (const CMlUnicode* code = textCode(k); code != nullptr && codeContinues(code)) {
+                AppendUtf8(text, code->Code);
+            } else if (const CMlCharacter* sign = character(k); sign != nullptr && continues(sign)) {
+                appendText(sign->Text);
+            } else {
+                return i;
+            }
         }
+        appendText(first->Text);
+        next = firstAt + 1;
     }
-    appendText(first->Text);
-    uint32_t next = firstAt + 1;
     for (;;) {
         if (const CMlCharacter* other = character(next); other != nullptr && continues(other)) {
             appendText(other->Text);
@@ -413,7 +428,7 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
     }
     onlyLetters = std::all_of(text.begin(), text.end(), [](char c) { return MlIsAsciiLetter(c); });
     if (look != nullptr) {
-        *look = first;
+        *look = &lead;
     }
     return next;
 }

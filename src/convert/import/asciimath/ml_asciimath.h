@@ -157,8 +157,6 @@ public:
     CMlFence* CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style, CMlTemplate* box);
     bool CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box);
     bool CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box);
-    // Text (quoted, or the text command's) as one run of the text style: every character a character of the text.
-    bool CreateTextRun(std::string_view text, const CMlAttribute& style, CMlTemplate* box);
     // The style of a character run of `text` read with `style`.
     CMlAttribute GetCharacterStyle(std::string_view text, const CMlAttribute& style) const;
     static int32_t GetFenceCode(std::string_view bracket);

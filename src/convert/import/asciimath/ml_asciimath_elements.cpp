@@ -543,59 +543,12 @@ bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& 
         return true;  // an empty run ("" or text()) shows nothing
     }
     if (style.Set == 1 && style.StyleIndex == kMlTextStyleId) {
-        return CreateTextRun(text, style, box);
+        // Quoted text is one text whatever it holds, as the window's Text style holds it.
+        return AppendText(text, style, box, kAsciiMathCreateCharacter);
     }
     return AppendTextCharacters(text, style, box, kAsciiMathCreateCharacter, [&](const std::string& run) {
         return Append<CMlCharacter>(kAsciiMathCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
     });
-}
-
-bool CMlAsciiMath::CreateTextRun(std::string_view text, const CMlAttribute& style, CMlTemplate* box) {
-    // Quoted text is one text whatever it holds: a quotation mark, a dash or a letter of another script is a
-    // character of the word, in the text's style, never a sign or a symbol of its own.
-    std::string run;  // code page 1252 bytes
-    const auto flush = [&] {
-        if (run.empty()) {
-            return true;
-        }
-        const bool made =
-            Append<CMlCharacter>(kAsciiMathCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
-        run.clear();
-        return made;
-    };
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t at = pos;
-        const uint32_t code = NextTextCharacter(text, pos);
-        if (code < 0x80) {
-            run += static_cast<char>(code);
-            continue;
-        }
-        bool mapped = false;
-        const std::string single = Utf8ToCp1252Text(text.substr(at, pos - at), &mapped);
-        if (mapped && single.size() == 1) {
-            run += single;
-            continue;
-        }
-        if (!flush()) {
-            return false;
-        }
-        // A character the code page lacks: a double-byte character in the text font, else its code point.
-        CMlAttribute own = GetCharacterStyle(std::string_view(), style);
-        if (const uint16_t wide = UnicodeToTwoByteCode(code); wide != 0) {
-            if (!TextFont.empty()) {
-                own.Set = 1;
-                own.FontName = TextFont;
-                own.FontIndex = Preference->GetFontIndex(TextFont, true);
-            }
-            const std::string bytes{static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
-            if (Append<CMlCharacter>(kAsciiMathCreateCharacter, own, box, bytes, uint8_t{1}, 0) == nullptr) {
-                return false;
-            }
-        } else if (Append<CMlUnicode>(kAsciiMathCreateCharacter, own, box, code, 0) == nullptr) {
-            return false;
-        }
-    }
-    return flush();
 }
 
 CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAttribute& style) const {

@@ -466,6 +466,15 @@ bool CMlMathML::ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style,
 bool CMlMathML::ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                                     const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
     const std::string name = node.GetQualifiedName();
+    // In text an entity is the text the DTD gives it, a character of the words ("don&rsquo;t"), never a sign.
+    if (bool replaced = false; readingText_) {
+        if (!ReadTokenText(node, style, target, next, consumed, mathVariant, replaced)) {
+            return false;
+        }
+        if (replaced) {
+            return true;
+        }
+    }
     const int32_t id = MlFindSymbolByEntityName(name);
     if (id != -1) {
         return CreateSymbol(id, style, target, name);
@@ -495,8 +504,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
         }
         return false;
     };
-    if (wide && readingText_ && !sign()) {
-        return ReadTextRun(text, style, target, mathVariant);
+    if (readingText_ && !sign()) {
+        return AppendText(text, style, target, kMathMLCreateCharacter);
     }
     if (!wide) {
         const std::string trimmed = TrimText(text);
@@ -608,69 +617,6 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
         }
     }
     return true;
-}
-
-bool CMlMathML::ReadTextRun(const std::string& text, const CMlAttribute& style, CMlTemplate* target,
-                            const std::string& mathVariant) {
-    std::string run;  // code page 1252 bytes
-    bool started = false;
-    bool blank = false;
-    auto flush = [&] {
-        if (run.empty()) {
-            return true;
-        }
-        CMlAttribute own = style;
-        ApplyLetterVariant(own, run[0], mathVariant);
-        const bool made = CreateRun(run, own, target);
-        run.clear();
-        return made;
-    };
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t at = pos;
-        const uint32_t code = NextUtf8(text, pos);
-        // Blanks between words are one blank of the text (the exports write them as no-break spaces); those at
-        // either end are the element's, which the caller turns into word spaces.
-        if (code == ' ' || code == '\t' || code == '\r' || code == '\n' || code == 0xA0) {
-            blank = true;
-            continue;
-        }
-        if (code < 0x20) {
-            continue;
-        }
-        if (blank && started) {
-            run += ' ';
-        }
-        started = true;
-        blank = false;
-        bool mapped = false;
-        const std::string single = code <= 126 ? std::string(1, static_cast<char>(code))
-                                               : Utf8ToCp1252Text(std::string_view(text).substr(at, pos - at), &mapped);
-        if (code <= 126 || mapped) {
-            run += single;
-            continue;
-        }
-        // A character the code page lacks stays a character of the text: never a sign or a symbol.
-        if (!flush()) {
-            return false;
-        }
-        CMlAttribute own = style;
-        own.StyleIndex = kMlTextStyleId;
-        own.Set = 1;
-        const uint16_t doubleByte = UnicodeToTwoByteCode(code);
-        if (doubleByte != 0) {
-            if (!TextFont.empty()) {
-                own.FontName = TextFont;
-                own.FontIndex = Preference->GetFontIndex(TextFont, true);
-            }
-            const std::string bytes{static_cast<char>(doubleByte >> 8), static_cast<char>(doubleByte & 0xFF)};
-            if (Append<CMlCharacter>(kMathMLCreateCharacter, &own, target, bytes, uint8_t{1}, 0) == nullptr) {
-                return false;
-            }
-        } else if (Append<CMlUnicode>(kMathMLCreateCharacter, &own, target, code, 0) == nullptr) {
-            return false;
-        }
-    }
-    return flush();
 }
 
 bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, const CMlAttribute& style,
