@@ -205,6 +205,16 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
     for (uint32_t i = begin; i < end; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
+        if (std::string text; contentMarkup != 1 && child->Kind == MlKindSpace) {
+            // A word space that opens text is the text's blank.
+            bool onlyLetters = true;
+            const CMlBase* look = nullptr;
+            if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end, &look); next != i) {
+                CMlCharacter::WriteMathMLText(*look, document, current, MlUtf8ToUtf16(text), options);
+                i = next - 1;
+                continue;
+            }
+        }
         if (contentMarkup != 1 && (child->Kind == MlKindCharacter || IsTextCharacterOfCode(child))) {
             // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext", and
             // so is "don’t" with its apostrophe.
@@ -324,6 +334,24 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
                                  const CMlBase** look) const {
     CMlBase* const* children = Data();
     const uint32_t limit = std::min(end, childCount_);
+    // A word space is a blank of the text that it opens or ends in the text style.
+    const auto isWordSpace = [&](uint32_t k) {
+        return k < limit && children[k]->Kind == MlKindSpace &&
+               CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
+    };
+    if (isWordSpace(i)) {
+        const CMlBase* inner = nullptr;
+        const uint32_t after = TextRunEnd(i + 1, text, onlyLetters, end, &inner);
+        if (after == i + 1 || inner->Style->StyleIndex != kMlTextStyleId) {
+            return i;
+        }
+        text.insert(0, 1, ' ');
+        onlyLetters = false;
+        if (look != nullptr) {
+            *look = inner;
+        }
+        return after;
+    }
     const auto character = [this, limit](uint32_t k) { return CharacterChild(k, limit); };
     const auto textCode = [&](uint32_t k) {
         return k < limit && IsTextCharacterOfCode(children[k]) ? static_cast<const CMlUnicode*>(children[k]) : nullptr;
@@ -386,11 +414,6 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
                b.Size == a.Size && b.Unit == a.Unit && b.Color == a.Color && b.ColorId == a.ColorId &&
                b.NudgeX == a.NudgeX && b.NudgeY == a.NudgeY;
     };
-    // A word space between two pieces of text is a blank of the text.
-    const auto isWordSpace = [&](uint32_t k) {
-        return k < limit && children[k]->Kind == MlKindSpace &&
-               CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
-    };
     const auto appendText = [&text](const std::string& bytes) {
         for (const char c : bytes) {
             const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(c));
@@ -420,11 +443,16 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
             AppendUtf8(text, textCode(next)->Code);
             ++next;
         } else if (isWordSpace(next) && (continues(character(next + 1)) || codeContinues(textCode(next + 1)))) {
+            // A word space between two pieces of text is a blank of the text.
             text += ' ';
             ++next;
         } else {
             break;
         }
+    }
+    if (lead.Style->StyleIndex == kMlTextStyleId && isWordSpace(next)) {
+        text += ' ';
+        ++next;
     }
     onlyLetters = std::all_of(text.begin(), text.end(), [](char c) { return MlIsAsciiLetter(c); });
     if (look != nullptr) {
@@ -489,7 +517,7 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
     for (size_t i = begin; i < limit; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
-        if (child->Kind == MlKindCharacter || IsTextCharacterOfCode(child)) {
+        if (child->Kind == MlKindCharacter || child->Kind == MlKindSpace || IsTextCharacterOfCode(child)) {
             // Text with more than letters (a hyphen, a point, a blank, a digit, an apostrophe) is one text group,
             // as it was typed: "\text{non-residue}", never a minus sign between two words.
             std::string text;
@@ -547,7 +575,8 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     size_t previousAt = out.size();
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
-        if (children[i]->Kind == MlKindCharacter || IsTextCharacterOfCode(children[i])) {
+        if (children[i]->Kind == MlKindCharacter || children[i]->Kind == MlKindSpace ||
+            IsTextCharacterOfCode(children[i])) {
             // A run of text (a hyphen, a point, a blank, an apostrophe in it) is one quoted text, as the other
             // notations write it.
             std::string text;

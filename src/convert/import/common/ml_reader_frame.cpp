@@ -237,7 +237,6 @@ bool CMlReaderFrame::AppendText(std::string_view text, const CMlAttribute& style
     constexpr uint32_t kFirstIdeographicCode = 0x3000;
     std::string run;  // code page 1252 bytes
     bool blank = false;
-    bool started = false;
     const auto add = [&](CMlBase* element) {
         if (element == nullptr) {
             MlReportError(MlErrMemory, location);
@@ -255,6 +254,11 @@ bool CMlReaderFrame::AppendText(std::string_view text, const CMlAttribute& style
         run.clear();
         return made;
     };
+    // The blanks between two characters, and those at either end, are one word space.
+    const auto wordSpace = [&] {
+        const int32_t kind = CMlSpace::FindLatexSpace("\\;", Options.Platform, Options.TargetVersion);
+        return flush() && (kind == -1 || add(new (std::nothrow) CMlSpace(kind)));
+    };
     for (size_t pos = 0; pos < text.size();) {
         const uint32_t code = NextTextCharacter(text, pos);
         if (code == ' ' || code == '\t' || code == '\r' || code == '\n' || code == 0xA0) {
@@ -264,14 +268,10 @@ bool CMlReaderFrame::AppendText(std::string_view text, const CMlAttribute& style
         if (code < 0x20 || code == 0x7F) {
             continue;
         }
-        if (blank && started) {
-            const int32_t kind = CMlSpace::FindLatexSpace("\\;", Options.Platform, Options.TargetVersion);
-            if (!flush() || (kind != -1 && !add(new (std::nothrow) CMlSpace(kind)))) {
-                return false;
-            }
+        if (blank && !wordSpace()) {
+            return false;
         }
         blank = false;
-        started = true;
         if (const uint32_t byte = UnicodeToCp1252(code); byte <= 0xFF && Cp1252ToUnicode(byte) == code) {
             run += static_cast<char>(byte);
             continue;
@@ -296,7 +296,7 @@ bool CMlReaderFrame::AppendText(std::string_view text, const CMlAttribute& style
             return false;
         }
     }
-    return flush();
+    return (!blank || wordSpace()) && flush();
 }
 
 void CMlReaderFrame::LeaveToDefault(CMlAttribute& style, const CMlAttribute& standard) {

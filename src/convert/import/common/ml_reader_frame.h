@@ -98,7 +98,7 @@ protected:
     // of code page 1252 in runs, a character of an East Asian script that the double-byte code page holds as that
     // character in the locale's text font, any other character (a Greek or Cyrillic letter, a quotation mark) as
     // its code point, all characters of the text in TextStyleOf(`style`), never signs or symbols; the blanks
-    // between two characters (spaces, tabs, line ends, no-break spaces) one word space; blanks at either end and
+    // (spaces, tabs, line ends, no-break spaces) between two characters and at either end one word space each;
     // control characters left out. Running out of memory is error 1 at `location`.
     bool AppendText(std::string_view text, const CMlAttribute& style, CMlTemplate* box, const char* location);
 

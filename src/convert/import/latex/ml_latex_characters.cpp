@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kReadText = "CMlLatex::ReadText";
 constexpr const char* kLatexCreateCharacter = "CMlLatex::CreateCharacter";
 constexpr const char* kLatexCreateSymbol = "CMlLatex::CreateSymbol";
+// Where the alphabets end and the scripts of East Asia (their punctuation, kana and ideographs) begin.
+constexpr uint32_t kFirstIdeographicCode = 0x3000;
 
 bool AppendCharacter(std::string text, uint8_t wide, const CMlAttribute& style, CMlTemplate* parent) {
     auto* character = new (std::nothrow) CMlCharacter(std::move(text), wide, 0);
@@ -132,10 +134,53 @@ bool CMlLatex::ReadText(std::string_view text, const CMlAttribute& style, CMlTem
 }
 
 bool CMlLatex::ReadTextModeCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* parent) {
-    // What stands in text is text, as the window's Text style holds it: a quotation mark, a dash, a hyphen, a
-    // digit, a Greek or Cyrillic letter are characters of the words, never a sign, a number or a symbol of the
+    // What stands in plain text is text, as the window's Text style holds it: a quotation mark, a dash, a hyphen,
+    // a digit, a Greek or Cyrillic letter are characters of the words, never a sign, a number or a symbol of the
     // maths between them.
-    return AppendText(text, style, parent, kLatexCreateCharacter);
+    if (plainText_) {
+        return AppendText(text, style, parent, kLatexCreateCharacter);
+    }
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // A dash or a quotation mark of code page 1252 is a character of the text as a hyphen is: the word around it
+    // stays one word in one face ("don’t").
+    std::string byte;
+    if (size_t length = 0; !ascii && MlLatexDecode(text, 0, length) != 0 && length == text.size()) {
+        bool mapped = false;
+        byte = Utf8ToCp1252Text(text, &mapped);
+        if (mapped && byte.size() == 1 && !IsLetter1252(byte[0])) {
+            text = byte;
+            ascii = true;
+        }
+    }
+    // The characters only a command names ("\\&", "\\%" ...) are read as the command's character.
+    const bool named = text.size() == 1 && std::string_view("#$&_%{}").find(text[0]) != std::string_view::npos;
+    CMlAttribute own = style;
+    CutFaceWord(own);
+    const int32_t styleClass = own.StyleFlags == 1 ? kClassPlain : kClassLetter;
+    // A letter of an alphabet beyond the code page and the double-byte one ("đ", "ề", "α") is a character of the
+    // text in the text's style too: the word it stands in stays one word in one face.
+    if (size_t length = 0; !ascii && text.size() > 1) {
+        const uint32_t code = MlLatexDecode(text, 0, length);
+        bool mapped = false;
+        if (length == text.size() && code >= 0x80 && code < kFirstIdeographicCode && MlIsScriptLetter(code) &&
+            UnicodeToTwoByteCode(code) == 0 &&
+            (Utf8ToCp1252Text(text, &mapped), !mapped)) {
+            auto* character = new (std::nothrow) CMlUnicode(code, 0);
+            if (character == nullptr) {
+                MlReportError(MlErrMemory, kLatexCreateCharacter);
+                return false;
+            }
+            parent->AddChild(character);
+            character->SetStyle(ReduceToClass(own, styleClass));
+            return true;
+        }
+    }
+    if (!ascii || named || text.empty() || IsLetter1252(text[0])) {
+        return ReadText(text, style, parent);
+    }
+    // A hyphen, a point, a comma or a digit in text is a character of the text, in the text's style: no minus
+    // sign, no operator, no number in the maths style between the words.
+    return AppendCharacter(std::string(text), 0, ReduceToClass(own, styleClass), parent);
 }
 
 bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style,

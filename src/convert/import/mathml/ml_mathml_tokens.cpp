@@ -757,22 +757,13 @@ bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
 }
 
 bool CMlMathML::ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
-    const std::string text = TextOfChildren(node);
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const bool words = text.find_first_not_of(" \t\r\n") != std::string::npos;
-    const bool before = !text.empty() && blank(text.front());
-    const bool after = words && blank(text.back());
-    // The word space the LaTeX reader gives a blank of text mode.
-    auto space = [&] {
-        const int32_t kind = CMlSpace::FindLatexSpace("\\ ", Options.Platform, Options.TargetVersion);
-        return kind == -1 || Append<CMlSpace>("CMlMathML::ReadMText", nullptr, target, kind) != nullptr;
-    };
-    // The words are text: their runs take the text style, which the MathML export writes as one "mtext" again.
+    // The words are text: their runs take the text style, which the MathML export writes as one "mtext" again;
+    // the blanks at either end are the text's word spaces.
     const bool outerText = readingText_;
     readingText_ = true;
-    const bool read = (!before || space()) && ReadTokenElement(node, style, target, nullptr, nullptr);
+    const bool read = ReadTokenElement(node, style, target, nullptr, nullptr);
     readingText_ = outerText;
-    return read && (!after || space());
+    return read;
 }
 
 bool CMlMathML::ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
