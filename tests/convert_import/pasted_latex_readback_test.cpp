@@ -229,7 +229,7 @@ TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
             const size_t quote = asciiMath.find('"');
             const std::string name = asciiMath.substr(quote + 1, asciiMath.find('"', quote + 1) - quote - 1);
             const std::string back = Paste(asciiMath).Content;
-            EXPECT_TRUE(back == window.Content || back.find(",1,,](" + name + ")\\C(") != std::string::npos)
+            EXPECT_TRUE(back == window.Content || back.find("[,,,7,,,,,,](" + name + ")\\C(") != std::string::npos)
                 << asciiMath << " -> " << back;
         }
     }

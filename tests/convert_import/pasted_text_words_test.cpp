@@ -66,8 +66,8 @@ TEST(PastedTextWords, EveryCharacterIsKept) {
         {"$\\alpha\xEF\xBE\x9F\xEF\xBD\xA1$", "\\B{\\S(57)\\u(65439,65377)}", true},
         {"<math><mi>&#xFF71;</mi></math>", "\\B{\\u(65393)}", true},
         {"<math><mtext>&#xFF71;&#xFF72;</mtext><mi>x</mi></math>", "\\B{\\u(65393,65394)\\C(x)}", true},
-        {"<math><mtext>a&#x9;b</mtext></math>", "\\B{\\C(a b)}", false},
-        {"<math><mtext>a&#x9;&#xA;b</mtext></math>", "\\B{\\C(a b)}", false},
+        {"<math><mtext>a&#x9;b</mtext></math>", "\\B{\\C(a)\\SP(12)\\C(b)}", false},
+        {"<math><mtext>a&#x9;&#xA;b</mtext></math>", "\\B{\\C(a)\\SP(12)\\C(b)}", false},
         {"<math><mi>a&#x9;b</mi></math>", "\\B{\\C(a)\\C( )\\C(b)}", false},
     };
     for (const auto& c : cases) {

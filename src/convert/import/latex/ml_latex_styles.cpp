@@ -14,14 +14,16 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/c_locale.h"
+#include "foundation/helpers.h"
 
 namespace {
 
 constexpr const char* kReadMSpace = "CMlLatex::ReadMSpace";
 
-// The whole argument, its braces and the blanks at its ends aside, is one function name the program knows ("Im",
-// "sin").
-bool IsOneFunctionName(std::string_view text) {
+// Plain text whose whole argument, its braces and the blanks at its ends aside, keeps the reading it has outside
+// text: one function name the window knows ("Im", "Re", "sin") stays the upright name, and one sign beyond the
+// code pages that TeX sets only in text ("\\mbox{\xEF\xBE\x9F}", as the LaTeX copies write it) stays that sign.
+bool KeepsItsOwnReading(std::string_view text) {
     const auto trim = [](std::string_view& t) {
         const size_t first = t.find_first_not_of(" \t\r\n");
         const size_t last = t.find_last_not_of(" \t\r\n");
@@ -32,7 +34,14 @@ bool IsOneFunctionName(std::string_view text) {
         text = text.substr(1, text.size() - 2);
         trim(text);
     }
-    return MlIsFunctionName(text);
+    if (MlIsKnownFunctionName(text)) {
+        return true;
+    }
+    size_t length = 0;
+    const uint32_t code = text.empty() ? 0 : MlLatexDecode(text, 0, length);
+    const uint32_t byte = code < 0x80 ? 0 : UnicodeToCp1252(code);
+    return length == text.size() && code >= 0x80 && !MlIsScriptLetter(code) &&
+           (byte > 0xFF || Cp1252ToUnicode(byte) != code);
 }
 
 // Kerns and shifts exist from these versions on.
@@ -302,7 +311,7 @@ bool CMlLatex::ReadFont(Call& call) {
     const bool outerPlain = plainText_;
     if (written.starts_with("\\text")) {
         const std::string argument = MlLatexArgument(call.Token, 0);
-        plainText_ = name == "\\textrm" && !IsOneFunctionName(argument);
+        plainText_ = name == "\\textrm" && !KeepsItsOwnReading(argument);
     }
     const bool read = ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, mode, false, 0);
     boldSymbol_ = outerBoldSymbol;
@@ -350,7 +359,7 @@ bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMl
     own.StyleFlags = (Flags(own) & ~4) == 0 ? 1 : Flags(own) & ~4;
     own.Set = 1;
     const bool outerPlain = plainText_;
-    plainText_ = plain && !IsOneFunctionName(text);
+    plainText_ = plain && !KeepsItsOwnReading(text);
     const bool read = ReadElements(text, own, parent, 1, resetOffset, 0);
     plainText_ = outerPlain;
     return read;

@@ -407,7 +407,7 @@ bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* n
     // A known name in small letters is a function wherever it stands; it needs no style of its own. One in
     // capitals ("Im", "Pr", "Re") is one before any element, as the program's own MathML writes it.
     const bool capital = name[0] >= 'A' && name[0] <= 'Z';
-    if (MlIsFunctionName(name) || name == "Re") {
+    if (MlIsKnownFunctionName(name)) {
         return capital;
     }
     return next->GetNodeName() == "mo" && TrimText(TextOfChildren(*next)) == "\xE2\x81\xA1";  // U+2061
