@@ -144,8 +144,8 @@ TEST(PastedTextWords, AWordOfTextIsOneTextInEveryCopy) {
         {"\\text{don't}+x", "<mtext>don&#x2019;t</mtext>", "\\text{don't}"},
         {"\\text{``quoted''}", "<mtext>&#x201c;quoted&#x201d;</mtext>", "\\text{``quoted''}"},
         {"\\text{caf\xC3\xA9}", "<mtext>caf&#xe9;</mtext>", "\\text{caf\xC3\xA9}"},
-        {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", "<mtext>(&#x111;i&#x1ec1;u&#xA0;ph&#x1ea3;i).</mtext>",
-         "\\text{(\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}"},
+        {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", "<mtext>&#xA0;(&#x111;i&#x1ec1;u&#xA0;ph&#x1ea3;i).</mtext>",
+         "\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}"},
         {"\\text{l\xE1\xBA\xA1i}", "<mtext>l&#x1ea1;i</mtext>", "\\text{l\xE1\xBA\xA1i}"},
     };
     for (const auto& c : cases) {

@@ -40,7 +40,7 @@ bool KeepsItsOwnReading(std::string_view text) {
     size_t length = 0;
     const uint32_t code = text.empty() ? 0 : MlLatexDecode(text, 0, length);
     const uint32_t byte = code < 0x80 ? 0 : UnicodeToCp1252(code);
-    return length == text.size() && code >= 0x80 && !MlIsScriptLetter(code) &&
+    return length == text.size() && code >= 0x80 && (!MlIsScriptLetter(code) || code >= 0x3000) &&
            (byte > 0xFF || Cp1252ToUnicode(byte) != code);
 }
 
