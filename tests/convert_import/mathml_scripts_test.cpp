@@ -512,15 +512,15 @@ Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=7
+    Char "1" strut=0 k=9 set=1 f=-1 si=7
   Box k=3 set=0 f=-1 si=-1
-    Char "2" strut=0 k=9 set=1 f=0 si=7
+    Char "2" strut=0 k=9 set=1 f=-1 si=7
 )t",
          "\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\T(47,2,1,0,0)"},
         {"<mtable side='left'><mlabeledtr><mtd><mtext>1</mtext></mtd><mtd><mi>a</mi></mtd></mlabeledtr></mtable>",
          R"t(Matrix 1x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=7
+    Char "1" strut=0 k=9 set=1 f=-1 si=7
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
@@ -558,9 +558,9 @@ Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=7
+    Char "1" strut=0 k=9 set=1 f=-1 si=7
   Box k=3 set=0 f=-1 si=-1
-    Char "2" strut=0 k=9 set=1 f=0 si=7
+    Char "2" strut=0 k=9 set=1 f=-1 si=7
 )t",
          "\\B{\\SP(4)"},
         {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mi>z</mi></mtable><mi>x</mi>",
