@@ -642,7 +642,7 @@ TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
          "Char \"if\" strut=0 k=9 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\nChar \"x\" strut=0 k=9 set=0 f=4 "
          "si=-1\nSpace 12 k=5 set=1 f=-1 si=7\nChar \"a\" strut=0 k=9 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\n"
          "Char \"b\" strut=0 k=9 set=1 f=-1 si=7\n",
-         "\\B{\\C[,,,7,,,,0,,](if)\\SP(12)\\C(x)\\SP(12)\\C[,,,7,,,,0,,](a b)}"},
+         "\\B{\\C[,,,7,,,,,0,](if)\\SP(12)\\C(x)\\SP(12)\\C[,,,7,,,,,0,](a)\\SP(12)\\C[,,,7,,,,,0,](b)}"},
         {"<mover><munder><mi>B</mi><mi>u</mi></munder><mi>o</mi></mover>", R"t(Script t=23 k=10 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Script t=22 k=10 set=1 f=-1 si=-1 size=12pt

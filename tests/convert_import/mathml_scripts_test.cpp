@@ -530,7 +530,7 @@ Matrix 1x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\T(47,1,1,0,0){\\R(0,0){\\B{\\C[,,,7,,,,0,,](1)}}}\\SP(4)"},
+         "\\T(47,1,1,0,0){\\R(0,0){\\B{\\C[,,,7,,,,,0,](1)}}}\\SP(4)"},
         {"<mtable></mtable><mi>x</mi>",
          R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
