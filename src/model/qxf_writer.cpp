@@ -34,6 +34,9 @@ void Line(mystring& out, const char* text) {
 }
 
 constexpr uint32_t kAlignBits = 0x3C0000;
+// The own-format flags a block writes a field for.
+constexpr uint32_t kValueBits = ceq::kFlagOwnSize | ceq::kFlagOwnStyle | ceq::kFlagOwnSpacingClass |
+                                ceq::kFlagOwnFace | ceq::kFlagOwnPointSize | ceq::kFlagOwnStyleBits;
 
 // Asks for the lines of a node the writer reads (all but the glyph a layout measured), so that they arrive while
 // the node before it is written: a large tree's nodes lie in the order they were made, not in the order they
@@ -362,18 +365,21 @@ bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask) {
         return false;
     }
     const bool boxLike = node->kind == ceq::kBox || (node->kind == ceq::kTemplate && node->subtype == 57);
-    bool write = (node->flags & mask) != 0 || node->nudge.x != 0 || node->nudge.y != 0 || node->color != 0;
-    if (!write && boxLike && (mask & ceq::kFlagBackground) != 0 && node->background > 1) {
-        // A box's background must reach the file even without its flag, or a save would lose it.
-        write = true;
-    }
+    // A block is written only when one of its fields holds a value: a flag whose field stays empty (a colour flag
+    // of colour 0) would write "[,,,,,,,,,]", which reads back as no block at all.
+    const uint32_t has = node->flags & mask;
+    const bool alignment = node->kind == ceq::kBox && (has & kAlignBits) != 0;
+    // A box's background must reach the file even without its flag, or a save would lose it.
+    const bool background = (mask & ceq::kFlagBackground) != 0 && node->background > 1 &&
+                            ((node->flags & ceq::kFlagBackground) != 0 || boxLike);
+    const bool write = (has & kValueBits) != 0 || alignment || background || node->nudge.x != 0 ||
+                       node->nudge.y != 0 || node->color != 0;
     if (!write) {
         return false;
     }
     // The block is gathered on the stack and appended once: at most twelve numbers of eleven characters and
     // their separators, and what the face and point size take is appended where they stand.
     qxf::text_block text(*out);
-    const uint32_t has = node->flags & mask;
     text.Put('[');
     if (node->nudge.x != 0) {
         text.PutInt(node->nudge.x);

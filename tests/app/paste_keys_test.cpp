@@ -149,7 +149,7 @@ TEST_F(PasteKeysTest, PastedNumbersAndTextStoreAsTyped) {
     Show("\\B{}");
     OfferText(QStringLiteral("\\text{non-residue}"));
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Content(), "\\B{\\C[,,,,,0,,1,,](non-residue)}");
+    EXPECT_EQ(Content(), "\\B{\\C[,,,7,,,,,,](non-residue)}");
     EXPECT_TRUE(View()->isVisible());
     EXPECT_TRUE(TakeMessages().empty());
 }
@@ -167,9 +167,9 @@ TEST_F(PasteKeysTest, AHyphenInPastedTextIsAHyphen) {
         const char* mime;
         std::string stored;
     } cases[] = {
-        {"latex", QStringLiteral("\\text{non-residue}"), nullptr, "\\B{\\C[,,,,,0,,1,,](non-residue)}"},
+        {"latex", QStringLiteral("\\text{non-residue}"), nullptr, "\\B{\\C[,,,7,,,,,,](non-residue)}"},
         {"mathml", QStringLiteral("<math><mtext>non-residue</mtext></math>"), "application/mathml+xml",
-         "\\B{\\C[,,,7,,,,1,,](non-residue)}"},
+         "\\B{\\C[,,,7,,,,,,](non-residue)}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -109,7 +109,7 @@ TEST_F(ExportTest, TextStyleRunsAreTextWithTheirBlanks) {
     for (const auto& c : cases) {
         EXPECT_EQ(LatexJoinConvert(QxfWithContent(c.Body), 1), c.Latex) << c.Body;
     }
-    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,7,,,,0,,](if)\\SP(12)\\C(x)}"), 0, 0), "\\mbox{if}\\;x");
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,7,,,,0,,](if)\\SP(12)\\C(x)}"), 0, 0), "\\mbox{if }x");
 }
 
 }  // namespace

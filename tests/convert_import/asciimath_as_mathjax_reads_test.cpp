@@ -185,7 +185,7 @@ TEST(AsciiMathAsMathJaxReadsIt, WordsLettersAndTextAsTheWindowHoldsThem) {
     } cases[] = {
         // A lone o is the letter, a quoted capital text.
         {"o", "\\B{\\C(o)}"},
-        {"\"A\"", "\\B{\\C[,,,7,,,,1,,](A)}"},
+        {"\"A\"", "\\B{\\C[,,,7,,,,,,](A)}"},
         // Function names read whole (the window knows them as its function names).
         {"arccos x", "\\B{\\C(arccos)\\C(x)}"},
         {"coth z", "\\B{\\C(coth)\\C(z)}"},
@@ -199,7 +199,7 @@ TEST(AsciiMathAsMathJaxReadsIt, WordsLettersAndTextAsTheWindowHoldsThem) {
         {"obrace(a)^n", "\\B{\\T(23){\\B{\\T(46){\\B{\\C(a)}\\V(15)}}\\B{\\C(n)}}}"},
         {"ubrace(a)", "\\B{\\T(45){\\B{\\C(a)}\\V(16)}}"},
         // Text, a font word's argument and coloured text in a script stand at the script's size.
-        {"x_(\"ab\")", "\\B{\\C(x)\\T(16){\\B{\\C[,,,7,,,,1,,](ab)}}}"},
+        {"x_(\"ab\")", "\\B{\\C(x)\\T(16){\\B{\\C[,,,7,,,,,,](ab)}}}"},
         {"x_(bb(a/b))",
          "\\B{\\C(x)\\T(16){\\B{\\T(6){\\B{\\C[,,,,,,,2,,](b)}\\B{\\C[,,,,,,,2,,](a)}\\V[,,,,,,,2,,,](23)}}}}"},
         {"x_(color(red)(i))", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,,4,128,](i)}}}"},

@@ -52,7 +52,7 @@ const CopyCase kCopies[] = {
     // A cell that holds a comma, or ends in one, stands in AsciiMath's invisible group: the rows stay rows.
     {"f(x) = \\begin{cases} x, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
      " f ( x ) = {{:({: x ,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
-    {"\\begin{array}{cc} \\text{if } a, & b \\\\ c & d, \\end{array}", "{:({: \"if\" a ,:}, b ),( c ,{: d ,:}):}", ""},
+    {"\\begin{array}{cc} \\text{if } a, & b \\\\ c & d, \\end{array}", "{:({: \"if \" a ,:}, b ),( c ,{: d ,:}):}", ""},
     {"f(x) = \\begin{cases} x^2+1, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
      " f ( x ) = {{:({: x ^2 + 1,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
     // A comma in brackets within a row is the cell's own.
@@ -94,7 +94,7 @@ const CopyCase kCopies[] = {
     // scripts.
     {"\\text{don't}+x", " \"don\xE2\x80\x99t\" + x ", ""},
     {"\\text{``quoted''}", " \"\xE2\x80\x9Cquoted\xE2\x80\x9D\" ", ""},
-    {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", " \"(\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).\" ", ""},
+    {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", " \" (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).\" ", ""},
     // Signs by AsciiMath's own names: the double-line models sign, the diamond operator, the white square.
     {"<math><mi>a</mi><mo>&#x22A8;</mo><mi>b</mi><mo>&#x22C4;</mo><mi>c</mi><mo>&#x25A1;</mo><mi>d</mi></math>",
      " a |== b diamond c square d ", ""},

@@ -47,11 +47,11 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t"},
         // Back quotes in quoted text are text (TeX's quotation marks), not the marks of a segment.
         {"\"``q''\" + a",
-         R"t(Char "``q''" strut=0 k=9 set=1 f=0 si=7
+         R"t(Char "``q''" strut=0 k=9 set=1 f=-1 si=7
 Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
 Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t"},
-        {"`\"a`b\"` c", "Char \"a`b\" strut=0 k=9 set=1 f=0 si=7\n"},
+        {"`\"a`b\"` c", "Char \"a`b\" strut=0 k=9 set=1 f=-1 si=7\n"},
     });
 }
 
@@ -104,23 +104,25 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
         {"->", "Symbol 401 strut=0 k=4 set=0 f=-1 si=-1\n"},
         {"CC", "Char \"C\" strut=0 k=9 set=1 f=0 si=33\n"},
         // A quoted capital is text, not the Greek capital of the same look.
-        {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=0 si=7\n"},
-        {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=7\n"},
+        {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=-1 si=7\n"},
+        {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=-1 si=7\n"},
         // Quoted text is one text whatever it holds: its quotation marks, dashes and letters of other scripts are
         // characters of the text in the text's style, no signs of their own.
         {"\"don\xE2\x80\x99t \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D\"",
-         "Char \"don\x92t \x96 \x93q\x94\" strut=0 k=9 set=1 f=0 si=7\n"},
+         "Char \"don\x92t\" strut=0 k=9 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\n"
+         "Char \"\x96\" strut=0 k=9 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\n"
+         "Char \"\x93q\x94\" strut=0 k=9 set=1 f=-1 si=7\n"},
         {"\"\xC4\x91i\xE1\xBB\x81u\"+x",
-         R"t(Unicode 273 strut=0 k=0 set=1 f=0 si=7
-Char "i" strut=0 k=9 set=1 f=0 si=7
-Unicode 7873 strut=0 k=0 set=1 f=0 si=7
-Char "u" strut=0 k=9 set=1 f=0 si=7
+         R"t(Unicode 273 strut=0 k=0 set=1 f=-1 si=7
+Char "i" strut=0 k=9 set=1 f=-1 si=7
+Unicode 7873 strut=0 k=0 set=1 f=-1 si=7
+Char "u" strut=0 k=9 set=1 f=-1 si=7
 Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t"},
         {"text(\xE2\x88\x9E \xE4\xB8\xAD)",
-         "Char \"\x81\x87\" wide strut=0 k=9 set=1 f=0 si=7\nChar \" \" strut=0 k=9 set=1 f=0 si=7\n"
-         "Char \"\x92\x86\" wide strut=0 k=9 set=1 f=0 si=7\n"},
+         "Unicode 8734 strut=0 k=0 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\n"
+         "Char \"\x92\x86\" wide strut=0 k=9 set=1 f=-1 si=7\n"},
         // A bracketed argument of a font prefix is read as elements in the prefix's style.
         {"bb(x+y)",
          "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\nSymbol 378 strut=0 k=4 set=1 f=2 si=-1\n"
@@ -404,7 +406,8 @@ Space 6 k=5 set=0 f=-1 si=-1
         {"stackrel(f)(rarr)", arrow},
         // A blank before the arrow leaves it the arrow.
         {"stackrel(f) rarr", arrow},
-        {"text(a b)", "Char \"a b\" strut=0 k=9 set=1 f=0 si=7\n"},
+        {"text(a b)", "Char \"a\" strut=0 k=9 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\n"
+                      "Char \"b\" strut=0 k=9 set=1 f=-1 si=7\n"},
         {"sin x",
          R"t(Char "sin" strut=0 k=9 set=1 f=0 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1

@@ -314,13 +314,13 @@ const PlainCase kPlainCases[] = {
     // amsmath's commands as LaTeX's own, with nothing to warn of.
     {"a \\mod b", "a\\bmod b", "\\mod", "", {"a", "b"}},
     {"\\dddot{x}+y", "{\\mathop{x}\\limits^{...}}", "\\dddot{x}", "", {"x", "+y"}},
-    {"x\\ge 0\\text{ for all }x", "\\mbox{for all}", "\\text{for all}", "", {"x", "0", "forall"}},
+    {"x\\ge 0\\text{ for all }x", "\\mbox{ for all }", "\\text{ for all }", "", {"x", "0", "forall"}},
     {"\\text{\xC3\xA9t\xC3\xA9}+y", "\\mbox{", "\\text{", "", {"+y"}},
     // Quotes and dashes in text are TeX's ligatures of the text fonts, set as text in every kind.
     {"\\text{``quoted''}+x", "\\mbox{``quoted''}", "\\text{``quoted''}", "", {"quoted", "+x"}},
     {"$x=\\text{``quoted'' a--b}$", "\\mbox{``quoted'' a--b}", "\\text{``quoted'' a--b}", "", {"x=", "quoted", "a--b"}},
     {"<math><mtext>\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x98y\xE2\x80\x99 a\xE2\x80\x93" "b\xE2\x80\x94" "c</mtext></math>",
-     "\\mbox{``x''}", "\\text{``x'' `y' a--b---c}", "", {"x", "y", "a", "b", "c"}},
+     "\\mbox{``x'' `y' a--b---c}", "\\text{``x'' `y' a--b---c}", "", {"x", "y", "a", "b", "c"}},
     // Integrals, decorations and arrows in their nearest forms; the warning names the form.
     {"\\iint_D f\\,dA", "\\mathop{\\int\\!\\!\\!\\int}\\nolimits_{D}", "\\iint",
      "For better output : double integral  Please use AMS-Latex,mathabx,", {"D", "f", "dA"}},

@@ -235,9 +235,9 @@ Char "z" strut=0 k=9 set=1 f=4 si=-1
 )t"},
         {"$\\text{\\texteuro}$", R"t(Char "\texteuro" strut=0 k=9 set=1 f=1 si=-1
 )t", 371},
-        {"$\\text{ab}\\mbox{c}$", R"t(Char "a" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
-Char "b" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
-Char "c" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
+        {"$\\text{ab}\\mbox{c}$", R"t(Char "a" strut=0 k=9 set=1 f=-1 si=7
+Char "b" strut=0 k=9 set=1 f=-1 si=7
+Char "c" strut=0 k=9 set=1 f=-1 si=7
 )t"},
         {"$\\verb|a+b|$", R"t(Char "a" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
 Symbol 378 strut=0 k=4 set=0 f=0 si=-1

@@ -286,14 +286,14 @@ TEST_F(LatexElements, TextKeepsItsBlanks) {
         const char* Content;
     };
     const Case cases[] = {
-        {"\\text{if } x > 0", "\\B{\\C[,,,,,0,,1,0,](i)\\C[,,,,,0,,1,0,](f)\\SP(12)\\C(x)\\C(>)\\C(0)}"},
-        {"\\mbox{a  b}", "\\B{\\C[,,,,,0,,1,0,](a)\\SP(12)\\C[,,,,,0,,1,0,](b)}"},
-        {"\\textrm{ a b}", "\\B{\\SP(12)\\C[,,,,,0,,1,0,](a)\\SP(12)\\C[,,,,,0,,1,0,](b)}"},
+        {"\\text{if } x > 0", "\\B{\\C[,,,7,,,,,,](i)\\C[,,,7,,,,,,](f)\\SP(12)\\C(x)\\C(>)\\C(0)}"},
+        {"\\mbox{a  b}", "\\B{\\C[,,,7,,,,,,](a)\\SP(12)\\C[,,,7,,,,,,](b)}"},
+        {"\\textrm{ a b}", "\\B{\\SP(12)\\C[,,,7,,,,,,](a)\\SP(12)\\C[,,,7,,,,,,](b)}"},
         // A letter beyond ASCII stands upright with the rest of its word, not in the math style between them.
         {"\\text{f\xC3\xBCr } \\mathrm{\xC3\xA9}",
-         "\\B{\\C[,,,,,0,,1,0,](f)\\C[,,,,,0,,1,0,](\xFC)\\C[,,,,,0,,1,0,](r)\\SP(12)\\C[,,,,,0,,1,0,](\xE9)}"},
+         "\\B{\\C[,,,7,,,,,,](f)\\C[,,,7,,,,,,](\xFC)\\C[,,,7,,,,,,](r)\\SP(12)\\C[,,,,,0,,1,0,](\xE9)}"},
         // The blank that ends a command's name is no space.
-        {"\\text{\\alpha b}", "\\B{\\S(57)\\C[,,,,,0,,1,0,](b)}"},
+        {"\\text{\\alpha b}", "\\B{\\S(57)\\C[,,,7,,,,,,](b)}"},
         // Math keeps dropping them.
         {"a  b", "\\B{\\C(a)\\C(b)}"},
     };

@@ -29,9 +29,9 @@ inline const LatexExample kLatexExamples[] = {
     // Nothing lost.
     {"\\left\\lbrack x \\right\\rbrack", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", "mi:x"},
     {"\\text{for $a$ and $b$}",
-     "\\B{\\C[,,,,,0,,1,0,](f)\\C[,,,,,0,,1,0,](o)\\C[,,,,,0,,1,0,](r)\\SP(12)\\C(a)\\SP(12)\\C[,,,,,0,,1,0,](a)"
-     "\\C[,,,,,0,,1,0,](n)\\C[,,,,,0,,1,0,](d)\\SP(12)\\C(b)}",
-     "mtext:for mi:a mtext:and mi:b"},
+     "\\B{\\C[,,,7,,,,,,](f)\\C[,,,7,,,,,,](o)\\C[,,,7,,,,,,](r)\\SP(12)\\C(a)\\SP(12)\\C[,,,7,,,,,,](a)"
+     "\\C[,,,7,,,,,,](n)\\C[,,,7,,,,,,](d)\\SP(12)\\C(b)}",
+     "mtext:for&#xA0; mi:a mtext:&#xA0;and&#xA0; mi:b"},
     {"\\not x", "\\B{\\C(x)}", "mi:x"},
     {"\\not<", "\\B{\\S(318)}", "mo:&#x226e;"},
     {"\\not\\prec", "\\B{\\S(323)}", "mo:&#x2280;"},
@@ -54,8 +54,8 @@ inline const LatexExample kLatexExamples[] = {
     {"a \\bigl. b", "\\B{\\C(a)\\C(b)}", "mi:a mi:b"},
     {"\\begin{matrix} \\$ \\end{matrix}", "\\B{\\T(47,1,1,0,1){\\R(1,0){\\B{\\S(583)}}}}", "mo:&#x24;"},
     {"\\begin{matrix} \\text{a\\&b} \\end{matrix}",
-     "\\B{\\T(47,1,1,0,1){\\R(1,0){\\B{\\C[,,,,,0,,1,0,](a)\\C(&)\\C[,,,,,0,,1,0,](b)}}}}",
-     "mtext:a mo:&amp; mtext:b"},
+     "\\B{\\T(47,1,1,0,1){\\R(1,0){\\B{\\C[,,,7,,,,,,](a)\\C[,,,7,,,,,,](&)\\C[,,,7,,,,,,](b)}}}}",
+     "mtext:a&amp;b"},
     // Styles kept.
     {"\\mathbb{k}+\\mathfrak{j}+\\mathscr{A}",
      "\\B{\\C[,,,33,,,,1,0,](k)\\S(378)\\C[,,,35,,,,1,0,](j)\\S(378)\\C[,,,34,,,,1,0,](A)}",

@@ -117,6 +117,9 @@ TEST_F(LatexPaperFormulas, AScriptWithoutABaseStandsBeforeWhatFollowsIt) {
 TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
     const std::string t = "\\C[,,,,,0,,1,0,]";
     const std::string k = "\\C[,,,,,0,,1,,]";
+    // \text and \mbox hold text as the window's Text style holds it.
+    const std::string tt = "\\C[,,,7,,,,,,]";
+    const std::string kt = "\\C[,,,7,,,,,,]";
     const std::string frame = "\\V(38,0)";
     const std::string keptFrame = "\\V(38,0)";
     const struct {
@@ -125,15 +128,15 @@ TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
         std::string Kept;
     } cases[] = {
         {"\\text{non-residue}",
-         "\\B{" + t + "(n)" + t + "(o)" + t + "(n)" + t + "(-)" + t + "(r)" + t + "(e)" + t + "(s)" + t + "(i)" + t +
-             "(d)" + t + "(u)" + t + "(e)}",
-         "\\B{" + k + "(non-residue)}"},
+         "\\B{" + tt + "(n)" + tt + "(o)" + tt + "(n)" + tt + "(-)" + tt + "(r)" + tt + "(e)" + tt + "(s)" + tt +
+             "(i)" + tt + "(d)" + tt + "(u)" + tt + "(e)}",
+         "\\B{" + kt + "(non-residue)}"},
         {"\\text{a, b. 1.5}",
-         "\\B{" + t + "(a)" + t + "(\\,)\\SP(12)" + t + "(b)" + t + "(.)\\SP(12)" + t + "(1.5)}",
-         "\\B{" + k + "(a\\,)\\SP(12)" + k + "(b.)\\SP(12)" + k + "(1.5)}"},
+         "\\B{" + tt + "(a)" + tt + "(\\,)\\SP(12)" + tt + "(b)" + tt + "(.)\\SP(12)" + tt + "(1.5)}",
+         "\\B{" + kt + "(a\\,)\\SP(12)" + kt + "(b.)\\SP(12)" + kt + "(1.5)}"},
         // The editor holds a plus and an equals sign as its symbols, in the style of the text.
-        {"\\mbox{a+b=c}", "\\B{" + t + "(a)" + t + "(+)" + t + "(b)" + t + "(=)" + t + "(c)}",
-         "\\B{" + k + "(a)\\S[,,,,,0,,1,,](378)" + k + "(b)\\S[,,,,,0,,1,,](187)" + k + "(c)}"},
+        {"\\mbox{a+b=c}", "\\B{" + tt + "(a)" + tt + "(+)" + tt + "(b)" + tt + "(=)" + tt + "(c)}",
+         "\\B{" + kt + "(a)\\S(378)" + kt + "(b)\\S(187)" + kt + "(c)}"},
         {"\\hbox{a b-c}", "\\B{" + t + "(a)\\SP(12)" + t + "(b)" + t + "(-)" + t + "(c)}",
          "\\B{" + k + "(a)\\SP(12)" + k + "(b-c)}"},
         {"\\fbox{a b-c}", "\\B{\\T(57){\\B{" + t + "(a)\\SP(12)" + t + "(b)" + t + "(-)" + t + "(c)}" + frame + "}}",
@@ -141,7 +144,7 @@ TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
         {"\\boxed{a b-c}", "\\B{\\T(57){\\B{\\C(a)\\C(b)\\S(291)\\C(c)}" + frame + "}}",
          "\\B{\\T(57){\\B{\\C(ab)\\S(291)\\C(c)}" + keptFrame + "}}"},
         // The characters a command names keep what the command means.
-        {"\\text{a\\&b}", "\\B{" + t + "(a)\\C(&)" + t + "(b)}", "\\B{" + k + "(a)\\C(&)" + k + "(b)}"},
+        {"\\text{a\\&b}", "\\B{" + tt + "(a)" + tt + "(&)" + tt + "(b)}", "\\B{" + kt + "(a&b)}"},
         // Maths keeps its minus.
         {"\\mathrm{a}-b", "\\B{" + t + "(a)\\S(291)\\C(b)}", "\\B{" + k + "(a)\\S(291)\\C(b)}"},
     };
@@ -157,6 +160,7 @@ TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
 // hyphens, commas, points and blanks as one run of text.
 TEST_F(LatexPaperFormulas, PastedNumbersAndTextThroughTheEditor) {
     const std::string k = "\\C[,,,,,0,,1,,]";
+    const std::string kt = "\\C[,,,7,,,,,,]";  // the window's Text style
     const struct {
         std::string Latex;
         std::string Kept;     // the editor's QXF content
@@ -169,9 +173,9 @@ TEST_F(LatexPaperFormulas, PastedNumbersAndTextThroughTheEditor) {
         {"1.2.3", "\\B{\\C(1.2)\\C(.)\\C(3)}", "<mn>1.2</mn><mo>.</mo><mn>3</mn>", "1.2.3"},
         {"5.", "\\B{\\C(5)\\C(.)}", "<mn>5</mn><mo>.</mo>", "5."},
         {".5", "\\B{\\C(.)\\C(5)}", "<mo>.</mo><mn>5</mn>", ".5"},
-        {"\\text{non-residue}", "\\B{" + k + "(non-residue)}", "<mtext>non-residue</mtext>",
+        {"\\text{non-residue}", "\\B{" + kt + "(non-residue)}", "<mtext>non-residue</mtext>",
          "\\text{non-residue}"},
-        {"\\text{a, b. 1.5}", "\\B{" + k + "(a\\,)\\SP(12)" + k + "(b.)\\SP(12)" + k + "(1.5)}",
+        {"\\text{a, b. 1.5}", "\\B{" + kt + "(a\\,)\\SP(12)" + kt + "(b.)\\SP(12)" + kt + "(1.5)}",
          "<mtext>a,&#xA0;b.&#xA0;1.5</mtext>", "\\text{a, b. 1.5}"},
         // Maths keeps its minus; upright letters alone keep their LaTeX.
         {"\\mathrm{a}-b", "\\B{" + k + "(a)\\S(291)\\C(b)}", "<mtext>a</mtext><mo>&#x2212;</mo><mi>b</mi>",

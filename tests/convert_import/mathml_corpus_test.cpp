@@ -52,6 +52,11 @@ std::string LetterStyleOnly(const std::string& line) {
     if (plain != std::string::npos) {
         out.replace(plain, 5, " f=0 ");
     }
+    // Text the readers read leaves its bits to the text style (-1), which the QXF reader spells out: upright.
+    const size_t text = out.find(" f=-1 si=7", fields);
+    if (text != std::string::npos) {
+        out.replace(text, 10, " f=0 si=7");
+    }
     return out;
 }
 

@@ -84,12 +84,13 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
         // Text beyond the code page stays text, blanks between its words kept: letters of other scripts are
         // never symbols (a Cyrillic ka is not the blackboard k).
         {"<mtext> caf&#xE9;  &#x436;&#x43A; &#x3B1;</mtext>",
-         "Space 12 k=5 set=0 f=0 si=-1\n"
-         "Char \"caf\xE9 \" strut=0 k=9 set=1 f=0 si=7\n"
-         "Char \"\x84w\" wide strut=0 k=9 set=1 f=0 si=7 size=12pt\n"
-         "Char \"\x84{\" wide strut=0 k=9 set=1 f=0 si=7 size=12pt\n"
-         "Char \" \" strut=0 k=9 set=1 f=0 si=7\n"
-         "Char \"\x83\xBF\" wide strut=0 k=9 set=1 f=0 si=7 size=12pt\n",
+         "Space 12 k=5 set=1 f=-1 si=7\n"
+         "Char \"caf\xE9\" strut=0 k=9 set=1 f=-1 si=7\n"
+         "Space 12 k=5 set=1 f=-1 si=7\n"
+         "Unicode 1078 strut=0 k=0 set=1 f=-1 si=7\n"
+         "Unicode 1082 strut=0 k=0 set=1 f=-1 si=7\n"
+         "Space 12 k=5 set=1 f=-1 si=7\n"
+         "Unicode 945 strut=0 k=0 set=1 f=-1 si=7\n",
          nullptr},
         // A union sign is a binary operator unless largeop makes it the large operator.
         {"<mo>&#x222A;</mo><mi>B</mi>",
@@ -638,9 +639,10 @@ TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
          "\\B{\\C(\"abc\")\\C(\\[a\\])}"},
         // Text keeps the blanks that open and close it as word spaces; its runs are in the text style.
         {"<mtext>if </mtext><mi>x</mi><mtext> a b</mtext>",
-         "Char \"if\" strut=0 k=9 set=1 f=0 si=7\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"x\" strut=0 k=9 set=0 f=4 "
-         "si=-1\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"a b\" strut=0 k=9 set=1 f=0 si=7\n",
-         "\\B{\\C[,,,7,,,,0,,](if)\\SP(12)\\C(x)\\SP(12)\\C[,,,7,,,,0,,](a b)}"},
+         "Char \"if\" strut=0 k=9 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\nChar \"x\" strut=0 k=9 set=0 f=4 "
+         "si=-1\nSpace 12 k=5 set=1 f=-1 si=7\nChar \"a\" strut=0 k=9 set=1 f=-1 si=7\nSpace 12 k=5 set=1 f=-1 si=7\n"
+         "Char \"b\" strut=0 k=9 set=1 f=-1 si=7\n",
+         "\\B{\\C[,,,7,,,,,,](if)\\SP(12)\\C(x)\\SP(12)\\C[,,,7,,,,,,](a)\\SP(12)\\C[,,,7,,,,,,](b)}"},
         {"<mover><munder><mi>B</mi><mi>u</mi></munder><mi>o</mi></mover>", R"t(Script t=23 k=10 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Script t=22 k=10 set=1 f=-1 si=-1 size=12pt

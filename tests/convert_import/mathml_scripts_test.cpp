@@ -512,15 +512,15 @@ Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=7
+    Char "1" strut=0 k=9 set=1 f=-1 si=7
   Box k=3 set=0 f=-1 si=-1
-    Char "2" strut=0 k=9 set=1 f=0 si=7
+    Char "2" strut=0 k=9 set=1 f=-1 si=7
 )t",
          "\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\T(47,2,1,0,0)"},
         {"<mtable side='left'><mlabeledtr><mtd><mtext>1</mtext></mtd><mtd><mi>a</mi></mtd></mlabeledtr></mtable>",
          R"t(Matrix 1x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=7
+    Char "1" strut=0 k=9 set=1 f=-1 si=7
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
@@ -530,7 +530,7 @@ Matrix 1x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\T(47,1,1,0,0){\\R(0,0){\\B{\\C[,,,7,,,,0,,](1)}}}\\SP(4)"},
+         "\\T(47,1,1,0,0){\\R(0,0){\\B{\\C[,,,7,,,,,,](1)}}}\\SP(4)"},
         {"<mtable></mtable><mi>x</mi>",
          R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
@@ -558,9 +558,9 @@ Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=7
+    Char "1" strut=0 k=9 set=1 f=-1 si=7
   Box k=3 set=0 f=-1 si=-1
-    Char "2" strut=0 k=9 set=1 f=0 si=7
+    Char "2" strut=0 k=9 set=1 f=-1 si=7
 )t",
          "\\B{\\SP(4)"},
         {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mi>z</mi></mtable><mi>x</mi>",

@@ -229,7 +229,7 @@ TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
             const size_t quote = asciiMath.find('"');
             const std::string name = asciiMath.substr(quote + 1, asciiMath.find('"', quote + 1) - quote - 1);
             const std::string back = Paste(asciiMath).Content;
-            EXPECT_TRUE(back == window.Content || back.find(",1,,](" + name + ")\\C(") != std::string::npos)
+            EXPECT_TRUE(back == window.Content || back.find("[,,,7,,,,,,](" + name + ")\\C(") != std::string::npos)
                 << asciiMath << " -> " << back;
         }
     }
@@ -248,7 +248,7 @@ TEST(PastedLatexReadBack, MathsUnderBoldmathInTextIsBold) {
         {"\\mbox{\\boldmath $\\$$}", "\\B{\\S[,,,,,,,2,,](583)}"},
         {"\\mbox{\\boldmath $\\beta$}", "\\B{\\S[,,,,,,,2,,](81)}"},
         {"\\mbox{\\boldmath $x2$}", "\\B{\\C[,,,,,,,6,,](x)\\C[,,,,,,,2,,](2)}"},
-        {"a\\mbox{ and $\\$5$}", "\\B{\\C(a)\\SP(12)\\C[,,,,,0,,1,,](and)\\SP(12)\\S(583)\\C(5)}"},
+        {"a\\mbox{ and $\\$5$}", "\\B{\\C(a)\\SP(12)\\C[,,,7,,,,,,](and)\\SP(12)\\S(583)\\C(5)}"},
         {"\\mbox{$\\{x\\}$}", "\\B{\\C(\\{)\\C(x)\\C(\\})}"},
         {"\\mbox{$x$}", "\\B{\\C(x)}"},
         {"\\textbf{$x$}", "\\B{\\C(x)}"},

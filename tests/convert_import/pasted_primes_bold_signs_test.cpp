@@ -92,7 +92,7 @@ TEST(PastedPrimes, QuoteMarksAfterABaseAreThePrimeAccent) {
         {"\\oint_C f'(z)", "", "<msup><mi>f</mi><mo>&#x2032;</mo></msup>"},
         {"\\alpha+'x", "\\B{\\S[,,,,,,,1,,](57)\\S(378)\\S(388)\\C(x)}", "<mo>&#x2032;</mo><mi>x</mi>"},
         {"\\text{don't}+\\alpha",
-         "\\B{\\C[,,,,,0,,1,,](don)\\u[,,,,,1,,1,,](8217)\\C[,,,,,0,,1,,](t)\\S(378)\\S[,,,,,,,1,,](57)}",
+         "\\B{\\C[,,,7,,,,,,](don)\\u[,,,7,,,,,,](8217)\\C[,,,7,,,,,,](t)\\S(378)\\S[,,,,,,,1,,](57)}",
          "<mtext>don&#x2019;t</mtext><mo>&#x2b;</mo>"},
     };
     for (const auto& c : cases) {

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <regex>
 #include <string>
 
+#include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "foundation/helpers.h"
+#include "model/settings.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "support/run_tool.h"
@@ -61,8 +66,8 @@ TEST(PastedTextWords, EveryCharacterIsKept) {
         {"$\\alpha\xEF\xBE\x9F\xEF\xBD\xA1$", "\\B{\\S(57)\\u(65439,65377)}", true},
         {"<math><mi>&#xFF71;</mi></math>", "\\B{\\u(65393)}", true},
         {"<math><mtext>&#xFF71;&#xFF72;</mtext><mi>x</mi></math>", "\\B{\\u(65393,65394)\\C(x)}", true},
-        {"<math><mtext>a&#x9;b</mtext></math>", "\\B{\\C(a b)}", false},
-        {"<math><mtext>a&#x9;&#xA;b</mtext></math>", "\\B{\\C(a b)}", false},
+        {"<math><mtext>a&#x9;b</mtext></math>", "\\B{\\C(a)\\SP(12)\\C(b)}", false},
+        {"<math><mtext>a&#x9;&#xA;b</mtext></math>", "\\B{\\C(a)\\SP(12)\\C(b)}", false},
         {"<math><mi>a&#x9;b</mi></math>", "\\B{\\C(a)\\C( )\\C(b)}", false},
     };
     for (const auto& c : cases) {
@@ -139,8 +144,8 @@ TEST(PastedTextWords, AWordOfTextIsOneTextInEveryCopy) {
         {"\\text{don't}+x", "<mtext>don&#x2019;t</mtext>", "\\text{don't}"},
         {"\\text{``quoted''}", "<mtext>&#x201c;quoted&#x201d;</mtext>", "\\text{``quoted''}"},
         {"\\text{caf\xC3\xA9}", "<mtext>caf&#xe9;</mtext>", "\\text{caf\xC3\xA9}"},
-        {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", "<mtext>(&#x111;i&#x1ec1;u&#xA0;ph&#x1ea3;i).</mtext>",
-         "\\text{(\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}"},
+        {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", "<mtext>&#xA0;(&#x111;i&#x1ec1;u&#xA0;ph&#x1ea3;i).</mtext>",
+         "\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}"},
         {"\\text{l\xE1\xBA\xA1i}", "<mtext>l&#x1ea1;i</mtext>", "\\text{l\xE1\xBA\xA1i}"},
     };
     for (const auto& c : cases) {
@@ -156,6 +161,83 @@ TEST(PastedTextWords, AWordOfTextIsOneTextInEveryCopy) {
             const std::string copy = Copy(saved, flavour);
             SCOPED_TRACE(copy);
             EXPECT_EQ(Pasted(copy), content);
+        }
+    }
+}
+
+// The window's content after `words` is typed, one character at a time, and given the Text style; the space bar
+// is set to type the word space, the blank between words of text.
+std::string TypedAsText(const std::string& words) {
+    constexpr int32_t kWordSpace = 12;
+    const uint32_t space = GetSpaceKindSetting(false);
+    const uint32_t shiftSpace = GetSpaceKindSetting(true);
+    SetSpaceKindSettings(kWordSpace, static_cast<int32_t>(shiftSpace));
+    const testtools::WindowDocument window = testtools::window_detail::InWindow(std::string(), [&](ceqn_editor& e) {
+        for (size_t pos = 0; pos < words.size();) {
+            const auto lead = static_cast<unsigned char>(words[pos]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            uint32_t code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+            for (size_t k = 1; k < length; ++k) {
+                code = (code << 6) | (static_cast<unsigned char>(words[pos + k]) & 0x3F);
+            }
+            pos += length;
+            e.TypeChar(CodePointToCharCode(code));
+        }
+        EXPECT_TRUE(e.SelectAll());
+        EXPECT_TRUE(e.DoEqStyle(7));
+    });
+    SetSpaceKindSettings(static_cast<int32_t>(space), static_cast<int32_t>(shiftSpace));
+    MlResetConversionContext();
+    EXPECT_EQ(window.Reopened, window.Saved) << words;
+    return LatexContentTrimmed(window.Saved);
+}
+
+std::string AsciiMathCopy(const std::string& saved) {
+    MlAsciiMathOptions options;
+    options.CompactFormat = 1;
+    std::string text;
+    EXPECT_TRUE(MlConvertQxfToAsciiMath(saved, text, options)) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return text;
+}
+
+// Words pasted as text in any notation are what the window holds when they are typed with the Text style, and
+// each copy writes them as one text run that pastes back the same.
+TEST(PastedTextWords, TextPastedInAnyNotationIsTheTypedText) {
+    const struct {
+        const char* Words;     // typed with the Text style
+        const char* Latex;     // the same as LaTeX
+        const char* MathML;    // ... as MathML
+        const char* AsciiMath; // ... as AsciiMath
+    } cases[] = {
+        {"\xD0\xB4\xD0\xB0 \xCE\xB1\xCE\xB2", "\\text{\xD0\xB4\xD0\xB0 \xCE\xB1\xCE\xB2}",
+         "<math><mtext>\xD0\xB4\xD0\xB0 \xCE\xB1\xCE\xB2</mtext></math>", "\"\xD0\xB4\xD0\xB0 \xCE\xB1\xCE\xB2\""},
+        {"don\xE2\x80\x99t", "\\text{don't}", "<math><mtext>don&#x2019;t</mtext></math>", "\"don\xE2\x80\x99t\""},
+        {" (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).", "\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}",
+         "<math><mtext> (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).</mtext></math>",
+         "\" (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).\""},
+        {"caf\xC3\xA9 x", "\\text{caf\xC3\xA9 x}", "<math><mtext>caf\xC3\xA9 x</mtext></math>", "\"caf\xC3\xA9 x\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string typed = TypedAsText(c.Words);
+        for (const char* pasted : {c.Latex, c.MathML, c.AsciiMath}) {
+            SCOPED_TRACE(pasted);
+            std::string saved;
+            EXPECT_EQ(Pasted(pasted, &saved), typed);
+            const std::string mathml = MathMLExported(saved);
+            EXPECT_NE(mathml.find("<mtext"), std::string::npos) << mathml;
+            EXPECT_EQ(mathml.find("<mtext"), mathml.rfind("<mtext")) << mathml;
+            EXPECT_EQ(mathml.find("<mi>"), std::string::npos) << mathml;
+            const std::string ams = Copy(saved, 1);
+            EXPECT_EQ(ams.find("\\text{"), ams.rfind("\\text{")) << ams;
+            EXPECT_NE(ams.find("\\text{"), std::string::npos) << ams;
+            const std::string ascii = AsciiMathCopy(saved);
+            EXPECT_EQ(std::count(ascii.begin(), ascii.end(), '"'), 2) << ascii;
+            for (const std::string& copy : {mathml, ams, ascii}) {
+                SCOPED_TRACE(copy);
+                EXPECT_EQ(Pasted(copy), typed);
+            }
         }
     }
 }

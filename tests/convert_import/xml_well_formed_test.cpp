@@ -104,7 +104,7 @@ TEST_F(XmlWellFormed, AnAmpersandInAnyAlphabetIsEscaped) {
         {"\\mathbb{\\&}", "<mi mathvariant=\"double-struck\">&amp;</mi>"},
         {"\\texttt{R\\&D}", "<mi mathvariant=\"monospace\">&amp;</mi>"},
         {"a\\&b", "<mo>&amp;</mo>"},
-        {"\\text{R\\&D}", "<mo>&amp;</mo>"},
+        {"\\text{R\\&D}", "<mtext>R&amp;D</mtext>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

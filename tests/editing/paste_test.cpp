@@ -342,8 +342,8 @@ TEST_F(PasteTest, PastedFormulasMeanWhatTheySay) {
         {"$$x + {a \\atopwithdelims ( ) b} + y$$",
          "\\B{\\C(x)\\S(378)\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V(3)\\V(4)}"
          "\\S(378)\\C(y)}"},
-        {"$\\text{if } x > 0$", "\\B{\\C[,,,,,0,,1,,](if)\\SP(12)\\C(x)\\C(>)\\C(0)}"},
-        {"$\\mbox{a  b}$", "\\B{\\C[,,,,,0,,1,,](a)\\SP(12)\\C[,,,,,0,,1,,](b)}"},
+        {"$\\text{if } x > 0$", "\\B{\\C[,,,7,,,,,,](if)\\SP(12)\\C(x)\\C(>)\\C(0)}"},
+        {"$\\mbox{a  b}$", "\\B{\\C[,,,7,,,,,,](a)\\SP(12)\\C[,,,7,,,,,,](b)}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,6 +3,7 @@
 #include "convert/tree/ml_latex_plain.h"
 
 #include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
 
 #include <mutex>
 #include <iterator>
@@ -216,7 +217,7 @@ void CMlBase::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
 }
 
 void CMlBase::ResetStyle() {
-    if (Style->StyleFlags == -1) {
+    if (Style->StyleFlags == -1 && !(Style->Set == 1 && Style->StyleIndex == kMlTextStyleId)) {
         EditStyle().StyleFlags = 0;
     }
 }
@@ -481,8 +482,10 @@ std::string QxfAttribute(const MlConvertOptions& options, const CMlAttribute& s,
         if (fromStyle || s.StyleFlags != -1) out += MlFormatInt(s.StyleFlags);
         out += ',';
         // A colour is written whatever the style bits: the editor reads the colour id on its own, and an element
-        // coloured without bits of its own (a plain or inherited style) would otherwise lose its colour.
-        if (fromStyle || s.StyleFlags != 0 || s.ColorId != 0) out += MlFormatInt(s.ColorId);
+        // coloured without bits of its own (a plain or inherited style) would otherwise lose its colour. Colour 0
+        // stands beside bits of the element's own only: with none (the text style names them) it would read back
+        // as plain bits.
+        if (fromStyle || (s.StyleFlags != 0 && s.StyleFlags != -1) || s.ColorId != 0) out += MlFormatInt(s.ColorId);
         out += ',';
         if (mac) out += '1';
     }

@@ -193,7 +193,7 @@ public:
     }
     // With force set, the element takes the colour and colour id as its own style.
     virtual void SetColor(uint32_t color, int32_t colorId, uint8_t force);
-    // Unset style bits become 0.
+    // Unset style bits become 0, except in the text style, whose own style names them.
     virtual void ResetStyle();
     // Speech words and their class (0 other, 1 a number, 2 a word of letters) for the row that joins runs of
     // characters. The default is the element's own speech with class 0; characters override it.

@@ -253,12 +253,13 @@ bool CMlCharacter::IsTextStyle() const {
            ContainsAsciiLetter(Text) && !MlIsFunctionName(Text);
 }
 
-void CMlCharacter::SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const {
-    if (sizeDiffers && Style->Size > 0.0 && Style->Unit != "%") {
-        node.SetAttribute("mathsize", GetSizeString());
+void CMlCharacter::SetTokenSizeAndColor(const CMlBase& look, const CMlXMLElement& node, bool sizeDiffers,
+                                        bool colorDiffers) {
+    if (sizeDiffers && look.Style->Size > 0.0 && look.Style->Unit != "%") {
+        node.SetAttribute("mathsize", look.GetSizeString());
     }
-    if (colorDiffers && Style->Color != 0) {
-        node.SetAttribute("mathcolor", GetColorString());
+    if (colorDiffers && look.Style->Color != 0) {
+        node.SetAttribute("mathcolor", look.GetColorString());
     }
 }
 
@@ -303,29 +304,29 @@ void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElemen
     }
 }
 
-CMlXMLElement CMlCharacter::CreateMathMLText(CMlXMLDocument& document, const CMlXMLElement& target,
-                                             const MlMathMLOptions& options) const {
+CMlXMLElement CMlCharacter::CreateMathMLText(const CMlBase& look, CMlXMLDocument& document,
+                                             const CMlXMLElement& target, const MlMathMLOptions& options) {
     CMlXMLElement token = document.CreateElement("mtext");
     target.AppendChild(token);
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
-    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
-    const std::string variant = GetTokenVariant(styleDiffers, false, options.MinimizeAttr != 0);
+    look.DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
+    const std::string variant = look.GetTokenVariant(styleDiffers, false, options.MinimizeAttr != 0);
     if (!variant.empty()) {
         token.SetAttribute("mathvariant", variant);
     }
-    SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
+    SetTokenSizeAndColor(look, token, sizeDiffers, colorDiffers);
     return token;
 }
 
 void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                                    const MlMathMLOptions& options) const {
     // White space at either end of a token is trimmed away; no-break spaces keep the text's blanks.
-    AppendCharacters(text, document, CreateMathMLText(document, target, options), true);
+    AppendCharacters(text, document, CreateMathMLText(*this, document, target, options), true);
 }
 
-void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, std::u16string_view text,
-                                   const MlMathMLOptions& options) const {
-    AppendCharacters(text, document, CreateMathMLText(document, target, options), true);
+void CMlCharacter::WriteMathMLText(const CMlBase& look, CMlXMLDocument& document, const CMlXMLElement& target,
+                                   std::u16string_view text, const MlMathMLOptions& options) {
+    AppendCharacters(text, document, CreateMathMLText(look, document, target, options), true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -205,14 +205,24 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
     for (uint32_t i = begin; i < end; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
+        if (std::string text; contentMarkup != 1 && child->Kind == MlKindSpace) {
+            // A word space that opens text is the text's blank.
+            bool onlyLetters = true;
+            const CMlBase* look = nullptr;
+            if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end, &look); next != i) {
+                CMlCharacter::WriteMathMLText(*look, document, current, MlUtf8ToUtf16(text), options);
+                i = next - 1;
+                continue;
+            }
+        }
         if (contentMarkup != 1 && (child->Kind == MlKindCharacter || IsTextCharacterOfCode(child))) {
             // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext", and
             // so is "don’t" with its apostrophe.
             std::string text;
             bool onlyLetters = true;
-            const CMlCharacter* look = nullptr;
+            const CMlBase* look = nullptr;
             if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end, &look); next != i) {
-                look->WriteMathMLText(document, current, MlUtf8ToUtf16(text), options);
+                CMlCharacter::WriteMathMLText(*look, document, current, MlUtf8ToUtf16(text), options);
                 i = next - 1;
                 continue;
             }
@@ -321,9 +331,27 @@ uint32_t CMlTemplate::CutNumberEnd(uint32_t i, uint32_t begin, uint32_t end) con
 }
 
 uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end,
-                                 const CMlCharacter** look) const {
+                                 const CMlBase** look) const {
     CMlBase* const* children = Data();
     const uint32_t limit = std::min(end, childCount_);
+    // A word space is a blank of the text that it opens or ends in the text style.
+    const auto isWordSpace = [&](uint32_t k) {
+        return k < limit && children[k]->Kind == MlKindSpace &&
+               CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
+    };
+    if (isWordSpace(i)) {
+        const CMlBase* inner = nullptr;
+        const uint32_t after = TextRunEnd(i + 1, text, onlyLetters, end, &inner);
+        if (after == i + 1 || inner->Style->StyleIndex != kMlTextStyleId) {
+            return i;
+        }
+        text.insert(0, 1, ' ');
+        onlyLetters = false;
+        if (look != nullptr) {
+            *look = inner;
+        }
+        return after;
+    }
     const auto character = [this, limit](uint32_t k) { return CharacterChild(k, limit); };
     const auto textCode = [&](uint32_t k) {
         return k < limit && IsTextCharacterOfCode(children[k]) ? static_cast<const CMlUnicode*>(children[k]) : nullptr;
@@ -341,9 +369,13 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         ++firstAt;
     }
     const CMlCharacter* first = character(firstAt);
-    if (first == nullptr || !first->IsTextStyle()) {
+    const bool opens = first != nullptr && first->IsTextStyle();
+    // Characters given by their code point in the text style are text without a character beside them.
+    const CMlUnicode* firstCode = textCode(i);
+    if (!opens && (firstCode == nullptr || firstCode->Style->StyleIndex != kMlTextStyleId)) {
         return i;
     }
+    const CMlBase& lead = opens ? static_cast<const CMlBase&>(*first) : *firstCode;
     // A character after the first continues the text in its font, size and colour (a number in it, "1.5", is
     // text too); its style bits may differ by the kind of its first character.
     const auto continues = [&](const CMlCharacter* other) {
@@ -351,9 +383,17 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
             return false;
         }
         if (other->IsTextStyle()) {
-            return *other->Style == *first->Style;
+            // Upright either way: a kind may mark the text style's letters plain and leave its signs unmarked.
+            CMlAttribute a = *lead.Style;
+            CMlAttribute b = *other->Style;
+            for (CMlAttribute* s : {&a, &b}) {
+                if (s->StyleFlags == 1) {
+                    s->StyleFlags = 0;
+                }
+            }
+            return a == b;
         }
-        const CMlAttribute& a = *first->Style;
+        const CMlAttribute& a = *lead.Style;
         const CMlAttribute& b = *other->Style;
         return a.StyleIndex == -1 && b.Set != 0 && b.StyleIndex == -1 && b.FontIndex == a.FontIndex &&
                (b.StyleFlags == 0 || b.StyleFlags == 1) && b.Size == a.Size && b.Unit == a.Unit &&
@@ -366,18 +406,13 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         if (other == nullptr) {
             return false;
         }
-        const CMlAttribute& a = *first->Style;
+        const CMlAttribute& a = *lead.Style;
         const CMlAttribute& b = *other->Style;
         const bool sameStyle = a.StyleIndex == kMlTextStyleId ? b.StyleIndex == kMlTextStyleId
                                                               : b.StyleIndex == -1 && b.FontIndex >= 0;
         return sameStyle && (b.StyleFlags == 0 || b.StyleFlags == 1 || b.StyleFlags == a.StyleFlags) &&
                b.Size == a.Size && b.Unit == a.Unit && b.Color == a.Color && b.ColorId == a.ColorId &&
                b.NudgeX == a.NudgeX && b.NudgeY == a.NudgeY;
-    };
-    // A word space between two pieces of text is a blank of the text.
-    const auto isWordSpace = [&](uint32_t k) {
-        return k < limit && children[k]->Kind == MlKindSpace &&
-               CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
     };
     const auto appendText = [&text](const std::string& bytes) {
         for (const char c : bytes) {
@@ -386,17 +421,20 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         }
     };
     text.clear();
-    for (uint32_t k = i; k < firstAt; ++k) {
-        if (const CMlUnicode* code = textCode(k); code != nullptr && codeContinues(code)) {
-            AppendUtf8(text, code->Code);
-        } else if (const CMlCharacter* sign = character(k); sign != nullptr && continues(sign)) {
-            appendText(sign->Text);
-        } else {
-            return i;
+    uint32_t next = i;
+    if (opens) {
+        for (uint32_t k = i; k < firstAt; ++k) {
+            if (const CMlUnicode* code = textCode(k); code != nullptr && codeContinues(code)) {
+                AppendUtf8(text, code->Code);
+            } else if (const CMlCharacter* sign = character(k); sign != nullptr && continues(sign)) {
+                appendText(sign->Text);
+            } else {
+                return i;
+            }
         }
+        appendText(first->Text);
+        next = firstAt + 1;
     }
-    appendText(first->Text);
-    uint32_t next = firstAt + 1;
     for (;;) {
         if (const CMlCharacter* other = character(next); other != nullptr && continues(other)) {
             appendText(other->Text);
@@ -405,15 +443,20 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
             AppendUtf8(text, textCode(next)->Code);
             ++next;
         } else if (isWordSpace(next) && (continues(character(next + 1)) || codeContinues(textCode(next + 1)))) {
+            // A word space between two pieces of text is a blank of the text.
             text += ' ';
             ++next;
         } else {
             break;
         }
     }
+    if (lead.Style->StyleIndex == kMlTextStyleId && isWordSpace(next)) {
+        text += ' ';
+        ++next;
+    }
     onlyLetters = std::all_of(text.begin(), text.end(), [](char c) { return MlIsAsciiLetter(c); });
     if (look != nullptr) {
-        *look = first;
+        *look = &lead;
     }
     return next;
 }
@@ -474,7 +517,7 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
     for (size_t i = begin; i < limit; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
-        if (child->Kind == MlKindCharacter || IsTextCharacterOfCode(child)) {
+        if (child->Kind == MlKindCharacter || child->Kind == MlKindSpace || IsTextCharacterOfCode(child)) {
             // Text with more than letters (a hyphen, a point, a blank, a digit, an apostrophe) is one text group,
             // as it was typed: "\text{non-residue}", never a minus sign between two words.
             std::string text;
@@ -532,7 +575,8 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     size_t previousAt = out.size();
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
-        if (children[i]->Kind == MlKindCharacter || IsTextCharacterOfCode(children[i])) {
+        if (children[i]->Kind == MlKindCharacter || children[i]->Kind == MlKindSpace ||
+            IsTextCharacterOfCode(children[i])) {
             // A run of text (a hyphen, a point, a blank, an apostrophe in it) is one quoted text, as the other
             // notations write it.
             std::string text;

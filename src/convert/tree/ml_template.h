@@ -67,11 +67,12 @@ protected:
     // The end of the run of text that begins with child `i` (i itself when none does): characters of text and,
     // after the first, characters in the same font, size and colour, characters given by their code point in the
     // text's look (before the first character of text too), with the word spaces between them, which `text`
-    // (UTF-8) receives as blanks. `onlyLetters` tells whether the text holds ASCII letters alone; `look`, when
-    // given, receives the run's first character of text, whose attributes the run takes.
+    // (UTF-8) receives as blanks; characters given by their code point in the text style are text of their own
+    // ("да αβ" typed in the text style). `onlyLetters` tells whether the text holds ASCII letters alone; `look`,
+    // when given, receives the run's first element of text, whose attributes the run takes.
     // Children from `end` on are not looked at.
     uint32_t TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end = UINT32_MAX,
-                        const CMlCharacter** look = nullptr) const;
+                        const CMlBase** look = nullptr) const;
     // The children's LaTeX joined onto `out` (MlAppendLatex), their AsciiMath appended to it; the LaTeX of the
     // children from `begin` up to `end` only.
     void AppendChildrenLatex(std::string& out, const MlLatexOptions& options, uint32_t begin = 0,

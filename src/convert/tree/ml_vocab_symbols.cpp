@@ -425,6 +425,11 @@ bool MlIsLatexTextCommand(std::string_view latex)
     return false;
 }
 
+bool MlIsKnownFunctionName(std::string_view text)
+{
+    return MlIsFunctionName(text) || text == "Re";
+}
+
 bool MlIsFunctionName(std::string_view text)
 {
     // Asked for every character run written: the names are sorted by their length once, so that a run is

@@ -63,6 +63,9 @@ bool MlInSymbolSetB(int32_t id); // small Greek letters
 bool MlIsLatexTextCommand(std::string_view latex);
 // True when the whole text is one of the function names (case-sensitive).
 bool MlIsFunctionName(std::string_view text);
+// True when the whole text is a name the window's function matching takes: one of the function names, or "Re",
+// the real part's name beside "Im".
+bool MlIsKnownFunctionName(std::string_view text);
 
 // amsmath's name of a vertical bar (U+007C) or double bar (U+2016) that keeps the opening or closing class as its
 // own ("\\lvert", "\\rVert"), where the bare bar would be an ordinary sign; null for any other sign or class, and

@@ -50,8 +50,10 @@ public:
     // character's attributes; blanks are kept.
     void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                          const MlMathMLOptions& options) const;
-    void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, std::u16string_view text,
-                         const MlMathMLOptions& options) const;
+    // The same with the attributes of `look`, the first element of a text run (a character, or a character given
+    // by its code point: "да" typed in the text style).
+    static void WriteMathMLText(const CMlBase& look, CMlXMLDocument& document, const CMlXMLElement& target,
+                                std::u16string_view text, const MlMathMLOptions& options);
     // A function name ("sin") in the function look: single-byte, upright or plain, in no alphabet and not text.
     bool IsFunctionNameLook() const;
     // A function name with nothing of its own beyond the function look (no colour, size, nudge or font other than
@@ -88,9 +90,9 @@ public:
     void SetNextInRow(const CMlBase* next);
 
 private:
-    // An empty "mtext" with this character's attributes, appended to `target`.
-    CMlXMLElement CreateMathMLText(CMlXMLDocument& document, const CMlXMLElement& target,
-                                   const MlMathMLOptions& options) const;
+    // An empty "mtext" with the attributes of `look`, appended to `target`.
+    static CMlXMLElement CreateMathMLText(const CMlBase& look, CMlXMLDocument& document, const CMlXMLElement& target,
+                                          const MlMathMLOptions& options);
     // Upright or unstyled in the function style (style 1), as a function name is held.
     bool InFunctionStyle() const;
     // amsmath's name of each bar of a run of vertical bars that keeps an opening or closing class ("\\lvert");
@@ -100,7 +102,11 @@ private:
     int8_t beforeSmallLetter_ = -1;  // set by SetNextInRow; -1 until the row has told
     void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                           const MlMathMLOptions& options) const;
-    void SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const;
+    void SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const {
+        SetTokenSizeAndColor(*this, node, sizeDiffers, colorDiffers);
+    }
+    static void SetTokenSizeAndColor(const CMlBase& look, const CMlXMLElement& node, bool sizeDiffers,
+                                     bool colorDiffers);
     void AppendTokenText(CMlXMLDocument& document, const CMlXMLElement& node, const std::string& text) const;
 
 public:

@@ -546,7 +546,8 @@ bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& 
         return true;  // an empty run ("" or text()) shows nothing
     }
     if (style.Set == 1 && style.StyleIndex == kMlTextStyleId) {
-        return CreateTextRun(text, style, box);
+        // Quoted text is one text whatever it holds, as the window's Text style holds it.
+        return AppendText(text, style, box, kAsciiMathCreateCharacter);
     }
     return AppendTextCharacters(text, style, box, kAsciiMathCreateCharacter, [&](const std::string& run) {
         return Append<CMlCharacter>(kAsciiMathCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;

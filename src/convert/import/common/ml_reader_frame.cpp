@@ -7,6 +7,7 @@
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -209,6 +210,93 @@ bool CMlReaderFrame::OutputQxf(std::string& out) {
     content.insert(0, header);
     out = std::move(content);
     return true;
+}
+
+CMlAttribute CMlReaderFrame::TextStyleOf(const CMlAttribute& style) const {
+    const CMlAttribute& text = DefaultStyles[static_cast<size_t>(kMlTextStyleId)];
+    CMlAttribute own = style;
+    CutFaceWord(own);
+    own.Set = 1;
+    own.StyleIndex = kMlTextStyleId;
+    // Upright is the text style's own; bold and italic are asked for.
+    const int32_t flags = own.StyleFlags == -1 ? 0 : own.StyleFlags & 6;
+    own.StyleFlags = flags == 0 ? -1 : flags;
+    // The style names the face.
+    own.FontName = text.FontName;
+    own.FontIndex = -1;
+    if (own.Size == text.Size) {
+        own.Size = -1.0;
+        own.Unit = text.Unit;
+    }
+    return own;
+}
+
+bool CMlReaderFrame::AppendText(std::string_view text, const CMlAttribute& style, CMlTemplate* box,
+                                const char* location) {
+    const CMlAttribute own = TextStyleOf(style);
+    constexpr uint32_t kFirstIdeographicCode = 0x3000;
+    std::string run;  // code page 1252 bytes
+    bool blank = false;
+    const auto add = [&](CMlBase* element) {
+        if (element == nullptr) {
+            MlReportError(MlErrMemory, location);
+            return false;
+        }
+        box->AddChild(element);
+        element->SetStyle(own);
+        return true;
+    };
+    const auto flush = [&] {
+        if (run.empty()) {
+            return true;
+        }
+        const bool made = add(new (std::nothrow) CMlCharacter(run, 0, 0));
+        run.clear();
+        return made;
+    };
+    // The blanks between two characters, and those at either end, are one word space.
+    const auto wordSpace = [&] {
+        const int32_t kind = CMlSpace::FindLatexSpace("\\;", Options.Platform, Options.TargetVersion);
+        return flush() && (kind == -1 || add(new (std::nothrow) CMlSpace(kind)));
+    };
+    for (size_t pos = 0; pos < text.size();) {
+        const uint32_t code = NextTextCharacter(text, pos);
+        if (code == ' ' || code == '\t' || code == '\r' || code == '\n' || code == 0xA0) {
+            blank = true;
+            continue;
+        }
+        if (code < 0x20 || code == 0x7F) {
+            continue;
+        }
+        if (blank && !wordSpace()) {
+            return false;
+        }
+        blank = false;
+        if (const uint32_t byte = UnicodeToCp1252(code); byte <= 0xFF && Cp1252ToUnicode(byte) == code) {
+            run += static_cast<char>(byte);
+            continue;
+        }
+        if (!flush()) {
+            return false;
+        }
+        if (const uint16_t wide = code >= kFirstIdeographicCode ? UnicodeToTwoByteCode(code) : uint16_t{0};
+            wide != 0) {
+            auto* character = new (std::nothrow)
+                CMlCharacter(std::string{static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)}, 1, 0);
+            if (!add(character)) {
+                return false;
+            }
+            if (!TextFont.empty()) {
+                CMlAttribute font = own;
+                font.FontName = TextFont;
+                font.FontIndex = Preference->GetFontIndex(TextFont, true);
+                character->SetStyle(font);
+            }
+        } else if (!add(new (std::nothrow) CMlUnicode(code, 0))) {
+            return false;
+        }
+    }
+    return (!blank || wordSpace()) && flush();
 }
 
 void CMlReaderFrame::LeaveToDefault(CMlAttribute& style, const CMlAttribute& standard) {

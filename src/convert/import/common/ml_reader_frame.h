@@ -90,6 +90,18 @@ public:
     }
 
 protected:
+    // The style of a character of text read with `style`: the text style (style id 7) with, of `style`, only what
+    // the text asked for beyond it (bold or italic, a size, a colour, nudges), as the window's Text style holds
+    // typed text.
+    CMlAttribute TextStyleOf(const CMlAttribute& style) const;
+    // Text into `box` as the window's Text style holds typed text, whichever notation it came in: the characters
+    // of code page 1252 in runs, a character of an East Asian script that the double-byte code page holds as that
+    // character in the locale's text font, any other character (a Greek or Cyrillic letter, a quotation mark) as
+    // its code point, all characters of the text in TextStyleOf(`style`), never signs or symbols; the blanks
+    // (spaces, tabs, line ends, no-break spaces) between two characters and at either end one word space each;
+    // control characters left out. Running out of memory is error 1 at `location`.
+    bool AppendText(std::string_view text, const CMlAttribute& style, CMlTemplate* box, const char* location);
+
     // `className` names the reader in location texts; `formatError` is its code for malformed input.
     CMlReaderFrame(const MlConvertOptions& options, const char* className, int32_t formatError);
 

@@ -353,8 +353,11 @@ public:
     bool ReadMBox(Call& call);
     // "\\hbox to", "\\makebox" and "\\raisebox": the text, their dimensions dropped with a warning.
     bool ReadMBoxWithWarning(Call& call);
-    // Text material ("\\mbox{...}", "\\hbox{...}", "\\fbox{...}"): upright, read in text mode.
-    bool ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset = false);
+    // Text material ("\\mbox{...}", "\\hbox{...}", "\\fbox{...}"): upright, read in text mode; with `plain`
+    // (\text, \mbox) its characters are text as the window's Text style holds it, unless the whole text is one
+    // function name ("\\text{Im}"), which stays the upright name.
+    bool ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset = false,
+                     bool plain = false);
     bool ReadTextMode(Call& call);
     bool ReadVerbatim(Call& call);
     // "\displaystyle" with an argument: the argument read as a group that starts with the command.
@@ -442,6 +445,9 @@ private:
     int32_t groupDepth_ = 0;
     // Inside \boldsymbol or \bold: a letter whose style is bold alone is bold italic, as TeX sets it.
     bool boldSymbol_ = false;
+    // Inside plain text (\text, \mbox, \textrm, \textnormal, \textup): its characters take the text style. The
+    // font commands of text (\textit, \textbf ...) read their characters in their own face.
+    bool plainText_ = false;
     // "\boldmath" in force to the end of the group: maths read inside it ("\mbox{\boldmath $\beta$}") is
     // bold as \boldsymbol sets it.
     bool boldMath_ = false;

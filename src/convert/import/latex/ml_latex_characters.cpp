@@ -134,6 +134,12 @@ bool CMlLatex::ReadText(std::string_view text, const CMlAttribute& style, CMlTem
 }
 
 bool CMlLatex::ReadTextModeCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* parent) {
+    // What stands in plain text is text, as the window's Text style holds it: a quotation mark, a dash, a hyphen,
+    // a digit, a Greek or Cyrillic letter are characters of the words, never a sign, a number or a symbol of the
+    // maths between them.
+    if (plainText_) {
+        return AppendText(text, style, parent, kLatexCreateCharacter);
+    }
     bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     // A dash or a quotation mark of code page 1252 is a character of the text as a hyphen is: the word around it
     // stays one word in one face ("don’t").

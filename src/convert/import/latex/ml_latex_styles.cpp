@@ -11,12 +11,38 @@
 #include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/c_locale.h"
+#include "foundation/helpers.h"
 
 namespace {
 
 constexpr const char* kReadMSpace = "CMlLatex::ReadMSpace";
+
+// Plain text whose whole argument, its braces and the blanks at its ends aside, keeps the reading it has outside
+// text: one function name the window knows ("Im", "Re", "sin") stays the upright name, and one sign beyond the
+// code pages that TeX sets only in text ("\\mbox{\xEF\xBE\x9F}", as the LaTeX copies write it) stays that sign.
+bool KeepsItsOwnReading(std::string_view text) {
+    const auto trim = [](std::string_view& t) {
+        const size_t first = t.find_first_not_of(" \t\r\n");
+        const size_t last = t.find_last_not_of(" \t\r\n");
+        t = first == std::string_view::npos ? std::string_view() : t.substr(first, last - first + 1);
+    };
+    trim(text);
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') {
+        text = text.substr(1, text.size() - 2);
+        trim(text);
+    }
+    if (MlIsKnownFunctionName(text)) {
+        return true;
+    }
+    size_t length = 0;
+    const uint32_t code = text.empty() ? 0 : MlLatexDecode(text, 0, length);
+    const uint32_t byte = code < 0x80 ? 0 : UnicodeToCp1252(code);
+    return length == text.size() && code >= 0x80 && (!MlIsScriptLetter(code) || code >= 0x3000) &&
+           (byte > 0xFF || Cp1252ToUnicode(byte) != code);
+}
 
 // Kerns and shifts exist from these versions on.
 bool HasNudges(int32_t platform, int32_t version) {
@@ -281,8 +307,15 @@ bool CMlLatex::ReadFont(Call& call) {
     const int32_t mode = written.starts_with("\\text") ? 1 : call.TextMode;
     const bool outerBoldSymbol = boldSymbol_;
     boldSymbol_ = boldSymbol_ || boldSymbol;
+    // \textrm, \textnormal and \textup are plain text as \text is; the other text faces keep their own.
+    const bool outerPlain = plainText_;
+    if (written.starts_with("\\text")) {
+        const std::string argument = MlLatexArgument(call.Token, 0);
+        plainText_ = name == "\\textrm" && !KeepsItsOwnReading(argument);
+    }
     const bool read = ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, mode, false, 0);
     boldSymbol_ = outerBoldSymbol;
+    plainText_ = outerPlain;
     return read;
 }
 
@@ -319,12 +352,17 @@ bool CMlLatex::ReadColor(Call& call) {
     return ReadElements(MlLatexArgument(call.Token, 1), own, call.Parent, call.TextMode, false, 0);
 }
 
-bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset) {
+bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset,
+                           bool plain) {
     // Text stands upright: plain style, not merely the italic bit cleared, which letters would take back.
     CMlAttribute own = style;
     own.StyleFlags = (Flags(own) & ~4) == 0 ? 1 : Flags(own) & ~4;
     own.Set = 1;
-    return ReadElements(text, own, parent, 1, resetOffset, 0);
+    const bool outerPlain = plainText_;
+    plainText_ = plain && !KeepsItsOwnReading(text);
+    const bool read = ReadElements(text, own, parent, 1, resetOffset, 0);
+    plainText_ = outerPlain;
+    return read;
 }
 
 bool CMlLatex::ReadMBox(Call& call) {
@@ -336,7 +374,7 @@ bool CMlLatex::ReadMBox(Call& call) {
         return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", GetCharacterAttribute(std::string_view(), call.Style),
                                          call.Parent, code, 0) != nullptr;
     }
-    return ReadTextBox(text, call.Style, call.Parent);
+    return ReadTextBox(text, call.Style, call.Parent, false, call.Token.name == "\\mbox");
 }
 
 bool CMlLatex::ReadMBoxWithWarning(Call& call) {
@@ -349,7 +387,7 @@ bool CMlLatex::ReadTextMode(Call& call) {
         MlFindUnicodeByLatexName(call.Token.name + MlLatexArgument(call.Token, 0), Options.Platform,
                                  Options.TargetVersion);
     if (code == 0) {
-        return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent);
+        return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent, false, true);
     }
     auto* character = MlLatexAppend<CMlUnicode>("CMlLatex::ReadTextMode", DefaultStyles[kClassPlain], call.Parent,
                                                 code, 0);

@@ -11,6 +11,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -392,25 +393,34 @@ bool CMlLatex::ReadOtherWord(Call& call) {
 }
 
 bool CMlLatex::ReadTextAccent(Call& call, uint32_t mark) {
+    // In plain text the accented letter is a character of the text, as typed in the Text style.
+    const auto read = [&](uint32_t code) {
+        if (plainText_ && call.TextMode == 1) {
+            std::string character;
+            AppendUtf8(character, code);
+            return AppendText(character, call.Style, call.Parent, "CMlLatex::ReadTextAccent");
+        }
+        return ReadCodePoint(code, call.Style, call.Parent);
+    };
     Rest* rest = call.Following;
     const CMlLatexToken* next =
         rest != nullptr && rest->Index < rest->Tokens.size() ? &rest->Tokens[rest->Index] : nullptr;
     const char letter = next != nullptr ? AccentBase(*next) : 0;
     if (letter == 0) {
         // Nothing to put the accent on: the accent alone, as the character it is.
-        return ReadCodePoint(mark, call.Style, call.Parent);
+        return read(mark);
     }
     rest->Used = 1;
     const char accent = call.Token.name[1];
     for (const AccentedLetter& row : kAccentedLetters) {
         if (row.Accent == accent && row.Letter == letter) {
-            return ReadCodePoint(row.Code, call.Style, call.Parent);
+            return read(row.Code);
         }
     }
     // No letter of its own: the letter (without its dot for "\i" and "\j"), then the combining mark.
     const bool dotless = next->name.find("\\") != std::string::npos;
     const uint32_t base = dotless ? (letter == 'i' ? 0x0131 : 0x0237) : static_cast<uint32_t>(letter);
-    return ReadCodePoint(base, call.Style, call.Parent) && ReadCodePoint(mark, call.Style, call.Parent);
+    return read(base) && read(mark);
 }
 
 bool CMlLatex::ReadNegation(Call& call) {

@@ -157,10 +157,6 @@ public:
     bool CreateCharacter(const std::string& text, int32_t unused, const CMlAttribute& style, CMlTemplate* target);
     // One character element of a run of code page 1252 text (the text style inside an "mtext").
     bool CreateRun(const std::string& text, const CMlAttribute& style, CMlTemplate* target);
-    // The text of an "mtext" that holds characters beyond ASCII: runs of the code page's characters with their
-    // inner blanks (one for several), and every other character as a character of the text, all in the text style.
-    bool ReadTextRun(const std::string& text, const CMlAttribute& style, CMlTemplate* target,
-                     const std::string& mathVariant);
     // "ms": its text between the quotes its attributes give (a double quote each by default), one upright run.
     bool ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // "mtext": its text, with a word space for blanks that open or close it (text keeps its blanks).

@@ -407,7 +407,7 @@ bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* n
     // A known name in small letters is a function wherever it stands; it needs no style of its own. One in
     // capitals ("Im", "Pr", "Re") is one before any element, as the program's own MathML writes it.
     const bool capital = name[0] >= 'A' && name[0] <= 'Z';
-    if (MlIsFunctionName(name) || name == "Re") {
+    if (MlIsKnownFunctionName(name)) {
         return capital;
     }
     return next->GetNodeName() == "mo" && TrimText(TextOfChildren(*next)) == "\xE2\x81\xA1";  // U+2061
@@ -466,6 +466,15 @@ bool CMlMathML::ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style,
 bool CMlMathML::ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                                     const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
     const std::string name = node.GetQualifiedName();
+    // In text an entity is the text the DTD gives it, a character of the words ("don&rsquo;t"), never a sign.
+    if (bool replaced = false; readingText_) {
+        if (!ReadTokenText(node, style, target, next, consumed, mathVariant, replaced)) {
+            return false;
+        }
+        if (replaced) {
+            return true;
+        }
+    }
     const int32_t id = MlFindSymbolByEntityName(name);
     if (id != -1) {
         return CreateSymbol(id, style, target, name);
@@ -495,8 +504,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
         }
         return false;
     };
-    if (wide && readingText_ && !sign()) {
-        return ReadTextRun(text, style, target, mathVariant);
+    if (readingText_ && !sign()) {
+        return AppendText(text, style, target, kMathMLCreateCharacter);
     }
     if (!wide) {
         const std::string trimmed = TrimText(text);
@@ -608,69 +617,6 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
         }
     }
     return true;
-}
-
-bool CMlMathML::ReadTextRun(const std::string& text, const CMlAttribute& style, CMlTemplate* target,
-                            const std::string& mathVariant) {
-    std::string run;  // code page 1252 bytes
-    bool started = false;
-    bool blank = false;
-    auto flush = [&] {
-        if (run.empty()) {
-            return true;
-        }
-        CMlAttribute own = style;
-        ApplyLetterVariant(own, run[0], mathVariant);
-        const bool made = CreateRun(run, own, target);
-        run.clear();
-        return made;
-    };
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t at = pos;
-        const uint32_t code = NextUtf8(text, pos);
-        // Blanks between words are one blank of the text (the exports write them as no-break spaces); those at
-        // either end are the element's, which the caller turns into word spaces.
-        if (code == ' ' || code == '\t' || code == '\r' || code == '\n' || code == 0xA0) {
-            blank = true;
-            continue;
-        }
-        if (code < 0x20) {
-            continue;
-        }
-        if (blank && started) {
-            run += ' ';
-        }
-        started = true;
-        blank = false;
-        bool mapped = false;
-        const std::string single = code <= 126 ? std::string(1, static_cast<char>(code))
-                                               : Utf8ToCp1252Text(std::string_view(text).substr(at, pos - at), &mapped);
-        if (code <= 126 || mapped) {
-            run += single;
-            continue;
-        }
-        // A character the code page lacks stays a character of the text: never a sign or a symbol.
-        if (!flush()) {
-            return false;
-        }
-        CMlAttribute own = style;
-        own.StyleIndex = kMlTextStyleId;
-        own.Set = 1;
-        const uint16_t doubleByte = UnicodeToTwoByteCode(code);
-        if (doubleByte != 0) {
-            if (!TextFont.empty()) {
-                own.FontName = TextFont;
-                own.FontIndex = Preference->GetFontIndex(TextFont, true);
-            }
-            const std::string bytes{static_cast<char>(doubleByte >> 8), static_cast<char>(doubleByte & 0xFF)};
-            if (Append<CMlCharacter>(kMathMLCreateCharacter, &own, target, bytes, uint8_t{1}, 0) == nullptr) {
-                return false;
-            }
-        } else if (Append<CMlUnicode>(kMathMLCreateCharacter, &own, target, code, 0) == nullptr) {
-            return false;
-        }
-    }
-    return flush();
 }
 
 bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, const CMlAttribute& style,
@@ -811,22 +757,13 @@ bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
 }
 
 bool CMlMathML::ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
-    const std::string text = TextOfChildren(node);
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const bool words = text.find_first_not_of(" \t\r\n") != std::string::npos;
-    const bool before = !text.empty() && blank(text.front());
-    const bool after = words && blank(text.back());
-    // The word space the LaTeX reader gives a blank of text mode.
-    auto space = [&] {
-        const int32_t kind = CMlSpace::FindLatexSpace("\\ ", Options.Platform, Options.TargetVersion);
-        return kind == -1 || Append<CMlSpace>("CMlMathML::ReadMText", nullptr, target, kind) != nullptr;
-    };
-    // The words are text: their runs take the text style, which the MathML export writes as one "mtext" again.
+    // The words are text: their runs take the text style, which the MathML export writes as one "mtext" again;
+    // the blanks at either end are the text's word spaces.
     const bool outerText = readingText_;
     readingText_ = true;
-    const bool read = (!before || space()) && ReadTokenElement(node, style, target, nullptr, nullptr);
+    const bool read = ReadTokenElement(node, style, target, nullptr, nullptr);
     readingText_ = outerText;
-    return read && (!after || space());
+    return read;
 }
 
 bool CMlMathML::ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
