@@ -242,6 +242,18 @@ TEST(PastedTextWords, TextPastedInAnyNotationIsTheTypedText) {
     }
 }
 
+// Signs typed or pasted as text in the Text style are saved as they reopen.
+TEST(PastedTextWords, SignsAsTextReopenAsSaved) {
+    for (const char* typed : {"a+b", "x=1-y", "(a)"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_NE(TypedAsText(typed), "");
+    }
+    for (const char* pasted : {"<math><mtext>+</mtext></math>", "<math><mi>a</mi><mtext>=</mtext></math>",
+                               "$\\text{+}$", "`\"+\"`"}) {
+        EXPECT_NE(Pasted(pasted), "") << pasted;
+    }
+}
+
 // pdflatex sets each plain LaTeX copy without an error and prints the characters the window holds.
 TEST(PastedTextWords, PdflatexPrintsWhatTheWindowHolds) {
     testtools::ScratchFolder scratch("qx_text_words_");

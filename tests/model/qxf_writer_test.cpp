@@ -203,6 +203,11 @@ TEST_F(QxfWriter, AttributeBlocks) {
         return Str(out);
     };
     EXPECT_EQ(block(0x7F), "");  // colour 0, no nudge, no flag
+    // Flags whose field stays empty write no block: "[,,,,,,,,,]" would read back as none.
+    node->flags = ceq::kFlagOwnColor | ceq::kFlagExplicitOther | ceq::kFlagBackground;
+    EXPECT_EQ(block(0x1087E), "");
+    EXPECT_EQ(block(0x400862), "");
+    node->flags = 0;
     node->nudge.y = -3;
     EXPECT_EQ(block(0x7F), "[,-3,,,,,,,,]");
     node->nudge.y = 0;
@@ -243,6 +248,7 @@ TEST_F(QxfWriter, BoxBlocksKeepEveryValue) {
         {0, 0, 9, 0, "\\B[,,,,,,,,,,9]{}"},  // background without colour or flag
         {0, 4, 0, 0, "\\B[,,,,,,,,4,,]{}"},  // colour without flag
         {0, 0, 1, 0, "\\B{}"},                // 1 is no background
+        {ceq::kFlagOwnColor | ceq::kFlagBackground, 0, 0, 0, "\\B{}"},  // flags without values
         {0, 0, 0, -3, "\\B[,-3,,,,,,,,,]{}"},
         {ceq::kFlagOwnColor | ceq::kFlagBackground, 128, 128, 0, "\\B[,,,,,,,,128,,128]{}"},
         {ceq::kFlagBoxAlignHigh | ceq::kFlagRuleUnderLine, 0, 0, 0, "\\B[,,,,,,,,,6,]{}"},
