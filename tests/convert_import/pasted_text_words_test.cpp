@@ -242,6 +242,25 @@ TEST(PastedTextWords, TextPastedInAnyNotationIsTheTypedText) {
     }
 }
 
+// Text of an East Asian script, which the double-byte code page holds, is text in every copy and comes back the
+// same from each.
+TEST(PastedTextWords, DoubleByteTextIsTextInEveryCopy) {
+    const std::string word = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // three ideographs
+    std::string saved;
+    const std::string content = Pasted("$\\text{" + word + "} = y$", &saved);
+    ASSERT_NE(content.find("\\W[,,,7,"), std::string::npos) << content;
+    const std::string mathml = MathMLExported(saved);
+    EXPECT_NE(mathml.find("<mtext>&#x65e5;&#x672c;&#x8a9e;</mtext>"), std::string::npos) << mathml;
+    const std::string ams = Copy(saved, 1);
+    EXPECT_NE(ams.find("\\text{" + word + "}"), std::string::npos) << ams;
+    const std::string ascii = AsciiMathCopy(saved);
+    EXPECT_NE(ascii.find("\"" + word + "\""), std::string::npos) << ascii;
+    for (const std::string& copy : {mathml, ams, ascii}) {
+        SCOPED_TRACE(copy);
+        EXPECT_EQ(Pasted(copy), content);
+    }
+}
+
 // Signs typed or pasted as text in the Text style are saved as they reopen.
 TEST(PastedTextWords, SignsAsTextReopenAsSaved) {
     for (const char* typed : {"a+b", "x=1-y", "(a)"}) {

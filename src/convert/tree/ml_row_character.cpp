@@ -612,7 +612,10 @@ std::string CMlCharacter::AsciiMathTextOfUtf8(const std::string& utf8) {
 
 std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
     if (WideText == 1) {
-        return PadWithBlanks(DoubleByteTextToUtf8(Text));  // the characters of the double-byte code page
+        // The characters of the double-byte code page; in the text style they are text, quoted as text is.
+        const std::string utf8 = DoubleByteTextToUtf8(Text);
+        return Style->Set != 0 && Style->StyleIndex == kMlTextStyleId ? AsciiMathTextOfUtf8(utf8)
+                                                                       : PadWithBlanks(utf8);
     }
     std::string result;
     if (IsTextStyle() && !(Style->StyleIndex == -1 && std::all_of(Text.begin(), Text.end(), MlIsAsciiLetter))) {

@@ -368,8 +368,13 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
            (character(firstAt) != nullptr && !character(firstAt)->IsTextStyle() && fontOfItsOwn(character(firstAt)))) {
         ++firstAt;
     }
+    // Characters of the double-byte code page in the text style are text of their own script ("日本語").
+    const auto wideText = [](const CMlCharacter* c) {
+        return c != nullptr && c->WideText == 1 && c->Padding == 0 && c->Style->Set != 0 &&
+               c->Style->StyleIndex == kMlTextStyleId;
+    };
     const CMlCharacter* first = character(firstAt);
-    const bool opens = first != nullptr && first->IsTextStyle();
+    const bool opens = first != nullptr && (first->IsTextStyle() || wideText(first));
     // Characters given by their code point in the text style are text without a character beside them.
     const CMlUnicode* firstCode = textCode(i);
     if (!opens && (firstCode == nullptr || firstCode->Style->StyleIndex != kMlTextStyleId)) {
@@ -379,10 +384,11 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
     // A character after the first continues the text in its font, size and colour (a number in it, "1.5", is
     // text too); its style bits may differ by the kind of its first character.
     const auto continues = [&](const CMlCharacter* other) {
-        if (other == nullptr || other->WideText != 0 || (other->Padding >= 4 && other->Padding <= 6)) {
+        if (other == nullptr || (other->WideText != 0 && !wideText(other)) ||
+            (other->Padding >= 4 && other->Padding <= 6)) {
             return false;
         }
-        if (other->IsTextStyle()) {
+        if (other->IsTextStyle() || wideText(other)) {
             // Upright either way: a kind may mark the text style's letters plain and leave its signs unmarked.
             CMlAttribute a = *lead.Style;
             CMlAttribute b = *other->Style;
@@ -414,7 +420,12 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
                b.Size == a.Size && b.Unit == a.Unit && b.Color == a.Color && b.ColorId == a.ColorId &&
                b.NudgeX == a.NudgeX && b.NudgeY == a.NudgeY;
     };
-    const auto appendText = [&text](const std::string& bytes) {
+    const auto appendText = [&text](const CMlCharacter& character) {
+        const std::string& bytes = character.Text;
+        if (character.WideText == 1) {
+            text += DoubleByteTextToUtf8(bytes);
+            return;
+        }
         for (const char c : bytes) {
             const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(c));
             AppendUtf8(text, code != 0 ? code : 0xFFFD);
@@ -427,17 +438,17 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
             if (const CMlUnicode* code = textCode(k); code != nullptr && codeContinues(code)) {
                 AppendUtf8(text, code->Code);
             } else if (const CMlCharacter* sign = character(k); sign != nullptr && continues(sign)) {
-                appendText(sign->Text);
+                appendText(*sign);
             } else {
                 return i;
             }
         }
-        appendText(first->Text);
+        appendText(*first);
         next = firstAt + 1;
     }
     for (;;) {
         if (const CMlCharacter* other = character(next); other != nullptr && continues(other)) {
-            appendText(other->Text);
+            appendText(*other);
             ++next;
         } else if (codeContinues(textCode(next))) {
             AppendUtf8(text, textCode(next)->Code);
