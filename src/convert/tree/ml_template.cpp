@@ -205,8 +205,10 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
     for (uint32_t i = begin; i < end; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
-        if (std::string text; contentMarkup != 1 && child->Kind == MlKindSpace) {
-            // A word space that opens text is the text's blank.
+        const bool character = child->Kind == MlKindCharacter || IsTextCharacterOfCode(child);
+        if (std::string text; contentMarkup != 1 && (character || child->Kind == MlKindSpace)) {
+            // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext", and
+            // so is "don’t" with its apostrophe; a word space that opens or ends text is the text's blank.
             bool onlyLetters = true;
             const CMlBase* look = nullptr;
             if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end, &look); next != i) {
@@ -215,17 +217,7 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
                 continue;
             }
         }
-        if (contentMarkup != 1 && (child->Kind == MlKindCharacter || IsTextCharacterOfCode(child))) {
-            // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext", and
-            // so is "don’t" with its apostrophe.
-            std::string text;
-            bool onlyLetters = true;
-            const CMlBase* look = nullptr;
-            if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end, &look); next != i) {
-                CMlCharacter::WriteMathMLText(*look, document, current, MlUtf8ToUtf16(text), options);
-                i = next - 1;
-                continue;
-            }
+        if (contentMarkup != 1 && character) {
             if (child->Kind != MlKindCharacter) {
                 if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
                     return false;
