@@ -204,5 +204,16 @@ TEST(AsciiMathCopies, OurPasteReadsEachCopyAsTheMathMLExport) {
     });
 }
 
+// The signs "<" and ">" of an AsciiMath copy paste back as the characters the LaTeX paste and the keyboard give
+// (they came back as the palette's symbols), after text too, where only the AsciiMath reader reads the copy.
+TEST(AsciiMathCopies, LessAndGreaterPasteBackAsTheyWerePasted) {
+    for (const char* latex : {"$x = 1 \\text{ if } y > 0$", "$\\text{so} a<b$", "$a > b$"}) {
+        SCOPED_TRACE(latex);
+        const std::string saved = Pasted(latex);
+        std::string warnings;
+        const std::string copy = AsciiMathCopy(saved, warnings);
+        EXPECT_EQ(Pasted(copy), saved) << copy;
+    }
+}
 
 }  // namespace

@@ -178,7 +178,8 @@ const RoundTrip kRoundTrips[] = {
     {"\\begin{array}{rr} a & bb \\end{array}", ""},
     {"\\begin{array}{lr} a & bb \\end{array}", ""},
     {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "$$f^{\\hbox{\\char39}}$$"},
-    {"0<a<b", "$$%Quintalex-TeX0%@sign \\less<a%@sign \\less<b$$"},
+    {"0<a<b", "$$0<a<b$$"},
+    {"Q:\\B{\\C(0)\\S(574)\\C(a)\\S(574)\\C(b)}", "$$%Quintalex-TeX0%@sign \\less<a%@sign \\less<b$$"},
     {"30^\\circ+\\angle A=90^{\\circ}", "$$\\def\\degree{{}^\\circ}30\\degree+\\angle A=90\\degree$$"},
     // Faces and sizes in comments, the alignments of a matrix and of lines too.
     {"S_{\\text{new}}=S_{\\text{old}}", "$$\\def\\text#1{{\\rm#1}}S_{\\text{new}}=S_{\\text{old}}$$"},

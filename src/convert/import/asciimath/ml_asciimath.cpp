@@ -849,6 +849,12 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     const size_t namedLength = names.NamedLength();
     const size_t keywordLength = names.KeywordLength();
     if (id >= 0 && symbolLength >= namedLength && symbolLength >= keywordLength && symbolLength >= prefix) {
+        if (name == "<" || name == ">") {
+            // The signs "<" and ">" are the characters the window types and the other readers paste.
+            token.Kind = CMlAsciiMathToken::kCharacters;
+            token.Text = name;
+            return finish(name.size());
+        }
         token.Kind = CMlAsciiMathToken::kSymbol;
         token.SymbolId = id;
         token.Text = name;
