@@ -77,15 +77,26 @@ DockHost::~DockHost() = default;
 
 void DockHost::FollowWindowState() {
     if (window_.isMinimized()) {
+        // A bar shown again a moment ago stands where it was put, whatever passing place the toolkit last heard.
+        constexpr qint64 kSettleMs = 2000;
+        const auto placeOf = [this](const QWidget* w) {
+            for (const Restored& r : restored_) {
+                if (r.bar == w && r.since.isValid() && r.since.elapsed() < kSettleMs) {
+                    return r.place;
+                }
+            }
+            return w->geometry().topLeft();
+        };
         // The window manager may leave a window of the program's own on the screen (or minimize it as a window
         // of its own); hidden, it goes with the main window whatever the manager does.
         for (const Bar& b : bars_) {
             QWidget* w = b.widget;
             if (w->isWindow() && w->isVisible() && !HiddenWithWindow(w)) {
-                hiddenWithWindow_.emplace_back(w, w->pos());
+                hiddenWithWindow_.emplace_back(w, placeOf(w));
                 w->hide();
             }
         }
+        restored_.clear();
         return;
     }
     if (hiddenWithWindow_.empty() || !window_.isVisible()) {
@@ -102,8 +113,12 @@ void DockHost::FollowWindowState() {
         if (w->windowState().testFlag(Qt::WindowMinimized)) {
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         }
-        w->move(place);
+        // The window's own corner, not its frame's: where the manager's frame goes then needs no frame widths the
+        // toolkit may have forgotten while the window was hidden.
+        w->setGeometry(QRect(place, w->size()));
         w->show();
+        restored_.push_back(Restored{w, place, QElapsedTimer()});
+        restored_.back().since.start();
     }
 }
 

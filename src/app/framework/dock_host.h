@@ -3,6 +3,7 @@
 // top-left corner of its floating frame, and reports the rectangle of the bar window itself.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 
@@ -81,7 +82,17 @@ private:
 
     QMainWindow& window_;
     std::vector<Bar> bars_;
-    // The floating bars hidden while the main window is minimized, each with its place.
+    // The floating bars hidden while the main window is minimized, each with its place (its own corner, inside
+    // the manager's frame).
     std::vector<std::pair<QPointer<QWidget>, QPoint>> hiddenWithWindow_;
+    // The bars just shown again, each with its place and when: until the window manager's last word on a shown
+    // window arrives, the toolkit may pass on a passing place of its (the window at the screen's corner while
+    // the manager frames it), which a minimize in that moment must not take for the bar's place.
+    struct Restored {
+        QPointer<QWidget> bar;
+        QPoint place;
+        QElapsedTimer since;
+    };
+    std::vector<Restored> restored_;
     std::unique_ptr<QObject> windowWatch_;
 };
