@@ -3,6 +3,8 @@
 #include "app_fixture.h"
 
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -10,6 +12,8 @@
 #include "ui/frames/combos/font_name_combo.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
+#include "app/framework/qt_platform.h"
+#include "platform/messages.h"
 
 namespace apptest {
 namespace {
@@ -87,29 +91,26 @@ TEST_F(WindowActivationTest, AFailedOpenLeavesTheWindowTheUserWasIn) {
     EXPECT_NE(ContentOf(docs[1]).find("x"), std::string::npos) << "the equation typed before is still there";
 }
 
-// With the last equation window closed, the keyboard is with the window, not with a box of the toolbar: a typed
-// letter changes none of the boxes, and Alt+F opens the File menu.
-TEST_F(WindowActivationTest, WithNoEquationOpenTheKeysGoToTheMenusAndNoBox) {
-    Start();
-    Frame()->activateWindow();
-    Key(Qt::Key_W, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(app_->GetDocManager()->AllDocuments().empty());
-    // The user goes to another program's window and comes back.
+// With the last equation window closed, the keyboard is with the window, not with a box of the toolbar: after the
+// user comes back from another program's window, a typed letter changes none of the boxes, Alt+F opens the File
+// menu, and a new equation takes the keyboard again.
+void ExpectKeysWithNoEquation(CQuintalexApp& app) {
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(app.GetDocManager()->AllDocuments().empty());
     {
         QWidget other;
         other.show();
         other.activateWindow();
         QCoreApplication::processEvents();
-        ASSERT_NE(QApplication::activeWindow(), static_cast<QWidget*>(Frame()));
+        ASSERT_NE(QApplication::activeWindow(), static_cast<QWidget*>(frame));
     }
-    Frame()->activateWindow();
+    frame->activateWindow();
     QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(Frame()));
-    CEditBar* bar = Frame()->Bars().EditBar();
+    ASSERT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(frame));
+    CEditBar* bar = frame->Bars().EditBar();
     ASSERT_TRUE(bar->isVisible());
     const std::vector<QComboBox*> boxes = {static_cast<QComboBox*>(bar->FontBox()), bar->SizeBox(), bar->StyleBox(),
-                                           bar->StyleSetBox(), Frame()->ZoomBox()};
+                                           bar->StyleSetBox(), frame->ZoomBox()};
     std::vector<QString> texts;
     for (QComboBox* box : boxes) {
         texts.push_back(box->currentText());
@@ -119,26 +120,88 @@ TEST_F(WindowActivationTest, WithNoEquationOpenTheKeysGoToTheMenusAndNoBox) {
         EXPECT_FALSE(focus != nullptr && (focus == box || box->isAncestorOf(focus)))
             << "the keyboard is in " << box->metaObject()->className();
     }
-    QWidget* keys = focus != nullptr ? focus : static_cast<QWidget*>(Frame());
+    QWidget* keys = focus != nullptr ? focus : static_cast<QWidget*>(frame);
     QTest::keyClicks(keys, QStringLiteral("x"));
     QCoreApplication::processEvents();
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_EQ(boxes[i]->currentText(), texts[i]) << boxes[i]->metaObject()->className();
     }
-    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Frame(), Qt::Key_F,
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : frame, Qt::Key_F,
                     Qt::AltModifier);
     QCoreApplication::processEvents();
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    EXPECT_EQ(menu, Frame()->FileMenu()) << "Alt+F opens the File menu";
+    EXPECT_EQ(menu, frame->FileMenu()) << "Alt+F opens the File menu";
     if (menu != nullptr) {
         menu->close();
     }
-    // A new equation takes the keyboard again.
-    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Frame(), Qt::Key_N,
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : frame, Qt::Key_N,
                     Qt::ControlModifier);
     QCoreApplication::processEvents();
+}
+
+TEST_F(WindowActivationTest, WithNoEquationOpenTheKeysGoToTheMenusAndNoBox) {
+    Start();
+    Frame()->activateWindow();
+    Key(Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ExpectKeysWithNoEquation(*app_);
     ASSERT_NE(Doc(), nullptr);
     ExpectKeyboardIn(Doc(), "y");
+}
+
+// The same after the last equation closes through the "Save changes?" box (the program's own box, answered No),
+// through File > Close, and through the equation window's own close button.
+TEST_F(WindowActivationTest, WhateverClosesTheLastEquationTheKeysGoWhereTheyGoWithNone) {
+    QtMessageSink boxes;
+    const ScopedMessageSink useBoxes(boxes);
+    enum class How { SaveBoxAnsweredNo, FileClose, WindowCloseButton };
+    for (How how : {How::SaveBoxAnsweredNo, How::FileClose, How::WindowCloseButton}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Start();
+        Frame()->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_NE(Doc(), nullptr);
+        ScriptedModalRunner runner;
+        if (how == How::SaveBoxAnsweredNo) {
+            Keys("ab");
+            ASSERT_TRUE(Doc()->IsModified());
+            runner.Queue([](QDialog& dialog) {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                EXPECT_NE(box, nullptr);
+                EXPECT_EQ(QApplication::activeWindow(), &dialog) << "the box has the keyboard while it is shown";
+                if (box != nullptr) {
+                    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Save changes to ")));
+                    box->button(QMessageBox::No)->click();
+                }
+                return static_cast<int>(QDialog::Rejected);
+            });
+            Key(Qt::Key_W, Qt::ControlModifier);
+        } else if (how == How::FileClose) {
+            QTest::keyClick(View(), Qt::Key_F, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_EQ(menu, Frame()->FileMenu());
+            QAction* close = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Close"))) {
+                    close = action;
+                    break;
+                }
+            }
+            ASSERT_NE(close, nullptr);
+            menu->close();
+            close->trigger();
+        } else {
+            Frame()->MdiArea()->activeSubWindow()->close();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runner.shown.size(), how == How::SaveBoxAnsweredNo ? 1u : 0u);
+        ExpectKeysWithNoEquation(*app_);
+        ASSERT_NE(Doc(), nullptr);
+        ExpectKeyboardIn(Doc(), "y");
+        app_.reset();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ public:
     // Makes the child the active one and gives its view the keyboard.
     void ActivateChild(QMdiSubWindow* child);
 
+protected:
+    // Called once the events of a child frame's going are done, whatever closed it (a "Save changes?" box answered,
+    // the frame's own close button, the document closing with it): the area then holds only the children left. A
+    // window may call it when a child is activated too.
+    virtual void OnActiveChildChanged() {}
+
 private:
     QMdiArea* mdi_;
     DockHost docks_{*this};

@@ -111,16 +111,17 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
         [this]() -> QWidget* { return ActiveView(); });
     // The size window follows the active document, and empties when the last one closes. Without a document the
     // keyboard goes to the document area, where a letter edits no box of the bars and the menus' keys work.
-    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            UpdateSizeBar();
-            KeepKeyboardOutOfTheBars();
-        });
-    });
+    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this,
+                     [this] { QTimer::singleShot(0, this, [this] { OnActiveChildChanged(); }); });
     ActivateFrame();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::OnActiveChildChanged() {
+    UpdateSizeBar();
+    KeepKeyboardOutOfTheBars();
+}
 
 void CMainFrame::KeepKeyboardOutOfTheBars() {
     if (!MdiArea()->subWindowList().isEmpty()) {

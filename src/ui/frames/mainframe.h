@@ -56,6 +56,9 @@ public:
     void UpdateSizeBar();
     // With no document window left, the keyboard goes to the document area, out of the bars' boxes.
     void KeepKeyboardOutOfTheBars();
+    // The size window and the keyboard follow the active document: after another one is activated and after a
+    // document window goes, whatever closed it.
+    void OnActiveChildChanged() override;
     // The reader of style-set files: (document, path) -> whether it applied the file. Until one is installed the
     // style-set box lists its files disabled.
     using StyleSetImporter = std::function<bool(CQuintalexDoc& document, const std::string& path)>;
