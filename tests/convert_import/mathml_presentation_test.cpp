@@ -299,10 +299,15 @@ Fraction t=13 bar=32 k=12 set=0 f=-1 si=-1
     Char "e" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(56){\\B{\\C(a)}\\V(37)}"},
+        // A width of the window's own MathML is its space; any other the space nearest to it (2.4, 2 and 2
+        // points at 12 points: a sixth of the size); no width, no space.
         {"<mspace width='0.17em'/><mspace width='0.2em'/><mspace width='2pt'/><mspace width='thinmathspace'/><mspace/>",
          R"t(Space 2 k=5 set=0 f=0 si=-1
+Space 10 k=5 set=0 f=0 si=-1
+Space 10 k=5 set=0 f=0 si=-1
+Space 10 k=5 set=0 f=0 si=-1
 )t",
-         "\\B{\\SP(2)}"},
+         "\\B{\\SP(2)\\SP(10)\\SP(10)\\SP(10)}"},
         {"<mspace width='2pt'/>",
          R"t(Space 15 k=5 set=0 f=0 si=-1
 )t",

@@ -1,5 +1,6 @@
 #include "convert/tree/ml_row_space.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <span>
 
@@ -83,6 +84,28 @@ constexpr WidthRow kEmWidths[] = {
 constexpr WidthRow kPtWidths[] = {
     {0.5, 23, {kNoWindows, 440}}, {1.0, 1, {200, 440}},         {2.0, 15, {kNoWindows, 440}},
     {3.0, 16, {kNoWindows, 440}}, {4.0, 17, {kNoWindows, 440}},
+};
+
+// The kinds whose width a reader can know without a face: a fraction of the size of their place, or points (a Q
+// is a quarter millimetre). The negative kinds came with the nudges.
+struct NearRow {
+    int32_t kind;
+    double ofSize;
+    double points;
+    int32_t minVersion[2];
+};
+constexpr double kQ = 72.0 / 25.4 / 4.0;
+constexpr NearRow kNearRows[] = {
+    {0, 0.0, 0.0, {200, 440}},          {9, 0.125, 0.0, {200, 440}},        {10, 1.0 / 6.0, 0.0, {200, 440}},
+    {11, 0.25, 0.0, {200, 440}},        {12, 1.0 / 3.0, 0.0, {200, 440}},   {13, 0.5, 0.0, {200, 440}},
+    {14, 1.0, 0.0, {200, 440}},         {26, 0.0625, 0.0, {kNoWindows, 440}}, {1, 0.0, 1.0, {200, 440}},
+    {23, 0.0, 0.5, {kNoWindows, 440}},  {15, 0.0, 2.0, {kNoWindows, 440}},  {16, 0.0, 3.0, {kNoWindows, 440}},
+    {17, 0.0, 4.0, {kNoWindows, 440}},  {24, 0.0, 0.5 * kQ, {kNoWindows, 440}}, {18, 0.0, kQ, {kNoWindows, 440}},
+    {19, 0.0, 2 * kQ, {kNoWindows, 440}}, {20, 0.0, 3 * kQ, {kNoWindows, 440}}, {21, 0.0, 4 * kQ, {kNoWindows, 440}},
+    {22, 0.0, 5 * kQ, {kNoWindows, 440}}, {30, 0.0, -0.5, {370, 570}},     {31, 0.0, -1.0, {370, 570}},
+    {32, 0.0, -1.5, {370, 570}},        {33, 0.0, -2.0, {370, 570}},        {34, 0.0, -3.0, {370, 570}},
+    {35, 0.0, -4.0, {370, 570}},        {36, 0.0, -0.5 * kQ, {370, 570}},   {37, 0.0, -kQ, {370, 570}},
+    {38, 0.0, -1.5 * kQ, {370, 570}},   {39, 0.0, -2 * kQ, {370, 570}},
 };
 
 // A platform other than Windows (0) or Mac (1) knows no row.
@@ -171,6 +194,25 @@ int32_t CMlSpace::FindSpaceByWidth(std::string number, std::string unit, int32_t
         }
     }
     return -1;
+}
+
+int32_t CMlSpace::FindNearestSpace(double points, double size, int32_t platform, int32_t version) {
+    if (!std::isfinite(points) || !std::isfinite(size) || size <= 0.0) {
+        return -1;
+    }
+    int32_t kind = -1;
+    double nearest = 0.0;
+    for (const NearRow& row : kNearRows) {
+        if (!Available(row.minVersion, platform, version)) {
+            continue;
+        }
+        const double distance = std::fabs(row.ofSize * size + row.points - points);
+        if (kind == -1 || distance < nearest) {
+            kind = row.kind;
+            nearest = distance;
+        }
+    }
+    return kind;
 }
 
 bool CMlSpace::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,

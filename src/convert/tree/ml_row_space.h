@@ -39,6 +39,11 @@ public:
     static int32_t FindLatexSpace(std::string text, int32_t platform, int32_t version);
     // The narrowest "em" or "pt" row at least as wide as the number; -1 for other units or wider numbers.
     static int32_t FindSpaceByWidth(std::string number, std::string unit, int32_t platform, int32_t version);
+    // The kind whose width is nearest to `points` at a place of `size` points, among the kinds the target knows
+    // whose width is a fraction of their place's size or a number of points or Q (no kind that measures a
+    // face's letters); a negative width takes the nearest negative kind. Ties go to the kind met first: 0, the
+    // fractions of the size, then points and Q. -1 for a width or size that is not a finite number.
+    static int32_t FindNearestSpace(double points, double size, int32_t platform, int32_t version);
 
     int32_t spaceKind = 0;
     std::string widthText;

@@ -172,6 +172,11 @@ public:
                    int32_t rightToLeft);
     bool ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     bool ReadMSpace(const CMlXMLNode& node, CMlTemplate* target);
+    // A MathML length (a number and its unit, or a named space) in points where an em is `size` points; false
+    // for a text that is none.
+    static bool LengthInPoints(std::string_view text, double size, double& points);
+    // Points of one unit of a length MathML names in absolute terms; 0 for any other unit.
+    static double UnitPoints(std::string_view unit);
     bool ReadMStyle(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     bool ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     bool ReadMFenced(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);

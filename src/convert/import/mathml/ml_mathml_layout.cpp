@@ -1,5 +1,8 @@
 // The MathML reader's layout elements: fractions, roots, enclosures, spaces, the style and phantom wrappers and
 // fenced expressions.
+#include <charconv>
+#include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "convert/import/mathml/ml_mathml.h"
@@ -132,12 +135,82 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
     return ReadChildren(node.GetChildNodes(), own, content, 0, 0);
 }
 
+bool CMlMathML::LengthInPoints(std::string_view text, double size, double& points) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    // The named spaces, in eighteenths of an em, and their negative forms.
+    static constexpr std::string_view kNamed[] = {"veryverythinmathspace", "verythinmathspace", "thinmathspace",
+                                                  "mediummathspace",       "thickmathspace",    "verythickmathspace",
+                                                  "veryverythickmathspace"};
+    const bool negativeName = text.starts_with("negative");
+    const std::string_view name = negativeName ? text.substr(8) : text;
+    for (size_t i = 0; i < std::size(kNamed); ++i) {
+        if (name == kNamed[i]) {
+            points = (negativeName ? -1.0 : 1.0) * static_cast<double>(i + 1) / 18.0 * size;
+            return true;
+        }
+    }
+    // A number, read in the C locale whatever the user's, and its unit.
+    const bool minus = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    size_t end = 0;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) {
+        ++end;
+    }
+    double number = 0.0;
+    const auto read = std::from_chars(text.data(), text.data() + end, number);
+    if (end == 0 || read.ec != std::errc() || read.ptr != text.data() + end) {
+        return false;
+    }
+    std::string_view unit = text.substr(end);
+    while (!unit.empty() && unit.front() == ' ') {
+        unit.remove_prefix(1);
+    }
+    // An ex is taken as half an em, as for sizes; 18 mu make an em.
+    const double perUnit = unit == "em" ? size : unit == "ex" ? size / 2.0 : unit == "mu" ? size / 18.0 : UnitPoints(unit);
+    if (!(perUnit > 0.0)) {
+        return false;
+    }
+    points = (minus ? -number : number) * perUnit;
+    return std::isfinite(points);
+}
+
 bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* target) {
     const std::string width = node.GetAttribute("width");
     if (width.empty()) {
         return true;
     }
-    const int32_t kind = CMlSpace::FindSpaceByMathMLWidth(width, Options.Platform, Options.TargetVersion);
+    int32_t kind = CMlSpace::FindSpaceByMathMLWidth(width, Options.Platform, Options.TargetVersion);
+    if (const size_t point = width.find('.'); kind == -1 && point != std::string::npos) {
+        // The same width with its number written otherwise ("1.0em", "0.50em").
+        size_t end = point + 1;
+        while (end < width.size() && width[end] >= '0' && width[end] <= '9') {
+            ++end;
+        }
+        size_t cut = end;
+        while (cut > point + 1 && width[cut - 1] == '0') {
+            --cut;
+        }
+        if (cut == point + 1) {
+            --cut;
+        }
+        kind = CMlSpace::FindSpaceByMathMLWidth(width.substr(0, cut) + width.substr(end), Options.Platform,
+                                               Options.TargetVersion);
+    }
+    if (double points = 0.0; kind == -1) {
+        // Any other width (MathJax's thin and thick spaces, a named space, a negative space): the space nearest
+        // to it at the size of its place.
+        const double size = SizeThatApplies(CMlAttribute(), &node);
+        if (LengthInPoints(width, size, points)) {
+            kind = CMlSpace::FindNearestSpace(points, size, Options.Platform, Options.TargetVersion);
+        }
+    }
     if (kind == -1) {
         return true;  // a width the equation has no space for
     }

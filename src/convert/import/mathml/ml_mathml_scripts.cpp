@@ -2,6 +2,9 @@
 // characters in base and script positions choose the element: integrals and large operators with limits, primes
 // and accents, decorations, braces and arrows under or over a row, arrows carrying text, wide accents, stacked
 // relations, or a plain script layout.
+#include <optional>
+#include <span>
+
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_arrow.h"
@@ -50,6 +53,32 @@ CMlXMLNode ScriptOperator(const CMlXMLNode& script) {
         node = inner.front();
     }
     return node;
+}
+
+// Characters that MathML's operator dictionary makes accents, as the web's converters write them, and the
+// character the accent and decoration tables know each by. A bar character stands for the bar over one letter
+// (U+00AF's accent) and for the line over or under a row; the horizontal bar only ever for the line.
+struct DictionaryAccent {
+    uint32_t Code;
+    uint32_t TableCode;
+    bool LineOnly;
+};
+constexpr DictionaryAccent kOverAccents[] = {
+    {'^', 0x0302, false},   {'~', 0x02DC, false},   {0x02C9, 0x00AF, false}, {0x203E, 0x00AF, false},
+    {0x02CA, 0x00B4, false}, {0x02CB, 0x0060, false}, {0x2015, 0x00AF, true},
+};
+constexpr DictionaryAccent kUnderAccents[] = {
+    {0x203E, 0x00AF, true}, {0x2015, 0x00AF, true}, {'_', 0x00AF, true},
+};
+
+const DictionaryAccent* FindDictionaryAccent(uint32_t code, bool under) {
+    for (const DictionaryAccent& row : under ? std::span<const DictionaryAccent>(kUnderAccents)
+                                             : std::span<const DictionaryAccent>(kOverAccents)) {
+        if (row.Code == code) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -270,6 +299,34 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         accentAttribute = node.GetAttribute("accent");
     }
     const bool notAccent = accentAttribute == "false" || (accentAttribute.empty() && markAccent == "false");
+    // A character of the operator dictionary's accents: the line it stretches to over or under the base (a
+    // decoration), the accent it is on the base, or, where the markup says neither, no accent at all.
+    auto readDictionaryAccent = [&](const DictionaryAccent& row) -> std::optional<bool> {
+        if (notAccent || mark.GetNodeName() != "mo") {
+            return std::nullopt;
+        }
+        const std::string stretchy = mark.GetAttribute("stretchy");
+        const bool accentSaid = accentAttribute == "true" || (accentAttribute.empty() && markAccent == "true");
+        const bool nothingSaid = accentAttribute.empty() && markAccent.empty() && stretchy.empty();
+        // Stretched: said so, or a row under a mark the markup leaves as the dictionary has it (stretchy).
+        const bool stretched = stretchy == "true" || (nothingSaid && base.Leaves > 1);
+        if (!stretched && !accentSaid && stretchy != "false") {
+            return std::nullopt;
+        }
+        if (stretched || row.LineOnly) {
+            const int32_t decoration = under ? MlGetUnderDecorationCode(row.TableCode, platform, version)
+                                             : MlGetOverDecorationCode(row.TableCode, platform, version);
+            if (decoration != -1) {
+                auto* element = Append<CMlUnderOver>(kReadMUnderOver, &own, target, under ? 45 : 46, decoration);
+                return element != nullptr && readBase(base, element->Box);
+            }
+        }
+        if (const int32_t accentCode = under ? -1 : MlGetAccentCode(row.TableCode, platform, version);
+            accentCode != -1) {
+            return appendAccent(accentCode);
+        }
+        return std::nullopt;
+    };
     if (script.Leaves == 1) {
         // A decoration under or over the base.
         const int32_t decoration = under ? MlGetUnderDecorationCode(script.Code, platform, version)
@@ -277,6 +334,11 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         if (decoration != -1) {
             auto* element = Append<CMlUnderOver>(kReadMUnderOver, &own, target, under ? 45 : 46, decoration);
             return element != nullptr && readBase(base, element->Box);
+        }
+        if (const DictionaryAccent* row = under ? FindDictionaryAccent(script.Code, true) : nullptr) {
+            if (const std::optional<bool> read = readDictionaryAccent(*row)) {
+                return *read;
+            }
         }
         // An arrow over or under a base is an accent on it; an arrow carrying a text stands in the base position
         // (below). One the markup calls no accent is an ordinary script. A right arrow that does not stretch, or
@@ -332,6 +394,13 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         if (const int32_t arrow = MlGetLongArrowCode2(base.Code, platform, version); arrow != -1) {
             auto* element = Append<CMlLongArrow>(kReadMUnderOver, &own, target, 42, arrow);
             return element != nullptr && read(2, element->overBox);
+        }
+    }
+    if (script.Leaves == 1) {
+        if (const DictionaryAccent* row = FindDictionaryAccent(script.Code, false)) {
+            if (const std::optional<bool> read = readDictionaryAccent(*row)) {
+                return *read;
+            }
         }
     }
     if (script.Leaves == 1 && (base.Leaves <= 1 || IsLateMacTarget())) {

@@ -132,6 +132,19 @@ bool HasBinaryMeaning(uint32_t code) {
     }
 }
 
+// The operator signs of the code page (times, plus-minus, division, not and degree): in mathematics each is the
+// symbol table's sign, with its gaps, whether written as a character, a character reference or an entity.
+int32_t SignOfCodePage(uint32_t code) {
+    switch (code) {
+    case 0x00D7:
+    case 0x00B1:
+    case 0x00F7:
+    case 0x00AC:
+    case 0x00B0: return MlFindSymbolByUnicode(code);
+    default: return -1;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -209,6 +222,8 @@ bool IsScriptParent(const std::string& name) {
 }
 
 }  // namespace
+
+double CMlMathML::UnitPoints(std::string_view unit) { return PointsPerUnit(unit); }
 
 double CMlMathML::BaseSizeInPoints() const {
     double value = 0.0;
@@ -505,6 +520,24 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
         return false;
     };
     if (readingText_ && !sign()) {
+        // A text of nothing but the spaces of mathematics (KaTeX writes its thin and thick spaces so) is those
+        // spaces of the equation, not characters of a word.
+        std::vector<int32_t> spaces;
+        for (size_t pos = 0; pos < text.size();) {
+            const uint32_t code = NextUtf8(text, pos);
+            int32_t kind = -1;
+            if (code >= 0x2000 && code <= 0x200B && MlGetSpaceCode(code, platform, version, kind)) {
+                spaces.push_back(kind);
+            } else if (code < 0x2061 || code > 0x2064) {  // the invisible operators stand beside them
+                spaces.clear();
+                break;
+            }
+        }
+        if (!spaces.empty()) {
+            return std::all_of(spaces.begin(), spaces.end(), [&](int32_t kind) {
+                return Append<CMlSpace>(kReadTextNode, nullptr, target, kind) != nullptr;
+            });
+        }
         return AppendText(text, style, target, kMathMLCreateCharacter);
     }
     if (!wide) {
@@ -583,6 +616,10 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
                 return false;
             }
             bodyBox = sign->GetOperand();
+        } else if (const int32_t id = readingText_ ? -1 : SignOfCodePage(code); id != -1) {
+            if (!CreateSymbol(id, style, target, CodeDetail(code))) {
+                return false;
+            }
         } else if (code16 != 0 && MlIsUnicodeSupportedByTarget(code16, platform, version)) {
             if (Append<CMlUnicode>(kReadTextNode, &DefaultStyles[7], target, code16, 0) == nullptr) {
                 return false;
