@@ -613,8 +613,8 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
             switch (MlAsciiMathNeedsArgumentGroup(std::string_view(out).substr(previousAt, at - previousAt),
                                                   std::string_view(out).substr(at))) {
                 case MlAsciiMathGroup::Next:
+                    out += MlAsciiMathInvisibleClose(std::string_view(out).substr(at));
                     out.insert(at, "{:");
-                    out += ":}";
                     break;
                 case MlAsciiMathGroup::Word:
                     // Only a script or a fraction later in the row may take the group as its base.
