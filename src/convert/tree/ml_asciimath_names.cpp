@@ -320,7 +320,7 @@ void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart) {
     }
 }
 
-size_t MlAsciiMathTextEnd(std::string_view text, size_t at) {
+size_t MlAsciiMathTextEndAt(std::string_view text, size_t at) {
     if (at >= text.size()) {
         return at;
     }

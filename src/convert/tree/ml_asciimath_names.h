@@ -110,8 +110,16 @@ void MlAsciiMathNearestForm(const std::string& construct, const std::string& bec
 // next double quote; the argument of the text command ("text" or "mbox", blanks allowed before the bracket) ends
 // after the first closing bracket of its opening's kind, whatever stands before it (text(") is a quote), or at the
 // end of the text when none follows. `at` itself where no such text begins there: any other character, or a quote
-// without a partner (a character).
-size_t MlAsciiMathTextEnd(std::string_view text, size_t at);
+// without a partner (a character). MlAsciiMathTextEndAt is the same for a quote or an opening bracket at `at`.
+size_t MlAsciiMathTextEndAt(std::string_view text, size_t at);
+inline size_t MlAsciiMathTextEnd(std::string_view text, size_t at) {
+    // Only a quote or an opening bracket begins such a text: the quick way for every other character.
+    if (at >= text.size()) {
+        return at;
+    }
+    const char c = text[at];
+    return c == '"' || c == '(' || c == '[' || c == '{' ? MlAsciiMathTextEndAt(text, at) : at;
+}
 
 // Whether the text holds a comma outside any bracket and quoted text: a cell so written would break the rows
 // of an AsciiMath table.
