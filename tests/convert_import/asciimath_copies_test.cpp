@@ -12,6 +12,7 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert_import/latex_fixture.h"
 #include "convert_import/mathjax_fixture.h"
 #include "support/run_tool.h"
 #include "support/sign_columns.h"
@@ -90,6 +91,15 @@ const CopyCase kCopies[] = {
     {"\\begin{array}{cc} \\text{a (b} & c \\\\ d & e \\end{array}", "{:( \"a (b\" , c ),( d , e ):}", ""},
     {"\\begin{aligned} &(s_1,0.77,+),(s_2,0.62,-),\\\\ &(s_5,0.47,-) \\end{aligned}",
      "{:({:( s _1,0.77, + ),( s _2,0.62, - ),:}),({:( s _5,0.47, - ){::}:}):}", ""},
+    // A row of tuples stays a row of tuples in a cell too, and so do tuples in braces: AsciiMath would read each
+    // as a table.
+    {"\\begin{aligned} &(s_1,0.77,+),(s_2,0.62,-),\\\\ &(s_5,0.47,-),(s_6,0.33,-) \\end{aligned}",
+     "{:({:( s _1,0.77, + ),( s _2,0.62, - ),:}),({:( s _5,0.47, - ),( s _6,0.33, - ){::}:}):}", ""},
+    {"{(a,b),(c,d)}^2", "{( a , b ),( c , d ){::}}^2", ""},
+    // The ellipsis is AsciiMath's "ldots"; a quote character in maths is the text command's quote, the maths after
+    // it maths.
+    {"u_1,u_2,\\ldots,u_N", " u _1, u _2, ldots , u _( N )", ""},
+    {"\"VA = \\sum_{i}VA(F_{i})\"", " text(\") VA = sum_( i ) V A ( F _( i ) ) text(\") ", ""},
     // A word of text stays one quoted text with its apostrophe, its quotation marks and its letters of other
     // scripts.
     {"\\text{don't}+x", " \"don\xE2\x80\x99t\" + x ", ""},
@@ -136,6 +146,8 @@ TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
         // AsciiMath reads a table of one cell as the cell in parentheses: the cell alone.
         {"\\begin{matrix} a \\end{matrix}+\\begin{pmatrix} b \\end{pmatrix}", "{: a :} + ({: b :})", ""},
         // No frame: the content, and the warning.
+        // Tuples that are the one cell stay tuples.
+        {"\\begin{pmatrix} (1,2) \\end{pmatrix}", "({:(1,2){::}:})", ""},
         {"\\boxed{a+b}", " a + b ",
          "For better output : Frame box is written without the frame\n"},
     };
@@ -213,6 +225,33 @@ TEST(AsciiMathCopies, LessAndGreaterPasteBackAsTheyWerePasted) {
         std::string warnings;
         const std::string copy = AsciiMathCopy(saved, warnings);
         EXPECT_EQ(Pasted(copy), saved) << copy;
+    }
+}
+
+// The copy pastes back as the window held it: the ellipsis as the ellipsis, text with a quote as that text. A
+// quote character in maths comes back as a quote of text, AsciiMath's only form of it, and the maths after it stays
+// maths (the quote opens no quoted text).
+TEST(AsciiMathCopies, CopiesPasteBackAsTheWindowHeldThem) {
+    const struct {
+        const char* Latex;
+        const char* Content;  // of the pasted copy; null: the content the paste of the LaTeX holds
+    } cases[] = {
+        {"u_1,u_2,\\ldots,u_N", nullptr},
+        {"a\\text{ is \"b\"}", nullptr},
+        {"\"VA = \\sum_{i}VA(F_{i})\"",
+         "\\B{\\C[,,,7,,,,,,](\")\\C(VA)\\S(187)\\T(36,0){\\B{\\C(V)}\\B{\\C(i)}\\L(450,1)}\\C(A)\\T(0,3){\\B{\\C(F)"
+         "\\T(16){\\B{\\C(i)}}}\\V(3)\\V(4)}\\C[,,,7,,,,,,](\")}"},
+        {"\"c\" + \\text{\"d\"}",
+         "\\B{\\C[,,,7,,,,,,](\")\\C(c)\\C[,,,7,,,,,,](\")\\S(378)\\C[,,,7,,,,,,](\"d\")}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string saved = Pasted(c.Latex);
+        std::string warnings;
+        const std::string copy = AsciiMathCopy(saved, warnings);
+        const std::string pasted = Pasted(copy);
+        EXPECT_EQ(LatexContentTrimmed(pasted), c.Content != nullptr ? std::string(c.Content) : LatexContentTrimmed(saved))
+            << copy;
     }
 }
 

@@ -566,6 +566,43 @@ Char "b" strut=0 k=9 set=0 f=4 si=-1
     });
 }
 
+// "ldots" is the ellipsis, as "..." is (MathJax reads both as one token of the three dots); the text command's
+// argument ends at the first closing bracket of its kind, as MathJax reads it: text(") is a quote, and quoted text
+// after it is another text with maths between (the quote opens none); a bracket in it opens no group around it.
+TEST_F(AsciiMathReader, DotsAndTextCommandsReadAsMathJaxReadsThem) {
+    EXPECT_EQ(AsciiMathTree("u_1,ldots,u_N"), AsciiMathTree("u_1,...,u_N"));
+    EXPECT_EQ(AsciiMathTree("ldots"), "Symbol 246 strut=0 k=4 set=0 f=-1 si=-1\n");
+    RunAsciiMathCases({
+        {"text(\") a text(\")",
+         R"t(Char """ strut=0 k=9 set=1 f=-1 si=7
+Char "a" strut=0 k=9 set=0 f=4 si=-1
+Char """ strut=0 k=9 set=1 f=-1 si=7
+)t"},
+        {"text(\") x \"y\"",
+         R"t(Char """ strut=0 k=9 set=1 f=-1 si=7
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+Char "y" strut=0 k=9 set=1 f=-1 si=7
+)t"},
+        {"(text(\") a)",
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char """ strut=0 k=9 set=1 f=-1 si=7
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"text(a(b) c",
+         R"t(Char "a(b" strut=0 k=9 set=1 f=-1 si=7
+Char "c" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"mbox [a)] + text{\"}",
+         R"t(Char "a)" strut=0 k=9 set=1 f=-1 si=7
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char """ strut=0 k=9 set=1 f=-1 si=7
+)t"},
+        // A bracket that no closing one follows: the text runs to the end.
+        {"text(a", "Char \"a\" strut=0 k=9 set=1 f=-1 si=7\n"},
+    });
+}
+
 // Deep nesting and huge matrices are refused before the stack or the memory runs out.
 // A row too long to be split at once is read a few tokens ahead of its elements: the same elements as its blocks
 // read one by one, fraction chains and scripted numerators across the blocks included; a token that fails at its

@@ -226,7 +226,9 @@ std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
         MlAppendAsciiMath(text, content);
         return text;
     }
-    std::string text = MlAsciiMathIsOneExpression(content) ? content : "{:" + content + " :}";
+    std::string text = MlAsciiMathIsOneExpression(content)
+                           ? content
+                           : "{:" + content + " " + std::string(MlAsciiMathInvisibleClose(content));
     return text + "^(" + mark + ")";
 }
 

@@ -30,13 +30,12 @@ constexpr AsciiMathName kNames[] = {
 uint32_t SoleCodePoint(std::string_view text);
 uint32_t AsciiMathForm(uint32_t code);
 
+// The code point a name's text reads as: AsciiMath's three dots ("..." and "ldots") are the ellipsis; 0 for a text
+// of several characters.
+uint32_t CodeOfReading(std::string_view reads) { return reads == "..." ? 0x2026 : SoleCodePoint(reads); }
+
 // The code point a name of characters reads as; 0 for a name of anything else or of several characters.
-uint32_t CodeOfName(const AsciiMathName& name) {
-    if (name.Kind != 0) {
-        return 0;
-    }
-    return name.Reads == "..." ? 0x2026 : SoleCodePoint(name.Reads);
-}
+uint32_t CodeOfName(const AsciiMathName& name) { return name.Kind != 0 ? 0 : CodeOfReading(name.Reads); }
 
 // The names sorted for the searches, the longest name's length, every pair of characters that stand side by side
 // in a name, and the first name (in AsciiMath's own order) of each character, sorted by code point.
@@ -211,6 +210,11 @@ bool MlAsciiMathNameReads(std::string_view text, std::string_view& reads, bool& 
     return true;
 }
 
+uint32_t MlAsciiMathNameCharacter(std::string_view name) {
+    const AsciiMathName* row = FindName(name);
+    return row != nullptr && (row->Kind == 0 || row->Kind == 3) ? CodeOfReading(row->Reads) : 0;
+}
+
 bool MlIsAsciiMathFunctionWord(std::string_view word) {
     const AsciiMathName* name = FindName(word);
     return name != nullptr && (name->Kind == 2 || name->Kind == 4);
@@ -316,20 +320,45 @@ void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart) {
     }
 }
 
+size_t MlAsciiMathTextEndAt(std::string_view text, size_t at) {
+    if (at >= text.size()) {
+        return at;
+    }
+    const char c = text[at];
+    if (c == '"') {
+        const size_t close = text.find('"', at + 1);
+        return close == std::string_view::npos ? at : close + 1;
+    }
+    const char closing = c == '(' ? ')' : c == '[' ? ']' : c == '{' ? '}' : '\0';
+    if (closing == '\0') {
+        return at;
+    }
+    // The bracket opens the text command's argument where the command's name stands before it.
+    size_t name = at;
+    while (name > 0 && static_cast<unsigned char>(text[name - 1]) <= 0x20) {
+        --name;
+    }
+    if (name < 4 || (text.compare(name - 4, 4, "text") != 0 && text.compare(name - 4, 4, "mbox") != 0)) {
+        return at;
+    }
+    const size_t close = text.find(closing, at + 1);
+    return close == std::string_view::npos ? text.size() : close + 1;
+}
+
 namespace {
 
-// Walks the text's brackets outside quoted text, calling visit(character, depth before it) for each character
-// outside quoted text; stops when visit returns false.
+// Walks the text's brackets outside quoted text and the text command's argument, calling visit(character, depth
+// before it) for each character outside them; stops when visit returns false.
 template <typename Visit>
 void WalkBrackets(std::string_view text, Visit visit) {
     int depth = 0;
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (const size_t end = MlAsciiMathTextEnd(text, i); end != i) {
+            i = end - 1;
             continue;
         }
-        if (quoted) {
+        const char c = text[i];
+        if (c == '"') {
             continue;
         }
         if (!visit(c, depth)) {
@@ -359,19 +388,26 @@ bool MlAsciiMathIsOneExpression(std::string_view text) {
         return false;
     }
     if (text.front() == '"') {
-        return text.size() >= 2 && text.find('"', 1) == text.size() - 1;
+        return MlAsciiMathTextEnd(text, 0) == text.size();
+    }
+    // The text command with its argument.
+    if (text.starts_with("text") || text.starts_with("mbox")) {
+        const size_t open = text.find_first_not_of(' ', 4);
+        return open != std::string_view::npos && open > 0 && MlAsciiMathTextEnd(text, open) == text.size() &&
+               MlAsciiMathTextEnd(text, open) != open;
     }
     if (text.front() == '(' || text.front() == '[' || text.front() == '{') {
         // One group: the first bracket closes at the end.
         int depth = 0;
-        bool quoted = false;
         for (size_t i = 0; i < text.size(); ++i) {
+            if (const size_t end = MlAsciiMathTextEnd(text, i); end != i) {
+                i = end - 1;
+                continue;
+            }
             const char c = text[i];
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (!quoted && (c == '(' || c == '[' || c == '{')) {
+            if (c == '(' || c == '[' || c == '{') {
                 ++depth;
-            } else if (!quoted && (c == ')' || c == ']' || c == '}')) {
+            } else if (c == ')' || c == ']' || c == '}') {
                 if (--depth == 0) {
                     return i == text.size() - 1;
                 }
@@ -394,6 +430,111 @@ bool MlAsciiMathHasOpenComma(std::string_view text) {
     return found;
 }
 
+namespace {
+
+// One level of brackets as AsciiMath's table rule sees it: the items between its commas, each one group of
+// parentheses or brackets or anything else. AsciiMath reads a level that holds nothing but such groups between
+// commas, one with commas of its own at least, as the rows of a table.
+struct ListLevel {
+    bool ListOfGroups = true;
+    int Items = 0;            // items so far, each one group
+    int ItemState = 0;        // the item under way: 0 nothing yet, -1 a group opened, 1 one group, 2 anything else
+    int Commas = 0;           // commas of its own
+    bool GroupHasCommas = false;
+
+    void EndItem() {
+        if (ItemState == 1) {
+            ++Items;
+        } else {
+            ListOfGroups = false;
+        }
+        ItemState = 0;
+    }
+    void Comma() {
+        ++Commas;
+        EndItem();
+    }
+    void Other() { ItemState = 2; }
+    // A group opens at this level: of parentheses or brackets, the item it begins may be one group.
+    void Opens(char bracket) { ItemState = ItemState == 0 && (bracket == '(' || bracket == '[') ? -1 : 2; }
+    // The group opened last closes, holding commas of its own or not.
+    void Closed(const ListLevel& group) {
+        if (ItemState == -1) {
+            ItemState = 1;
+            GroupHasCommas = GroupHasCommas || group.Commas > 0;
+        } else {
+            ItemState = 2;
+        }
+    }
+    // At the level's end: whether AsciiMath reads it as rows.
+    bool ReadsAsRows() {
+        EndItem();
+        return ListOfGroups && Items > 0 && Commas + 1 == Items && (Items > 1 || GroupHasCommas);
+    }
+};
+
+// Walks the levels of the text's brackets ("(", "[", "{" and the invisible "{:"), quoted text and the text
+// command's argument being one item. `closed(level, open, closer, parent)` is called as each group closes, with
+// where its opening and closing brackets stand and the level around it (null at the top); returns the top level.
+template <typename Closed>
+ListLevel WalkListLevels(std::string_view text, Closed closed) {
+    struct Open {
+        ListLevel Level;
+        bool Table;   // AsciiMath's invisible group
+        size_t At;
+    };
+    ListLevel top;
+    std::vector<Open> stack;
+    const auto level = [&]() -> ListLevel& { return stack.empty() ? top : stack.back().Level; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (const size_t end = MlAsciiMathTextEnd(text, i); end != i) {
+            level().Other();
+            i = end - 1;
+            continue;
+        }
+        const char c = text[i];
+        if (c == ' ') {
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{') {
+            const bool table = c == '{' && i + 1 < text.size() && text[i + 1] == ':';
+            level().Opens(c);
+            stack.push_back(Open{ListLevel{}, table, i});
+            i += table ? 1 : 0;
+            continue;
+        }
+        if ((c == ')' || c == ']' || c == '}') && !stack.empty()) {
+            const size_t closer = c == '}' && i > 0 && text[i - 1] == ':' ? i - 1 : i;
+            Open group = stack.back();
+            stack.pop_back();
+            closed(group.Level, group.Table, group.At, closer, stack.empty() ? nullptr : &stack.back());
+            level().Closed(group.Level);
+            continue;
+        }
+        if (c == ',') {
+            level().Comma();
+        } else {
+            level().Other();
+        }
+    }
+    return top;
+}
+
+}  // namespace
+
+bool MlAsciiMathReadsAsRows(std::string_view text) {
+    // Rows begin with a parenthesis or a bracket and end with one: most texts do not.
+    text = Trimmed(text);
+    if (text.size() < 2 || (text.front() != '(' && text.front() != '[') || (text.back() != ')' && text.back() != ']')) {
+        return false;
+    }
+    return WalkListLevels(text, [](ListLevel&, bool, size_t, size_t, const void*) {}).ReadsAsRows();
+}
+
+std::string_view MlAsciiMathInvisibleClose(std::string_view content) {
+    return MlAsciiMathReadsAsRows(content) ? "{::}:}" : ":}";
+}
+
 void MlAsciiMathKeepListsApart(std::string& text) {
     // A list of groups has a comma after a closing parenthesis or bracket, or is one group with commas right
     // inside another: most texts have neither.
@@ -413,93 +554,23 @@ void MlAsciiMathKeepListsApart(std::string& text) {
     if (!listLike) {
         return;
     }
-    struct Group {
-        bool table;           // AsciiMath's invisible group, which holds the program's own tables
-        bool listOfGroups = true;
-        int items = 0;        // items so far, each one group
-        int itemState = 0;    // the item under way: 0 nothing yet, 1 one group, 2 anything else
-        int commas = 0;       // commas of its own
-        char closing = 0;     // the closing bracket of the groups it holds, all alike
-        size_t open = 0;      // where its opening bracket stands
-    };
-    std::vector<Group> stack;
     std::vector<std::pair<size_t, std::string_view>> insertions;
-    // What ends an item: one group of parentheses or brackets, or anything else.
-    const auto endItem = [](Group& group) {
-        if (group.itemState == 1) {
-            ++group.items;
+    WalkListLevels(text, [&](ListLevel& group, bool table, size_t open, size_t closer, const auto* parent) {
+        // A group that reads as rows is kept the list it is by an empty group before its closing bracket. The
+        // program's own tables, in the invisible brackets, are tables; the writers close every other invisible
+        // group that holds rows so (MlAsciiMathInvisibleClose).
+        // A row of a table takes the list in the invisible brackets with the empty group: a row that ends in
+        // the empty group MathJax cannot read.
+        if (table || !group.ReadsAsRows()) {
+            return;
+        }
+        if (parent != nullptr && parent->Table) {
+            insertions.emplace_back(closer, "{::}:}");
+            insertions.emplace_back(open + 1, "{:");
         } else {
-            group.listOfGroups = false;
+            insertions.emplace_back(closer, "{::}");
         }
-        group.itemState = 0;
-    };
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-        }
-        if (quoted || c == '"' || c == ' ') {
-            if (c == '"' && !stack.empty()) {
-                stack.back().itemState = 2;
-            }
-            continue;
-        }
-        if (c == '(' || c == '[' || c == '{') {
-            const bool table = c == '{' && i + 1 < text.size() && text[i + 1] == ':';
-            if (!stack.empty()) {
-                Group& parent = stack.back();
-                parent.itemState = parent.itemState == 0 && (c == '(' || c == '[') ? -1 : 2;
-            }
-            stack.push_back(Group{table});
-            stack.back().open = i;
-            i += table ? 1 : 0;
-            continue;
-        }
-        if ((c == ')' || c == ']' || c == '}') && !stack.empty()) {
-            const size_t closer = c == '}' && i > 0 && text[i - 1] == ':' ? i - 1 : i;
-            Group group = stack.back();
-            stack.pop_back();
-            endItem(group);
-            // A group that holds nothing but groups of parentheses (or brackets) between commas, one with commas
-            // of its own at least, reads in AsciiMath as a table: an empty group before its closing bracket keeps
-            // it a list.
-            // A row of a table takes the list in the invisible brackets with the empty group: a row that ends in
-            // the empty group MathJax cannot read.
-            if (!group.table && group.listOfGroups && group.items > 0 && group.commas + 1 == group.items &&
-                (group.items > 1 || group.closing == 'c')) {
-                if (!stack.empty() && stack.back().table) {
-                    insertions.emplace_back(closer, "{::}:}");
-                    insertions.emplace_back(group.open + 1, "{:");
-                } else {
-                    insertions.emplace_back(closer, "{::}");
-                }
-            }
-            if (!stack.empty()) {
-                Group& parent = stack.back();
-                if (parent.itemState == -1) {
-                    // The item is this group: of parentheses or brackets, as its opening was.
-                    parent.itemState = 1;
-                    if (group.commas > 0) {
-                        parent.closing = 'c';  // one of the groups holds commas
-                    }
-                } else {
-                    parent.itemState = 2;
-                }
-            }
-            continue;
-        }
-        if (stack.empty()) {
-            continue;
-        }
-        Group& group = stack.back();
-        if (c == ',') {
-            ++group.commas;
-            endItem(group);
-        } else {
-            group.itemState = 2;
-        }
-    }
+    });
     std::stable_sort(insertions.begin(), insertions.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [at, inserted] : insertions) {

@@ -63,6 +63,10 @@ bool MlAsciiMathReadsAsLetters(std::string_view letters);
 // as "d x"); false when the text is none of its names.
 bool MlAsciiMathNameReads(std::string_view name, std::string_view& reads, bool& character);
 
+// The one character AsciiMath reads the name (a character or a bracket) as, "..." and "ldots" the ellipsis; 0 where
+// the text is no such name or reads as several characters.
+uint32_t MlAsciiMathNameCharacter(std::string_view name);
+
 // Whether the word (a function name of the editor) is one of AsciiMath's own function names, read as the word.
 bool MlIsAsciiMathFunctionWord(std::string_view word);
 
@@ -102,9 +106,32 @@ bool MlAsciiMathIsOneExpression(std::string_view text);
 // output" with the detail `construct` + " is written " + `became`.
 void MlAsciiMathNearestForm(const std::string& construct, const std::string& became);
 
+// Where a text that AsciiMath reads as it stands ends, for `at` at its first character: quoted text ends after the
+// next double quote; the argument of the text command ("text" or "mbox", blanks allowed before the bracket) ends
+// after the first closing bracket of its opening's kind, whatever stands before it (text(") is a quote), or at the
+// end of the text when none follows. `at` itself where no such text begins there: any other character, or a quote
+// without a partner (a character). MlAsciiMathTextEndAt is the same for a quote or an opening bracket at `at`.
+size_t MlAsciiMathTextEndAt(std::string_view text, size_t at);
+inline size_t MlAsciiMathTextEnd(std::string_view text, size_t at) {
+    // Only a quote or an opening bracket begins such a text: the quick way for every other character.
+    if (at >= text.size()) {
+        return at;
+    }
+    const char c = text[at];
+    return c == '"' || c == '(' || c == '[' || c == '{' ? MlAsciiMathTextEndAt(text, at) : at;
+}
+
 // Whether the text holds a comma outside any bracket and quoted text: a cell so written would break the rows
 // of an AsciiMath table.
 bool MlAsciiMathHasOpenComma(std::string_view text);
+
+// Whether AsciiMath reads the text, standing in a group, as the rows of a table: groups of parentheses (or of
+// brackets) between commas, one with commas of its own at least ("(1,0),(0,1)", "(a,b)").
+bool MlAsciiMathReadsAsRows(std::string_view text);
+
+// What closes AsciiMath's invisible group "{:" around `content` where the group is no table: ":}", with an empty
+// group before it where the content would read as rows ("{:(1,0),(0,1){::}:}" is a list of two pairs).
+std::string_view MlAsciiMathInvisibleClose(std::string_view content);
 
 // AsciiMath reads a group that holds only groups of parentheses (or of brackets) between commas as a table:
 // "[(1,0),(0,1)]". Puts an empty group before the closing bracket of each such group of the text, which keeps it

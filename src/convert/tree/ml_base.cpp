@@ -774,9 +774,10 @@ void CMlBase::AppendAsciiMathScripts(std::string& base, CMlBase* subscript, CMlB
         return;
     }
     if (!MlAsciiMathIsOneExpression(base)) {
+        const std::string_view close = MlAsciiMathInvisibleClose(base);
         base.insert(0, "{:");
         MlJoinAsciiMathAt(base, 2);
-        MlAppendAsciiMath(base, ":}");
+        MlAppendAsciiMath(base, close);
     }
     if (subscript != nullptr) {
         base += '_';
@@ -802,8 +803,8 @@ void CMlBase::AppendAsciiMathCell(std::string& out, CMlBase* element, const MlAs
     const size_t start = out.size();
     element->AppendAsciiMath(out, options);
     if (MlAsciiMathHasOpenComma(std::string_view(out).substr(start))) {
+        out += MlAsciiMathInvisibleClose(std::string_view(out).substr(start));
         out.insert(start, "{:");
-        out += ":}";
         return;
     }
     // After "(" and before ")", a colon would make an angle bracket.

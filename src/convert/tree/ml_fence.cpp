@@ -246,6 +246,10 @@ void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& optio
     const size_t at = text.size();
     content_->AppendAsciiMath(text, options);
     MlJoinAsciiMathAt(text, at);
+    // An invisible opening side is no table's: rows inside it stay the list they are.
+    if (open == "{:" && MlAsciiMathReadsAsRows(std::string_view(text).substr(at))) {
+        text += "{::}";
+    }
     MlAppendAsciiMath(text, close);
     if (!grouped) {
         MlAppendAsciiMath(text, ":}");

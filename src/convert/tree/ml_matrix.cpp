@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -426,8 +427,9 @@ void CMlMatrix::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& opti
     if (rows_ == 1 && columns_ == 1) {
         // AsciiMath reads a table of one cell as the cell in parentheses: the cell alone, in its invisible group.
         out += "{:";
+        const size_t cell = out.size();
         AppendAsciiMathCell(out, GetCell(0, 0), options);
-        out += ":}";
+        out += MlAsciiMathInvisibleClose(std::string_view(out).substr(cell));
         return;
     }
     out += "{:";

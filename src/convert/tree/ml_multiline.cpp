@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_row_marks.h"
 #include "convert/tree/ml_row_space.h"
@@ -748,7 +749,7 @@ std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     if (lines_.size() == 1) {
         // AsciiMath reads a table of one cell as the cell in parentheses: the line alone, in its invisible group.
         AppendAsciiMathCell(text, lines_[0], options);
-        return text + ":}";
+        return text + std::string(MlAsciiMathInvisibleClose(std::string_view(text).substr(2)));
     }
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (i > 0) text += ",";

@@ -578,8 +578,9 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     size_t previousAt = out.size();
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
-        if (children[i]->Kind == MlKindCharacter || children[i]->Kind == MlKindSpace ||
-            IsTextCharacterOfCode(children[i])) {
+        // A character without a style of its own opens no text: the quick way for most characters of maths.
+        if ((children[i]->Kind == MlKindCharacter && children[i]->Style->Set != 0) ||
+            children[i]->Kind == MlKindSpace || IsTextCharacterOfCode(children[i])) {
             // A run of text (a hyphen, a point, a blank, an apostrophe in it) is one quoted text, as the other
             // notations write it.
             std::string text;
@@ -613,8 +614,8 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
             switch (MlAsciiMathNeedsArgumentGroup(std::string_view(out).substr(previousAt, at - previousAt),
                                                   std::string_view(out).substr(at))) {
                 case MlAsciiMathGroup::Next:
+                    out += MlAsciiMathInvisibleClose(std::string_view(out).substr(at));
                     out.insert(at, "{:");
-                    out += ":}";
                     break;
                 case MlAsciiMathGroup::Word:
                     // Only a script or a fraction later in the row may take the group as its base.

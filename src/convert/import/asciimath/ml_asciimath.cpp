@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <initializer_list>
 #include <span>
 
@@ -159,14 +160,17 @@ bool StartsWith(std::string_view text, size_t at, std::string_view what) {
 }
 
 // The opening and the closing texts of AsciiMath's list, each list the longest first ("|__" and "|:" before
-// "|"; "|:" and ":|" are a bar that only opens and a bar that only closes), the index of the bar in each, and
-// the first bytes any bracket text begins with: most characters of a text are none of them.
+// "|"; "|:" and ":|" are a bar that only opens and a bar that only closes), the index of the bar in each, the
+// first bytes any bracket text begins with (most characters of a text are none of them), and for each byte the
+// texts of each list that begin with it, as bits of their indices.
 struct BracketLists {
     std::vector<std::string_view> Openings;
     std::vector<std::string_view> Closings;
     int32_t OpeningBar = -1;
     int32_t ClosingBar = -1;
     std::array<bool, 256> Any{};
+    std::array<uint64_t, 256> OpeningsByFirst{};
+    std::array<uint64_t, 256> ClosingsByFirst{};
     BracketLists() {
         const auto name = [](const MlAsciiMathNameRow& row) { return row.Name; };
         Openings = ListNames<std::string_view>({MlAsciiMathToken::Opening, MlAsciiMathToken::Bar}, name);
@@ -178,8 +182,11 @@ struct BracketLists {
         ClosingBar = static_cast<int32_t>(std::find(Closings.begin(), Closings.end(), "|") - Closings.begin());
         Any[static_cast<unsigned char>('"')] = true;
         for (const std::vector<std::string_view>* list : {&Openings, &Closings}) {
-            for (std::string_view t : *list) {
-                Any[static_cast<unsigned char>(t[0])] = true;
+            std::array<uint64_t, 256>& byFirst = list == &Openings ? OpeningsByFirst : ClosingsByFirst;
+            for (size_t i = 0; i < list->size() && i < 64; ++i) {
+                const auto first = static_cast<unsigned char>((*list)[i][0]);
+                Any[first] = true;
+                byFirst[first] |= uint64_t{1} << i;
             }
         }
     }
@@ -190,12 +197,14 @@ const BracketLists& Brackets() {
     return lists;
 }
 
-// The index of the first text of the list standing at `at`; -1 when none.
-int32_t MatchAt(std::string_view text, size_t at, const std::vector<std::string_view>& list) {
-    if (at >= text.size() || !Brackets().Any[static_cast<unsigned char>(text[at])]) {
+// The index of the first text of the list standing at `at`, tried among the texts of its first byte; -1 when none.
+int32_t MatchAt(std::string_view text, size_t at, const std::vector<std::string_view>& list,
+                const std::array<uint64_t, 256>& byFirst) {
+    if (at >= text.size()) {
         return -1;
     }
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (uint64_t bits = byFirst[static_cast<unsigned char>(text[at])]; bits != 0; bits &= bits - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(bits));
         if (StartsWith(text, at, list[i])) {
             return static_cast<int32_t>(i);
         }
@@ -203,8 +212,12 @@ int32_t MatchAt(std::string_view text, size_t at, const std::vector<std::string_
     return -1;
 }
 
-int32_t MatchOpening(std::string_view text, size_t at) { return MatchAt(text, at, Brackets().Openings); }
-int32_t MatchClosing(std::string_view text, size_t at) { return MatchAt(text, at, Brackets().Closings); }
+int32_t MatchOpening(std::string_view text, size_t at) {
+    return MatchAt(text, at, Brackets().Openings, Brackets().OpeningsByFirst);
+}
+int32_t MatchClosing(std::string_view text, size_t at) {
+    return MatchAt(text, at, Brackets().Closings, Brackets().ClosingsByFirst);
+}
 std::string_view Opening(int32_t index) { return Brackets().Openings[static_cast<size_t>(index)]; }
 std::string_view Closing(int32_t index) { return Brackets().Closings[static_cast<size_t>(index)]; }
 
@@ -239,10 +252,14 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             ++i;
             continue;
         }
-        // Quoted text holds its brackets ("a (b" in a row); a quote without a partner is a character.
+        // Quoted text and the text command's argument hold their brackets ("a (b" in a row); a quote without a
+        // partner is a character.
+        if (const size_t end = MlAsciiMathTextEnd(text, i); end != i) {
+            i = end;
+            continue;
+        }
         if (text[i] == '"') {
-            const size_t close = text.find('"', i + 1);
-            i = close == std::string_view::npos ? i + 1 : close + 1;
+            ++i;
             continue;
         }
         if (StartsWith(text, i, kBarSign)) {
@@ -313,9 +330,7 @@ struct SymbolNames {
         if (!MlAsciiMathNameReads(name, reads, character) || !character || reads == name) {
             return false;
         }
-        size_t at = 0;
-        const uint32_t first = CMlReaderFrame::NextTextCharacter(reads, at);
-        return at != reads.size() || first != code;
+        return MlAsciiMathNameCharacter(name) != code;
     }
     static bool IsReadName(std::string_view name) {
         if (name.empty() || name == "?" || name[0] == '"') {
@@ -384,15 +399,15 @@ const NamedCharacter* MatchNamedCharacter(std::string_view text) {
     return LongestRow(text, kRows, kName);
 }
 
-// The first bytes of the names the editor builds otherwise.
+// The names the editor builds otherwise by their first byte, the longest first.
 struct TableBytes {
-    std::array<bool, 256> AliasFirst{};
+    std::array<std::vector<const Alias*>, 256> AliasesByFirst;
     TableBytes();
 };
 
 TableBytes::TableBytes() {
     for (const Alias& alias : Aliases()) {
-        AliasFirst[static_cast<unsigned char>(alias.Written[0])] = true;
+        AliasesByFirst[static_cast<unsigned char>(alias.Written[0])].push_back(&alias);
     }
 }
 
@@ -514,16 +529,13 @@ bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMl
     int open = kNone;
     size_t segmentBegin = 0;
     size_t i = 0;
-    // Quoted text holds its back quotes and words as text: a double quote with another after it skips to that one.
+    // Quoted text and the text command's argument hold their back quotes and words as text.
     const auto skipQuoted = [&text](size_t& at) {
-        if (text[at] != '"') {
+        const size_t end = MlAsciiMathTextEnd(text, at);
+        if (end == at) {
             return false;
         }
-        const size_t close = text.find('"', at + 1);
-        if (close == std::string_view::npos) {
-            return false;
-        }
-        at = close + 1;
+        at = end;
         return true;
     };
     while (i < text.size()) {
@@ -773,10 +785,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     const size_t longestName = atP.Longest();
     const int32_t opening = MatchOpening(view, 0);
     const size_t bracketLength = opening >= 0 ? Opening(opening).size() : 0;
-    for (const Alias& alias : Aliases()) {
-        if (!FirstBytes().AliasFirst[static_cast<unsigned char>(view[0])]) {
-            break;
-        }
+    for (const Alias* aliasAt : FirstBytes().AliasesByFirst[static_cast<unsigned char>(view[0])]) {
+        const Alias& alias = *aliasAt;
         if (view.starts_with(alias.Written)) {
             if (alias.Written.size() < longestName || alias.Written.size() < bracketLength) {
                 break;
@@ -880,6 +890,17 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         token.Kind = keyword->Kind;
         token.Text.assign(keyword->Name);
         size_t at = inText(keyword->Name.size());
+        // The text command's argument in brackets is its text up to the first closing bracket of its kind, as
+        // AsciiMath reads it: text(") is a quote, text(a(b) the text a(b.
+        if (size_t open = at; token.Kind == CMlAsciiMathToken::kText && keyword->Arguments == 1 &&
+                              (MlSkipBlanks(text, open), MlAsciiMathTextEnd(text, open) != open)) {
+            const size_t end = MlAsciiMathTextEnd(text, open);
+            const char closing = text[open] == '(' ? ')' : text[open] == '[' ? ']' : '}';
+            const size_t contentEnd = end - 1 > open && text[end - 1] == closing ? end - 1 : end;
+            token.Arguments.emplace_back(text.substr(open + 1, contentEnd - open - 1));
+            pos = end;
+            return place();
+        }
         for (int32_t n = 0; n < keyword->Arguments; ++n) {
             const DepthGuard guard(depth_);
             if (!guard.Entered()) {
@@ -1153,13 +1174,11 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
                 return fail();
             }
             const char c = text[i];
-            // Quoted text, and brackets of every kind (the invisible "{:" ":}" among them), hold their commas.
-            if (c == '"') {
-                const size_t quoteEnd = text.find('"', i + 1);
-                if (quoteEnd != std::string_view::npos) {
-                    i = quoteEnd + 1;
-                    continue;
-                }
+            // Quoted text, the text command's argument and brackets of every kind (the invisible "{:" ":}" among
+            // them) hold their commas.
+            if (const size_t textEnd = MlAsciiMathTextEnd(text, i); textEnd != i) {
+                i = textEnd;
+                continue;
             }
             if (c == close && depth == 0) {
                 break;
