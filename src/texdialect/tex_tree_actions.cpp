@@ -249,11 +249,12 @@ ceq* CharOfByte(unsigned char c) {
 constexpr uint32_t kTextWordSpace = 12;
 
 // Bytes of plain text (the argument of "\\text"), as every reader reads plain text (text_words.h): each character in
-// the Text style as its own, a blank byte a word space. Null for no bytes.
+// the Text style as its own, the blank byte the lexer puts for the blanks between words a word space (a no-break
+// space the text names, "\\hbox{~}", stays that character). Null for no bytes.
 ceq* TextOfBytes(std::string_view bytes) {
     return MakeRun(static_cast<uint32_t>(bytes.size()), [&](uint32_t i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (text_words::RoleOf(byte) == text_words::role::word_space) {
+        if (byte == ' ') {
             return celem_space::Create(kTextWordSpace);
         }
         // "+" and "=" are the signs in text too, as the LaTeX reader and the window's own text read them.
