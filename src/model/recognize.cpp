@@ -2,6 +2,7 @@
 // Greek, and a run of letters that spells a known function name gets the function style as a whole. A character
 // that carries an explicit attribute is never restyled.
 #include "elements/celem_char.h"
+#include "foundation/text_words.h"
 #include "model/ceqn.h"
 #include "model/char_info.h"
 #include "model/info.h"
@@ -15,10 +16,6 @@ constexpr uint32_t kOverArrowTemplate = 44;
 
 bool IsUpper(uint32_t c) {
     return c >= 'A' && c <= 'Z';
-}
-
-bool IsLower(uint32_t c) {
-    return c >= 'a' && c <= 'z';
 }
 
 bool HasExplicitAttribute(const ceq* node) {
@@ -117,11 +114,8 @@ bool MatchText(const char* text, uint32_t length, int32_t* index, uint32_t* matc
             p = 0;
             continue;
         }
-        // All of the name matches. A name that begins with an upper-case letter is no match when the text goes
-        // on after it with a lower-case letter ("Re" in "Rex").
-        const bool cutsWord = IsUpper(static_cast<unsigned char>(name.GetAt(0))) && length > n &&
-                              IsLower(static_cast<unsigned char>(text[n]));
-        if (!cutsWord && (!accepted || n > *matched)) {
+        // All of the name matches; it is a name where it stands as one, not the start of a longer word.
+        if (text_words::NameStands(std::string_view(text, length), n) && (!accepted || n > *matched)) {
             accepted = true;
             *index = static_cast<int32_t>(i);
             *matched = n;

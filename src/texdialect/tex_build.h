@@ -47,6 +47,7 @@ inline constexpr uint32_t kYyMaxOperandNesting = 32;
 struct yyenv_t {
     myfont font;
     bool styleGiven = false;
+    bool text = false;  // inside the argument of "\\text": plain text, read word by word
 };
 
 // The environment stack (no item-release callback; the reader frees the records) and the record last looked at.

@@ -15,6 +15,7 @@
 
 #include "editing/ceqn_editor.h"
 #include "foundation/helpers.h"
+#include "foundation/text_words.h"
 #include "model/ceqn_table.h"
 #include "texdialect/tex_reader.h"
 
@@ -24,20 +25,14 @@ bool yy_started = false;
 int32_t yy_last_token = 0;
 int32_t yy_math_mode = TK_MATHCLOSE;
 uint16_t yy_style_request = 0;
-bool yy_own_text = false;
 
-bool yy_is_signed_text(std::string_view text) {
-    size_t at = text.find('$');
-    if (at == std::string_view::npos) {
-        return false;
-    }
-    at += text.compare(at, 2, "$$") == 0 ? 2 : 1;
-    if (text.compare(at, kTexSignature.size(), kTexSignature) != 0) {
-        return false;
-    }
-    at += kTexSignature.size();
-    return at < text.size() && (text[at] == '\r' || text[at] == '\n');
-}
+namespace {
+
+// Whether the text read now is signed: its marks are read. Set by the lexer's reset from the text's ownership and
+// cleared when the read ends, so that nothing of one text's ownership stays for another.
+bool g_signedText = false;
+
+}  // namespace
 
 int16_t yy_compare_string(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->name, b->name); }
 int16_t yyfontdef_compare(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->text, b->text); }
@@ -54,51 +49,58 @@ const yy_keyword yy_keywords[] = {
     {"\\biggm", TK_biggm}, {"\\biggr", TK_biggr}, {"\\bigl", TK_bigl}, {"\\bigm", TK_bigm},
     {"\\bigodot", TK_bigodot}, {"\\bigoplus", TK_bigoplus}, {"\\bigotimes", TK_bigotimes}, {"\\bigr", TK_bigr},
     {"\\bigsqcup", TK_bigsqcup}, {"\\biguplus", TK_biguplus}, {"\\bigvee", TK_bigvee}, {"\\bigwedge", TK_bigwedge},
-    {"\\binom", TK_binom}, {"\\bleft", TK_bleft}, {"\\bmid", TK_bmid}, {"\\bordermatrix", TK_bordermatrix},
-    {"\\bparallel", TK_bparallel}, {"\\bprime", TK_bprime}, {"\\brace", TK_brace}, {"\\brack", TK_brack},
-    {"\\breve", TK_breve}, {"\\bright", TK_bright}, {"\\buildrel", TK_buildrel}, {"\\cases", TK_cases},
-    {"\\check", TK_check}, {"\\choose", TK_choose}, {"\\cleft", TK_cleft}, {"\\cmid", TK_cmid},
-    {"\\coprod", TK_coprod}, {"\\cparallel", TK_cparallel}, {"\\cr", TK_cr}, {"\\cright", TK_cright},
-    {"\\croot", TK_croot}, {"\\csqrt", TK_csqrt}, {"\\dbinom", TK_dbinom}, {"\\dddot", TK_dddot},
-    {"\\ddot", TK_ddot}, {"\\def", TK_def}, {"\\dfrac", TK_dfrac}, {"\\diag", TK_diag},
-    {"\\displaylines", TK_displaylines}, {"\\displaystyle", TK_displaystyle}, {"\\division", TK_division},
-    {"\\dot", TK_dot}, {"\\dover", TK_dover}, {"\\dvert", TK_dvert}, {"\\eqalign", TK_eqalign},
-    {"\\eqalignno", TK_eqalignno}, {"\\eqbase", TK_eqbase}, {"\\eqbottom", TK_eqbottom}, {"\\eqcenter", TK_eqcenter},
-    {"\\eqleft", TK_eqleft}, {"\\eqright", TK_eqright}, {"\\eqtop", TK_eqtop}, {"\\font", TK_font},
-    {"\\frac", TK_frac}, {"\\fullstyle", TK_fullstyle}, {"\\gather", TK_gather}, {"\\gdef", TK_gdef},
+    {"\\binom", TK_binom}, {"\\bleft", TK_bleft, true}, {"\\bmid", TK_bmid, true}, {"\\bordermatrix", TK_bordermatrix},
+    {"\\bparallel", TK_bparallel, true}, {"\\bprime", TK_bprime, true}, {"\\brace", TK_brace}, {"\\brack", TK_brack},
+    {"\\breve", TK_breve}, {"\\bright", TK_bright, true}, {"\\buildrel", TK_buildrel}, {"\\cases", TK_cases},
+    {"\\check", TK_check}, {"\\choose", TK_choose}, {"\\cleft", TK_cleft, true}, {"\\cmid", TK_cmid, true},
+    {"\\coprod", TK_coprod}, {"\\cparallel", TK_cparallel, true}, {"\\cr", TK_cr, true}, {"\\cright", TK_cright, true},
+    {"\\croot", TK_croot, true}, {"\\csqrt", TK_csqrt, true}, {"\\dbinom", TK_dbinom}, {"\\dddot", TK_dddot},
+    {"\\ddot", TK_ddot}, {"\\def", TK_def}, {"\\dfrac", TK_dfrac}, {"\\diag", TK_diag, true},
+    {"\\displaylines", TK_displaylines}, {"\\displaystyle", TK_displaystyle}, {"\\division", TK_division, true},
+    {"\\dot", TK_dot}, {"\\dover", TK_dover, true}, {"\\dvert", TK_dvert, true}, {"\\eqalign", TK_eqalign},
+    {"\\eqalignno", TK_eqalignno}, {"\\eqbase", TK_eqbase, true}, {"\\eqbottom", TK_eqbottom, true},
+    {"\\eqcenter", TK_eqcenter, true},
+    {"\\eqleft", TK_eqleft, true}, {"\\eqright", TK_eqright, true}, {"\\eqtop", TK_eqtop, true},
+    {"\\font", TK_font, true},
+    {"\\frac", TK_frac}, {"\\fullstyle", TK_fullstyle, true}, {"\\gather", TK_gather, true}, {"\\gdef", TK_gdef},
     {"\\grave", TK_grave}, {"\\halign", TK_halign}, {"\\hat", TK_hat}, {"\\hfill", TK_hfill}, {"\\iiint", TK_iiint},
-    {"\\iint", TK_iint}, {"\\int", TK_int}, {"\\it", TK_it}, {"\\langle", TK_langle}, {"\\lbbracket", TK_lbbracket},
+    {"\\iint", TK_iint}, {"\\int", TK_int}, {"\\it", TK_it}, {"\\langle", TK_langle},
+    {"\\lbbracket", TK_lbbracket, true},
     {"\\lbrace", TK_lbrace}, {"\\lbracket", TK_lbracket}, {"\\lceil", TK_lceil}, {"\\left", TK_left},
     {"\\leqalignno", TK_leqalignno}, {"\\lfloor", TK_lfloor}, {"\\limits", TK_limits},
     {"\\longleftarrow", TK_longleftarrow}, {"\\longleftrightarrow", TK_longleftrightarrow},
-    {"\\longrightarrow", TK_longrightarrow}, {"\\lopenbracket", TK_lopenbracket}, {"\\lparen", TK_lparen},
+    {"\\longrightarrow", TK_longrightarrow}, {"\\lopenbracket", TK_lopenbracket, true}, {"\\lparen", TK_lparen},
     {"\\mathbin", TK_mathbin}, {"\\mathclose", TK_mathclose}, {"\\mathop", TK_mathop}, {"\\mathopen", TK_mathopen},
     {"\\mathord", TK_mathord}, {"\\mathpunct", TK_mathpunct}, {"\\mathrel", TK_mathrel},
-    {"\\mathstrut", TK_mathstrut}, {"\\mathstyle", TK_mathstyle}, {"\\matrix", TK_matrix},
-    {"\\medspace", TK_medspace}, {"\\mid", TK_mid}, {"\\midbar", TK_midbar}, {"\\noalign", TK_noalign},
-    {"\\nolimits", TK_nolimits}, {"\\not", TK_not}, {"\\of", TK_of}, {"\\oiiint", TK_oiiint}, {"\\oiint", TK_oiint},
+    {"\\mathstrut", TK_mathstrut}, {"\\mathstyle", TK_mathstyle, true}, {"\\matrix", TK_matrix, true},
+    {"\\medspace", TK_medspace}, {"\\mid", TK_mid}, {"\\midbar", TK_midbar, true}, {"\\noalign", TK_noalign, true},
+    {"\\nolimits", TK_nolimits}, {"\\not", TK_not}, {"\\of", TK_of, true}, {"\\oiiint", TK_oiiint},
+    {"\\oiint", TK_oiint},
     {"\\oint", TK_oint}, {"\\operatorname", TK_operatorname},
     {"\\operatornamewithlimits", TK_operatornamewithlimits}, {"\\over", TK_over}, {"\\overbrace", TK_overbrace},
-    {"\\overbracket", TK_overbracket}, {"\\overeq", TK_overeq}, {"\\overleftarrow", TK_overleftarrow},
+    {"\\overbracket", TK_overbracket}, {"\\overeq", TK_overeq, true}, {"\\overleftarrow", TK_overleftarrow},
     {"\\overleftrightarrow", TK_overleftrightarrow}, {"\\overline", TK_overline}, {"\\overparen", TK_overparen},
     {"\\overrightarrow", TK_overrightarrow}, {"\\overwithdelims", TK_overwithdelims}, {"\\parallel", TK_parallel},
     {"\\phantom", TK_vphantom}, {"\\pmatrix", TK_pmatrix}, {"\\prod", TK_prod}, {"\\qquad", TK_qquad},
     {"\\quad", TK_quad},
-    {"\\rangle", TK_rangle}, {"\\rbbracket", TK_rbbracket}, {"\\rbrace", TK_rbrace}, {"\\rbracket", TK_rbracket},
-    {"\\rceil", TK_rceil}, {"\\rdivision", TK_rdivision}, {"\\rfloor", TK_rfloor}, {"\\right", TK_right},
-    {"\\rm", TK_rm}, {"\\root", TK_root}, {"\\ropenbracket", TK_ropenbracket}, {"\\rparen", TK_rparen},
+    {"\\rangle", TK_rangle}, {"\\rbbracket", TK_rbbracket, true}, {"\\rbrace", TK_rbrace}, {"\\rbracket", TK_rbracket},
+    {"\\rceil", TK_rceil}, {"\\rdivision", TK_rdivision, true}, {"\\rfloor", TK_rfloor}, {"\\right", TK_right},
+    {"\\rm", TK_rm}, {"\\root", TK_root}, {"\\ropenbracket", TK_ropenbracket, true}, {"\\rparen", TK_rparen},
     {"\\sb", TK_sb}, {"\\scriptscriptstyle", TK_scriptscriptstyle}, {"\\scriptstyle", TK_scriptstyle},
-    {"\\scriptsymbolstyle", TK_scriptsymbolstyle}, {"\\size", TK_size}, {"\\skew", TK_skew}, {"\\slash", TK_slash},
-    {"\\sp", TK_sp}, {"\\space", TK_space}, {"\\sqrt", TK_sqrt}, {"\\struct", TK_struct}, {"\\sum", TK_sum},
-    {"\\symbolstyle", TK_symbolstyle}, {"\\tbinom", TK_tbinom}, {"\\tdiag", TK_tdiag}, {"\\text", TK_text},
-    {"\\textstyle", TK_textstyle}, {"\\tfrac", TK_tfrac}, {"\\thickfrac", TK_thickfrac},
-    {"\\thickspace", TK_thickspace}, {"\\thinspace", TK_thinspace}, {"\\tilde", TK_tilde}, {"\\tover", TK_tover},
-    {"\\underbrace", TK_underbrace}, {"\\underbracket", TK_underbracket}, {"\\undereq", TK_undereq},
+    {"\\scriptsymbolstyle", TK_scriptsymbolstyle, true}, {"\\size", TK_size, true}, {"\\skew", TK_skew},
+    {"\\slash", TK_slash},
+    {"\\sp", TK_sp}, {"\\space", TK_space}, {"\\sqrt", TK_sqrt}, {"\\struct", TK_struct, true}, {"\\sum", TK_sum},
+    {"\\symbolstyle", TK_symbolstyle, true}, {"\\tbinom", TK_tbinom}, {"\\tdiag", TK_tdiag, true}, {"\\text", TK_text},
+    {"\\textstyle", TK_textstyle}, {"\\tfrac", TK_tfrac}, {"\\thickfrac", TK_thickfrac, true},
+    {"\\thickspace", TK_thickspace}, {"\\thinspace", TK_thinspace}, {"\\tilde", TK_tilde}, {"\\tover", TK_tover, true},
+    {"\\underbrace", TK_underbrace}, {"\\underbracket", TK_underbracket}, {"\\undereq", TK_undereq, true},
     {"\\underleftarrow", TK_underleftarrow}, {"\\underleftrightarrow", TK_underleftrightarrow},
     {"\\underline", TK_underline}, {"\\underparen", TK_underparen}, {"\\underrightarrow", TK_underrightarrow},
     {"\\vec", TK_vec}, {"\\vert", TK_vert}, {"\\vfill", TK_vfill}, {"\\vphantom", TK_vphantom},
-    {"\\widehat", TK_widehat}, {"\\widetriangle", TK_widetriangle}, {"\\xiiint", TK_xiiint}, {"\\xiint", TK_xiint},
-    {"\\xint", TK_xint}, {"\\xoiiint", TK_xoiiint}, {"\\xoiint", TK_xoiint}, {"\\xoint", TK_xoint},
+    {"\\widehat", TK_widehat}, {"\\widetriangle", TK_widetriangle, true}, {"\\xiiint", TK_xiiint, true},
+    {"\\xiint", TK_xiint, true},
+    {"\\xint", TK_xint, true}, {"\\xoiiint", TK_xoiiint, true}, {"\\xoiint", TK_xoiint, true},
+    {"\\xoint", TK_xoint, true},
 };
 
 namespace {
@@ -355,13 +357,137 @@ bool WordsMarkValid(const mystring& text, uint32_t q) {
 
 }  // namespace
 
-uint32_t yy_comment_length(const mystring& text, uint32_t p) {
-    const uint32_t n = text.GetLength();
-    uint32_t q = p;
-    while (q < n && ByteAt(text, q) != '\r' && ByteAt(text, q) != '\n') {
+namespace {
+
+// A comment runs from its "%" up to, not including, the next line end (or the end of the text).
+size_t CommentLength(std::string_view text, size_t p) {
+    size_t q = p;
+    while (q < text.size() && !IsLineEnd(static_cast<unsigned char>(text[q]))) {
         ++q;
     }
     return q - p;
+}
+
+bool IsSignedText(std::string_view text) {
+    size_t at = text.find('$');
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    at += text.compare(at, 2, "$$") == 0 ? 2 : 1;
+    if (text.compare(at, kTexSignature.size(), kTexSignature) != 0) {
+        return false;
+    }
+    at += kTexSignature.size();
+    return at < text.size() && IsLineEnd(static_cast<unsigned char>(text[at]));
+}
+
+// The inside of the group the text starts with ("" when it starts with none or the group does not close).
+std::string_view GroupInside(std::string_view text) {
+    if (!text.starts_with('{')) {
+        return {};
+    }
+    int64_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}' && --depth == 0) {
+            return text.substr(1, i - 1);
+        }
+    }
+    return {};
+}
+
+// The marker the writer puts before the content of a construct the dialect has no word for ("\\unsupported" and
+// "_template").
+constexpr std::string_view kUnsupportedWord = "unsupported";
+
+// Whether the control word or symbol at `at` (its backslash; its letters end at `end`) is one of the dialect's own
+// forms.
+bool IsOwnForm(std::string_view text, size_t at, size_t end) {
+    const std::string_view word = text.substr(at + 1, end - at - 1);
+    if (word.empty()) {
+        return end < text.size() && (text[end] == '0' || text[end] == '1');  // the dialect's own spaces
+    }
+    const std::string_view from = text.substr(at);
+    const std::string_view after = text.substr(end);
+    // An accent by its glyph's code and the framed box with its definition before it (as earlier copies wrote it),
+    // which the LaTeX readers do not take.
+    if (from.starts_with("\\mathaccent\"") || from.starts_with(kBoxedDefinitionBefore)) {
+        return true;
+    }
+    if ((word == "int" || word == "oint") && after.starts_with(kJoinedIntegral)) {
+        return true;  // integral signs joined into one
+    }
+    if (word == "mathop" && (from.starts_with(kClockwiseArrow) || from.starts_with(kAnticlockwiseArrow))) {
+        return true;  // the arrow of a contour sign
+    }
+    if (word == "def") {
+        for (const tex_definition& d : kTexDefinitions) {
+            if (from.starts_with(d.definition)) {
+                return true;  // the definition of one of the dialect's words for plain TeX
+            }
+        }
+    }
+    if (word == "hbox" && tex_text_form_point(GroupInside(after)) != 0) {
+        return true;  // a character of code page 1252 as the text plain TeX prints it from ("\\hbox{\\'e}")
+    }
+    if (word == "rm" || word == "bf" || word == "it") {
+        // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.
+        const size_t next = after.find_first_not_of(' ');
+        if (next != std::string_view::npos && next + 1 < after.size() && after[next] == '\\' &&
+            IsAsciiLetterByte(static_cast<unsigned char>(after[next + 1]))) {
+            return true;
+        }
+    }
+    if (word == kUnsupportedWord) {
+        return true;
+    }
+    mystring backslashed("\\");
+    backslashed.Append(word.data(), static_cast<uint32_t>(word.size()));
+    const int32_t row = yy_lookup_keyword(backslashed);
+    return row >= 0 && yy_keywords[row].own;
+}
+
+}  // namespace
+
+tex_ownership tex_text_ownership(std::string_view text) {
+    tex_ownership owner;
+    owner.signedText = IsSignedText(text);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos || last < first + 3 || text.compare(first, 2, "$$") != 0 ||
+        text.compare(last - 1, 2, "$$") != 0) {
+        return owner;
+    }
+    if (owner.signedText) {
+        owner.dialect = true;
+        return owner;
+    }
+    // In any other text a comment is a comment, as TeX reads it: the words in it do not count.
+    for (size_t i = first; i < last; ++i) {
+        const char c = text[i];
+        if (c == '%') {
+            i += CommentLength(text, i);
+        } else if (c == '\\') {
+            size_t end = i + 1;
+            while (end < text.size() && IsAsciiLetterByte(static_cast<unsigned char>(text[end]))) {
+                ++end;
+            }
+            if (IsOwnForm(text, i, end)) {
+                owner.dialect = true;
+                return owner;
+            }
+            // A control symbol's byte ("\\%") is neither a comment nor the start of a word.
+            i = end > i + 1 ? end - 1 : i + 1;
+        }
+    }
+    return owner;
+}
+
+uint32_t yy_comment_length(const mystring& text, uint32_t p) {
+    return static_cast<uint32_t>(CommentLength(std::string_view(std::as_const(text).c_str(), text.GetLength()), p));
 }
 
 bool yy_read_mark(const mystring& text, uint32_t p, yy_mark& out) {
@@ -541,7 +667,7 @@ uint32_t yy_skip_blanks(const mystring& text, uint32_t p) {
         const unsigned char c = ByteAt(text, q);
         if (c == '%') {
             // In a signed text, a mark is no comment to pass over.
-            if (yy_own_text && yy_read_mark(text, q, mark)) {
+            if (g_signedText && yy_read_mark(text, q, mark)) {
                 break;
             }
             q += yy_comment_length(text, q);
@@ -738,8 +864,22 @@ bool IsSpacingKeyword(int32_t token) {
            token == TK_quad || token == TK_qquad;
 }
 
+// The groups open since the brace that opened the argument of a `\text` (0 outside any): plain text, whose runs of
+// characters keep their word spaces.
+uint32_t g_textDepth = 0;
+
 int Emit(int token) {
+    const bool textArgument = yy_last_token == TK_text;
     yy_last_token = token;
+    if (token == TK_LBRACE && (g_textDepth > 0 || textArgument)) {
+        if (g_textDepth++ == 0) {
+            yy_style_request |= kYyTextGroup;
+        }
+    } else if (token == TK_RBRACE && g_textDepth > 0) {
+        --g_textDepth;
+    } else if (token == TK_MATHOPEN || token == TK_MATHCLOSE) {
+        g_textDepth = 0;
+    }
     if (token == TK_LBRACE || token == TK_MATHOPEN) {
         g_opens.push_back(yy_position);
     } else if (token == TK_RBRACE || token == TK_MATHCLOSE) {
@@ -786,7 +926,7 @@ unsigned char At(uint32_t p) { return ByteAt(yy_input, p); }
 // Whether a TeX-only mark stands at the position of a signed text; the position moves past it.
 bool TexOnlyMarkHere() {
     yy_mark mark;
-    if (!yy_own_text || !yy_read_mark(yy_input, yy_position, mark) || mark.kind != tex_mark_kind::TexOnly) {
+    if (!g_signedText || !yy_read_mark(yy_input, yy_position, mark) || mark.kind != tex_mark_kind::TexOnly) {
         return false;
     }
     yy_position = mark.end;
@@ -804,11 +944,29 @@ void ConsumeDollars() {
     yy_position += (yy_position + 1 < Length() && At(yy_position + 1) == '$') ? 2 : 1;
 }
 
+// Whether the blanks from q to end hold a word space of plain text: a blank before any comment (a comment takes its
+// line end with it, as TeX reads it).
+bool HoldsWordSpace(uint32_t q, uint32_t end) {
+    for (; q < end && At(q) != '%'; ++q) {
+        if (text_words::RoleOf(At(q)) == text_words::role::word_space) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// In plain text: blanks stood between the token before (a brace or a character, not a control word, after which TeX
+// passes blanks over) and the one being read.
+bool g_wordSpaceBefore = false;
+
 // A run of ordinary bytes, blanks and comments between them dropped, up to a stop byte, a high-bit byte or the end.
+// In plain text (the argument of `\text`) the run is words of text: the blanks before it (after a brace or a
+// character), between two of its bytes and after it are one blank byte each, a word space.
 int Run(bool inMath) {
     const uint32_t n = Length();
     std::string run;
     uint32_t q = yy_position;
+    const bool words = inMath && g_textDepth > 0;
     while (q < n) {
         const unsigned char c = At(q);
         if (c == '$' || c == '%') {
@@ -817,9 +975,19 @@ int Run(bool inMath) {
         if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}')) {
             break;
         }
+        if (words && text_words::RoleOf(c) != text_words::role::character) {
+            break;  // a control byte in text (a blank ends the run below)
+        }
+        if (words && run.empty() && g_wordSpaceBefore) {
+            run.push_back(' ');
+        }
         run.push_back(static_cast<char>(c));
         ++q;
-        q += yy_skip_blanks(yy_input, q);
+        const uint32_t blanks = yy_skip_blanks(yy_input, q);
+        if (words && blanks > 0 && q + blanks < n && HoldsWordSpace(q, q + blanks)) {
+            run.push_back(' ');
+        }
+        q += blanks;
     }
     yy_position = q;
     if (run.size() == 1) {
@@ -1061,7 +1229,7 @@ int MatrixWord() {
 // column, defined in front for TeX): the columns' letters are TeX's, the word is "\\matrix" for the reader, whose
 // alignments follow it in a mark. 0, nothing consumed, for any other word or text.
 int AlignedMatrixWord(const mystring& word) {
-    if (!yy_own_text || std::string_view(std::as_const(word).c_str(), word.GetLength()) != "\\alignedmatrix") {
+    if (!g_signedText || std::string_view(std::as_const(word).c_str(), word.GetLength()) != "\\alignedmatrix") {
         return 0;
     }
     const uint32_t n = Length();
@@ -1089,7 +1257,7 @@ int AlignedMatrixWord(const mystring& word) {
 int AlignmentDigits() {
     uint32_t q = yy_position;
     yy_mark mark;
-    if (yy_own_text && yy_read_mark(yy_input, q, mark) && mark.kind == tex_mark_kind::Align) {
+    if (g_signedText && yy_read_mark(yy_input, q, mark) && mark.kind == tex_mark_kind::Align) {
         if (AlignMarkDigits(mark).empty()) {
             // Any other alignment mark names none: the word is dropped, the mark passed over as a comment.
             yy_last_token = TK_eqalign;
@@ -1332,7 +1500,7 @@ int SpaceWord(int32_t token) {
         return Emit(token);
     }
     yy_mark mark;
-    if (yy_own_text && yy_read_mark(yy_input, yy_position, mark) && mark.kind == tex_mark_kind::Space) {
+    if (g_signedText && yy_read_mark(yy_input, yy_position, mark) && mark.kind == tex_mark_kind::Space) {
         yy_position = mark.end;
     }
     return kDropped;
@@ -1545,14 +1713,14 @@ int ControlWord() {
     // The marker the writer puts before the content of a construct the dialect has no word for: passed over, the
     // content stands (TeX, given the definition in front, sets nothing of it either).
     static constexpr std::string_view kUnsupportedRest = "_template";
-    if (name == "unsupported" && yy_position + kUnsupportedRest.size() <= Length() &&
+    if (name == kUnsupportedWord && yy_position + kUnsupportedRest.size() <= Length() &&
         std::string_view(std::as_const(yy_input).c_str() + yy_position, kUnsupportedRest.size()) == kUnsupportedRest) {
         yy_position += static_cast<uint32_t>(kUnsupportedRest.size());
         return kDropped;
     }
     // The words the writer puts where the dialect has no form of its own ("\\unsupported_template", the integrals
     // of four and five signs) are the dialect's: read as their letters, they do not make the text another reader's.
-    static constexpr std::string_view kOwnUnread[] = {"unsupported", "xiiiint", "xiiiiint"};
+    static constexpr std::string_view kOwnUnread[] = {kUnsupportedWord, "xiiiint", "xiiiiint"};
     if (g_unknownWord.empty() && std::find(std::begin(kOwnUnread), std::end(kOwnUnread), name) == std::end(kOwnUnread)) {
         g_unknownWord.assign("\\").append(name.data(), name.size());
         g_unknownAt = yy_position;
@@ -1721,7 +1889,11 @@ int NextToken() {
         return Emit(TK_START);
     }
     for (;;) {
+        const uint32_t before = yy_position;
         SkipBlanksHere();
+        g_wordSpaceBefore = g_textDepth > 0 && before < yy_position && HoldsWordSpace(before, yy_position) &&
+                            (yy_last_token == TK_LBRACE || yy_last_token == TK_RBRACE || yy_last_token == TK_CHAR ||
+                             yy_last_token == TK_TEXT);
         if (yy_last_token == TK_END) {
             return -1;
         }
@@ -1755,8 +1927,16 @@ void yy_lexer_reset() {
     g_closedTo = 0;
     g_unknownWord.clear();
     g_unknownAt = 0;
-    yy_own_text = yy_is_signed_text(std::string_view(std::as_const(yy_input).c_str(), yy_input.GetLength()));
+    g_textDepth = 0;
+    g_wordSpaceBefore = false;
     EnsureIndices();
+    const std::string_view text(std::as_const(yy_input).c_str(), yy_input.GetLength());
+    g_signedText = tex_text_ownership(text).signedText;
+}
+
+void yy_lexer_finish() {
+    g_signedText = false;
+    g_textDepth = 0;
 }
 
 const std::string& yy_unknown_word() { return g_unknownWord; }

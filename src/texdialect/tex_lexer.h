@@ -36,17 +36,31 @@ extern uint32_t yy_position;      // the next unread byte
 extern bool yy_started;           // the first "$" has been found
 extern int32_t yy_last_token;     // the token returned (or remembered) last
 extern int32_t yy_math_mode;      // TK_MATHOPEN inside a math segment, TK_MATHCLOSE outside
-extern uint16_t yy_style_request; // bit 0 `\mathstyle`, bit 1 the other style keywords; the actions clear it
+extern uint16_t yy_style_request; // bit 0 `\mathstyle`, bit 1 the other style keywords, bit 2 (kYyTextGroup) the
+                                  // brace just read opens the argument of `\text`; the actions clear it
+// Set in `yy_style_request` by the brace that opens the argument of `\text`: that group is plain text, read word by
+// word (text_words.h). Inside it a run of characters keeps its blanks, one blank byte for each word space.
+inline constexpr uint16_t kYyTextGroup = 4;
 
 // The line the writer puts right after the opening "$$" of a text in which comments carry what plain TeX cannot say
 // (a sign's name, a code point, a sizing, a space's kind, an alignment, a face or a size). TeX skips it as it skips
 // every comment. Only in a text signed so are such comments read; in any other text every comment is a comment, as
 // TeX reads it.
 inline constexpr std::string_view kTexSignature = "%Quintalex-TeX";
-// Whether a text is signed: its first "$" or "$$" is followed by the signature and a line end.
-bool yy_is_signed_text(std::string_view text);
-// Whether the text read now (`yy_input`) is signed; set by the lexer's reset.
-extern bool yy_own_text;
+// Whose a text is: the one answer the paste, the file readers and the lexer take.
+struct tex_ownership {
+    // Signed by the writer: its first "$" or "$$" is followed by the signature and a line end. Only in such a
+    // text are the marks in comments read.
+    bool signedText = false;
+    // Display math between "$$" and "$$" (blanks around it allowed) that is signed or uses, outside its comments,
+    // a word or form of the dialect's own, one that LaTeX does not have or reads otherwise (a keyword the table
+    // marks as the dialect's own, the dialect's spaces "\0" and "\1", a definition it writes in front, integral
+    // signs joined into one, an arrowed contour sign, an accent by its glyph's code, a style word before a
+    // symbol's name, a character in the text plain TeX prints it from): the dialect's reader reads it before any
+    // LaTeX reading.
+    bool dialect = false;
+};
+tex_ownership tex_text_ownership(std::string_view text);
 
 // A `\font` definition: the name (without backslash) and its text.
 struct yyfontdef_t {
@@ -59,10 +73,12 @@ void yyfontdef_free(yyfontdef_t* def);
 // The reader's definitions, keyed by name; they last for one parse.
 extern myrbtree<yyfontdef_t> yy_fontdefs;
 
-// One keyword: its name with the backslash, and its token.
+// One keyword: its name with the backslash, its token, and whether the word is the dialect's own (LaTeX has no
+// such word or reads it otherwise), which makes a text that uses it the dialect's.
 struct yy_keyword {
     const char* name;
     int32_t token;
+    bool own = false;
 };
 // The 193 keywords in byte order of their names.
 extern const yy_keyword yy_keywords[];
@@ -362,8 +378,10 @@ inline constexpr tex_space_word kTexSpaceWords[8] = {
 bool yy_takes_one_char(int32_t token);
 bool yy_is_big_operator(int32_t token);
 
-// Resets the lexer for a new text (part of the reader initialisation).
+// Resets the lexer for a new text (part of the reader initialisation); takes the text's ownership for this read.
 void yy_lexer_reset();
+// Ends a read (part of the reader cleanup): nothing of the text's ownership stays for the next.
+void yy_lexer_finish();
 // The first control word of the last text read that is no keyword, function, symbol or `\font` name (with its
 // backslash; "" when every word was known), and the byte position after it.
 const std::string& yy_unknown_word();

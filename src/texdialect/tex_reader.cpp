@@ -72,134 +72,9 @@ size_t ClosingBracket(const std::string& text, size_t p) {
     return std::string::npos;
 }
 
-// The text with every comment blanked out: from a "%" that no backslash escapes to the end of its line.
-std::string WithoutComments(const std::string& text) {
-    std::string out = text;
-    bool comment = false;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const char c = out[i];
-        if (c == '\r' || c == '\n') {
-            comment = false;
-        } else if (comment) {
-            out[i] = ' ';
-        } else if (c == '\\') {
-            ++i;
-        } else if (c == '%') {
-            comment = true;
-            out[i] = ' ';
-        }
-    }
-    return out;
-}
-
-bool UsesOwnForms(const std::string& text, size_t first, size_t last);
-
-// The inside of the group the text starts with ("" when it starts with none or the group does not close).
-std::string_view GroupInside(std::string_view text) {
-    if (!text.starts_with('{')) {
-        return {};
-    }
-    int64_t depth = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            ++i;
-        } else if (text[i] == '{') {
-            ++depth;
-        } else if (text[i] == '}' && --depth == 0) {
-            return text.substr(1, i - 1);
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
-bool tex_is_dialect_text(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    if (first == std::string::npos || last < first + 3 || text.compare(first, 2, "$$") != 0 ||
-        text.compare(last - 1, 2, "$$") != 0) {
-        return false;
-    }
-    // The program's own text, whose comments carry what plain TeX cannot say.
-    if (yy_is_signed_text(text)) {
-        return true;
-    }
-    // In any other text a comment is a comment: the words in it do not count.
-    return UsesOwnForms(WithoutComments(text), first, last);
-}
-
-namespace {
-
-// Whether a text (its comments blanked) uses one of the dialect's own forms between `first` and `last`.
-bool UsesOwnForms(const std::string& text, size_t first, size_t last) {
-    // An accent by its glyph's code and the framed box with its definition before it (as earlier copies wrote it),
-    // which the LaTeX readers do not take.
-    if (text.find("\\mathaccent\"", first) < last || text.find(kBoxedDefinitionBefore, first) < last) {
-        return true;
-    }
-    // The words the dialect writes whose meaning LaTeX does not share.
-    static constexpr std::string_view kOwnWords[] = {
-        "cr",         "matrix",      "eqleft",       "eqright",           "eqcenter",    "eqtop",
-        "eqbase",     "eqbottom",    "of",           "mathstyle",         "fullstyle",   "symbolstyle",
-        "scriptsymbolstyle", "size", "font",         "croot",             "csqrt",       "bleft",
-        "bright",     "cleft",       "cright",       "midbar",            "cmid",        "bmid",
-        "cparallel",  "bparallel",   "tover",        "dover",             "thickfrac",   "division",
-        "rdivision",  "diag",        "tdiag",        "lopenbracket",      "ropenbracket", "lbbracket",
-        "rbbracket",  "overeq",      "undereq",      "widetriangle",      "unsupported", "dvert",
-        "bprime",     "xint",        "xiint",        "xiiint",            "xoint",       "xoiint",
-        "xoiiint",    "gather",      "noalign",      "struct"};
-    for (size_t at = text.find('\\', first); at != std::string::npos && at < last; at = text.find('\\', at + 1)) {
-        const size_t begin = at + 1;
-        if (begin < text.size() && (text[begin] == '0' || text[begin] == '1')) {
-            return true;  // the dialect's own spaces
-        }
-        size_t end = begin;
-        while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z'))) {
-            ++end;
-        }
-        const std::string_view word(text.data() + begin, end - begin);
-        const std::string_view after(text.data() + end, text.size() - end);
-        if ((word == "int" || word == "oint") && after.starts_with(kJoinedIntegral)) {
-            return true;  // integral signs joined into one
-        }
-        if (word == "mathop" && (std::string_view(text.data() + at, text.size() - at).starts_with(kClockwiseArrow) ||
-                                 std::string_view(text.data() + at, text.size() - at).starts_with(kAnticlockwiseArrow))) {
-            return true;  // the arrow of a contour sign
-        }
-        const std::string_view from(text.data() + at, text.size() - at);
-        if (word == "def") {
-            for (const tex_definition& d : kTexDefinitions) {
-                if (from.starts_with(d.definition)) {
-                    return true;  // the definition of one of the dialect's words for plain TeX
-                }
-            }
-        }
-        if (word == "hbox" && tex_text_form_point(GroupInside(after)) != 0) {
-            return true;  // a character of code page 1252 as the text plain TeX prints it from ("\\hbox{\\'e}")
-        }
-        if (word == "rm" || word == "bf" || word == "it") {
-            // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.
-            size_t next = end;
-            while (next < text.size() && text[next] == ' ') {
-                ++next;
-            }
-            if (next + 1 < text.size() && text[next] == '\\' &&
-                ((text[next + 1] >= 'a' && text[next + 1] <= 'z') || (text[next + 1] >= 'A' && text[next + 1] <= 'Z'))) {
-                return true;
-            }
-        }
-        for (const std::string_view own : kOwnWords) {
-            if (word == own) {
-                return true;
-            }
-        }
-        at = end > at ? end - 1 : at;
-    }
-    return false;
-}
-
-}  // namespace
+bool tex_is_dialect_text(const std::string& text) { return tex_text_ownership(text).dialect; }
 
 void yy_set_rule_entry(int rule, yy_rule_entry entry) {
     if (rule >= 1 && rule <= kYyRuleCount) {
@@ -370,6 +245,7 @@ void yy_reader_init() {
 }
 
 void yy_reader_cleanup(bool accepted) {
+    yy_lexer_finish();
     Guarded("the reader's cleanup failed", [] { yy_fontdefs.Reset(); });
     yy_run_reset(accepted ? yy_reset_reason::Accepted : yy_reset_reason::Failed);
 }

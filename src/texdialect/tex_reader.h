@@ -31,13 +31,8 @@ void yy_note_recovery(int rule);
 // byte positions of the text read); "" otherwise.
 const std::string& yy_reader_warning();
 
-// Whether the text is display math between "$$" and "$$" (blanks around it allowed) that uses a control word of
-// this dialect's own, one that LaTeX does not have or reads otherwise: the alignment words ("\eqright", ...),
-// line breaks "\cr", "\matrix", "\root" with "\of", a style word before a symbol, the style and size words
-// ("\mathstyle", "\size", ...), the dialect's brackets, fractions and spaces ("\bleft", "\tover", "\0", ...),
-// integral signs joined into one and the arrowed contour signs, a character in the text plain TeX prints it from
-// ("\hbox{\'e}"). Such text is the dialect's own, and so is a text the writer signed (kTexSignature). In any other
-// text the words inside comments do not count.
+// Whether the text is the dialect's own display math, which the paste hands to the dialect's reader before any
+// LaTeX reading: the `dialect` answer of tex_text_ownership (tex_lexer.h).
 bool tex_is_dialect_text(const std::string& text);
 
 // Rewrites each bracketed root "\sqrt[index]" as "\root{index}\of " for the parser.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,10 +28,12 @@
 #include "elements/celem_widesymbol.h"
 #include "foundation/helpers.h"
 #include "foundation/myvm.h"
+#include "foundation/text_words.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/color_use.h"
 #include "model/ceqn_table.h"
+#include "model/char_styles.h"
 #include "model/glyph.h"
 #include "model/info.h"
 #include "templates/box_template.h"
@@ -240,6 +243,54 @@ ceq* CharOfByte(unsigned char c) {
         }
     }
     return node;
+}
+
+// The window's space between two words of text, the one the LaTeX reader gives a blank of plain text ("\\;").
+constexpr uint32_t kTextWordSpace = 12;
+
+// Bytes of plain text (the argument of "\\text"), as every reader reads plain text (text_words.h): each character in
+// the Text style as its own, the blank byte the lexer puts for the blanks between words a word space (a no-break
+// space the text names, "\\hbox{~}", stays that character). Null for no bytes.
+ceq* TextOfBytes(std::string_view bytes) {
+    return MakeRun(static_cast<uint32_t>(bytes.size()), [&](uint32_t i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == ' ') {
+            return celem_space::Create(kTextWordSpace);
+        }
+        // "+" and "=" are the signs in text too, as the LaTeX reader and the window's own text read them.
+        ceq* c = byte == '+' || byte == '=' ? CharOfByte(byte) : celem_char::Create(0, byte);
+        if (c != nullptr) {
+            c->style = char_style::kText;
+            c->flags |= ceq::kFlagOwnStyle;
+        }
+        return c;
+    });
+}
+
+// Plain text that is one function name alone ("\\text{sin}", "\\text{Re}") keeps the reading the LaTeX reader gives
+// it: the name's letters upright in the face of the Function style, as the window shows them outside text. False,
+// nothing changed, for any other text.
+bool ReadAsFunctionName(ceq* box) {
+    std::string letters;
+    for (const ceq* n = box->firstChild; n != nullptr; n = n->next) {
+        if (n->kind != ceq::kChar || n->subtype != 0 || n->style != char_style::kText || n->param > 0x7F ||
+            !char_style::IsAsciiLetter(n->param) || n->firstChild != nullptr || ceq::HasAccents(n)) {
+            return false;
+        }
+        letters += static_cast<char>(n->param);
+    }
+    if (letters.empty() || (yy_lookup_function(letters) < 0 && letters != "Re")) {
+        return false;
+    }
+    const ceqn_style& function = ceqn_table::GetDefaultStyle(char_style::kFunction);
+    for (ceq* n = box->firstChild; n != nullptr; n = n->next) {
+        n->style = char_style::kVariable;
+        n->flags &= ~ceq::kFlagOwnStyle;
+        n->own.face = function.face;
+        n->own.styleBits = 0;
+        n->flags |= ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits;
+    }
+    return true;
 }
 
 // A double-byte character in the text style. A lead byte without its second byte (the text ended) stays an
@@ -987,9 +1038,16 @@ constexpr mathop_form kMathOps[8] = {
 int Leaf(int rule, yy_value* result, yy_value* rhs) {
     const yy_value& v = rhs[0];
     ceq* made = nullptr;
+    const bool text = Env()->text;
     switch (rule) {
-        case 66: made = CharOfByte(static_cast<unsigned char>(v.text[0])); break;
-        case 67: made = MakeRun(TextLength(v), [&](uint32_t i) { return CharOfByte(static_cast<unsigned char>(v.text[i])); }); break;
+        case 66:
+            made = text ? TextOfBytes(std::string_view(v.text, 1)) : CharOfByte(static_cast<unsigned char>(v.text[0]));
+            break;
+        case 67:
+            made = text ? TextOfBytes(std::string_view(v.text, TextLength(v))) : MakeRun(TextLength(v), [&](uint32_t i) {
+                return CharOfByte(static_cast<unsigned char>(v.text[i]));
+            });
+            break;
         case 68: made = DoubleByteChar(v.code); break;
         case 304: made = celem_char::Create(2, v.row); break;
         case 305:
@@ -1198,6 +1256,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
                 env->font.face.Empty();
                 env->font.style = 0;
             }
+            env->text = (top != nullptr && top->text) || (yy_style_request & kYyTextGroup) != 0;
             PushEnv(env);
             yy_style_request = 0;
             result->node = nullptr;
@@ -1244,7 +1303,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             if (rule == 11) {
                 yy_mark_mathstyle(box);
             } else if (rule == 12) {
-                yy_apply_text_style(box, 7);
+                if (!ReadAsFunctionName(box)) {
+                    yy_apply_text_style(box, 7);
+                }
             } else {
                 yy_apply_size(box, static_cast<uint32_t>(rule - 13));
             }

@@ -253,6 +253,47 @@ TEST(PastedTexDialect, EveryEquationTheDialectWritesReadsBackTheSame) {
     }
 }
 
+// Words of text copied as Plain TeX ("\\text{...}") paste back as the same characters in the Text style, word by
+// word with their word spaces, as the LaTeX paste holds them: no function name is cut out of a word. The dialect's
+// "\\text" of several words, in a text of its own, reads as the LaTeX reader reads the same "\\text", and a function
+// name alone in it keeps the reading the LaTeX reader gives it.
+TEST(PastedTexDialect, WordsOfTextReadBackAsThoseWords) {
+    for (const char* source :
+         {"\\text{constant}", "\\text{using the maximal tangent}", "x=\\text{Determinant}+\\text{model}",
+          "\\text{internally}\\,y", "\\text{\xC4\xB0stanbul}", "S_{\\text{cosine}}", "\\text{a+b=2}-c",
+          "\\text{sin}", "\\text{Re}"}) {
+        SCOPED_TRACE(source);
+        const std::string first = Pasted(source);
+        const std::string tex = DialectOf(first);
+        SCOPED_TRACE(tex);
+        EXPECT_EQ(ContentOf(Pasted(tex)), ContentOf(first));
+    }
+    const std::string own = "$$\\def\\text#1{{\\rm#1}}";
+    for (const char* text : {"\\text{using the maximal tangent}", "x+\\text{ if }y", "\\text{sin}", "\\text{Re}",
+                             "\\text{a+b=2, constant}"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(tex_is_dialect_text(own + text + "$$"));
+        EXPECT_EQ(ContentOf(Pasted(own + text + "$$")), ContentOf(Pasted(text)));
+    }
+}
+
+// pdftex sets the Plain TeX copy of words of text as those words, in the text face with their word spaces, and
+// cuts no function name out of them. Skipped where pdftex or pdftotext is missing.
+TEST(PastedTexDialect, PlainTexSetsWordsOfTextAsWords) {
+    testtools::ScratchFolder scratch("qx_plain_tex_words_");
+    for (const char* tool : {"pdftex", "pdftotext"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            QX_SKIP_WITHOUT_TOOL(tool << " is not installed");
+        }
+    }
+    std::string tex = DialectOf(Pasted("\\text{using the maximal tangent}+\\text{constant}"));
+    std::replace(tex.begin(), tex.end(), '\r', '\n');
+    EXPECT_EQ(texpaste::PdftexFaults(scratch, "words", tex), "");
+    const testtools::ToolResult text = scratch.Run({"pdftotext", (scratch.Path() / "words.pdf").string(), "-"});
+    ASSERT_EQ(text.Exit, 0) << text.Output;
+    EXPECT_EQ(text.Output.substr(0, text.Output.find_first_of("\n\f")), "using the maximal tangent + constant") << tex;
+}
+
 // The texts of the dialect as a user pastes them: a derivation's matrix, the program's lines.
 TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
     const struct {
@@ -399,6 +440,7 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         // Text in a face of the equation's: the face is no font file of TeX's.
         {"S_{\\text{new}}=S_{\\text{old}}", "Snew=Sold", ""},
         {"\\text{if}\\,x", "ifx", ""},
+        {"\\text{using the maximal tangent}", "usingthemaximaltangent", ""},
         // The window's alphabets and bold italic in plain TeX's faces.
         {"\\mathbb{E}+\\mathcal{L}+\\mathtt{x}+\\boldsymbol{a}", "E+L+x+a", ""},
         // The degree, the script-size fraction, a size of its own, limits on a base that is no operator and on a

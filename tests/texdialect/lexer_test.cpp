@@ -10,6 +10,7 @@
 
 namespace {
 
+using textest::Import;
 using textest::Lex;
 using textest::Numbers;
 
@@ -329,6 +330,44 @@ TEST(TexLexer, NumbersHoldToTheIntegerRange) {
         ASSERT_GT(t.size(), c.at) << c.text;
         EXPECT_EQ(t[c.at].value.number, c.value) << c.text;
     }
+}
+
+// Whose a text is: signed by the writer (its marks are read), the dialect's own display math (a word or form of its
+// own outside comments, read by the dialect's reader before any LaTeX reading), or another reader's. A read of a
+// signed text leaves nothing of its ownership behind: outside a read a mark is a comment again.
+TEST(TexLexer, OneAnswerToWhoseTextItIs) {
+    const std::string sign = std::string(kTexSignature);
+    const struct {
+        std::string text;
+        bool signedText;
+        bool dialect;
+    } cases[] = {
+        {"$$" + sign + "\nx$$", true, true},
+        {" \r\n$$" + sign + "\r\nx$$\n", true, true},
+        {"$" + sign + "\nx$", true, false},   // signed, but no display math
+        {"$$" + sign + " x$$", false, false},  // the signature is a line of its own
+        {"$$a\\eqright{b}$$", false, true},
+        {"$$x\\0y$$", false, true},
+        {"$$\\def\\tover{\\over}{{1}\\tover{2}}$$", false, true},
+        {"$$\\hbox{\\'e}$$", false, true},
+        {"$${\\rm \\alpha}$$", false, true},
+        {"$$\\int\\!\\!\\!\\int x$$", false, true},
+        {"$$\\frac{a}{b}+\\text{if}$$", false, false},
+        // In a text nobody signed a comment is a comment, and an escaped "%" starts none.
+        {"$$x % \\eqright\n+1$$", false, false},
+        {"$$x \\% \\eqright+1$$", false, true},
+        {"$$\\unsupported_template x$$", false, true},
+        {"$$\\xiiiint x$$", false, false},
+    };
+    for (const auto& c : cases) {
+        const tex_ownership owner = tex_text_ownership(c.text);
+        EXPECT_EQ(owner.signedText, c.signedText) << c.text;
+        EXPECT_EQ(owner.dialect, c.dialect) << c.text;
+        EXPECT_EQ(tex_is_dialect_text(c.text), c.dialect) << c.text;
+    }
+    EXPECT_TRUE(Import("$$" + sign + "\nx\\,%@space 9\ny$$"));
+    const mystring marked("%@tex\n x");
+    EXPECT_EQ(yy_skip_blanks(marked, 0), marked.GetLength() - 1);
 }
 
 TEST(TexLexer, ScanningHelpers) {

@@ -612,6 +612,40 @@ TEST(TexTree, FunctionWordsKeepTheirStyleWhereTheEquationWouldNotFindThem) {
     }
 }
 
+// The argument of "\\text" is plain text, read word by word as every reader reads it: each character in the Text
+// style as its own (a function name inside a word stays letters of that word, a digit and a hyphen stay characters
+// of the text, "+" and "=" the signs), the blanks between two words one word space, a comment nothing.
+TEST(TexTree, TheArgumentOfTextIsWordsOfText) {
+    const Case cases[] = {
+        {"$$\\text{constant}$$", "{c o n s t a n t}"},
+        {"$$\\text{using the  maximal\ntangent}$$", "{u s i n g _12 t h e _12 m a x i m a l _12 t a n g e n t}"},
+        {"$$\\text{a+b=2-c}-c$$", "{a S378 b S187 2 - c S291 c}"},
+        {"$$\\text{co%note\nsine {of} x}$$", "{c o s i n e _12 o f _12 x}"},
+        {"$$\\text{into}\\int$$", "{i n t o T30({},I0x1)}"},
+        // A function name alone is the name's letters, upright in the face of the Function style.
+        {"$$\\text{sin}x$$", "{s i n x}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+    // Every letter of the text is a character of the Text style of its own.
+    for (const char* text :
+         {"$$\\text{constant}$$", "$$\\text{using the maximal tangent}$$", "$$\\text{co%x\nsine {of} x}$$"}) {
+        Tree t(text);
+        ASSERT_NE(t.root, nullptr);
+        std::vector<const ceq*> pending{t.root->firstChild};
+        while (!pending.empty()) {
+            const ceq* n = pending.back();
+            pending.pop_back();
+            for (; n != nullptr; n = n->next) {
+                if (n->kind == ceq::kChar) {
+                    EXPECT_EQ(n->style, 7u) << text << " " << static_cast<char>(n->param);
+                    EXPECT_NE(n->flags & ceq::kFlagOwnStyle, 0u) << text;
+                }
+                pending.push_back(n->firstChild);
+            }
+        }
+    }
+}
+
 // In a signed text the alignments after "\\eqalign" and what the writer puts for TeX alone (braces round a pile in a
 // slot, round a matrix with its column template, "\\mathop" before a base of limits) are read where the writer puts
 // them: a slot's pile keeps its alignment, and the braces and operator leave what they hold as it stands.

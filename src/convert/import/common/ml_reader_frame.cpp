@@ -13,6 +13,7 @@
 #include "convert/tree/ml_vocab_words.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/helpers.h"
+#include "foundation/text_words.h"
 #include "platform/codepage.h"
 
 CMlReaderFrame::CMlReaderFrame(const MlConvertOptions& options, const char* className, int32_t formatError)
@@ -261,11 +262,12 @@ bool CMlReaderFrame::AppendText(std::string_view text, const CMlAttribute& style
     };
     for (size_t pos = 0; pos < text.size();) {
         const uint32_t code = NextTextCharacter(text, pos);
-        if (code == ' ' || code == '\t' || code == '\r' || code == '\n' || code == 0xA0) {
+        const text_words::role role = text_words::RoleOf(code);
+        if (role == text_words::role::word_space) {
             blank = true;
             continue;
         }
-        if (code < 0x20 || code == 0x7F) {
+        if (role == text_words::role::nothing) {
             continue;
         }
         if (blank && !wordSpace()) {

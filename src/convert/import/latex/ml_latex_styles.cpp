@@ -15,6 +15,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/c_locale.h"
 #include "foundation/helpers.h"
+#include "foundation/text_words.h"
 
 namespace {
 
@@ -24,16 +25,7 @@ constexpr const char* kReadMSpace = "CMlLatex::ReadMSpace";
 // text: one function name the window knows ("Im", "Re", "sin") stays the upright name, and one sign beyond the
 // code pages that TeX sets only in text ("\\mbox{\xEF\xBE\x9F}", as the LaTeX copies write it) stays that sign.
 bool KeepsItsOwnReading(std::string_view text) {
-    const auto trim = [](std::string_view& t) {
-        const size_t first = t.find_first_not_of(" \t\r\n");
-        const size_t last = t.find_last_not_of(" \t\r\n");
-        t = first == std::string_view::npos ? std::string_view() : t.substr(first, last - first + 1);
-    };
-    trim(text);
-    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') {
-        text = text.substr(1, text.size() - 2);
-        trim(text);
-    }
+    text = text_words::Whole(text);
     if (MlIsKnownFunctionName(text)) {
         return true;
     }
