@@ -48,10 +48,23 @@ bool Escaped(const std::string& text, size_t at) {
     return slashes % 2 == 1;
 }
 
-// The segments as a plain search finds them: every opening from the start, every closing candidate with its
-// braces counted afresh.
+// The text with TeX's comments blanked out: from each "%" that no backslash escapes to its line end.
+std::string WithoutComments(const std::string& text) {
+    std::string out = text;
+    for (size_t at = 0; at < out.size(); ++at) {
+        if (out[at] == '%' && !Escaped(text, at)) {
+            for (; at < out.size() && out[at] != '\r' && out[at] != '\n'; ++at) {
+                out[at] = ' ';
+            }
+        }
+    }
+    return out;
+}
 
-bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uint32_t& mode, int32_t& error) {
+// The segments as a plain search finds them in the text with its comments blanked out: every opening from the
+// start, every closing candidate with its braces counted afresh.
+bool ReferenceFind(const std::string& original, int32_t n, std::string& segment, uint32_t& mode, int32_t& error) {
+    const std::string text = WithoutComments(original);
     size_t pos = 0;
     size_t begin = 0;
     size_t end = 0;
@@ -101,7 +114,7 @@ bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uin
         }
         pos = end + MlLatexDelimiters[row].Close.size();
     }
-    segment = text.substr(begin, end - begin);
+    segment = original.substr(begin, end - begin);
     mode = MlLatexDelimiters[row].Mode;
     return true;
 }
@@ -124,6 +137,13 @@ TEST_F(LatexSegments, DelimitersGiveTheSegmentAndItsMode) {
         {"\\begin{equation}e\\end{equation} \\(f\\)", 2, "f", 2},
         {"\\begin{math}m\\end{math}\\begin{displaymath}d\\end{displaymath}", 2, "d", 1},
         {"50\\$ and $20\\$$", 1, "20\\$", 2},  // "\$" is the dollar sign: it neither opens nor closes
+        // Nothing in a comment opens or closes a segment, counts as a brace or begins a document's body.
+        {"% $a$\n$b$", 1, "b", 2},
+        {"$a % $\r\n+b$", 1, "a % $\r\n+b", 2},
+        {"\\[a % }\n\\]", 1, "a % }\n", 1},
+        {"\\\\% $a$\n$b$", 1, "b", 2},
+        {"50\\% $a$", 1, "a", 2},
+        {"% \\begin{document}\n$a$\n\\begin{document}$b$", 1, "b", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -143,6 +163,7 @@ TEST_F(LatexSegments, MissingOrOpenSegmentsFailWithTheirCodes) {
         {"$a$", 0, 10}, {"$a$", 2, 10}, {"x^2", 1, 10}, {"$a", 1, 8}, {"\\(a", 1, 8}, {"${a$", 1, 8},
         // A dollar within the text of a formula is maths in the text, no segment: the formula has none.
         {"\\text{for $a$ and $b$}", 1, 10}, {"a\\tag{$1$} b", 1, 10},
+        {"% $a$", 1, 10}, {"$a % $", 1, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -318,12 +339,16 @@ TEST_F(LatexSegments, HeaderLinesGiveTheirValues) {
     EXPECT_EQ(version, "8.42");
     EXPECT_EQ(tex, "2");
     EXPECT_FALSE(back);
-    // A value without a line end after it is empty; a lone CR or LF ends a line too.
-    ASSERT_TRUE(MlReadLatexHeader("$%Translator T\r%Quintalex 9\n%TeX 3$", LatexOptions(), translator, version, tex,
-                                  back, backText));
+    // A lone CR or LF ends a line too.
+    ASSERT_TRUE(MlReadLatexHeader("$%Translator T\r%Quintalex 9\n%TeX 3\nx$", LatexOptions(), translator, version,
+                                  tex, back, backText));
     EXPECT_EQ(translator, "T");
     EXPECT_EQ(version, "9");
-    EXPECT_EQ(tex, "");
+    EXPECT_EQ(tex, "3");
+    // The dollar of a comment closes nothing: a text whose last header line holds the closing dollar has no
+    // segment.
+    EXPECT_FALSE(MlReadLatexHeader("$%Translator T\r%TeX 3$", LatexOptions(), translator, version, tex, back,
+                                   backText));
     ASSERT_TRUE(MlReadLatexHeader("$$%TeX 1\n$$", LatexOptions(), translator, version, tex, back, backText));
     EXPECT_TRUE(back);
     EXPECT_EQ(backText, "$$%TeX 1\n$$");

@@ -2,6 +2,7 @@
 #include "convert/import/latex/ml_latex.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "convert/import/latex/ml_latex_text.h"
@@ -17,15 +18,27 @@ constexpr size_t kNone = std::string_view::npos;
 
 // Walks the math segments of a text from its start, one after the other, each search going on where the last
 // one ended. The next place of every opening text is kept until the walk passes it, and braces are counted once
-// per closing candidate as the candidates move on, so that walking all segments of a text costs one pass.
+// per closing candidate as the candidates move on, so that walking all segments of a text costs one pass. A
+// comment is passed over as TeX passes it: nothing in it opens or closes a segment or counts as a brace.
 class SegmentScanner {
 public:
     explicit SegmentScanner(std::string_view text) : text_(text) {
         next_.fill(kUnsearched);
+        // A "%" that no backslash escapes comments out the rest of its line.
+        for (size_t at = text_.find('%'); at != kNone; at = text_.find('%', at + 1)) {
+            if (!Escaped(at)) {
+                const size_t end = std::min(text_.find_first_of("\r\n", at), text_.size());
+                comments_.push_back({at, end});
+                at = end;
+                if (at == text_.size()) {
+                    break;
+                }
+            }
+        }
         // A whole document's maths is in its body: TeX sets nothing of its preamble, whose definitions may hold
         // maths of their own.
         static constexpr std::string_view kBody = "\\begin{document}";
-        if (const size_t body = text_.find(kBody); body != kNone) {
+        if (const size_t body = Find(kBody, 0); body != kNone) {
             pos_ = body + kBody.size();
             walked_ = pos_;
         }
@@ -37,9 +50,9 @@ public:
         for (size_t r = 0; r < MlLatexDelimiters.size(); ++r) {
             size_t& at = next_[r];
             if (at == kUnsearched || (at != kNone && at < pos_)) {
-                at = text_.find(MlLatexDelimiters[r].Open, pos_);
+                at = Find(MlLatexDelimiters[r].Open, pos_);
                 while (at != kNone && !Opens(at, MlLatexDelimiters[r].Open)) {
-                    at = text_.find(MlLatexDelimiters[r].Open, at + 1);
+                    at = Find(MlLatexDelimiters[r].Open, at + 1);
                 }
             }
             if (at != kNone && (open == kNone || at < open)) {
@@ -57,7 +70,7 @@ public:
         size_t closing = 0;
         size_t from = open + 1;
         while (true) {
-            const size_t candidate = text_.find(delimiter.Close, from);
+            const size_t candidate = Find(delimiter.Close, from);
             if (candidate == kNone) {
                 return MlErrIllegalLatex;
             }
@@ -67,7 +80,7 @@ public:
             }
             for (; scanned < candidate; ++scanned) {
                 const char c = text_[scanned];
-                if ((c == '{' || c == '}') && Counts(start, scanned)) {
+                if ((c == '{' || c == '}') && Counts(start, scanned) && !InComment(scanned)) {
                     ++(c == '{' ? opening : closing);
                 }
             }
@@ -84,6 +97,24 @@ private:
     static constexpr size_t kUnsearched = kNone - 1;
 
     bool Escaped(size_t at) const { return MlLatexEscaped(text_, at); }
+
+    // The end of the comment the place is in (its "%" included); kNone when it is in none.
+    size_t CommentEnd(size_t at) const {
+        const auto after = std::upper_bound(comments_.begin(), comments_.end(), at,
+                                            [](size_t place, const Comment& c) { return place < c.Begin; });
+        return after != comments_.begin() && at < std::prev(after)->End ? std::prev(after)->End : kNone;
+    }
+    bool InComment(size_t at) const { return CommentEnd(at) != kNone; }
+
+    // The first place at or after `from` where the text stands outside a comment; kNone when none.
+    size_t Find(std::string_view needle, size_t from) const {
+        size_t at = text_.find(needle, from);
+        for (size_t end = at == kNone ? kNone : CommentEnd(at); end != kNone;
+             end = at == kNone ? kNone : CommentEnd(at)) {
+            at = text_.find(needle, end);
+        }
+        return at;
+    }
 
     // Whether the opening text at `at` opens a segment: not "\\$", and no dollar inside the group of a text
     // command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment).
@@ -106,7 +137,7 @@ private:
             size_t length = 0;
             for (size_t w = 0; w < kTextWords.size(); ++w) {
                 if (words_[w] == kUnsearched || (words_[w] != kNone && words_[w] < walked_)) {
-                    words_[w] = text_.find(kTextWords[w], walked_);
+                    words_[w] = Find(kTextWords[w], walked_);
                 }
                 if (words_[w] < found) {
                     found = words_[w];
@@ -131,7 +162,13 @@ private:
         return at - start >= 2 && text_[at - 2] == '\\';
     }
 
+    struct Comment {
+        size_t Begin;  // the "%"
+        size_t End;    // the line end after it, or the end of the text
+    };
+
     std::string_view text_;
+    std::vector<Comment> comments_;  // in text order
     size_t pos_ = 0;
     // The text commands of maths, in whose group a dollar is maths within the text.
     static constexpr std::array<std::string_view, 5> kTextWords = {"\\text{", "\\mbox{", "\\tag{", "\\hbox{",
@@ -161,8 +198,9 @@ bool EndsInControlWord(const std::string& text) {
 }
 
 // The segment with its comments taken out and every line end dropped (lines are joined without a blank); a "%"
-// after a backslash stays. A control word before a comment or a line end still ends there, as in TeX ("\leq%...",
-// then "y" on the next line, is \leq and y, not \leqy): a blank, which TeX skips after a control word, keeps it apart.
+// that a backslash escapes stays ("\%"), one after a line break ("\\%") begins a comment. A control word before a
+// comment or a line end still ends there, as in TeX ("\leq%...", then "y" on the next line, is \leq and y, not
+// \leqy): a blank, which TeX skips after a control word, keeps it apart.
 std::string StripComments(std::string_view segment) {
     std::string out;
     out.reserve(segment.size());
@@ -176,7 +214,7 @@ std::string StripComments(std::string_view segment) {
         if (comment) {
             continue;
         }
-        if (c == '%' && (i == 0 || segment[i - 1] != '\\')) {
+        if (c == '%' && !MlLatexEscaped(segment, i)) {
             comment = true;
             if (EndsInControlWord(out)) {
                 out.push_back(' ');
