@@ -61,10 +61,12 @@ std::string WithoutComments(const std::string& text) {
     return out;
 }
 
-// The segments as a plain search finds them in the text with its comments blanked out: every opening from the
-// start, every closing candidate with its braces counted afresh.
+// The segments as a plain search finds them: every opening from the start, every closing candidate with its
+// braces counted afresh. Within a segment its comments are blanked out; in a whole document (one that names
+// \documentclass) every comment is.
 bool ReferenceFind(const std::string& original, int32_t n, std::string& segment, uint32_t& mode, int32_t& error) {
-    const std::string text = WithoutComments(original);
+    const bool document = WithoutComments(original).find("\\documentclass") != std::string::npos;
+    const std::string text = document ? WithoutComments(original) : original;
     size_t pos = 0;
     size_t begin = 0;
     size_t end = 0;
@@ -86,24 +88,26 @@ bool ReferenceFind(const std::string& original, int32_t n, std::string& segment,
             return false;
         }
         begin = open + MlLatexDelimiters[row].Open.size();
+        const std::string inside = original.substr(0, begin) + WithoutComments(original.substr(begin));
         size_t from = open + 1;
         while (true) {
-            const size_t candidate = text.find(MlLatexDelimiters[row].Close, from);
+            const size_t candidate = inside.find(MlLatexDelimiters[row].Close, from);
             if (candidate == std::string::npos) {
                 error = 8;
                 return false;
             }
             from = candidate + 1;
-            if (candidate < begin || (MlLatexDelimiters[row].Close[0] == '$' && Escaped(text, candidate))) {
+            if (candidate < begin || (MlLatexDelimiters[row].Close[0] == '$' && Escaped(inside, candidate))) {
                 continue;
             }
             int opening = 0;
             int closing = 0;
             for (size_t i = begin; i < candidate; ++i) {
-                const bool counts = i == begin || text[i - 1] != '\\' || (i - begin >= 2 && text[i - 2] == '\\');
-                if (counts && text[i] == '{') {
+                const bool counts =
+                    i == begin || inside[i - 1] != '\\' || (i - begin >= 2 && inside[i - 2] == '\\');
+                if (counts && inside[i] == '{') {
                     ++opening;
-                } else if (counts && text[i] == '}') {
+                } else if (counts && inside[i] == '}') {
                     ++closing;
                 }
             }
@@ -137,13 +141,15 @@ TEST_F(LatexSegments, DelimitersGiveTheSegmentAndItsMode) {
         {"\\begin{equation}e\\end{equation} \\(f\\)", 2, "f", 2},
         {"\\begin{math}m\\end{math}\\begin{displaymath}d\\end{displaymath}", 2, "d", 1},
         {"50\\$ and $20\\$$", 1, "20\\$", 2},  // "\$" is the dollar sign: it neither opens nor closes
-        // Nothing in a comment opens or closes a segment, counts as a brace or begins a document's body.
-        {"% $a$\n$b$", 1, "b", 2},
+        // Nothing in a comment closes a segment or counts as a brace; in a whole document nothing in a comment opens
+        // one or begins the body either. In other texts a "%" around the maths is a character of the prose.
         {"$a % $\r\n+b$", 1, "a % $\r\n+b", 2},
         {"\\[a % }\n\\]", 1, "a % }\n", 1},
-        {"\\\\% $a$\n$b$", 1, "b", 2},
-        {"50\\% $a$", 1, "a", 2},
+        {"\\documentclass{article}\n% $a$\n$b$", 1, "b", 2},
+        {"\\begin{document}\\\\% $a$\n$b$", 1, "b", 2},
         {"% \\begin{document}\n$a$\n\\begin{document}$b$", 1, "b", 2},
+        {"5% of $x$ and 10% of $y$", 2, "y", 2},
+        {"50\\% $a$", 1, "a", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -163,7 +169,7 @@ TEST_F(LatexSegments, MissingOrOpenSegmentsFailWithTheirCodes) {
         {"$a$", 0, 10}, {"$a$", 2, 10}, {"x^2", 1, 10}, {"$a", 1, 8}, {"\\(a", 1, 8}, {"${a$", 1, 8},
         // A dollar within the text of a formula is maths in the text, no segment: the formula has none.
         {"\\text{for $a$ and $b$}", 1, 10}, {"a\\tag{$1$} b", 1, 10},
-        {"% $a$", 1, 10}, {"$a % $", 1, 8},
+        {"\\begin{document}% $a$", 1, 10}, {"$a % $", 1, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -189,7 +195,7 @@ TEST_F(LatexSegments, CommentsAreStrippedAndLinesJoined) {
 // delimiter pieces, braces and backslashes.
 TEST_F(LatexSegments, SearchAgreesWithAPlainSearch) {
     const char* const pieces[] = {"$", "$$", "\\[", "\\]", "{", "}", "\\", "\\\\", "a", " ", "\\(", "\\)",
-                                  "<math>", "</math>", "\\begin{math}", "\\end{math}", "%", "\n"};
+                                  "<math>", "</math>", "\\begin{math}", "\\end{math}", "%", "\n", "\\documentclass"};
     uint64_t state = 0x9E3779B97F4A7C15ull;
     auto next = [&state]() {
         state ^= state << 13;

@@ -122,9 +122,10 @@ TEST(PastedTexComments, PlainTexPrintsEveryCharacterOfTheCopy) {
 
 namespace {
 
-// TeX passes over a comment whatever it holds: a dollar, a brace or "\begin{document}" in a comment of a pasted
-// text opens no maths, closes none, counts as no brace and begins no body. Each text pastes as the text without
-// its comments.
+// TeX passes over a comment whatever it holds: a dollar or a brace in a comment within maths closes nothing and
+// counts as no brace, and in a whole document a dollar or "\begin{document}" in a comment opens no maths and
+// begins no body. Each text pastes as the text without its comments. Around the maths of prose (a page's text)
+// a "%" is the percent sign its renderer shows.
 TEST(PastedTexComments, NothingInACommentOpensOrClosesMaths) {
     const struct {
         const char* Text;
@@ -141,6 +142,7 @@ TEST(PastedTexComments, NothingInACommentOpensOrClosesMaths) {
         {"$50\\%$ and % $y$\n", "$50\\%$"},
         {"$a\\\\% $b$\n+c$", "$a\\\\+c$"},
         {"text % \\text{a $b$}\n$x^2$", "$x^2$"},
+        {"Rates rise 5% when $x>0$", "$x>0$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

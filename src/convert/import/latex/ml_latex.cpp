@@ -18,27 +18,28 @@ constexpr size_t kNone = std::string_view::npos;
 
 // Walks the math segments of a text from its start, one after the other, each search going on where the last
 // one ended. The next place of every opening text is kept until the walk passes it, and braces are counted once
-// per closing candidate as the candidates move on, so that walking all segments of a text costs one pass. A
-// comment is passed over as TeX passes it: nothing in it opens or closes a segment or counts as a brace.
+// per closing candidate as the candidates move on, so that walking all segments of a text costs one pass.
+// Comments are passed over as TeX passes them: within maths nothing in a comment closes a segment or counts as a
+// brace, and in a whole document (one with "\documentclass" or "\begin{document}") nothing in a comment opens a
+// segment or begins the body either. Around the maths of any other text (a page's prose, "5% of $x$") a "%" is
+// the character it is, as the pages' own maths renderers read it.
 class SegmentScanner {
 public:
     explicit SegmentScanner(std::string_view text) : text_(text) {
         next_.fill(kUnsearched);
-        // A "%" that no backslash escapes comments out the rest of its line.
-        for (size_t at = text_.find('%'); at != kNone; at = text_.find('%', at + 1)) {
-            if (!Escaped(at)) {
-                const size_t end = std::min(text_.find_first_of("\r\n", at), text_.size());
-                comments_.push_back({at, end});
-                at = end;
-                if (at == text_.size()) {
-                    break;
-                }
+        for (size_t at = text_.find_first_of("%\r\n"); at != kNone; at = text_.find_first_of("%\r\n", at + 1)) {
+            if (text_[at] != '%') {
+                lineEnds_.push_back(at);
+            } else if (!Escaped(at)) {
+                percents_.push_back(at);
             }
         }
         // A whole document's maths is in its body: TeX sets nothing of its preamble, whose definitions may hold
         // maths of their own.
         static constexpr std::string_view kBody = "\\begin{document}";
-        if (const size_t body = Find(kBody, 0); body != kNone) {
+        const size_t body = Find(kBody, 0, 0);
+        document_ = body != kNone || Find("\\documentclass", 0, 0) != kNone;
+        if (body != kNone) {
             pos_ = body + kBody.size();
             walked_ = pos_;
         }
@@ -50,9 +51,9 @@ public:
         for (size_t r = 0; r < MlLatexDelimiters.size(); ++r) {
             size_t& at = next_[r];
             if (at == kUnsearched || (at != kNone && at < pos_)) {
-                at = Find(MlLatexDelimiters[r].Open, pos_);
+                at = Find(MlLatexDelimiters[r].Open, pos_, OutsideMaths());
                 while (at != kNone && !Opens(at, MlLatexDelimiters[r].Open)) {
-                    at = Find(MlLatexDelimiters[r].Open, at + 1);
+                    at = Find(MlLatexDelimiters[r].Open, at + 1, OutsideMaths());
                 }
             }
             if (at != kNone && (open == kNone || at < open)) {
@@ -70,7 +71,7 @@ public:
         size_t closing = 0;
         size_t from = open + 1;
         while (true) {
-            const size_t candidate = Find(delimiter.Close, from);
+            const size_t candidate = Find(delimiter.Close, from, start);
             if (candidate == kNone) {
                 return MlErrIllegalLatex;
             }
@@ -80,7 +81,7 @@ public:
             }
             for (; scanned < candidate; ++scanned) {
                 const char c = text_[scanned];
-                if ((c == '{' || c == '}') && Counts(start, scanned) && !InComment(scanned)) {
+                if ((c == '{' || c == '}') && Counts(start, scanned) && CommentEnd(scanned, start) == kNone) {
                     ++(c == '{' ? opening : closing);
                 }
             }
@@ -98,19 +99,30 @@ private:
 
     bool Escaped(size_t at) const { return MlLatexEscaped(text_, at); }
 
-    // The end of the comment the place is in (its "%" included); kNone when it is in none.
-    size_t CommentEnd(size_t at) const {
-        const auto after = std::upper_bound(comments_.begin(), comments_.end(), at,
-                                            [](size_t place, const Comment& c) { return place < c.Begin; });
-        return after != comments_.begin() && at < std::prev(after)->End ? std::prev(after)->End : kNone;
-    }
-    bool InComment(size_t at) const { return CommentEnd(at) != kNone; }
+    // Where comments are comments outside maths: from the start of a whole document, nowhere in other texts.
+    size_t OutsideMaths() const { return document_ ? 0 : kNone; }
 
-    // The first place at or after `from` where the text stands outside a comment; kNone when none.
-    size_t Find(std::string_view needle, size_t from) const {
+    // The end of the comment the place is in (the line end after it, or the end of the text), a comment being
+    // a "%" that no backslash escapes, at or after `from`, and the rest of its line; kNone when it is in none.
+    size_t CommentEnd(size_t at, size_t from) const {
+        if (from == kNone) {
+            return kNone;
+        }
+        const auto lineEnd = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), at);
+        const size_t lineStart = lineEnd == lineEnds_.begin() ? 0 : *std::prev(lineEnd) + 1;
+        const auto percent = std::lower_bound(percents_.begin(), percents_.end(), std::max(from, lineStart));
+        if (percent == percents_.end() || *percent > at) {
+            return kNone;
+        }
+        return lineEnd == lineEnds_.end() ? text_.size() : *lineEnd;
+    }
+
+    // The first place at or after `from` where the text stands outside the comments that begin at or after
+    // `commentsFrom` (kNone: none counts); kNone when none.
+    size_t Find(std::string_view needle, size_t from, size_t commentsFrom) const {
         size_t at = text_.find(needle, from);
-        for (size_t end = at == kNone ? kNone : CommentEnd(at); end != kNone;
-             end = at == kNone ? kNone : CommentEnd(at)) {
+        for (size_t end = at == kNone ? kNone : CommentEnd(at, commentsFrom); end != kNone;
+             end = at == kNone ? kNone : CommentEnd(at, commentsFrom)) {
             at = text_.find(needle, end);
         }
         return at;
@@ -137,7 +149,7 @@ private:
             size_t length = 0;
             for (size_t w = 0; w < kTextWords.size(); ++w) {
                 if (words_[w] == kUnsearched || (words_[w] != kNone && words_[w] < walked_)) {
-                    words_[w] = Find(kTextWords[w], walked_);
+                    words_[w] = Find(kTextWords[w], walked_, OutsideMaths());
                 }
                 if (words_[w] < found) {
                     found = words_[w];
@@ -162,13 +174,10 @@ private:
         return at - start >= 2 && text_[at - 2] == '\\';
     }
 
-    struct Comment {
-        size_t Begin;  // the "%"
-        size_t End;    // the line end after it, or the end of the text
-    };
-
     std::string_view text_;
-    std::vector<Comment> comments_;  // in text order
+    std::vector<size_t> percents_;  // the places of the "%" that no backslash escapes, in text order
+    std::vector<size_t> lineEnds_;  // the places of the carriage returns and line feeds, in text order
+    bool document_ = false;
     size_t pos_ = 0;
     // The text commands of maths, in whose group a dollar is maths within the text.
     static constexpr std::array<std::string_view, 5> kTextWords = {"\\text{", "\\mbox{", "\\tag{", "\\hbox{",
