@@ -48,10 +48,25 @@ bool Escaped(const std::string& text, size_t at) {
     return slashes % 2 == 1;
 }
 
-// The segments as a plain search finds them: every opening from the start, every closing candidate with its
-// braces counted afresh.
+// The text with TeX's comments blanked out: from each "%" that no backslash escapes to its line end.
+std::string WithoutComments(const std::string& text) {
+    std::string out = text;
+    for (size_t at = 0; at < out.size(); ++at) {
+        if (out[at] == '%' && !Escaped(text, at)) {
+            for (; at < out.size() && out[at] != '\r' && out[at] != '\n'; ++at) {
+                out[at] = ' ';
+            }
+        }
+    }
+    return out;
+}
 
-bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uint32_t& mode, int32_t& error) {
+// The segments as a plain search finds them: every opening from the start, every closing candidate with its
+// braces counted afresh. Within a segment its comments are blanked out; in a whole document (one that names
+// \documentclass) every comment is.
+bool ReferenceFind(const std::string& original, int32_t n, std::string& segment, uint32_t& mode, int32_t& error) {
+    const bool document = WithoutComments(original).find("\\documentclass") != std::string::npos;
+    const std::string text = document ? WithoutComments(original) : original;
     size_t pos = 0;
     size_t begin = 0;
     size_t end = 0;
@@ -73,24 +88,26 @@ bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uin
             return false;
         }
         begin = open + MlLatexDelimiters[row].Open.size();
+        const std::string inside = original.substr(0, begin) + WithoutComments(original.substr(begin));
         size_t from = open + 1;
         while (true) {
-            const size_t candidate = text.find(MlLatexDelimiters[row].Close, from);
+            const size_t candidate = inside.find(MlLatexDelimiters[row].Close, from);
             if (candidate == std::string::npos) {
                 error = 8;
                 return false;
             }
             from = candidate + 1;
-            if (candidate < begin || (MlLatexDelimiters[row].Close[0] == '$' && Escaped(text, candidate))) {
+            if (candidate < begin || (MlLatexDelimiters[row].Close[0] == '$' && Escaped(inside, candidate))) {
                 continue;
             }
             int opening = 0;
             int closing = 0;
             for (size_t i = begin; i < candidate; ++i) {
-                const bool counts = i == begin || text[i - 1] != '\\' || (i - begin >= 2 && text[i - 2] == '\\');
-                if (counts && text[i] == '{') {
+                const bool counts =
+                    i == begin || inside[i - 1] != '\\' || (i - begin >= 2 && inside[i - 2] == '\\');
+                if (counts && inside[i] == '{') {
                     ++opening;
-                } else if (counts && text[i] == '}') {
+                } else if (counts && inside[i] == '}') {
                     ++closing;
                 }
             }
@@ -101,7 +118,7 @@ bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uin
         }
         pos = end + MlLatexDelimiters[row].Close.size();
     }
-    segment = text.substr(begin, end - begin);
+    segment = original.substr(begin, end - begin);
     mode = MlLatexDelimiters[row].Mode;
     return true;
 }
@@ -124,6 +141,15 @@ TEST_F(LatexSegments, DelimitersGiveTheSegmentAndItsMode) {
         {"\\begin{equation}e\\end{equation} \\(f\\)", 2, "f", 2},
         {"\\begin{math}m\\end{math}\\begin{displaymath}d\\end{displaymath}", 2, "d", 1},
         {"50\\$ and $20\\$$", 1, "20\\$", 2},  // "\$" is the dollar sign: it neither opens nor closes
+        // Nothing in a comment closes a segment or counts as a brace; in a whole document nothing in a comment opens
+        // one or begins the body either. In other texts a "%" around the maths is a character of the prose.
+        {"$a % $\r\n+b$", 1, "a % $\r\n+b", 2},
+        {"\\[a % }\n\\]", 1, "a % }\n", 1},
+        {"\\documentclass{article}\n% $a$\n$b$", 1, "b", 2},
+        {"\\begin{document}\\\\% $a$\n$b$", 1, "b", 2},
+        {"% \\begin{document}\n$a$\n\\begin{document}$b$", 1, "b", 2},
+        {"5% of $x$ and 10% of $y$", 2, "y", 2},
+        {"50\\% $a$", 1, "a", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -143,6 +169,7 @@ TEST_F(LatexSegments, MissingOrOpenSegmentsFailWithTheirCodes) {
         {"$a$", 0, 10}, {"$a$", 2, 10}, {"x^2", 1, 10}, {"$a", 1, 8}, {"\\(a", 1, 8}, {"${a$", 1, 8},
         // A dollar within the text of a formula is maths in the text, no segment: the formula has none.
         {"\\text{for $a$ and $b$}", 1, 10}, {"a\\tag{$1$} b", 1, 10},
+        {"\\begin{document}% $a$", 1, 10}, {"$a % $", 1, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -168,7 +195,7 @@ TEST_F(LatexSegments, CommentsAreStrippedAndLinesJoined) {
 // delimiter pieces, braces and backslashes.
 TEST_F(LatexSegments, SearchAgreesWithAPlainSearch) {
     const char* const pieces[] = {"$", "$$", "\\[", "\\]", "{", "}", "\\", "\\\\", "a", " ", "\\(", "\\)",
-                                  "<math>", "</math>", "\\begin{math}", "\\end{math}", "%", "\n"};
+                                  "<math>", "</math>", "\\begin{math}", "\\end{math}", "%", "\n", "\\documentclass"};
     uint64_t state = 0x9E3779B97F4A7C15ull;
     auto next = [&state]() {
         state ^= state << 13;
@@ -318,12 +345,16 @@ TEST_F(LatexSegments, HeaderLinesGiveTheirValues) {
     EXPECT_EQ(version, "8.42");
     EXPECT_EQ(tex, "2");
     EXPECT_FALSE(back);
-    // A value without a line end after it is empty; a lone CR or LF ends a line too.
-    ASSERT_TRUE(MlReadLatexHeader("$%Translator T\r%Quintalex 9\n%TeX 3$", LatexOptions(), translator, version, tex,
-                                  back, backText));
+    // A lone CR or LF ends a line too.
+    ASSERT_TRUE(MlReadLatexHeader("$%Translator T\r%Quintalex 9\n%TeX 3\nx$", LatexOptions(), translator, version,
+                                  tex, back, backText));
     EXPECT_EQ(translator, "T");
     EXPECT_EQ(version, "9");
-    EXPECT_EQ(tex, "");
+    EXPECT_EQ(tex, "3");
+    // The dollar of a comment closes nothing: a text whose last header line holds the closing dollar has no
+    // segment.
+    EXPECT_FALSE(MlReadLatexHeader("$%Translator T\r%TeX 3$", LatexOptions(), translator, version, tex, back,
+                                   backText));
     ASSERT_TRUE(MlReadLatexHeader("$$%TeX 1\n$$", LatexOptions(), translator, version, tex, back, backText));
     EXPECT_TRUE(back);
     EXPECT_EQ(backText, "$$%TeX 1\n$$");

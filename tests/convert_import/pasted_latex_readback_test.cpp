@@ -6,6 +6,7 @@
 // for the scripts).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,128 @@ TEST(PastedLatexReadBack, DiamondAndDiamondOperatorStayApart) {
     EXPECT_EQ(operatorSign.Content, "\\B{\\S(8)\\C(x)}");
     ExpectLatexReadsBack(white);
     ExpectLatexReadsBack(operatorSign);
+}
+
+}  // namespace
+
+namespace {
+
+// The MediaWiki copy writes an operator's limits under and over it with amsmath's stacking commands
+// (\underset{k=1}{\overset{n}{\sum}}{{k}^{2}}). Pasted back, an integral or big operator under such limits is the
+// operator with its limits and its body, as the LaTeX paste of the displayed formula holds it; every LaTeX kind of
+// it reads back the same.
+TEST(PastedLatexReadBack, LimitsStackedOnAnOperatorAreItsLimits) {
+    const struct {
+        const char* Displayed;  // pasted as LaTeX
+        const char* Template;   // the operator the window holds
+        const char* MediaWiki;  // the MediaWiki copy
+    } cases[] = {
+        {"\\[\\sum_{k=1}^{n}k^2\\]", "\\T(39", "\\underset{k=1}{\\overset{n}{\\sum}}{{k}^{2}}"},
+        {"\\[\\prod_{i=1}^{n}a_i\\]", "\\T(39", "\\underset{i=1}{\\overset{n}{\\prod}}{{a}_{i}}"},
+        {"\\[\\bigcup_{i\\in I}A_i\\]", "\\T(38", "\\underset{i\\in I}{\\bigcup}{{A}_{i}}"},
+        {"\\[\\int\\limits_0^1 f\\,dx\\]", "\\T(34", "\\underset{0}{\\overset{1}{\\int}}{f}\\,dx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Displayed);
+        const Window window = Paste(c.Displayed);
+        EXPECT_NE(window.Content.find(c.Template), std::string::npos) << window.Content;
+        const std::string mediaWiki = Latex(window.Saved, kKinds[2]);
+        EXPECT_EQ(mediaWiki, std::string("<math>\n") + c.MediaWiki + "\n</math>");
+        EXPECT_EQ(Paste(c.MediaWiki).Content, window.Content);
+        ExpectLatexReadsBack(window);
+    }
+    // Written by hand, in either order of the two commands, with a blank or braces around the operator.
+    const std::string sum = Paste("\\[\\sum_{k=1}^{n}k^2\\]").Content;
+    EXPECT_EQ(Paste("\\overset{n}{\\underset{k=1}{\\sum}}k^2").Content, sum);
+    EXPECT_EQ(Paste("\\underset{k=1}{\\overset{n}{ {\\sum} }} {k^2}").Content, sum);
+    EXPECT_EQ(Paste("\\underset{k=1}{\\sum}k").Content, Paste("\\[\\sum_{k=1}k\\]").Content);
+    // Over any other base, and with no limit under the operator, the commands set scripts, and what follows stays
+    // after them.
+    for (const char* other : {"\\underset{i}{\\overset{n}{x}}y", "\\overset{n}{\\sum}y", "\\underset{i}{\\lim}y",
+                              "\\underset{i}{\\overset{n}{\\sum x}}y"}) {
+        const std::string stacked = Paste(other).Content;
+        EXPECT_TRUE(stacked.starts_with("\\B{\\T(2")) << stacked;
+        EXPECT_TRUE(stacked.ends_with("}\\C(y)}")) << stacked;
+    }
+}
+
+// A font switch acts on the rest of its group and on the groups in it, as TeX sets it: {\rm {\bf E}}[X] and
+// \rm{\bf E} are a bold E, not the switch's name as characters.
+TEST(PastedLatexReadBack, FontSwitchesActOnTheGroupsInThem) {
+    const struct {
+        const char* Pasted;
+        const char* Same;  // pasted, the same content
+    } cases[] = {
+        {"{\\rm {\\bf E}}[X]", "{\\bf E}[X]"},
+        {"\\rm{\\bf E}", "{\\bf E}"},
+        {"{\\bf { \\rm d}}x", "{\\rm d}x"},
+        {"\\it{\\bf{\\rm x}}", "{\\rm x}"},
+        {"{\\rm {\\bf E} F}", "{\\bf E}{\\rm F}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const Window window = Paste(c.Pasted);
+        EXPECT_EQ(window.Content, Paste(c.Same).Content);
+        EXPECT_EQ(window.Content.find("bf"), std::string::npos) << window.Content;
+        ExpectLatexReadsBack(window);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An inverted exclamation mark is that character, in LaTeX's text and in AsciiMath's quotes alike, as the
+// window's Text style holds it. A Text-style ¡ opened from a document is copied as text that pdflatex prints as
+// ¡ (no other glyph, no missing character), and the copy pastes back as the same document.
+TEST(PastedLatexReadBack, InvertedExclamationMarkStaysItself) {
+    const std::string typed = LatexContentTrimmed(testtools::OpenInWindow(QxfWithContent(
+        "\\B{\\C[,,,7,,,,,,](\xA1No!)}")).Saved);
+    for (const char* pasted : {"\\text{\xC2\xA1No!}", "\"\xC2\xA1No!\"", "$\\text{\xC2\xA1No!}$"}) {
+        SCOPED_TRACE(pasted);
+        EXPECT_EQ(Paste(pasted).Content, typed);
+        EXPECT_EQ(typed.find('*'), std::string::npos) << typed;
+    }
+
+    testtools::ScratchFolder scratch("qx_inverted_mark_");
+    for (const char* tool : {"pdflatex", "pdftotext"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            QX_SKIP_WITHOUT_TOOL(std::string(tool) + " is not installed");
+        }
+    }
+    const std::string saved = testtools::OpenInWindow(QxfWithContent("\\B{\\C[,,,7,,,,,,](a\xA1" "b)}")).Saved;
+    const std::string content = LatexContentTrimmed(saved);
+    EXPECT_EQ(Paste("\\text{a\xC2\xA1" "b}").Content, content);
+    EXPECT_EQ(content.find('*'), std::string::npos) << content;
+    for (const uint16_t flavour : {uint16_t{0}, uint16_t{1}}) {
+        SCOPED_TRACE(flavour);
+        MlLatexOptions options;
+        options.CompactFormat = 1;
+        options.Flavour = flavour;
+        options.DocumentClass = 1;
+        std::string document;
+        ASSERT_TRUE(MlConvertQxfToLatex(saved, document, options, "", "", ""));
+        MlResetConversionContext();
+        SCOPED_TRACE(document);
+        EXPECT_NE(document.find(flavour == 0 ? "\\mbox{a\xC2\xA1" "b}" : "\\text{a\xC2\xA1" "b}"),
+                  std::string::npos);
+        const std::string name = "mark" + std::to_string(flavour);
+        const std::string file = scratch.Write(name + ".tex", document);
+        scratch.Run({"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+        std::ifstream log(scratch.Path() / (name + ".log"));
+        std::string faults;
+        for (std::string line; std::getline(log, line);) {
+            if (line.starts_with("! ") || line.find("Missing character") != std::string::npos) {
+                faults += line + "\n";
+            }
+        }
+        EXPECT_EQ(faults, "");
+        const testtools::ToolResult text =
+            scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        EXPECT_EQ(text.Exit, 0) << text.Output;
+        EXPECT_NE(text.Output.find("a\xC2\xA1" "b"), std::string::npos) << text.Output;
+        EXPECT_EQ(Paste(document).Content, content);
+    }
 }
 
 }  // namespace

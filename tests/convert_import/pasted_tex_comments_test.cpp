@@ -119,3 +119,35 @@ TEST(PastedTexComments, PlainTexPrintsEveryCharacterOfTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// TeX passes over a comment whatever it holds: a dollar or a brace in a comment within maths closes nothing and
+// counts as no brace, and in a whole document a dollar or "\begin{document}" in a comment opens no maths and
+// begins no body. Each text pastes as the text without its comments. Around the maths of prose (a page's text)
+// a "%" is the percent sign its renderer shows.
+TEST(PastedTexComments, NothingInACommentOpensOrClosesMaths) {
+    const struct {
+        const char* Text;
+        const char* Same;  // pasted, the same document
+    } cases[] = {
+        {"\\documentclass{article}\n\\begin{document}\n% $a$ in a comment\n$x+1$\n\\end{document}", "$x+1$"},
+        {"\\documentclass{article}\r\n\\begin{document}\r\n% $a$ in a comment\r\n$x+1$\r\n\\end{document}",
+         "$x+1$"},
+        {"$$a % $$\n+b$$", "$$a+b$$"},
+        {"% \\begin{document}\n\\newcommand{\\z}{$z$}\n\\begin{document}\n$x$\n\\end{document}", "$x$"},
+        {"$x % a price in $\n+1$", "$x+1$"},
+        {"\\(x % \\)\n+1\\)", "$x+1$"},
+        {"$\\frac{a}{b % }\n}$", "$\\frac{a}{b}$"},
+        {"$50\\%$ and % $y$\n", "$50\\%$"},
+        {"$a\\\\% $b$\n+c$", "$a\\\\+c$"},
+        {"text % \\text{a $b$}\n$x^2$", "$x^2$"},
+        {"Rates rise 5% when $x>0$", "$x>0$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(ContentOf(Pasted(c.Text)), ContentOf(Pasted(c.Same)));
+    }
+}
+
+}  // namespace

@@ -604,18 +604,9 @@ bool caction_paste::FromText(const std::string& original) {
         }
     }
 
-    // Plain notation: the inverted exclamation mark stands for a multiplication.
-    std::string copy;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\xC2\xA1") == 0) {
-            copy += '*';
-            ++i;
-        } else {
-            copy += text[i];
-        }
-    }
-    if (!convert.isLatex(copy)) {
-        const std::string lower = Lowered(copy);
+    // The text is read as written: an inverted exclamation mark is that character ("\text{¡No!}").
+    if (!convert.isLatex(text)) {
+        const std::string lower = Lowered(text);
         bool speechFirst = false;
         for (const char* word :
              {"plus", "minus", "equals", "times", "multipl", "divide", "subtract", "square", " over ", "add"}) {
@@ -624,12 +615,12 @@ bool caction_paste::FromText(const std::string& original) {
         // Both readers take characters of any script in UTF-8.
         const auto& first = speechFirst ? convert.speech : convert.asciiMath;
         const auto& second = speechFirst ? convert.asciiMath : convert.speech;
-        if (first(copy, out, options) || second(copy, out, options)) {
+        if (first(text, out, options) || second(text, out, options)) {
             return Insert(source{std::move(out), false});
         }
     }
 
-    switch (ConvertLatexRepeated(copy, options, out)) {
+    switch (ConvertLatexRepeated(text, options, out)) {
         case latex_result::converted:
             return Insert(source{std::move(out), false});
         case latex_result::failed:

@@ -2,6 +2,7 @@
 #include "convert/import/latex/ml_latex.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "convert/import/latex/ml_latex_text.h"
@@ -18,14 +19,27 @@ constexpr size_t kNone = std::string_view::npos;
 // Walks the math segments of a text from its start, one after the other, each search going on where the last
 // one ended. The next place of every opening text is kept until the walk passes it, and braces are counted once
 // per closing candidate as the candidates move on, so that walking all segments of a text costs one pass.
+// Comments are passed over as TeX passes them: within maths nothing in a comment closes a segment or counts as a
+// brace, and in a whole document (one with "\documentclass" or "\begin{document}") nothing in a comment opens a
+// segment or begins the body either. Around the maths of any other text (a page's prose, "5% of $x$") a "%" is
+// the character it is, as the pages' own maths renderers read it.
 class SegmentScanner {
 public:
     explicit SegmentScanner(std::string_view text) : text_(text) {
         next_.fill(kUnsearched);
+        for (size_t at = text_.find_first_of("%\r\n"); at != kNone; at = text_.find_first_of("%\r\n", at + 1)) {
+            if (text_[at] != '%') {
+                lineEnds_.push_back(at);
+            } else if (!Escaped(at)) {
+                percents_.push_back(at);
+            }
+        }
         // A whole document's maths is in its body: TeX sets nothing of its preamble, whose definitions may hold
         // maths of their own.
         static constexpr std::string_view kBody = "\\begin{document}";
-        if (const size_t body = text_.find(kBody); body != kNone) {
+        const size_t body = Find(kBody, 0, 0);
+        document_ = body != kNone || Find("\\documentclass", 0, 0) != kNone;
+        if (body != kNone) {
             pos_ = body + kBody.size();
             walked_ = pos_;
         }
@@ -37,9 +51,9 @@ public:
         for (size_t r = 0; r < MlLatexDelimiters.size(); ++r) {
             size_t& at = next_[r];
             if (at == kUnsearched || (at != kNone && at < pos_)) {
-                at = text_.find(MlLatexDelimiters[r].Open, pos_);
+                at = Find(MlLatexDelimiters[r].Open, pos_, OutsideMaths());
                 while (at != kNone && !Opens(at, MlLatexDelimiters[r].Open)) {
-                    at = text_.find(MlLatexDelimiters[r].Open, at + 1);
+                    at = Find(MlLatexDelimiters[r].Open, at + 1, OutsideMaths());
                 }
             }
             if (at != kNone && (open == kNone || at < open)) {
@@ -57,7 +71,7 @@ public:
         size_t closing = 0;
         size_t from = open + 1;
         while (true) {
-            const size_t candidate = text_.find(delimiter.Close, from);
+            const size_t candidate = Find(delimiter.Close, from, start);
             if (candidate == kNone) {
                 return MlErrIllegalLatex;
             }
@@ -67,7 +81,7 @@ public:
             }
             for (; scanned < candidate; ++scanned) {
                 const char c = text_[scanned];
-                if ((c == '{' || c == '}') && Counts(start, scanned)) {
+                if ((c == '{' || c == '}') && Counts(start, scanned) && CommentEnd(scanned, start) == kNone) {
                     ++(c == '{' ? opening : closing);
                 }
             }
@@ -84,6 +98,35 @@ private:
     static constexpr size_t kUnsearched = kNone - 1;
 
     bool Escaped(size_t at) const { return MlLatexEscaped(text_, at); }
+
+    // Where comments are comments outside maths: from the start of a whole document, nowhere in other texts.
+    size_t OutsideMaths() const { return document_ ? 0 : kNone; }
+
+    // The end of the comment the place is in (the line end after it, or the end of the text), a comment being
+    // a "%" that no backslash escapes, at or after `from`, and the rest of its line; kNone when it is in none.
+    size_t CommentEnd(size_t at, size_t from) const {
+        if (from == kNone) {
+            return kNone;
+        }
+        const auto lineEnd = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), at);
+        const size_t lineStart = lineEnd == lineEnds_.begin() ? 0 : *std::prev(lineEnd) + 1;
+        const auto percent = std::lower_bound(percents_.begin(), percents_.end(), std::max(from, lineStart));
+        if (percent == percents_.end() || *percent > at) {
+            return kNone;
+        }
+        return lineEnd == lineEnds_.end() ? text_.size() : *lineEnd;
+    }
+
+    // The first place at or after `from` where the text stands outside the comments that begin at or after
+    // `commentsFrom` (kNone: none counts); kNone when none.
+    size_t Find(std::string_view needle, size_t from, size_t commentsFrom) const {
+        size_t at = text_.find(needle, from);
+        for (size_t end = at == kNone ? kNone : CommentEnd(at, commentsFrom); end != kNone;
+             end = at == kNone ? kNone : CommentEnd(at, commentsFrom)) {
+            at = text_.find(needle, end);
+        }
+        return at;
+    }
 
     // Whether the opening text at `at` opens a segment: not "\\$", and no dollar inside the group of a text
     // command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment).
@@ -106,7 +149,7 @@ private:
             size_t length = 0;
             for (size_t w = 0; w < kTextWords.size(); ++w) {
                 if (words_[w] == kUnsearched || (words_[w] != kNone && words_[w] < walked_)) {
-                    words_[w] = text_.find(kTextWords[w], walked_);
+                    words_[w] = Find(kTextWords[w], walked_, OutsideMaths());
                 }
                 if (words_[w] < found) {
                     found = words_[w];
@@ -132,6 +175,9 @@ private:
     }
 
     std::string_view text_;
+    std::vector<size_t> percents_;  // the places of the "%" that no backslash escapes, in text order
+    std::vector<size_t> lineEnds_;  // the places of the carriage returns and line feeds, in text order
+    bool document_ = false;
     size_t pos_ = 0;
     // The text commands of maths, in whose group a dollar is maths within the text.
     static constexpr std::array<std::string_view, 5> kTextWords = {"\\text{", "\\mbox{", "\\tag{", "\\hbox{",
@@ -161,8 +207,9 @@ bool EndsInControlWord(const std::string& text) {
 }
 
 // The segment with its comments taken out and every line end dropped (lines are joined without a blank); a "%"
-// after a backslash stays. A control word before a comment or a line end still ends there, as in TeX ("\leq%...",
-// then "y" on the next line, is \leq and y, not \leqy): a blank, which TeX skips after a control word, keeps it apart.
+// that a backslash escapes stays ("\%"), one after a line break ("\\%") begins a comment. A control word before a
+// comment or a line end still ends there, as in TeX ("\leq%...", then "y" on the next line, is \leq and y, not
+// \leqy): a blank, which TeX skips after a control word, keeps it apart.
 std::string StripComments(std::string_view segment) {
     std::string out;
     out.reserve(segment.size());
@@ -176,7 +223,7 @@ std::string StripComments(std::string_view segment) {
         if (comment) {
             continue;
         }
-        if (c == '%' && (i == 0 || segment[i - 1] != '\\')) {
+        if (c == '%' && !MlLatexEscaped(segment, i)) {
             comment = true;
             if (EndsInControlWord(out)) {
                 out.push_back(' ');

@@ -260,10 +260,12 @@ std::string JoinedIntegralName(std::string_view group) {
     return std::string();
 }
 
-// Whether a token may take what follows it as its body: a command (an integral or a big operator), or a group of
-// joined integral signs.
+// Whether a token may take what follows it as its body: a command (an integral or a big operator), a group of
+// joined integral signs, or limits stacked on such an operator ("\\underset", "\\overset").
 bool TakesBody(const CMlLatexToken& token) {
-    return token.kind == MlLatexCommand || (token.kind == MlLatexGroup && !JoinedIntegralName(token.name).empty());
+    constexpr uint32_t kStackedScript = 52;
+    return token.kind == MlLatexCommand || token.kind == kStackedScript ||
+           (token.kind == MlLatexGroup && !JoinedIntegralName(token.name).empty());
 }
 
 std::string LatexOperatorName(const CMlLatexToken& base) {

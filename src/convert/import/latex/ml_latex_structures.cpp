@@ -67,6 +67,46 @@ std::string Unbraced(const std::string& text) {
     return CMlLatex::GetInsideBracket(text, pos, 2);
 }
 
+// The token a text is when it holds one element and nothing else; a braced group of one element is that element.
+bool SoleToken(std::string_view text, CMlLatexToken& token) {
+    std::string inside = CMlLatex::Trim(text);
+    for (int32_t depth = 0; depth < CMlLatex::kMaxGroupDepth && !inside.empty(); ++depth) {
+        size_t pos = 0;
+        bool noToken = false;
+        if (!CMlLatex::GetNextElement(inside, pos, token, &noToken) ||
+            !CMlLatex::Trim(std::string_view(inside).substr(pos)).empty()) {
+            return false;
+        }
+        if (token.kind != MlLatexGroup) {
+            return true;
+        }
+        inside = CMlLatex::Trim(token.name);
+    }
+    return false;
+}
+
+// Limits set under and over a base with amsmath's stacking commands, as the MediaWiki copies write the limits of
+// an integral or big operator: \underset{L}{\overset{U}{B}}, \overset{U}{\underset{L}{B}} and \underset{L}{B}.
+// False for any other form (no limit under the base, or a base that is not one element).
+bool StackedLimitsOf(const CMlLatexToken& token, std::string& lower, std::string& upper, CMlLatexToken& base) {
+    const bool over = token.name == "\\overset";
+    std::string& outer = over ? upper : lower;
+    outer = MlLatexArgument(token, 0);
+    if (!SoleToken(MlLatexArgument(token, 1), base)) {
+        return false;
+    }
+    if (base.kind == token.kind && base.name == (over ? "\\underset" : "\\overset")) {
+        (over ? lower : upper) = MlLatexArgument(base, 0);
+        const std::string inner = MlLatexArgument(base, 1);
+        if (!SoleToken(inner, base)) {
+            return false;
+        }
+    } else if (over) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CMlLatex::ReadFraction(Call& call) {
@@ -287,6 +327,26 @@ bool CMlLatex::ReadStackrel(Call& call) {
 
 bool CMlLatex::ReadUnderOverSet(Call& call) {
     constexpr const char* kLocation = "CMlLatex::ReadUnderOverSet";
+    // An integral or big operator under stacked limits is the operator with its limits under and over it, and
+    // takes the element after it as its body, as the same operator with \\limits does.
+    {
+        std::string lower;
+        std::string upper;
+        CMlLatexToken base;
+        if (StackedLimitsOf(call.Token, lower, upper, base) && IsLimitsOperator(base)) {
+            CMlLatexToken subscript;
+            subscript.kind = MlLatexSubscript;
+            subscript.name = "\\limits_";
+            subscript.arguments.push_back(std::move(lower));
+            CMlLatexToken superscript;
+            superscript.kind = MlLatexSuperscript;
+            superscript.name = "\\limits^";
+            superscript.arguments.push_back(std::move(upper));
+            const bool hasUpper = !superscript.arguments[0].empty();
+            return ReadScript(base, &subscript, hasUpper ? &superscript : nullptr, call.Style, call.Parent,
+                              call.TextMode, 0, call.Following);
+        }
+    }
     const bool over = call.Token.name == "\\overset";
     const std::string& script = MlLatexArgument(call.Token, 0);
     const std::string base = Trim(MlLatexArgument(call.Token, 1));

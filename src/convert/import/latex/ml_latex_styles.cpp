@@ -500,6 +500,19 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
         }
         matched = true;
         MlSkipBlanks(text, pos);
+        // A group that ends the text after the commands is read for its inside, whose own commands act in turn:
+        // {\rm {\bf E}} and \rm{\bf E} are a bold E, as TeX sets them.
+        if (pos < text.size() && text[pos] == '{') {
+            const size_t close = MlLatexClosingBracket(text, pos + 1, '{', '}');
+            size_t after = close < text.size() ? close + 1 : close;
+            MlSkipBlanks(text, after);
+            size_t first = pos + 1;
+            MlSkipBlanks(text, first);
+            if (close < text.size() && after >= text.size() && first < close && text[first] == '\\') {
+                text = text.substr(0, close);
+                pos = first;
+            }
+        }
     }
     if (!matched) {
         return text;
