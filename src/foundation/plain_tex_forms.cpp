@@ -102,6 +102,53 @@ constexpr plain_sign_form kSignForms[] = {
     {0, "perthousand", "\\hbox{\\%\\kern-.1em\\lower.2ex\\hbox{o}}", true},
 };
 
+// The characters beyond ASCII that plain TeX sets in maths by a word of its own for the same sign, by code point.
+struct code_word {
+    uint32_t code;
+    std::string_view word;
+};
+constexpr code_word kCodeWords[] = {
+    // The spaces, by the space of the nearest width.
+    {0x2002, "\\enspace"}, {0x2003, "\\quad"}, {0x2004, "\\;"}, {0x2005, "\\>"}, {0x2006, "\\,"},
+    {0x2007, "\\enspace"}, {0x2008, "\\,"}, {0x2009, "\\,"}, {0x200A, "\\mskip1mu"}, {0x205F, "\\>"},
+    {0x3000, "\\quad"}, {0x2026, "\\ldots"},
+    // The signs of code page 1252 that plain TeX sets in maths only.
+    {0x00AC, "\\neg"}, {0x00B0, "{}^\\circ"}, {0x00B1, "\\pm"}, {0x00B2, "{}^2"}, {0x00B3, "{}^3"},
+    {0x00B5, "\\mu"}, {0x00B7, "\\cdot"}, {0x00B9, "{}^1"}, {0x00D7, "\\times"}, {0x00F7, "\\div"},
+    {0x2020, "\\dagger"}, {0x2021, "\\ddagger"}, {0x2022, "\\bullet"}, {0x2122, "{}^{\\rm TM}"},
+    // Letters and signs of plain TeX's maths fonts.
+    {0x2032, "\\prime"}, {0x210F, "\\hbar"}, {0x2113, "\\ell"}, {0x2111, "\\Im"}, {0x211C, "\\Re"},
+    {0x2118, "\\wp"}, {0x2135, "\\aleph"}, {0x2200, "\\forall"}, {0x2202, "\\partial"}, {0x2203, "\\exists"},
+    {0x2205, "\\emptyset"}, {0x2207, "\\nabla"}, {0x2208, "\\in"}, {0x2209, "\\notin"}, {0x220B, "\\ni"},
+    {0x2212, "-"}, {0x2213, "\\mp"}, {0x2217, "\\ast"}, {0x2218, "\\circ"}, {0x2219, "\\bullet"},
+    {0x221A, "\\surd"}, {0x221D, "\\propto"}, {0x221E, "\\infty"}, {0x2220, "\\angle"}, {0x2223, "\\mid"},
+    {0x2225, "\\parallel"}, {0x2227, "\\wedge"}, {0x2228, "\\vee"}, {0x2229, "\\cap"}, {0x222A, "\\cup"},
+    {0x222B, "\\int"}, {0x222E, "\\oint"}, {0x223C, "\\sim"}, {0x2243, "\\simeq"}, {0x2245, "\\cong"},
+    {0x2248, "\\approx"}, {0x2260, "\\ne"}, {0x2261, "\\equiv"}, {0x2264, "\\leq"}, {0x2265, "\\geq"},
+    {0x226A, "\\ll"}, {0x226B, "\\gg"}, {0x2282, "\\subset"}, {0x2283, "\\supset"}, {0x2286, "\\subseteq"},
+    {0x2287, "\\supseteq"}, {0x2295, "\\oplus"}, {0x2297, "\\otimes"}, {0x22A5, "\\perp"}, {0x22C5, "\\cdot"},
+    {0x22EF, "\\cdots"}, {0x2190, "\\leftarrow"}, {0x2192, "\\rightarrow"}, {0x2194, "\\leftrightarrow"},
+    {0x21D0, "\\Leftarrow"}, {0x21D2, "\\Rightarrow"}, {0x21D4, "\\Leftrightarrow"},
+};
+
+// A character has one row in the two tables together: the word of the same sign, or the nearest form.
+constexpr bool EachCodeOnce() {
+    for (size_t i = 0; i < std::size(kCodeWords); ++i) {
+        for (size_t j = i + 1; j < std::size(kCodeWords); ++j) {
+            if (kCodeWords[i].code == kCodeWords[j].code) {
+                return false;
+            }
+        }
+        for (const plain_sign_form& f : kSignForms) {
+            if (f.code == kCodeWords[i].code) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(EachCodeOnce());
+
 const plain_alphabet kBold{"\\mathbf", nullptr, false, false, "\\bf", nullptr};
 const plain_alphabet kItalic{"\\mathit", nullptr, false, false, "", nullptr};
 const plain_alphabet kBoldItalic{"\\mathbf", nullptr, true, false, "\\bf", nullptr};
@@ -157,6 +204,12 @@ const plain_sign_form* PlainSignFormOfName(std::string_view name) {
     const auto* row = std::find_if(std::begin(kSignForms), std::end(kSignForms),
                                    [name](const plain_sign_form& f) { return f.name == name; });
     return row != std::end(kSignForms) ? row : nullptr;
+}
+
+std::string_view PlainTexWordOfCode(uint32_t code) {
+    const auto* row = std::find_if(std::begin(kCodeWords), std::end(kCodeWords),
+                                   [code](const code_word& w) { return w.code == code; });
+    return row != std::end(kCodeWords) ? row->word : std::string_view();
 }
 
 plain_letter PlainLetterOf(uint32_t code) {

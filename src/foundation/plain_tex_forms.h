@@ -19,6 +19,11 @@ struct plain_sign_form {
 const plain_sign_form* PlainSignFormOfCode(uint32_t code);
 const plain_sign_form* PlainSignFormOfName(std::string_view name);
 
+// Plain TeX's own word in maths for a character beyond ASCII that it sets by a word of the same sign (the spaces by
+// the space of the nearest width, "\\pm" for the plus-minus sign, ...); "" for a character it has no such word for,
+// whose nearest form, if any, PlainSignFormOfCode gives. No character has a row in both.
+std::string_view PlainTexWordOfCode(uint32_t code);
+
 // A letter or digit of a styled alphabet (the mathematical alphanumerics and the letter-like characters) by the face
 // each kind of TeX has nearest: LaTeX's alphabet command (amssymb's for fraktur and double-struck) and plain TeX's
 // face word. `latexSmall` and `plainSmall` stand for small letters where they differ from the capitals' (null

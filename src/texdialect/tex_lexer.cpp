@@ -184,7 +184,10 @@ std::string_view tex_text_form_of(uint32_t point) {
     static const auto kByByte = [] {
         std::array<std::string_view, 256> forms{};
         for (const tex_text_form& f : kTexTextForms) {
-            forms[UnicodeToCp1252(f.point) & 0xFF] = f.form;
+            std::string_view& form = forms[UnicodeToCp1252(f.point) & 0xFF];
+            if (form.empty()) {
+                form = f.form;
+            }
         }
         return forms;
     }();
@@ -606,7 +609,9 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
         out.doubleByte = true;
         break;
     case tex_mark_kind::Code:
-        if (!hex(4, 6, code) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0xA0) {
+        // A code point beyond ASCII, or the tilde, which TeX reads as a tie.
+        if (!hex(4, 6, code) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+            (code < 0xA0 && code != '~')) {
             return false;
         }
         out.code = code;
@@ -1601,7 +1606,8 @@ int Keyword(int32_t token, const mystring& word) {
 }
 
 // Plain TeX's words for accents and over-marks the dialect has no keyword of its own for: `\mathaccent` with the
-// code of an accent glyph (an accent of that kind on the next item), `\widetilde` (a stretched tilde over its
+// code of an accent glyph and the word defined for the double acute (an accent of that kind on the next item, the
+// token TK_ring with the accent's kind), `\widetilde` (a stretched tilde over its
 // argument), `\boxed` (a frame round its argument): each a token of its own.
 int PlainAccentWord(const mystring& word) {
     const std::string_view w(std::as_const(word).c_str(), word.GetLength());
@@ -1632,15 +1638,30 @@ int PlainAccentWord(const mystring& word) {
             return Emit(TK_strike);
         }
     }
+    // A harpoon over or under its argument: the template above the harpoon's kind.
+    for (const tex_harpoon_word& h : kTexHarpoonWords) {
+        if (w == h.word) {
+            yylval.number = static_cast<int32_t>(h.templ) << 8 | h.stretchy;
+            return Emit(TK_strike);
+        }
+    }
+    // The double acute, by the word defined in front.
+    if (w == kTexDoubleAcuteWord) {
+        yylval.number = 19;
+        return Emit(TK_ring);
+    }
     if (w != "\\mathaccent") {
         return 0;
     }
-    // The ring, by its glyph's code.
-    constexpr std::string_view kRingCode = "\"7017";
+    // The ring and the double acute, by their glyphs' codes in the text font.
+    static constexpr std::pair<std::string_view, int32_t> kGlyphAccents[] = {{"\"7017", 20}, {"\"707D", 19}};
     const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
-    if (rest.starts_with(kRingCode)) {
-        yy_position += static_cast<uint32_t>(kRingCode.size());
-        return Emit(TK_ring);
+    for (const auto& [glyph, kind] : kGlyphAccents) {
+        if (rest.starts_with(glyph)) {
+            yy_position += static_cast<uint32_t>(glyph.size());
+            yylval.number = kind;
+            return Emit(TK_ring);
+        }
     }
     return 0;
 }
@@ -1671,6 +1692,15 @@ int ControlWord() {
         return -1;
     }
     yy_position += static_cast<uint32_t>(length);
+    // The word defined in front that sets the sign after it in plain TeX's bold maths fonts: the sign's weight is
+    // the font switch's before it, which TeX alone needs this word for.
+    if (std::string_view(std::as_const(word).c_str(), word.GetLength()) == kTexBoldSignWord) {
+        return kDropped;
+    }
+    // A binomial's parts, set by TeX at one size: "\buildrel" to the dialect.
+    if (std::string_view(std::as_const(word).c_str(), word.GetLength()) == kTexBinomialPartsWord) {
+        return Emit(TK_buildrel);
+    }
     if (const int token = TextFormCharacter(word); token != 0) {
         return token;
     }

@@ -166,6 +166,16 @@ struct tex_definition {
     std::string_view word;
     std::string_view definition;
 };
+// Plain TeX's "\\bf" makes bold only the letters, the digits and the Greek capitals of maths: the word that sets the
+// sign after it (a sign of plain TeX's maths fonts, by its word or its character) in the bold maths fonts, which
+// its definition loads once (cmmib and cmbsy, and cmbx for the signs of the roman font). The writer puts it before
+// each sign it writes bold; the lexer passes it over, the "\\bf" before it gives the sign its weight.
+inline constexpr std::string_view kTexBoldSignWord = "\\boldsign";
+// The word the writer puts for "\\buildrel" where the two parts are a binomial's, which its definition sets at one
+// size; the lexer reads it as "\\buildrel".
+inline constexpr std::string_view kTexBinomialPartsWord = "\\binomparts";
+// The word of the double acute over its argument, which plain TeX has in text only ("\\H").
+inline constexpr std::string_view kTexDoubleAcuteWord = "\\dacute";
 static_assert(kTexPackageWords[0].word == "\\cancel" && kTexPackageWords[1].word == "\\bcancel" &&
               kTexPackageWords[2].word == "\\xcancel");
 inline constexpr tex_definition kTexDefinitions[] = {
@@ -211,6 +221,43 @@ inline constexpr tex_definition kTexDefinitions[] = {
                           "\\def\\underrightarrowin#1#2{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
                           "$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
                           "\\rightarrowfill\\crcr}}}"},
+    // The double acute accent over its argument: the glyph of the text font, as plain TeX's accents are set.
+    {kTexDoubleAcuteWord, "\\def\\dacute{\\mathaccent\"707D }"},
+    // Harpoons over and under their argument, as the arrows above: the harpoon, then a rule of minus signs.
+    {"\\overleftharpoon", "\\def\\overleftharpoon#1{\\mathpalette\\overleftharpoonin{#1}}"
+                          "\\def\\overleftharpoonin#1#2{\\vbox{\\mathsurround0pt\\ialign{##\\crcr"
+                          "$#1\\mathord\\leftharpoonup\\mkern-6mu\\cleaders\\hbox{$#1\\mkern-2mu\\smash-\\mkern-2mu$}"
+                          "\\hfill\\mkern-6mu\\smash-$\\crcr\\noalign{\\kern-1pt\\nointerlineskip}"
+                          "$\\hfil#1{#2}\\hfil$\\crcr}}}"},
+    {"\\overrightharpoon", "\\def\\overrightharpoon#1{\\mathpalette\\overrightharpoonin{#1}}"
+                           "\\def\\overrightharpoonin#1#2{\\vbox{\\mathsurround0pt\\ialign{##\\crcr"
+                           "$#1\\smash-\\mkern-6mu\\cleaders\\hbox{$#1\\mkern-2mu\\smash-\\mkern-2mu$}"
+                           "\\hfill\\mkern-6mu\\mathord\\rightharpoonup$\\crcr\\noalign{\\kern-1pt\\nointerlineskip}"
+                           "$\\hfil#1{#2}\\hfil$\\crcr}}}"},
+    {"\\underleftharpoondown", "\\def\\underleftharpoondown#1{\\mathpalette\\underleftharpoondownin{#1}}"
+                               "\\def\\underleftharpoondownin#1#2{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                               "$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+                               "$#1\\mathord\\leftharpoondown\\mkern-6mu\\cleaders\\hbox{$#1\\mkern-2mu\\smash-"
+                               "\\mkern-2mu$}\\hfill\\mkern-6mu\\smash-$\\crcr}}}"},
+    {"\\underrightharpoondown", "\\def\\underrightharpoondown#1{\\mathpalette\\underrightharpoondownin{#1}}"
+                                "\\def\\underrightharpoondownin#1#2{\\vtop{\\mathsurround0pt\\ialign{##\\crcr"
+                                "$\\hfil#1{#2}\\hfil$\\crcr\\noalign{\\kern1.5pt\\nointerlineskip}"
+                                "$#1\\smash-\\mkern-6mu\\cleaders\\hbox{$#1\\mkern-2mu\\smash-\\mkern-2mu$}"
+                                "\\hfill\\mkern-6mu\\mathord\\rightharpoondown$\\crcr}}}"},
+    // A sign in the bold maths fonts: a family of each loaded once, the sign's class and place in its font kept.
+    {kTexBoldSignWord,
+     "\\def\\boldsign#1{\\ifx\\bmifam\\undefined\\global\\font\\tenbmi=cmmib10 \\global\\font\\sevenbmi=cmmib7 "
+     "\\global\\font\\fivebmi=cmmib5 \\global\\font\\tenbsy=cmbsy10 \\global\\font\\sevenbsy=cmbsy7 "
+     "\\global\\font\\fivebsy=cmbsy5 \\csname newfam\\endcsname\\bmifam\\csname newfam\\endcsname\\bsyfam"
+     "\\global\\textfont\\bmifam=\\tenbmi\\global\\scriptfont\\bmifam=\\sevenbmi"
+     "\\global\\scriptscriptfont\\bmifam=\\fivebmi\\global\\textfont\\bsyfam=\\tenbsy"
+     "\\global\\scriptfont\\bsyfam=\\sevenbsy\\global\\scriptscriptfont\\bsyfam=\\fivebsy\\fi"
+     "\\count255=\\ifcat\\noexpand#1\\relax#1\\else\\mathcode`#1\\fi\\dimen0=\\count255sp\\divide\\dimen0 256 "
+     "\\dimen2=\\dimen0\\divide\\dimen2 16 \\multiply\\dimen2 16 \\advance\\dimen0-\\dimen2"
+     "\\ifnum\\dimen2<112 \\dimen2=\\ifcase\\dimen0\\bffam\\or\\bmifam\\or\\bsyfam\\else\\dimen0\\fi sp"
+     "\\advance\\dimen2-\\dimen0\\multiply\\dimen2 256 \\advance\\count255\\dimen2\\fi\\mathchar\\count255 }"},
+    // The two parts of a binomial coefficient, written as \buildrel's ("\binomparts{n}\over{k}"): of one size.
+    {kTexBinomialPartsWord, "\\def\\binomparts#1#2#3{{#1\\atop#3}}"},
     // The degree sign after its base.
     {"\\spdegree", "\\def\\spdegree{{{}^\\circ}}"},
     // Three dots over their argument.
@@ -327,12 +374,13 @@ struct tex_text_form {
     std::string_view form;
 };
 inline constexpr tex_text_form kTexTextForms[] = {
-    // The apostrophe as a character (the dialect reads an apostrophe as a prime): the font's quote glyph.
-    {0x0027, "\\char39"},
+    // The apostrophe and the circumflex as characters (the dialect reads them as a prime and a superscript): the
+    // font's quote glyph and its circumflex accent over nothing.
+    {0x0027, "\\char39"}, {0x005E, "\\^{}"},
     {0x0152, "\\OE"},  {0x0153, "\\oe"},  {0x0160, "\\v S"}, {0x0161, "\\v s"}, {0x0178, "\\\"Y"},
     {0x017D, "\\v Z"}, {0x017E, "\\v z"}, {0x02DC, "\\~{}"}, {0x2013, "--"},    {0x2014, "---"},
     {0x2018, "`"},     {0x2019, "'"},     {0x201A, ","},     {0x201C, "``"},    {0x201D, "''"},
-    {0x00A0, "~"},     {0x00A1, "!`"},    {0x00A3, "\\pounds"}, {0x00A7, "\\S"}, {0x00A8, "\\\"{}"},
+    {0x00A0, "~"},     {0x00A1, "!`"},    {0x00A3, "{\\it\\$}"}, {0x00A7, "\\S"}, {0x00A8, "\\\"{}"},
     {0x00A9, "\\copyright"}, {0x00AD, "\\-"}, {0x00AF, "\\={}"}, {0x00B4, "\\'{}"}, {0x00B6, "\\P"},
     {0x00B8, "\\c{}"}, {0x00BF, "?`"},
     {0x00C0, "\\`A"}, {0x00C1, "\\'A"}, {0x00C2, "\\^A"}, {0x00C3, "\\~A"}, {0x00C4, "\\\"A"}, {0x00C5, "\\AA"},
@@ -345,6 +393,9 @@ inline constexpr tex_text_form kTexTextForms[] = {
     {0x00EC, "\\`\\i"}, {0x00ED, "\\'\\i"}, {0x00EE, "\\^\\i"}, {0x00EF, "\\\"\\i"}, {0x00F1, "\\~n"},
     {0x00F2, "\\`o"}, {0x00F3, "\\'o"}, {0x00F4, "\\^o"}, {0x00F5, "\\~o"}, {0x00F6, "\\\"o"}, {0x00F8, "\\o"},
     {0x00F9, "\\`u"}, {0x00FA, "\\'u"}, {0x00FB, "\\^u"}, {0x00FC, "\\\"u"}, {0x00FD, "\\'y"}, {0x00FF, "\\\"y"},
+    // Read as well: LaTeX's word for the pound sign, which earlier copies wrote (plain TeX has none; its pound sign
+    // is the italic dollar above). The first form of a character is the one written.
+    {0x00A3, "\\pounds"},
 };
 // The text form of a code point, or "" when plain TeX's text fonts have none.
 std::string_view tex_text_form_of(uint32_t point);
@@ -374,6 +425,20 @@ struct tex_space_word {
 inline constexpr tex_space_word kTexSpaceWords[8] = {
     {"\\!", 0, kNoLatexKind}, {"\\0", 0, kNoLatexKind}, {"\\1", 1, kNoLatexKind}, {"\\,", 7, 9},
     {"\\>", 8, 11},         {"\\;", 3, 12},         {"\\ ", 5, 12},          {"\\quad", 6, 13},
+};
+// The harpoons over and under their argument (the over and under arrow templates of the harpoons' stretchy
+// numbers), by template number: the writer writes them with their definitions in front, the lexer reads each as
+// the stroke's token with the template number above the stretchy number in its value.
+struct tex_harpoon_word {
+    uint8_t templ;
+    uint8_t stretchy;
+    std::string_view word;
+};
+inline constexpr tex_harpoon_word kTexHarpoonWords[] = {
+    {44, 51, "\\overleftharpoon"},
+    {44, 53, "\\overrightharpoon"},
+    {43, 52, "\\underleftharpoondown"},
+    {43, 54, "\\underrightharpoondown"},
 };
 bool yy_takes_one_char(int32_t token);
 bool yy_is_big_operator(int32_t token);

@@ -414,15 +414,32 @@ void MarkedSlot(std::string& out, const ceq* t, const marked_word (&words)[N]) {
     Slot(out, t, 1);
 }
 
+// A harpoon over or under the slot, by the word defined in front; false for an arrow template of another sign.
+bool Harpoon(std::string& out, const ceq* t) {
+    const uint32_t kind = StretchyOf(t, 2);
+    for (const tex_harpoon_word& h : kTexHarpoonWords) {
+        if (h.templ == t->subtype && h.stretchy == kind) {
+            out += h.word;
+            Slot(out, t, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 void UnderArrow(std::string& out, const ceq* t) {
     static constexpr marked_word kWords[] = {
         {29, "\\underleftarrow"}, {30, "\\underrightarrow"}, {31, "\\underleftrightarrow"}};
-    MarkedSlot(out, t, kWords);
+    if (!Harpoon(out, t)) {
+        MarkedSlot(out, t, kWords);
+    }
 }
 void OverArrow(std::string& out, const ceq* t) {
     static constexpr marked_word kWords[] = {
         {29, "\\overleftarrow"}, {30, "\\overrightarrow"}, {31, "\\overleftrightarrow"}};
-    MarkedSlot(out, t, kWords);
+    if (!Harpoon(out, t)) {
+        MarkedSlot(out, t, kWords);
+    }
 }
 // The brackets and parens over and under their argument: plain TeX has none, the definitions in front build them.
 void NoteBuiltMark(const ceq* t) {
@@ -592,9 +609,20 @@ void RightAccent(std::string& out, const ceq* t) {
 }
 void Equation(std::string& out, const ceq* t) { Slot(out, t, 1); }
 
+// Whether the template is the two parts of a binomial coefficient: alone in parentheses.
+bool IsBinomial(const ceq* t) {
+    const ceq* box = t->parent;
+    const ceq* fence = box != nullptr ? box->parent : nullptr;
+    return t->previous == nullptr && t->next == nullptr && box != nullptr && box->kind == ceq::kBox &&
+           fence != nullptr && fence->kind == ceq::kTemplate && fence->subtype == 0 && fence->firstChild == box &&
+           StretchyOf(fence, 2) == 3 && StretchyOf(fence, 3) == 4;
+}
+
 // The first slot stands over the second (the window draws it so, and TeX sets \buildrel's first part on top).
+// \buildrel sets the upper part at the size of a script: a binomial's parts, which are of one size, stand after the
+// word defined in front that sets them so, which the dialect's reader takes for \buildrel.
 void Buildrel(std::string& out, const ceq* t) {
-    out += "\\buildrel";
+    out += IsBinomial(t) ? kTexBinomialPartsWord : std::string_view("\\buildrel");
     Slot(out, t, 1);
     out += "\\over";
     Slot(out, t, 2);

@@ -1063,8 +1063,8 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
             }
             break;
         case 307: made = DoubleByteChar(v.code); break;
-        // The ring accent, which plain TeX sets by its glyph's code.
-        case 308: made = celem_accent::Create(kAccents[0].position, 20); break;
+        // An accent plain TeX sets by its glyph's code: the ring or the double acute, by its kind.
+        case 308: made = celem_accent::Create(kAccents[0].position, v.number == 19 ? 19 : 20); break;
         case 69: {
             const uint32_t n = TextLength(v);
             made = MakeRun((n + 1) / 2, [&](uint32_t i) {
@@ -1660,8 +1660,10 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         return Infix(rule, result);
     }
     if (rule == 314) {
-        // A stroke through its argument: the negation template with the stroke its word names.
-        recipe strike{56, {A(1), V(static_cast<uint8_t>(rhs[0].number & 0xFF))}};
+        // A stroke through its argument: the negation template with the stroke its word names; a harpoon over or
+        // under it: the template the word names above the harpoon.
+        const auto templ = static_cast<uint8_t>((rhs[0].number >> 8) & 0xFF);
+        recipe strike{templ != 0 ? templ : uint8_t{56}, {A(1), V(static_cast<uint8_t>(rhs[0].number & 0xFF))}};
         return BuildAction(result, rhs, strike);
     }
     if (const recipe* r = FindRecipe(rule)) {

@@ -906,36 +906,8 @@ std::string TextBox(std::string_view text) { return "\\hbox{" + std::string(text
 
 // The form plain TeX sets for a character of a code point above the code page.
 std::string CodeForm(uint32_t code) {
-    static constexpr struct {
-        uint32_t code;
-        const char* form;
-    } kForms[] = {
-        {0x2002, "\\enspace"}, {0x2003, "\\quad"}, {0x2004, "\\;"}, {0x2005, "\\>"}, {0x2006, "\\,"},
-        {0x2007, "\\enspace"}, {0x2008, "\\,"}, {0x2009, "\\,"}, {0x200A, "\\mskip1mu"}, {0x205F, "\\>"},
-        {0x3000, "\\quad"}, {0x2026, "\\ldots"},
-        // The signs of code page 1252 that plain TeX sets in maths only.
-        {0x00AC, "\\neg"}, {0x00B0, "{}^\\circ"}, {0x00B1, "\\pm"}, {0x00B2, "{}^2"}, {0x00B3, "{}^3"},
-        {0x00B5, "\\mu"}, {0x00B7, "\\cdot"}, {0x00B9, "{}^1"}, {0x00D7, "\\times"}, {0x00F7, "\\div"},
-        {0x2020, "\\dagger"}, {0x2021, "\\ddagger"}, {0x2022, "\\bullet"}, {0x2122, "{}^{\\rm TM}"},
-        {0x2032, "\\prime"}, {0x210F, "\\hbar"}, {0x2113, "\\ell"},
-        {0x2111, "\\Im"}, {0x211C, "\\Re"}, {0x2118, "\\wp"}, {0x2135, "\\aleph"},
-        {0x2200, "\\forall"}, {0x2202, "\\partial"}, {0x2203, "\\exists"}, {0x2205, "\\emptyset"},
-        {0x2207, "\\nabla"}, {0x2208, "\\in"}, {0x2209, "\\notin"}, {0x220B, "\\ni"}, {0x2212, "-"},
-        {0x2213, "\\mp"}, {0x2217, "\\ast"}, {0x2218, "\\circ"}, {0x2219, "\\bullet"}, {0x221A, "\\surd"},
-        {0x221D, "\\propto"}, {0x221E, "\\infty"}, {0x2220, "\\angle"}, {0x2223, "\\mid"}, {0x2225, "\\parallel"},
-        {0x2227, "\\wedge"}, {0x2228, "\\vee"}, {0x2229, "\\cap"}, {0x222A, "\\cup"}, {0x222B, "\\int"},
-        {0x222E, "\\oint"}, {0x223C, "\\sim"}, {0x2243, "\\simeq"}, {0x2245, "\\cong"}, {0x2248, "\\approx"},
-        {0x2260, "\\ne"}, {0x2261, "\\equiv"}, {0x2264, "\\leq"}, {0x2265, "\\geq"}, {0x226A, "\\ll"},
-        {0x226B, "\\gg"}, {0x2282, "\\subset"}, {0x2283, "\\supset"}, {0x2286, "\\subseteq"},
-        {0x2287, "\\supseteq"}, {0x2295, "\\oplus"}, {0x2297, "\\otimes"}, {0x22A5, "\\perp"},
-        {0x22C5, "\\cdot"}, {0x22EF, "\\cdots"}, {0x2190, "\\leftarrow"}, {0x2192, "\\rightarrow"},
-        {0x2194, "\\leftrightarrow"}, {0x21D0, "\\Leftarrow"}, {0x21D2, "\\Rightarrow"},
-        {0x21D4, "\\Leftrightarrow"}, {0x25B3, "\\triangle"}, {0x2032, "\\prime"},
-    };
-    for (const auto& f : kForms) {
-        if (f.code == code) {
-            return f.form;
-        }
+    if (const std::string_view word = PlainTexWordOfCode(code); !word.empty()) {
+        return std::string(word);
     }
     if (const std::string_view text = tex_text_form_of(code); !text.empty()) {
         return TextBox(text);
@@ -980,6 +952,55 @@ bool IsSingleItem(std::string_view form) {
     return std::all_of(form.begin() + 1, form.end(), [](char c) { return IsAsciiLetterCode(c); });
 }
 
+// Whether a character is set bold: the nearest of it and the boxes and templates round it that has bold and italic
+// bits of its own has the bold one (the "\\bf" or "\\rm" written for those bits is in force there).
+bool IsBold(const ceq* c) {
+    for (const ceq* n = c; n != nullptr; n = n->parent) {
+        if ((n->flags & ceq::kFlagOwnStyleBits) != 0) {
+            return (n->own.styleBits & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// Whether plain TeX sets a form by a sign of its maths fonts that "\\bf" leaves in normal weight, which the word of
+// the bold signs sets bold: a sign of ASCII other than a letter or digit, or a word plain TeX gives a sign's code
+// by (not a macro, a delimiter, a big operator or a Greek capital, which "\\bf" sets bold itself).
+bool TakesBoldSign(std::string_view form) {
+    static constexpr std::string_view kSigns = "+-=<>()[]/*|:;,.!?";
+    if (form.size() == 1) {
+        return kSigns.find(form[0]) != std::string_view::npos;
+    }
+    static constexpr std::string_view kWords[] = {
+        "\\Im", "\\Leftarrow", "\\Leftrightarrow", "\\Re", "\\Rightarrow", "\\aleph", "\\alpha", "\\amalg",
+        "\\approx", "\\ast", "\\asymp", "\\beta", "\\bigcirc", "\\bigtriangledown", "\\bigtriangleup",
+        "\\bot", "\\bullet", "\\cap", "\\cdot", "\\chi", "\\circ", "\\clubsuit", "\\colon", "\\cup",
+        "\\dagger", "\\dashv", "\\ddagger", "\\delta", "\\diamond", "\\diamondsuit", "\\div", "\\ell",
+        "\\emptyset", "\\epsilon", "\\equiv", "\\eta", "\\exists", "\\flat", "\\forall", "\\frown",
+        "\\gamma", "\\geq", "\\gets", "\\gg", "\\heartsuit", "\\imath", "\\in", "\\infty", "\\iota",
+        "\\jmath", "\\kappa", "\\lambda", "\\leftarrow", "\\leftharpoondown", "\\leftharpoonup",
+        "\\leftrightarrow", "\\leq", "\\ll", "\\mid", "\\mp", "\\mu", "\\nabla", "\\natural", "\\nearrow",
+        "\\neg", "\\ni", "\\nu", "\\nwarrow", "\\odot", "\\omega", "\\ominus", "\\oplus", "\\oslash",
+        "\\otimes", "\\parallel", "\\partial", "\\perp", "\\phi", "\\pi", "\\pm", "\\prec", "\\preceq",
+        "\\prime", "\\propto", "\\psi", "\\rho", "\\rightarrow", "\\rightharpoondown", "\\rightharpoonup",
+        "\\searrow", "\\setminus", "\\sharp", "\\sigma", "\\sim", "\\simeq", "\\smallint", "\\smile",
+        "\\spadesuit", "\\sqcap", "\\sqcup", "\\sqsubseteq", "\\sqsupseteq", "\\star", "\\subset",
+        "\\subseteq", "\\succ", "\\succeq", "\\supset", "\\supseteq", "\\swarrow", "\\tau", "\\theta",
+        "\\times", "\\to", "\\top", "\\triangle", "\\triangleleft", "\\triangleright", "\\uplus",
+        "\\upsilon", "\\varepsilon", "\\varphi", "\\varpi", "\\varrho", "\\varsigma", "\\vartheta",
+        "\\vdash", "\\vee", "\\wedge", "\\wp", "\\wr", "\\xi", "\\zeta",
+    };
+    static_assert(std::is_sorted(std::begin(kWords), std::end(kWords)));
+    return std::binary_search(std::begin(kWords), std::end(kWords), form);
+}
+
+// The word of the bold signs before a form of a bold character that needs it.
+void WriteBoldSign(std::string& out, const ceq* c, std::string_view form) {
+    if (IsBold(c) && TakesBoldSign(form)) {
+        out += kTexBoldSignWord;
+    }
+}
+
 // The character marked for the dialect's reader ("%" and its name or code point alone on a line) and the form
 // TeX sets for it: as it stands when it is one item, in its class word otherwise; in braces when an accent
 // stands on it, which takes one argument.
@@ -1016,12 +1037,27 @@ struct symbol_writing {
     bool functionName = false;
 };
 
+// A symbol row's name as a note names it: the TeX name the user knows the sign by. A variant row's name carries a
+// mark of the program's own after its family's name ("\\Diamond2", "\\circ2L"): the family's name, or "a variant
+// of" it where the form is that very name.
+std::string NamedInNotes(std::string_view name, std::string_view form) {
+    size_t letters = 1;
+    while (letters < name.size() && IsAsciiLetterCode(static_cast<unsigned char>(name[letters]))) {
+        ++letters;
+    }
+    if (letters == name.size() || letters == 1) {
+        return std::string(name);
+    }
+    const std::string_view family = name.substr(0, letters);
+    return form == family ? "a variant of " + std::string(family) : std::string(family);
+}
+
 symbol_writing SymbolWritingOf(std::string_view name) {
     symbol_writing w;
     w.name = name;
     if (name.size() >= 2 && name != "\\degree" && name != "\\zzdegree") {
         w.form = SymbolForm(name.substr(1));
-        w.note = NoteText(name, w.form);
+        w.note = NoteText(NamedInNotes(name, w.form), w.form);
     }
     w.functionName = name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0;
     return w;
@@ -1044,19 +1080,26 @@ const symbol_writing& SymbolWriting(uint32_t row) {
 }
 
 // A symbol row plain TeX has no word for: its marked form; false when the name is plain TeX's own.
-bool WriteSymbolForm(std::string& out, uint32_t row, bool accented) {
+bool WriteSymbolForm(std::string& out, uint32_t row, bool accented, const ceq* c) {
     const symbol_writing& w = SymbolWriting(row);
     if (w.form.empty()) {
         return false;
+    }
+    if (!accented) {
+        WriteBoldSign(out, c, w.form);
     }
     WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.form, ceqn_table::GetSymbol(row).spacingClass, accented);
     NoteDetail(w.note);
     return true;
 }
 
-// A character of a code point above the code page: its marked form.
-void WriteCodeForm(std::string& out, uint32_t code, bool accented) {
+// A character of a code point above the code page: its marked form (the word of the bold signs before the mark,
+// which TeX passes over to the form, where the character is bold).
+void WriteCodeForm(std::string& out, uint32_t code, bool accented, const ceq* c) {
     const std::string form = CodeForm(code);
+    if (!accented) {
+        WriteBoldSign(out, c, form);
+    }
     WriteMarkedForm(out, tex_mark_kind::Code, HexOf(code), form, 0, accented);
     std::string what;
     if (IsBlankCode(code)) {
@@ -1070,11 +1113,11 @@ void WriteCodeForm(std::string& out, uint32_t code, bool accented) {
 
 // A character of code page 1252 above 0x7F, whose byte plain TeX's fonts lack: the text plain TeX prints it from,
 // which reads back as the character; the marked form of its code point where plain TeX has no such text.
-void WriteCodePageCharacter(std::string& out, uint32_t code, bool accented) {
+void WriteCodePageCharacter(std::string& out, uint32_t code, bool accented, const ceq* c) {
     const uint32_t point = Cp1252ToUnicode(code);
     const std::string_view text = tex_text_form_of(point);
     if (text.empty()) {
-        WriteCodeForm(out, point, accented);
+        WriteCodeForm(out, point, accented, c);
         return;
     }
     if (accented) {
@@ -1167,10 +1210,20 @@ void CloseAccents(std::string& out, const ceq* first) {
     }
 }
 
-void WritePlainByte(std::string& out, uint32_t code) {
+void WritePlainByte(std::string& out, const ceq* c, bool accented) {
+    const uint32_t code = c->param;
     switch (code) {
-        case '\'': out += TextBox(tex_text_form_of(code)); break;
-        case '$': case '&': case '^': case '_': case '{': case '}':
+        // The apostrophe and the circumflex by the glyphs of the text font (in maths TeX reads them as a prime
+        // and a superscript, and "\\^" is the accent of text).
+        case '\'': case '^': out += TextBox(tex_text_form_of(code)); break;
+        // The tilde: in maths TeX's tilde sign, as an ordinary character; "~" would be a tie, a space.
+        case '~': {
+            const bool bold = IsBold(c) && !accented;
+            const std::string form = bold ? "{" + std::string(kTexBoldSignWord) + "\\sim}" : "{\\sim}";
+            WriteMarkedForm(out, tex_mark_kind::Code, HexOf(code), form, 0, accented);
+            break;
+        }
+        case '$': case '&': case '_': case '{': case '}':
             out += '\\';
             out += static_cast<char>(code);
             break;
@@ -1178,7 +1231,14 @@ void WritePlainByte(std::string& out, uint32_t code) {
         // "#" is TeX's parameter sign and "%" starts a comment: both are written escaped.
         case '#': out += "\\#"; break;
         case '%': out += "\\%"; break;
-        default: out += static_cast<char>(code); break;
+        default: {
+            const char byte = static_cast<char>(code);
+            if (!accented) {
+                WriteBoldSign(out, c, std::string_view(&byte, 1));
+            }
+            out += byte;
+            break;
+        }
     }
 }
 
@@ -1186,7 +1246,10 @@ void WritePlainByte(std::string& out, uint32_t code) {
 // between a template's two slots ("{" slot "\\mid" slot "}"): a blank keeps them apart from the group.
 // A name that is also one of the model's function names ("\\Re", "\\Im") would read back as the function's
 // letters: the symbol is marked for the reader, and TeX sets the name.
-void WriteSymbolName(std::string& out, uint32_t row, bool accented) {
+// A sign set bold stands after the word of the bold signs (under an accent, which takes one argument that a group
+// would make another, it stands alone).
+void WriteSymbolName(std::string& out, const ceq* c, bool accented) {
+    const uint32_t row = c->param;
     const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
     const std::string_view name = symbol.name;
     if (const symbol_writing& w = SymbolWriting(row); w.functionName) {
@@ -1195,6 +1258,9 @@ void WriteSymbolName(std::string& out, uint32_t row, bool accented) {
     }
     if (!out.empty() && out.back() == '}' && (name == "\\mid" || name == "\\parallel")) {
         out += ' ';
+    }
+    if (!accented) {
+        WriteBoldSign(out, c, name);
     }
     out += name;
 }
@@ -1244,11 +1310,11 @@ void WriteChar(std::string& out, const ceq* c) {
                 if (point >= 0xD800 && point <= 0xDFFF) {
                     point = 0xFFFD;
                 }
-                WriteCodeForm(out, point, HasPrefixAccent(c));
+                WriteCodeForm(out, point, HasPrefixAccent(c), c);
             } else if (code >= 0x80 && code <= 0xFF && Cp1252ToUnicode(code) != 0) {
-                WriteCodePageCharacter(out, code, HasPrefixAccent(c));
+                WriteCodePageCharacter(out, code, HasPrefixAccent(c), c);
             } else {
-                WritePlainByte(out, code);
+                WritePlainByte(out, c, HasPrefixAccent(c));
             }
             if (accents != nullptr) {
                 CloseAccents(out, accents);
@@ -1270,18 +1336,16 @@ void WriteChar(std::string& out, const ceq* c) {
         case 2:
             if (accents != nullptr) {
                 OpenAccents(out, accents);
-                if (!WriteSymbolForm(out, c->param, HasPrefixAccent(c))) {
-                    WriteSymbolName(out, c->param, HasPrefixAccent(c));
+                if (!WriteSymbolForm(out, c->param, HasPrefixAccent(c), c)) {
+                    WriteSymbolName(out, c, HasPrefixAccent(c));
                 }
                 CloseAccents(out, accents);
-            } else if (c->param == 187) {
-                out += '=';
-            } else if (c->param == 291) {
-                out += '-';
-            } else if (c->param == 378) {
-                out += '+';
-            } else if (!WriteSymbolForm(out, c->param, false)) {
-                WriteSymbolName(out, c->param, false);
+            } else if (c->param == 187 || c->param == 291 || c->param == 378) {
+                const char sign = c->param == 187 ? '=' : c->param == 291 ? '-' : '+';
+                WriteBoldSign(out, c, std::string_view(&sign, 1));
+                out += sign;
+            } else if (!WriteSymbolForm(out, c->param, false, c)) {
+                WriteSymbolName(out, c, false);
             }
             break;
         default: break;
@@ -1638,6 +1702,11 @@ void tex_write_accent(std::string& out, const ceq* accent) {
         // The ring has no word in plain TeX: its glyph by code, which the dialect's reader takes back.
         out += "\\mathaccent\"7017 ";
         Note("the ring accent", "\\mathaccent\"7017");
+        return;
+    }
+    if (record->kind == 19 && accent->subtype != 1 && accent->subtype != 3) {
+        // The double acute: the glyph of TeX's text font, by a word defined in front.
+        out += kTexDoubleAcuteWord;
         return;
     }
     if (record->kind == 21 && accent->subtype == 1) {

@@ -115,7 +115,7 @@ TEST_F(AccentTest, UpperMarksInTheTextNotations) {
         {9, "\\ddot{x}", "ddot( x )", " x ", "x over double dot"},
         // AsciiMath sets a mark it has no word for over the base, as MathML does.
         {14, "\\acute{x}", "overset(\xC2\xB4)( x )", "OverScript[x,']", "x"},
-        {19, "{x}", "overset(\xCB\x9D)( x )", "OverScript[x,\"]", "x"},
+        {19, "\\mathaccent\"707D{x}", "overset(\xCB\x9D)( x )", "OverScript[x,\"]", "x"},
         {20, "\\mathring{x}", "overset(\xC2\xB0)( x )", "OverScript[x,degree]", "x over degree"},
         {25, "{\\mathop{x}\\limits^{\\frown}}", "overset(frown)( x )", " x ", "x"},
         {28, "{x}", " x ", "OverScript[x,\\[RightVector]]", "x"},
@@ -144,7 +144,7 @@ TEST_F(AccentTest, UnsupportedDetails) {
         {13, nullptr, nullptr, "special upper accent", "brave"},
         {15, nullptr, nullptr, "special upper accent", "grave"},
         {16, nullptr, nullptr, "special upper accent", "grave"},
-        {19, "upper hacute accent", nullptr, nullptr, "upper hacute accent"},
+        {19, nullptr, nullptr, nullptr, "upper hacute accent"},
         {25, nullptr, nullptr, "special upper accent", "frawn"},
         {26, "special upper accent", "special upper accent", nullptr, "special upper accent"},
         {5, "special upper accent", nullptr, "special upper accent", "special upper accent"},
@@ -164,8 +164,12 @@ TEST_F(AccentTest, UnsupportedDetails) {
         check(c.wolfram, [](CMlBase& e) { return Wolfram(e); });
         check(c.speech, [](CMlBase& e) { return Speech(e); });
     }
+    // The double acute: the accent glyph of the text font in both LaTeX kinds; MediaWiki has no such form.
     ClearReports();
-    EXPECT_EQ(Latex(*Make(2, 19), 0, 0, 1), "%The Equation was not converted:upper hacute accent\n{x}");
+    EXPECT_EQ(Latex(*Make(2, 19), 0, 0, 1), "\\mathaccent\"707D{x}");
+    EXPECT_EQ(Latex(*Make(2, 19), 1, 0, 1), "\\mathaccent\"707D{x}");
+    EXPECT_EQ(Warnings(), "");
+    EXPECT_EQ(Latex(*Make(2, 19), 2, 0, 1), "%The Equation was not converted:upper hacute accent\n{x}");
 }
 
 TEST_F(AccentTest, VectorOverAParenthesisedRow) {

@@ -71,7 +71,7 @@ const KeptCase kCases[] = {
     {"Q:\\B{\\T(39){\\B{\\C(fx)}\\B{\\C(ab)}\\B{\\C(cd)}\\L(145,1)}}", "\\L(145,1)", {"fx", "ab", "cd"}, false},
     {"Q:\\B{\\A(2,25){\\C(7)}}", "(2,25)", {"7"}, false},
     {"Q:\\B{\\A(2,16){\\C(7)}}", "(2,16)", {"7"}, false},
-    {"Q:\\B{\\A(2,19){\\C(7)}}", "(2,19)", {"7"}},
+    {"Q:\\B{\\A(2,19){\\C(7)}}", "(2,19)", {"7"}, false},
     {"Q:\\B{\\A(0,16){\\C(7)}}", "(0,16)", {"7"}},
     {"Q:\\B{\\T(53){\\B{\\C(pq)}\\VS(525)}}", "(525)", {"pq"}, false},
     // Strokes through the content and a frame around it.
@@ -344,6 +344,9 @@ const PlainCase kPlainCases[] = {
     {"\\mathbb{E}[X^2]", "\\mathbb{E}", "\\mathbb{E}",
      "For better output : \xF0\x9D\x94\xBC is written \\mathbb{E}  Please use AMS-Latex,txfonts,pxfonts.\n",
      {"\\mathbb{E}", "X"}},
+    // The double acute as pandoc's MathML writes it: the text font's accent glyph, as LaTeX sets its accents.
+    {"<math><mover accent=\"true\"><mi>H</mi><mo>&#x2DD;</mo></mover></math>", "\\mathaccent\"707D{H}",
+     "\\mathaccent\"707D{H}", "", {"H"}},
     // The empty equation: nothing TeX refuses.
     {"Q:\\B{}", "", "", "", {}},
 };
@@ -466,6 +469,19 @@ TEST_F(ExportsKeepContent, OurReaderReadsThePlainLatexBack) {
                 EXPECT_NE(Squeezed(again).find(content), std::string::npos) << latex << " -> " << again;
             }
         }
+    }
+}
+
+// The double acute the LaTeX kinds write pastes back as the same accent.
+TEST_F(ExportsKeepContent, TheDoubleAcuteReadsBackAsTheAccent) {
+    const std::string qxf = SavedAfterPaste("<math><mi>a</mi><mover accent=\"true\"><mi>H</mi><mo>&#x2DD;</mo></mover>"
+                                            "<mo>+</mo><mover accent=\"true\"><mi>o</mi><mo>&#x2DD;</mo></mover></math>");
+    ASSERT_NE(qxf.find("\\A(2,19){\\C(H)}"), std::string::npos) << qxf;
+    for (const uint16_t kind : {0, 1}) {
+        const std::string latex = Latex(qxf, kind);
+        const std::string again = SavedAfterPaste(latex);
+        EXPECT_NE(again.find("\\A(2,19){\\C(H)}"), std::string::npos) << latex << " -> " << again;
+        EXPECT_NE(again.find("\\A(2,19){\\C(o)}"), std::string::npos) << latex << " -> " << again;
     }
 }
 

@@ -42,7 +42,7 @@ struct character_case {
 
 const character_case kCases[] = {
     // A symbol's variant by its family's sign: no digit printed after it.
-    {"\\triangle ABC", "$$%Quintalex-TeX\n%@sign \\triangle2\n\\triangle ABC$$", "For better output : \\triangle2 is written \\triangle"},
+    {"\\triangle ABC", "$$%Quintalex-TeX\n%@sign \\triangle2\n\\triangle ABC$$", "For better output : a variant of \\triangle is written \\triangle"},
     {"a\\geqslant b\\leqslant c", "$$%Quintalex-TeX\na%@sign \\geqslant\n\\geq b%@sign \\leqslant\n\\leq c$$",
      "For better output : \\geqslant is written \\geq"},
     {"Q:\\B{\\C(a)\\S(574)\\C(b)\\S(575)\\C(c)}", "$$%Quintalex-TeX\na%@sign \\less\n<b%@sign \\greater\n>c$$",

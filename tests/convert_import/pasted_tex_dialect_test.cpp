@@ -47,6 +47,19 @@ std::string DialectOf(const std::string& qxf) {
     "\\the\\toks0\\hfil$##$\\hfil}\\fi\\fi\\expandafter\\matrixnextcolumn\\fi}\\def\\matrixnextcolumn#1{\\if.#1\\else" \
     "\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi\\matrixcolumns#1}\\alignedmatrix{" letters "}" matrix
 
+// The word defined in front that sets a sign in plain TeX's bold maths fonts, which "\bf" leaves in normal weight.
+#define QX_BOLD_SIGN                                                                                                 \
+    "\\def\\boldsign#1{\\ifx\\bmifam\\undefined\\global\\font\\tenbmi=cmmib10 \\global\\font\\sevenbmi=cmmib7 "         \
+    "\\global\\font\\fivebmi=cmmib5 \\global\\font\\tenbsy=cmbsy10 \\global\\font\\sevenbsy=cmbsy7 "                   \
+    "\\global\\font\\fivebsy=cmbsy5 \\csname newfam\\endcsname\\bmifam\\csname newfam\\endcsname\\bsyfam"                \
+    "\\global\\textfont\\bmifam=\\tenbmi\\global\\scriptfont\\bmifam=\\sevenbmi"                                        \
+    "\\global\\scriptscriptfont\\bmifam=\\fivebmi\\global\\textfont\\bsyfam=\\tenbsy"                                   \
+    "\\global\\scriptfont\\bsyfam=\\sevenbsy\\global\\scriptscriptfont\\bsyfam=\\fivebsy\\fi"                           \
+    "\\count255=\\ifcat\\noexpand#1\\relax#1\\else\\mathcode`#1\\fi\\dimen0=\\count255sp\\divide\\dimen0 256 "           \
+    "\\dimen2=\\dimen0\\divide\\dimen2 16 \\multiply\\dimen2 16 \\advance\\dimen0-\\dimen2"                             \
+    "\\ifnum\\dimen2<112 \\dimen2=\\ifcase\\dimen0\\bffam\\or\\bmifam\\or\\bsyfam\\else\\dimen0\\fi sp"                   \
+    "\\advance\\dimen2-\\dimen0\\multiply\\dimen2 256 \\advance\\count255\\dimen2\\fi\\mathchar\\count255 }"
+
 struct RoundTrip {
     const char* Source;     // pasted as text, or "Q:" and a document's content
     const char* Dialect;    // the dialect's text, line ends dropped; "" not compared
@@ -191,9 +204,11 @@ const RoundTrip kRoundTrips[] = {
      "$$%Quintalex-TeX\\sqrt{%@tex\\eqalign%@words \\eqbottom\\eqalign3{{x=1}\\cr{yy=2}\\cr}}%@tex$$"},
     // A pasted wide hat keeps its hat.
     {"\\widehat{xy}+\\hat{x}", "$$\\widehat{xy}+\\hat x$$"},
-    // A binomial: the first slot stands on top in the window and in TeX; the fence's sizing makes the text the
+    // A binomial: the first slot stands on top in the window and in TeX, at the size of the second (the word
+    // defined in front, which the dialect's reader takes for \buildrel); the fence's sizing makes the text the
     // dialect's, whose reader gives the binomial back (the LaTeX reader would take n over k for a limit).
-    {"\\binom{n}{k}", "$$%Quintalex-TeX\\left%@sizing 3({\\buildrel{n}\\over{k}}\\right)$$"},
+    {"\\binom{n}{k}",
+     "$$%Quintalex-TeX\\def\\binomparts#1#2#3{{#1\\atop#3}}\\left%@sizing 3({\\binomparts{n}\\over{k}}\\right)$$"},
     // Letters of the window's alphabets, which plain TeX sets in its nearest face (its own calligraphic capitals
     // and typewriter letters), each marked with its alphabet for the reader; bold italic, which plain TeX sets
     // bold, its italic in a comment; symbols named as a function is ("\\Re"), marked as the symbol; a script
@@ -201,7 +216,7 @@ const RoundTrip kRoundTrips[] = {
     {"\\mathbb{E}[X]+\\mathcal{L}+\\mathfrak{g}+\\mathsf{A}+\\mathtt{x}",
      "$$%Quintalex-TeX{\\rm %@alphabet \\mathbb E{\\bf E}}[X]+{\\rm %@alphabet \\mathcal L{\\cal L}}+{\\rm %@alphabet \\mathfrak g{\\rm g}}+{\\rm %@alphabet \\mathsf A{\\rm A}}"
      "+{\\rm %@alphabet \\mathtt x{\\tt x}}$$"},
-    {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$$%Quintalex-TeX{\\bf%@words \\ita}+{\\bf \\beta}$$"},
+    {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$$%Quintalex-TeX" QX_BOLD_SIGN "{\\bf%@words \\ita}+{\\bf \\boldsign\\beta}$$"},
     {"\\Re z+\\Im w", "$$%Quintalex-TeX%@sign \\Re\\Re z+%@sign \\Im\\Im w$$"},
     {"\\lim_{n\\to\\infty}a_n+\\max_{i}x_i", "$$\\lim\\nolimits_{n\\rightarrow\\infty}a_{n}+\\max\\nolimits_{i}x_{i}$$"},
     // Characters of code page 1252 (the text's page) before a brace and in text; characters of the double-byte code
@@ -454,6 +469,13 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         {"B\\xrightarrow[f]{g}A", "gB\xE2\x88\x92\xE2\x86\x92" "Af", ""},
         {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "f\xE2\x80\x99", ""},
         {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}}", "xyab", ""},
+        // The circumflex and the tilde as characters (the text font's circumflex, TeX's tilde sign), the pound
+        // sign in text, a double acute over a letter, a binomial (the extension font's parentheses, 0x10 and
+        // 0x11), bold Greek and signs.
+        {"<math><mi>a</mi><mo>^</mo><mi>b</mi><mo>~</mo><mi>c</mi></math>", "a\xCB\x86" "b\xE2\x88\xBC" "c", ""},
+        {"\\text{\xC2\xA3" "5}+x", "\xC2\xA3" "5+x", ""},
+        {"<math><mover accent=\"true\"><mi>H</mi><mo>&#x2DD;</mo></mover></math>", "H\xCC\x8B", ""},
+        {"\\binom{n}{k}+x_{\\boldsymbol\\beta}+\\boldsymbol{\\nabla}f", "\x10nk\x11+x\xCE\xB2+\xE2\x88\x87" "f", ""},
         // A pasted phantom prints nothing of what it holds: letters, a script's content, structures and their signs.
         {"\\phantom{ab}+c", "+c", ""},
         {"\\phantom{x}^2+y^{\\phantom{2}}", "2+y", ""},

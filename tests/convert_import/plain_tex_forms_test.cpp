@@ -107,7 +107,7 @@ const form_case kCases[] = {
     // A variant row prints its sign's TeX name, never the dialect's variant mark; the dialect's \Diamond is plain
     // TeX's \diamond.
     {"\\Diamond x", "%@sign \\Diamond2\n\\mathord{\\hbox{\\tt\\char92 Diamond}}",
-     "For better output : \\Diamond2 is written \\hbox{\\tt\\char92 Diamond}"},
+     "For better output : \\Diamond is written \\hbox{\\tt\\char92 Diamond}"},
     {"a\\diamond b", "a%@sign \\Diamond\n\\diamond b", ""},
     {"x\\therefore y\\because z", "\\raise.7ex\\hbox{.}", ""},
     // Characters given the window's Text style: upright in TeX, the Text style again when pasted; a script stands
@@ -115,6 +115,26 @@ const form_case kCases[] = {
     {"Q:\\B{\\C[,,,7,,,,,,](if)\\SP(12)\\C(x)\\S(378)\\C[,,,7,,,,,,](new)\\T(16){\\B{\\C(i)}}}",
      "\\def\\text#1{{\\rm#1}}\\text{if}\\>%@space 12\nx+\\text{ne}\\text{w}_{i}", ""},
     {"a\\lesssim b\\gtrsim c", "\\buildrel<\\over\\sim", ""},
+    // The double acute as pandoc's MathML writes it (texmath's accents), by the text font's glyph; harpoons over and
+    // under a content, of TeX's harpoons and a rule.
+    {"<math><mover accent=\"true\"><mi>H</mi><mo>&#x2DD;</mo></mover><mo>+</mo>"
+     "<mover accent=\"true\"><mi>o</mi><mo>\xCB\x9D</mo></mover></math>",
+     "\\def\\dacute{\\mathaccent\"707D }", ""},
+    {"\\overleftharpoon{H}+\\overrightharpoon{K}", "\\overleftharpoon{H}+\\overrightharpoon{K}", ""},
+    {"Q:\\B{\\T(43){\\B{\\C(ab)}\\V(52)}\\S(378)\\T(43){\\B{\\C(cd)}\\V(54)}\\T(16){\\B{\\T(44){\\B{\\C(x)}\\V(53)}}}}",
+     "\\underleftharpoondown{ab}+{\\underrightharpoondown{cd}}_{\\overrightharpoon{x}}", ""},
+    // A binomial: plain TeX's, whose parts are of one size.
+    {"\\binom{n}{k}+\\binom{n+1}{k}^{2}", "({\\binomparts{n}\\over{k}}\\right)+{\\left%@sizing 3\n"
+     "({\\binomparts{n+1}\\over{k}}\\right)}^{2}", ""},
+    // The circumflex and the tilde as characters, also bold: the text font's circumflex, TeX's tilde sign.
+    {"<math><mi>a</mi><mo>^</mo><mi>b</mi><mo>~</mo><mi>c</mi></math>", "a\\hbox{\\^{}}b%@code 007E\n{\\sim}c", ""},
+    {"\\mathbf{a\\hat{}b}", "{\\bf a\\hbox{\\^{}}b}", ""},
+    {"\\mathbf{a\\tilde{}b}", "{\\bf a%@code 007E\n{\\boldsign\\sim}b}", ""},
+    // The pound sign in text and in maths: plain TeX's italic dollar.
+    {"\\text{\xC2\xA3""5}+x+\\mathrm{\xC2\xA3}", "\\text{\\hbox{{\\it\\$}}5}+x", ""},
+    // Bold Greek letters and signs, in plain TeX's bold maths fonts.
+    {"x_{\\boldsymbol\\beta}+\\boldsymbol{\\nabla}f+\\boldsymbol{\\alpha\\partial}", "\\boldsign\\beta", ""},
+    {"\\boldsymbol{\\hat{\\beta}}+\\boldsymbol{x\\cdot y}", "\\boldsign\\cdot", ""},
 };
 
 TEST(PlainTexForms, EachCopyHoldsItsFormAndReadsBackAsTheSameDocument) {
@@ -150,6 +170,54 @@ TEST(PlainTexForms, PdftexSetsEveryCopyWithNothingMissing) {
         const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(c.Source));
         SCOPED_TRACE(out.text);
         EXPECT_EQ(PdftexFaults(scratch, "f" + std::to_string(n++), out.text), "");
+    }
+}
+
+// Plain TeX's "\\bf" leaves Greek small letters and signs in normal weight: the copy sets them in the bold maths
+// fonts (cmmib, cmbsy, cmbx for the roman font's signs), at the size of their place, and the other letters and signs
+// in the normal ones. A binomial's two parts are of one size, where "\\buildrel" sets the upper one as a script.
+TEST(PlainTexForms, BoldSignsAndBinomialsAreSetInTheFontsTheyNeed) {
+    testtools::ScratchFolder scratch("qx_plain_tex_fonts_");
+    for (const char* tool : {"pdftex", "pdffonts"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            QX_SKIP_WITHOUT_TOOL(tool << " is not installed");
+        }
+    }
+    const struct {
+        const char* Source;
+        std::vector<const char*> Fonts;    // fonts the page uses
+        std::vector<const char*> Without;  // fonts it does not use
+    } cases[] = {
+        {"x_{\\boldsymbol\\beta}+\\boldsymbol{\\nabla}f", {"CMMIB7", "CMBSY10", "CMMI10"}, {"CMMI7", "CMSY10"}},
+        {"\\boldsymbol{\\alpha\\partial\\pm\\infty}", {"CMMIB10", "CMBSY10"}, {"CMMI10", "CMSY10"}},
+        // Bold signs of the roman font.
+        {"Q:\\B{\\C(a)\\S[,,,,,,,2,,](378)\\C(b)\\S[,,,,,,,2,,](187)\\C(c)}", {"CMBX10", "CMMI10"}, {"CMR10"}},
+        // Two bold equations in one document: the fonts are loaded once, the second sets bold all the same.
+        {"\\boldsymbol{\\beta}\n$$\\boldsymbol{\\gamma}", {"CMMIB10"}, {"CMMI10"}},
+        {"\\mathbf{a\\tilde{}b}", {"CMBSY10", "CMBX10"}, {"CMSY10"}},
+        {"\\binom{n}{k}", {"CMMI10", "CMEX10"}, {"CMMI7"}},
+        {"\\binom{n}{k}^{2}", {"CMMI10", "CMR7"}, {"CMMI7"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        // A second equation after "$$" is a copy of its own, pasted after the first.
+        const std::string source(c.Source);
+        const size_t second = source.find("\n$$");
+        std::string text = PlainTexCopyOf(WindowDocumentOf(source.substr(0, second))).text;
+        if (second != std::string::npos) {
+            text += "\n" + PlainTexCopyOf(WindowDocumentOf(source.substr(second + 3))).text;
+        }
+        SCOPED_TRACE(text);
+        const std::string name = "b" + std::to_string(n++);
+        ASSERT_EQ(PdftexFaults(scratch, name, text), "");
+        const testtools::ToolResult fonts = scratch.Run({"pdffonts", (scratch.Path() / (name + ".pdf")).string()});
+        for (const char* font : c.Fonts) {
+            EXPECT_NE(fonts.Output.find("+" + std::string(font) + " "), std::string::npos) << font << fonts.Output;
+        }
+        for (const char* font : c.Without) {
+            EXPECT_EQ(fonts.Output.find("+" + std::string(font) + " "), std::string::npos) << font << fonts.Output;
+        }
     }
 }
 

@@ -135,7 +135,12 @@ TEST(TexWriter, CharactersAndAccents) {
     EXPECT_EQ(Write(Box({SymNamed("\\alpha"), Ch('x')})), "$$\\alpha x$$");
     EXPECT_EQ(Write(Box({SymNamed("\\alpha"), SymNamed("\\beta")})), "$$\\alpha\\beta$$");
     EXPECT_EQ(Write(Box({Ch('{')})), "$$\\{$$");
-    EXPECT_EQ(Write(Box({Ch('$'), Ch('&'), Ch('^'), Ch('_'), Ch('}')})), "$$\\$\\&\\^\\_\\}$$");
+    // The circumflex by the text font's glyph: "\\^" is an accent of text, which stops TeX in maths.
+    EXPECT_EQ(Write(Box({Ch('$'), Ch('&'), Ch('^'), Ch('_'), Ch('}')})), "$$\\$\\&\\hbox{\\^{}}\\_\\}$$");
+    // The tilde, which TeX reads as a tie, by TeX's tilde sign, marked as the character.
+    EXPECT_EQ(Write(Box({Ch('a'), Ch('~'), Ch('b')})), "$$%Quintalex-TeX\na%@code 007E\n{\\sim}b$$");
+    // The double acute by the text font's glyph, of a word defined in front.
+    EXPECT_EQ(Write(Box({Accented(Ch('H'), {{2, 19}})})), "$$" + DefinitionOf("\\dacute") + "\\dacute H$$");
     EXPECT_EQ(Write(Box({Ch('\\'), Ch('x')})), "$$\\backslash x$$");
     // Hat attached first, then dot: the later accent is the outer one.
     EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 12}, {0, 8}})})), "$$\\dot{\\hat x}$$");
@@ -609,6 +614,10 @@ const char* const kFixtures[] = {
     "$$\\vphantom{x} y$$",
     "$$x \\hfill y$$",
     "$$\\{ x \\} \\backslash y$$",
+    "$$\\dacute H + \\mathaccent\"707D o + \\mathaccent\"7017 a$$",
+    "$$\\overleftharpoon{ab} + \\overrightharpoon{c} + \\underleftharpoondown{d}\\underrightharpoondown{e}$$",
+    "$$\\binom{n}{k} + \\binom{n+1}{k}^2 + \\left({\\binomparts{a}\\over{b}}\\right) + \\buildrel a \\over b$$",
+    "$${\\bf \\boldsign\\beta + \\boldsign\\nabla\\boldsign+ x}$$",
 };
 
 TEST(TexWriter, RoundTripsKeepTheTree) {

@@ -141,6 +141,10 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
         } else if (!ams && accentCode_ == 10) {
             // amsmath's triple dot: three dots over the content as a limit, as the arc.
             text = "{\\mathop" + c + "\\limits^{...}}";
+        } else if (accentCode_ == 19 && (options.Flavour == 0 || options.Flavour == 1) && !options.Bare) {
+            // The double acute has no command in maths: the accent glyph of the text font, as LaTeX defines its
+            // other accents (the web renderers of the bare text and MediaWiki know no such form).
+            text = "\\mathaccent\"707D" + c;
         }
         if (text.empty()) {
             detail = accentCode_ == 19 ? "upper hacute accent" : kSpecialUpper;

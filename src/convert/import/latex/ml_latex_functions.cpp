@@ -31,6 +31,7 @@ struct NamedCode {
 constexpr NamedCode kAccents[] = {
     {"\\bar", 2},    {"\\vec", 3},   {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
     {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 15}, {"\\mathring", 20},
+    {"\\mathaccent\"707D", 19},
 };
 
 constexpr NamedCode kDelimiters[] = {

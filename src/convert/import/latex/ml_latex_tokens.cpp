@@ -63,6 +63,8 @@ constexpr CommandRow kCommands[] = {
     {"\\mspace", 0, 1, 61},
     {"\\ddddot", 0, 1, 62},
     {"\\mathring", 0, 1, 9},
+    // The double acute, as LaTeX has it in maths: the text font's accent glyph by its code.
+    {"\\mathaccent\"707D", 0, 1, 9},
     {"\\texttt", 0, 1, 28},
     {"\\textsf", 0, 1, 28},
     {"\\textnormal", 0, 1, 28},
@@ -234,7 +236,7 @@ constexpr CommandRow kCommands[] = {
     {"\\underset", 0, 2, 52},
     {"\\over", 0, 0, 54},
 };
-static_assert(std::size(kCommands) == 191);
+static_assert(std::size(kCommands) == 192);
 
 constexpr EnclosureRow kEnclosures[] = {
     {"\\left", "\\right", 19},
