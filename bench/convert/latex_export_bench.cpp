@@ -1,9 +1,11 @@
 // Speed of the LaTeX export of the formulas users write: the texmath corpus of LaTeX test formulas, read into QXF
 // text once, then written in each iteration as the plain LaTeX kind (the window's "LaTeX" copy, with its warning
-// comments), as AMS-LaTeX and as the clipboard's bare text. Counters: "MB_per_s" of QXF input, "formulas" and "latex_bytes" (the size of all
+// comments), as AMS-LaTeX and as the clipboard's bare text; the plain and AMS kinds also on the longest tenth of the
+// formulas. Counters: "MB_per_s" of QXF input, "formulas" and "latex_bytes" (the size of all
 // the texts written).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -54,8 +56,20 @@ const std::vector<std::string>& CorpusQxf() {
     return all;
 }
 
-void LatexExport(benchmark::State& state, uint16_t flavour) {
-    const std::vector<std::string>& texts = CorpusQxf();
+// The longest tenth of the corpus's formulas (by their QXF text), where the cost of each sign written shows most.
+const std::vector<std::string>& LongestQxf() {
+    static const std::vector<std::string> longest = [] {
+        std::vector<std::string> texts = CorpusQxf();
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        texts.resize((texts.size() + 9) / 10);
+        return texts;
+    }();
+    return longest;
+}
+
+void LatexExport(benchmark::State& state, uint16_t flavour, bool longest = false) {
+    const std::vector<std::string>& texts = longest ? LongestQxf() : CorpusQxf();
     if (texts.empty()) {
         state.SkipWithError("no formula of the corpus was read");
         return;
@@ -91,11 +105,15 @@ void LatexExport(benchmark::State& state, uint16_t flavour) {
 void BM_PlainLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 0); }
 void BM_AmsLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 1); }
 void BM_BareLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 4); }
+void BM_PlainLatexTexmathLongest(benchmark::State& state) { LatexExport(state, 0, true); }
+void BM_AmsLatexTexmathLongest(benchmark::State& state) { LatexExport(state, 1, true); }
 
 }  // namespace
 
 BENCHMARK(BM_PlainLatexTexmathCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmsLatexTexmathCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLatexTexmathCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLatexTexmathLongest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AmsLatexTexmathLongest)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -449,9 +449,11 @@ TEST_F(ExportsKeepContent, PlainLatexCompilesWithThePackagesItsNoticesNameAndThe
     MlResetConversionContext();
     EXPECT_EQ(document.find("\n\n"), std::string::npos) << document;
     const std::string file = scratch_.Write("empty.tex", document);
-    const testtools::ToolResult run = scratch_.Run(
-        {"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch_.Path().string(), file});
-    EXPECT_EQ(run.Exit, 0) << document << run.Output;
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        const testtools::ToolResult run =
+            scratch_.Run({engine, "-interaction=nonstopmode", "-output-directory=" + scratch_.Path().string(), file});
+        EXPECT_EQ(run.Exit, 0) << engine << document << run.Output;
+    }
 }
 
 // Our reader takes the plain and the AMS text back with the content kept.

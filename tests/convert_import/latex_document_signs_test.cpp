@@ -19,6 +19,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert_import/latex_fixture.h"
 #include "platform/codepage.h"
 #include "support/run_tool.h"
@@ -110,22 +111,28 @@ bool LatexReadsBody(const std::string& body) {
     return true;
 }
 
-// pdflatex's errors on the document as written, each with the line it stopped on; with `textInMaths` also its
-// warnings of a text command set in maths, which prints another glyph or none.
+// The errors of pdflatex and of lualatex on the document as written, each with the engine and the line it stopped
+// on, each character the engine printed as nothing and amsmath's warning of a command of TeX's; with `textInMaths` also pdflatex's warnings of a text command
+// set in maths, which prints another glyph or none.
 std::string CompileErrors(const testtools::ScratchFolder& scratch, const std::string& name, const std::string& tex,
                           bool textInMaths = false) {
     const std::string file = scratch.Write(name + ".tex", tex);
-    const testtools::ToolResult run = scratch.Run(
-        {"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
-    std::ifstream logFile(scratch.Path() / (name + ".log"));
     std::string errors;
-    for (std::string line; std::getline(logFile, line);) {
-        if (line.starts_with("! ") || line.starts_with("l.") || line.find("Missing character") != std::string::npos ||
-            (textInMaths && line.find("invalid in math mode") != std::string::npos)) {
-            errors += line + "\n";
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        const testtools::ToolResult run = scratch.Run(
+            {engine, "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+        std::ifstream logFile(scratch.Path() / (name + ".log"));
+        std::string found;
+        for (std::string line; std::getline(logFile, line);) {
+            if (line.starts_with("! ") || line.starts_with("l.") || line.find("Missing character") != std::string::npos ||
+                line.find("Foreign command") != std::string::npos ||
+                (textInMaths && line.find("invalid in math mode") != std::string::npos)) {
+                found += engine + ": " + line + "\n";
+            }
         }
+        errors += found.empty() && run.Exit != 0 ? engine + ": " + run.Output : found;
     }
-    return errors.empty() && run.Exit != 0 ? run.Output : errors;
+    return errors;
 }
 
 TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) {
@@ -155,11 +162,7 @@ TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) 
                 EXPECT_EQ(std::string_view(kNamedHere).find(name + " "), std::string_view::npos) << copy;
                 continue;
             }
-            // TeX's fonts set ASCII; a character the input reads beyond it (the euro, the yen) stays out of the
-            // document compiled.
-            if (Body(copy).find_first_of("\x80\xC2\xE2") == std::string::npos) {
-                formula += (formula.empty() ? "" : ",") + pasted;
-            }
+            formula += (formula.empty() ? "" : ",") + pasted;
             // The row \neleft writes \neq, which reads as the row of \ne, the same sign.
             if (warnings.empty() && name != "\\neleft") {
                 // Written by a name: the copy pastes back as a sign the copy writes the same way.
@@ -226,6 +229,79 @@ TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotT
                 EXPECT_EQ(CompileErrors(scratch, "sign" + std::to_string(kind), copy, true), "") << copy;
             }
         }
+    }
+}
+
+// Signs LaTeX's UTF-8 input sets up in text only, pasted as LaTeX and as MathML and copied as whole documents by both
+// kinds: written as they stand in maths, pdflatex and lualatex printed them as nothing ("Missing character") or
+// stopped on them ("Please use \mathaccent for accents in math mode"). Each is written in an \mbox, with no
+// notice; both engines print every one, and the copy pastes back as itself.
+TEST(LatexDocumentSigns, SignsOfTextArePrintedInMathsByBothEngines) {
+    const std::vector<std::string> signs = {"‱", "※", "‽", "⁒", "℃", "№", "℗", "℞", "℠",
+                                            "℮", "ˇ", "₡", "₤", "₦", "₩", "₫", "₱", "‰"};
+    // MathML's operator of the spacing dot (texmath writes it so), and LaTeX.
+    std::vector<std::pair<std::string, std::string>> pasted;  // the text pasted, the sign
+    std::string all;
+    for (const std::string& sign : signs) {
+        pasted.emplace_back("$a" + sign + "b$", sign);
+        all += sign + "x";
+    }
+    std::string operators = "<math><mi>x</mi>";
+    for (const char* code : {"2D9"}) {
+        const std::string sign = MlCodePointUtf8(static_cast<uint32_t>(std::stoul(code, nullptr, 16)));
+        pasted.emplace_back(std::string("<math><mi>x</mi><mo>&#x") + code + ";</mo><mi>y</mi></math>", sign);
+        operators += std::string("<mo>&#x") + code + ";</mo><mi>y</mi>";
+    }
+    operators += "</math>";
+    const testtools::ScratchFolder scratch("qx_document_text_only_signs_");
+    for (const uint16_t kind : {0, 1}) {
+        for (const auto& [text, sign] : pasted) {
+            SCOPED_TRACE(std::to_string(kind) + " " + text);
+            std::string warnings;
+            const std::string copy = DocumentCopy(testtools::PasteInWindow(text).Saved, kind, warnings);
+            // In a text group (the sign itself, or the text command of its row), and nothing beyond ASCII outside.
+            const std::string body = Body(copy);
+            const std::string outside = std::regex_replace(body, std::regex(R"(\\(mbox|text)\{[^}]*\})"), "");
+            EXPECT_LT(outside.size(), body.size()) << copy;
+            EXPECT_TRUE(std::all_of(outside.begin(), outside.end(), [](char c) { return (c & 0x80) == 0; })) << copy;
+            EXPECT_EQ(warnings, "") << copy;
+            std::string again;
+            EXPECT_EQ(DocumentCopy(testtools::PasteInWindow(copy).Saved, kind, again), copy);
+        }
+        // All of them in one formula each way: both engines print every sign.
+        for (const std::string& text : {"$" + all + "$", operators}) {
+            SCOPED_TRACE(std::to_string(kind) + " " + text);
+            std::string warnings;
+            const std::string copy = DocumentCopy(testtools::PasteInWindow(text).Saved, kind, warnings);
+            EXPECT_EQ(CompileErrors(scratch, "text_signs" + std::to_string(kind), copy, true), "") << copy;
+        }
+    }
+}
+
+// A binomial and two parts without a line between them, copied as whole documents: where amsmath is loaded
+// (AMS-LaTeX) they are its \binom and \genfrac, since amsmath warns of TeX's \atop ("Foreign command \atop; \frac
+// or \genfrac should be used instead"); plain LaTeX without amsmath keeps \atop. Both engines set each copy without
+// the warning, and each pastes back as itself.
+TEST(LatexDocumentSigns, BinomialsAreAmsmathsOwnWhereItIsLoaded) {
+    const struct {
+        uint16_t kind;
+        const char* written;
+        const char* never;
+    } cases[] = {
+        {1, "\\binom{n}{k}+\\genfrac{}{}{0pt}{}{a}{b}", "\\atop"},
+        {0, "\\left({{{n}\\atop{k}}}\\right)+{{a}\\atop{b}}", "amsmath"},
+    };
+    const testtools::ScratchFolder scratch("qx_document_binomials_");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string warnings;
+        const std::string saved = testtools::PasteInWindow("\\binom{n}{k}+{a\\atop b}").Saved;
+        const std::string copy = DocumentCopy(saved, c.kind, warnings);
+        EXPECT_NE(Body(copy).find(c.written), std::string::npos) << copy;
+        EXPECT_EQ(copy.find(c.never), std::string::npos) << copy;
+        EXPECT_EQ(CompileErrors(scratch, "binomials" + std::to_string(c.kind), copy), "") << copy;
+        std::string again;
+        EXPECT_EQ(DocumentCopy(testtools::PasteInWindow(copy).Saved, c.kind, again), copy);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "convert/export/ml_latex_unicode.h"
-#include "convert/tree/ml_context.h"
 #include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
@@ -78,18 +77,14 @@ void CMlQxfLtxFrontEnd::AddPackageLines(uint32_t packages, CMlLineString& lines)
 }
 
 bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
-    const MlLatexOptions& options = parser_.ExportOptions;
+    // The writers record in `used` the common packages the commands they wrote need (MlLatexLoadsPackageOf) and
+    // the words of packages an installation may lack that they wrote (MlLatexProvidesWord), for a whole document's
+    // preamble.
+    MlLatexUsed used;
+    MlLatexOptions options = parser_.ExportOptions;
+    options.Used = &used;
     CMlTopEquation* top = parser_.GetTopEquation();
-    // The writers record the common packages the commands they wrote need (MlLatexLoadsPackageOf).
-    // A whole document's preamble draws the words of packages an installation may lack that they wrote
-    // (MlLatexProvidesWord).
-    MlContext().LatexPackagesLoaded = 0;
-    MlContext().LatexWordsProvided = 0;
     std::string latex = top == nullptr ? std::string() : top->GenerateLatex(options);
-    const uint32_t loaded = MlContext().LatexPackagesLoaded;
-    const uint32_t provided = MlContext().LatexWordsProvided;
-    MlContext().LatexPackagesLoaded = 0;
-    MlContext().LatexWordsProvided = 0;
     if (!MlLatexHasAms(options)) {
         latex = WithPlainTextGroups(std::move(latex));
     }
@@ -112,8 +107,8 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
             const CMlPreference* preference = parser_.GetPreference();
             const int32_t base = preference == nullptr ? 12 : preference->GetLatexBaseSize();
             lines.AddLine("\\documentclass[" + MlFormatInt(base) + "pt]{article}");
-            AddPackageLines(options.Packages | loaded, lines);
-            MlAddLatexProvidedWordLines(provided, options, lines);
+            AddPackageLines(options.Packages | used.Packages, lines);
+            MlAddLatexProvidedWordLines(used.Words, options, lines);
             // The characters of the body the document's fonts lack, as forms LaTeX prints.
             MlAddLatexUnicodeDeclarations(latex, options, lines);
             lines.AddLine("\\begin{document}");

@@ -2,7 +2,9 @@
 // input has not set up ("not set up for use with LaTeX") or whose command the OT1 encoding lacks ("\\dj unavailable
 // in encoding OT1"). The document's preamble declares each such character with "\\DeclareUnicodeCharacter", as a
 // form LaTeX prints: accents of the OT1 fonts over a Latin letter, LaTeX's name of the sign in maths, a letter
-// built of rules, or else the character's code in brackets, a stand-in that shows where it stands.
+// built of rules, or else the character's code in brackets, a stand-in that shows where it stands. lualatex, which
+// reads UTF-8 itself and sets text in a font of its own, has no "\\DeclareUnicodeCharacter": the preamble defines it
+// there, and also declares the few characters pdflatex sets but lualatex's font lacks, so that both print the same.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,6 @@
 #include "convert/tree/ml_options.h"
 
 class CMlLineString;
-
-// Whether LaTeX with its default fonts (OT1 text, the text companion signs) sets the character as it stands in text.
-bool MlLatexSetsCharacter(uint32_t code);
 
 // The form the preamble declares for a character LaTeX does not set, good in text and in maths; `standIn` tells
 // whether it is the stand-in rather than a form of the character.

@@ -20,12 +20,6 @@ struct MlConversionContext {
     uint32_t UnknownSymbolColor = kDefaultUnknownSymbolColor;
     // Prefix removed from the front of XML node names read back (such as "m:").
     std::string NodeNamePrefix;
-    // Packages the LaTeX being written as a whole document loads for the commands it wrote (MlLatexPackage bits),
-    // besides those the options chose; the LaTeX front end empties it before it writes and reads it after.
-    uint32_t LatexPackagesLoaded = 0;
-    // The words of packages a TeX installation may lack (bits by their row in kTexPackageWords) that the LaTeX being
-    // written as a whole document used, whose drawings its preamble gives; emptied and read as the packages are.
-    uint32_t LatexWordsProvided = 0;
 };
 
 MlConversionContext& MlContext();

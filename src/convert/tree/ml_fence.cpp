@@ -5,6 +5,7 @@
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_fraction.h"
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
@@ -193,6 +194,24 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
         auto* matrix = dynamic_cast<CMlMatrix*>(const_cast<CMlBase*>(only));
         if (matrix != nullptr && matrix->IsCasesLayout()) {
             matrix->WriteCasesLatex(out, options);
+            ApplyLatexAttributeAt(out, start, options);
+            return;
+        }
+    }
+    // Parentheses around two parts without a line between them alone are amsmath's binomial.
+    if (MlLatexHasAms(options) && (options.Flavour == 0 || options.Flavour == 1) && fenceKind_ == 0 &&
+        openCode_ == 3 && closeCode_ == 4) {
+        const CMlBase* only = content_;
+        while (only != nullptr && only->Kind == MlKindBox && only->LatexAttributeAddsNothing(options)) {
+            const CMlTemplate* box = only->AsTemplate();
+            only = box->GetChildCount() == 1 ? box->GetChild(0) : nullptr;
+        }
+        auto* parts = dynamic_cast<CMlFraction*>(const_cast<CMlBase*>(only));
+        if (parts != nullptr && parts->GetVariant() == 52 && parts->GetDenominator() != nullptr &&
+            parts->LatexAttributeAddsNothing(options)) {
+            out += "\\binom";
+            WriteLatexGroup(out, parts->GetNumerator(), '{', '}', options);
+            WriteLatexGroup(out, parts->GetDenominator(), '{', '}', options);
             ApplyLatexAttributeAt(out, start, options);
             return;
         }

@@ -239,7 +239,11 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
                                "\\end{array}";
             break;
         case 52:
-            text = plain ? "{" + a + "\\atop" + b + "}" : "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}";
+            // Two parts without a line (a binomial's): TeX's \atop, or where amsmath is loaded its own form, as
+            // amsmath warns of \atop ("Foreign command").
+            text = !plain                  ? "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}"
+                   : MlLatexHasAms(options) ? "\\genfrac{}{}{0pt}{}" + a + b
+                                            : "{" + a + "\\atop" + b + "}";
             break;
         case 54:
             text = plain ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}\\atop{\\hfill\\,\\,\\,}}"

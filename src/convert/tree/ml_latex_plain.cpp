@@ -8,16 +8,43 @@
 #include <vector>
 
 #include "convert/tree/ml_base.h"
-#include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/helpers.h"
 #include "foundation/plain_tex_forms.h"
 
 namespace {
+
+// The characters beyond ASCII that LaTeX's UTF-8 input sets with the default fonts of pdflatex (OT1 text, the text
+// companion signs) and that lualatex's default text font has too, in code order (tried with both in every block of
+// Latin, Greek, Cyrillic, punctuation, signs and ligatures). LaTeX sets each of them in text only.
+constexpr uint32_t kSetByLatex[] = {
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AC, 0x00AD, 0x00AE,
+    0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BC, 0x00BD,
+    0x00BE, 0x00BF, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB,
+    0x00CC, 0x00CD, 0x00CE, 0x00CF, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7, 0x00D8, 0x00D9, 0x00DA,
+    0x00DB, 0x00DC, 0x00DD, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9,
+    0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8,
+    0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109,
+    0x010A, 0x010B, 0x010C, 0x010D, 0x010E, 0x010F, 0x0112, 0x0113, 0x0114, 0x0115, 0x0116, 0x0117, 0x011A, 0x011B,
+    0x011C, 0x011D, 0x011E, 0x011F, 0x0120, 0x0121, 0x0122, 0x0123, 0x0124, 0x0125, 0x0128, 0x0129, 0x012A, 0x012B,
+    0x012C, 0x012D, 0x0130, 0x0131, 0x0132, 0x0133, 0x0134, 0x0135, 0x0136, 0x0137, 0x0139, 0x013A, 0x013B, 0x013C,
+    0x013D, 0x013E, 0x0141, 0x0142, 0x0143, 0x0144, 0x0145, 0x0146, 0x0147, 0x0148, 0x014C, 0x014D, 0x014E, 0x014F,
+    0x0150, 0x0151, 0x0152, 0x0153, 0x0154, 0x0155, 0x0156, 0x0157, 0x0158, 0x0159, 0x015A, 0x015B, 0x015C, 0x015D,
+    0x015E, 0x015F, 0x0160, 0x0161, 0x0162, 0x0163, 0x0164, 0x0165, 0x0168, 0x0169, 0x016A, 0x016B, 0x016C, 0x016D,
+    0x016E, 0x016F, 0x0170, 0x0171, 0x0174, 0x0175, 0x0176, 0x0177, 0x0178, 0x0179, 0x017A, 0x017B, 0x017C, 0x017D,
+    0x017E, 0x0192, 0x01CD, 0x01CE, 0x01CF, 0x01D0, 0x01D1, 0x01D2, 0x01D3, 0x01D4, 0x01E6, 0x01E7, 0x01F0, 0x01F4,
+    0x01F5, 0x0218, 0x0219, 0x021A, 0x021B, 0x0237, 0x02C6, 0x02C7, 0x02D8, 0x02D9, 0x02DC, 0x02DD, 0x0E3F, 0x1E0D,
+    0x1E25, 0x1E37, 0x1E43, 0x1E45, 0x1E47, 0x1E5B, 0x1E63, 0x1E6D, 0x1E9E, 0x1EF2, 0x1EF3, 0x2010, 0x2011, 0x2013,
+    0x2014, 0x2016, 0x2018, 0x2019, 0x201C, 0x201D, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x2031, 0x203B, 0x203D,
+    0x2044, 0x2052, 0x20A1, 0x20A4, 0x20A6, 0x20A9, 0x20AB, 0x20AC, 0x20B1, 0x2103, 0x2116, 0x2117, 0x211E, 0x2120,
+    0x2122, 0x2126, 0x2127, 0x212E, 0x2190, 0x2191, 0x2192, 0x2193, 0x2329, 0x232A, 0x2422, 0x2423, 0x25E6, 0x266A,
+    0xFB00, 0xFB01, 0xFB02, 0xFB03, 0xFB04,
+};
 
 // Characters no symbol row names, by the command LaTeX or a common package gives them (the names the LaTeX reader
 // reads them by): the corners, the moustaches, the bars and groups of delimiters are LaTeX's and amssymb's, the
@@ -240,7 +267,7 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
     }
     // A sign LaTeX reads as it stands.
     if (!MlIsScriptLetter(code) && MlLatexReadsCharacter(code)) {
-        form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code));
+        form.Latex = MlLatexCharacterInMaths(code, 0, options);
 
         form.Packages = 0;
         return form;
@@ -272,10 +299,36 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
     if (!options.Bare && BuiltForm(code, form)) {
         return form;
     }
-    // No form at all: the character itself, which keeps the formula whole.
-    form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code));
-    form.AsCharacter = true;
+    // No form at all: the character itself, which keeps the formula whole (as text where LaTeX sets it there).
+    form.Latex = MlLatexCharacterInMaths(code, 0, options);
+    form.AsCharacter = !MlLatexSetsSignAsText(code, 0, options);
     return form;
+}
+
+bool MlLatexSetsCharacter(uint32_t code) {
+    return code < 0x80 || std::binary_search(std::begin(kSetByLatex), std::end(kSetByLatex), code);
+}
+
+bool MlLatexWritesSignsAsText(const MlLatexOptions& options) {
+    return (options.Flavour == 0 || options.Flavour == 1) && !options.Bare;
+}
+
+bool MlLatexIsTextOnlySign(uint32_t code) {
+    // Letters of other scripts and the dashes are text of their own (MlLatexTextOfUtf8); a sign of code page 1252
+    // keeps its forms, which read back as the sign.
+    return code >= 0x80 && UnicodeToCp1252(code) >= 0x100 && !MlIsScriptLetter(code) &&
+           !(code >= 0x2010 && code <= 0x2015) && MlLatexSetsCharacter(code);
+}
+
+bool MlLatexIsTextOnlyWord(std::string_view name) { return name == "\\o" || name == "\\O"; }
+
+bool MlLatexSetsSignAsText(uint32_t code, uint32_t mark, const MlLatexOptions& options) {
+    return mark == 0 && MlLatexWritesSignsAsText(options) && MlLatexIsTextOnlySign(code);
+}
+
+std::string MlLatexCharacterInMaths(uint32_t code, uint32_t mark, const MlLatexOptions& options) {
+    const std::string utf8 = MlCodePointUtf8(code) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
+    return MlLatexTextOfUtf8(utf8, mark == 0 && MlLatexWritesSignsAsText(options));
 }
 
 bool MlLatexReadsCharacter(uint32_t code) {
@@ -323,7 +376,9 @@ bool MlLatexLoadsPackageOf(uint32_t packages, const MlLatexOptions& options) {
     for (const uint32_t package : {MlLatexPackageAms, MlLatexPackageLatexsym, MlLatexPackageTextcomp,
                                    MlLatexPackageColor, MlLatexPackageFontenc}) {
         if ((packages & package) != 0) {
-            MlContext().LatexPackagesLoaded |= package;
+            if (options.Used != nullptr) {
+                options.Used->Packages |= package;
+            }
             return true;
         }
     }
@@ -345,9 +400,12 @@ bool MlLatexProvidesWord(const tex_package_word& row, const MlLatexOptions& opti
     if (!MlLatexWritesDocument(options)) {
         return false;
     }
+    // The warning once per word of the text written.
     const uint32_t bit = 1u << static_cast<uint32_t>(&row - kTexPackageWords);
-    if ((MlContext().LatexWordsProvided & bit) == 0) {
-        MlContext().LatexWordsProvided |= bit;
+    if (options.Used == nullptr || (options.Used->Words & bit) == 0) {
+        if (options.Used != nullptr) {
+            options.Used->Words |= bit;
+        }
         MlReportWarning(kProvidedWordMessage, ProvidedWordDetail(row));
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "convert/tree/ml_options.h"
 #include "foundation/tex_package_words.h"
@@ -38,6 +39,31 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
 // written as itself stops TeX.
 bool MlLatexReadsCharacter(uint32_t code);
 
+// Whether LaTeX with its default fonts sets the character as it stands in text, in pdflatex and in lualatex alike
+// (ASCII, and the characters LaTeX's UTF-8 input sets up with the text fonts).
+bool MlLatexSetsCharacter(uint32_t code);
+
+// Whether the character is a sign (not a letter, not a dash) beyond code page 1252 that LaTeX sets in text only: the
+// LaTeX kinds write it in maths as "\\mbox{‱}", and the reader reads that back as the sign.
+bool MlLatexIsTextOnlySign(uint32_t code);
+
+// Whether the control word is a letter of LaTeX's text fonts that a symbol row names (\\o, \\O): in maths it prints
+// nothing in lualatex, so the LaTeX kinds write it in an "\\mbox", and the reader reads that as the symbol.
+bool MlLatexIsTextOnlyWord(std::string_view name);
+
+// The character (with its combining `mark`, 0 for none) where the LaTeX kinds write it as itself in maths: a sign
+// LaTeX sets in text only (the per mille, the numero sign, the spacing tilde: maths sets them in a font without them,
+// or stops on them) in an "\mbox", which the reader reads back as the sign; anything else as MlLatexTextOfUtf8
+// writes it. MediaWiki and the bare text, whose renderers read the character in maths, keep it as it stands.
+std::string MlLatexCharacterInMaths(uint32_t code, uint32_t mark, const MlLatexOptions& options);
+
+// Whether the kind writes the signs LaTeX sets in text only as text: the LaTeX kinds; MediaWiki and the bare text
+// keep them as they stand.
+bool MlLatexWritesSignsAsText(const MlLatexOptions& options);
+
+// Whether MlLatexCharacterInMaths sets the character in text, where the fonts of LaTeX have it.
+bool MlLatexSetsSignAsText(uint32_t code, uint32_t mark, const MlLatexOptions& options);
+
 // The command of a character no symbol row names that LaTeX or a common package has (the corners, the moustaches,
 // amsmath's fourfold integral): with the comment line of the note naming its package where the LaTeX being written
 // does not load one (and the warning); empty for any other character.
@@ -45,13 +71,13 @@ std::string MlLatexNameOfCharacter(uint32_t code, const MlLatexOptions& options)
 
 // Whether a command that needs one of `packages` (0 for none) compiles where it is written: one of them is among the
 // chosen packages, or the text is a whole document and one of them is a common package, which its preamble then
-// loads (amssymb before latexsym before the others; recorded in the conversion context). False where only the
-// notice can name them.
+// loads (amssymb before latexsym before the others; recorded in the options' record of what was used). False where
+// only the notice can name them.
 bool MlLatexLoadsPackageOf(uint32_t packages, const MlLatexOptions& options);
 
 // Whether the LaTeX being written is a whole document, whose preamble draws the package's word where the package
-// is missing: the word is then recorded for the preamble (in the conversion context) and the warning "For better
-// output" names the package that gives its real form. False for a formula alone, which keeps the word as it is.
+// is missing: the word is then recorded for the preamble (in the options' record of what was used) and the warning
+// "For better output" names the package that gives its real form, once per text. False for a formula alone, which keeps the word as it is.
 bool MlLatexProvidesWord(const tex_package_word& row, const MlLatexOptions& options);
 
 // Adds the preamble lines of the words recorded (MlLatexProvidesWord): each drawing as a "\providecommand", after

@@ -52,6 +52,14 @@ enum : uint32_t {
     MlLatexPackageFontenc = 2048,
 };
 
+// What the LaTeX writers used that a whole document's preamble gives: the common packages the commands they wrote
+// need (MlLatexPackage bits, besides those the options chose) and the words of packages a TeX installation may lack
+// whose drawings the preamble carries (bits by their row in kTexPackageWords).
+struct MlLatexUsed {
+    uint32_t Packages = 0;
+    uint32_t Words = 0;
+};
+
 // QXF to LaTeX.
 struct MlLatexOptions {
     uint16_t CompactFormat = 0;   // "CompactFormat"
@@ -64,6 +72,9 @@ struct MlLatexOptions {
     // Set by the entry point for the bare text (flavour 4): read by web renderers, which know amssymb's and
     // latexsym's commands and read any character, and loaded in no document.
     bool Bare = false;
+    // Where the writers record what they used for the preamble of a whole document; null where no preamble is
+    // written. The LaTeX front end points it at its own record for the one text it writes.
+    MlLatexUsed* Used = nullptr;
 };
 
 // The packages a TeX installation carries with LaTeX itself: amsmath and amssymb, color, latexsym, textcomp and

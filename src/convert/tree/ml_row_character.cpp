@@ -11,6 +11,7 @@
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_template.h"
@@ -525,7 +526,7 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     // LaTeX reads UTF-8: characters of the code pages are converted, letters of other scripts set as text.
     // Bare, like the symbols beside it: a brace group would make TeX treat an operator character as an ordinary
     // atom and drop its spacing. The row's joining keeps a letter apart from a control word before it.
-    return GenerateLatexAttribute(MlLatexUtf8Text(Text, WideText == 1), options);
+    return GenerateLatexAttribute(MlLatexUtf8Text(Text, WideText == 1, MlLatexWritesSignsAsText(options)), options);
 }
 
 std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOptions& options) {

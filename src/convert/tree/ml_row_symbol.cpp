@@ -176,8 +176,8 @@ bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t m
             return false;
         }
         form = MlLatexSignForm{};
-        form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : ""));
-        form.AsCharacter = true;
+        form.Latex = MlLatexCharacterInMaths(character, mark, options);
+        form.AsCharacter = !MlLatexSetsSignAsText(character, mark, options);
     }
     text = element.GenerateLatexAttribute(LatexNameHere(form.Latex, element), options);
     if (form.Noted()) {
@@ -278,11 +278,14 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
             return text;
         }
         if (character >= 0x20 && MlIsWritableCodePoint(character)) {
-            const uint32_t mark = MlGetSymbolMark(SymbolId);
-            const std::string text = MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
-            return GenerateLatexAttribute(MlLatexTextOfUtf8(text), options);
+            return GenerateLatexAttribute(MlLatexCharacterInMaths(character, MlGetSymbolMark(SymbolId), options),
+                                          options);
         }
         return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
+    }
+    // A letter of the text fonts is text.
+    if (MlLatexWritesSignsAsText(options) && MlLatexIsTextOnlyWord(name)) {
+        return GenerateLatexAttribute("\\mbox{" + name + "}", options);
     }
     // Operators and relations stand bare ("a+b"), so that TeX spaces them as what they are.
     return GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
@@ -412,8 +415,9 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
             return text;
         }
     }
-    // Any other character as itself: letters of other scripts as text, everything else in math.
-    return GenerateLatexAttribute(MlLatexTextOfUtf8(MlCodePointUtf8(Code)), options);
+    // Any other character as itself: letters of other scripts and signs LaTeX sets in text only as text, everything
+    // else in math.
+    return GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);
 }
 
 namespace {

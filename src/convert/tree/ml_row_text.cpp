@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/helpers.h"
@@ -278,7 +279,7 @@ std::u16string MlDoubleByteToUtf16(std::string_view bytes) {
     return out;
 }
 
-std::string MlLatexUtf8Text(std::string_view text, bool doubleByte) {
+std::string MlLatexUtf8Text(std::string_view text, bool doubleByte, bool signsAsText) {
     std::string utf8;
     if (doubleByte) {
         utf8 = DoubleByteTextToUtf8(text);
@@ -289,10 +290,10 @@ std::string MlLatexUtf8Text(std::string_view text, bool doubleByte) {
             AppendUtf8(utf8, cp != 0 || c == 0 ? cp : 0xFFFD);
         }
     }
-    return MlLatexTextOfUtf8(utf8);
+    return MlLatexTextOfUtf8(utf8, signsAsText);
 }
 
-std::string MlLatexTextOfUtf8(std::string_view utf8) {
+std::string MlLatexTextOfUtf8(std::string_view utf8, bool signsAsText) {
     const std::string escaped = MlEscapeLatexText(utf8);  // touches ASCII bytes only
     std::string out;
     out.reserve(escaped.size() + 8);
@@ -305,6 +306,13 @@ std::string MlLatexTextOfUtf8(std::string_view utf8) {
         if (letter != inText) {
             out += letter ? "\\text{" : "}";
             inText = letter;
+        }
+        // A sign LaTeX sets in text only, each in an \mbox, which reads back as the sign.
+        if (signsAsText && MlLatexIsTextOnlySign(cp)) {
+            out += "\\mbox{";
+            out += MlLatexTextModeOfUtf8(std::string_view(escaped).substr(at, pos - at));
+            out += '}';
+            continue;
         }
         if (cp < 0x20 || cp == 0x7F) {
             // A control character of a damaged text is no character LaTeX reads.

@@ -19,11 +19,12 @@ std::string MlEscapeLatexText(std::string_view text);
 
 // Character text of code page 1252, or with `doubleByte` of the configured double-byte code page, as LaTeX
 // text in UTF-8: escaped as MlEscapeLatexText does, a letter of another script or a dash (U+2010 to U+2015)
-// inside "\text{}", any other character as itself. Bytes that form no character, and control characters,
-// become U+FFFD.
-std::string MlLatexUtf8Text(std::string_view text, bool doubleByte);
+// inside "\text{}", with `signsAsText` a sign LaTeX sets in text only (MlLatexSetsCharacter: the per mille, the
+// numero sign) inside "\mbox{}", any other character as itself. Bytes that form no character, and control
+// characters, become U+FFFD.
+std::string MlLatexUtf8Text(std::string_view text, bool doubleByte, bool signsAsText = false);
 // The same for UTF-8 text.
-std::string MlLatexTextOfUtf8(std::string_view utf8);
+std::string MlLatexTextOfUtf8(std::string_view utf8, bool signsAsText = false);
 // UTF-8 text for LaTeX's text mode: the characters TeX treats specially as their text-mode commands, control
 // characters left out.
 std::string MlLatexTextModeOfUtf8(std::string_view utf8);

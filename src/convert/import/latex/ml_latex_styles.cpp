@@ -10,12 +10,14 @@
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/c_locale.h"
 #include "foundation/helpers.h"
 #include "foundation/text_words.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -360,11 +362,23 @@ bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMl
 bool CMlLatex::ReadMBox(Call& call) {
     // Plain LaTeX's \mbox holds the signs of text that amsmath's \text does ("\mbox{\texteuro}", "\mbox{?`}").
     const std::string text = MlLatexArgument(call.Token, 0);
+    // A sign LaTeX sets in text only, alone in the box, as the LaTeX copies write it in maths ("\mbox{‱}"), plain as
+    // the sign written as it stands reads.
+    size_t end = 0;
+    if (const uint32_t sign = text.empty() ? 0 : NextUtf8(text, end);
+        end == text.size() && MlLatexIsTextOnlySign(sign)) {
+        return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", DefaultStyles[kClassPlain], call.Parent, sign, 0) !=
+               nullptr;
+    }
     if (const uint16_t code = MlFindUnicodeByLatexName("\\text" + text, Options.Platform, Options.TargetVersion);
         code != 0 && !MlIsScriptLetter(code)) {
         // The sign of the formula that LaTeX sets in text, styled as the character itself would be.
         return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", GetCharacterAttribute(std::string_view(), call.Style),
                                          call.Parent, code, 0) != nullptr;
+    }
+    // A letter of text the LaTeX copies put in a box in maths ("\mbox{\o}"), read as it reads in maths.
+    if (MlLatexIsTextOnlyWord(text)) {
+        return ReadElements(text, call.Style, call.Parent, call.TextMode, false, 0);
     }
     return ReadTextBox(text, call.Style, call.Parent, false, call.Token.name == "\\mbox");
 }
