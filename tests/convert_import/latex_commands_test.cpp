@@ -231,7 +231,7 @@ Char "z" strut=0 k=9 set=1 f=4 si=-1
 )t"},
         {"$\\color[rgb]{2,0,-1}{x}$", R"t(Char "x" strut=0 k=9 set=1 f=-1 si=-1 c=FF0000/128
 )t"},
-        {"$\\text{\\texteuro}$", R"t(Unicode 8364 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\text{\\texteuro}$", R"t(Unicode 8364 strut=0 k=0 set=1 f=0 si=-1
 )t"},
         {"$\\text{\\texteuro}$", R"t(Char "\texteuro" strut=0 k=9 set=1 f=1 si=-1
 )t", 371},

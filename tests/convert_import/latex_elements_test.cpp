@@ -40,7 +40,7 @@ Symbol 14 strut=0 k=4 set=0 f=0 si=-1
         // Windows-1252 byte and a character beyond U+FFFF is kept as its code point.
         {"$\xC3\xA9\xE2\x88\x91\xE4\xB8\xAD\xE2\x82\xAC\xF0\x9F\x98\x80$", "Char \"\xE9\" strut=0 k=9 set=0 f=-1 si=-1\n"
                                                                       "Symbol 450 strut=0 k=4 set=0 f=0 si=-1\n"
-                                                                      "Char \"\x92\x86\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
+                                                                      "Char \"\x92\x86\" wide strut=0 k=9 set=1 f=0 si=-1\n"
                                                                       "Char \"\x80\" strut=0 k=9 set=0 f=-1 si=-1\n"
                                                                       "Unicode 128512 strut=0 k=0 set=0 f=-1 si=-1\n"},
         // A byte that starts no valid sequence is its Windows-1252 character.

@@ -238,9 +238,9 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\C(x)\\C(y)}", ""},
         {"<ci>&#x2603;</ci>",
-         R"t(Char "?" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128 size=12pt
+         R"t(Char "?" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
 )t",
-         "\\B{\\C[,,,,,,12,0,128,](?)}", "The Tag is not supported. Converted to '?' : U+2603\n"},
+         "\\B{\\C[,,,,,,,0,128,](?)}", "The Tag is not supported. Converted to '?' : U+2603\n"},
         {"<cn type=\"rational\">1</cn>",
          R"t(Char "1" strut=0 k=9 set=0 f=0 si=-1
 Char "/" strut=0 k=9 set=0 f=0 si=-1
@@ -314,10 +314,10 @@ Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Symbol 291 strut=0 k=4 set=0 f=0 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=-1 size=12pt
+    Char "1" strut=0 k=9 set=1 f=0 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(f)\\T(17){\\B{\\S(291)\\C[,,,,,,12,0,,](1)}}\\C(x)}", ""},
+         "\\B{\\C(f)\\T(17){\\B{\\S(291)\\C[,,,,,,,0,,](1)}}\\C(x)}", ""},
         {"<apply><divide/><apply><plus/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply>",
          R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -509,9 +509,9 @@ Char "0" strut=0 k=9 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Symbol 291 strut=0 k=4 set=0 f=0 si=-1
-    Char "1" strut=0 k=9 set=1 f=0 si=-1 size=12pt
+    Char "1" strut=0 k=9 set=1 f=0 si=-1
 )t",
-         "\\B{\\C(f)\\T(17){\\B{\\S(291)\\C[,,,,,,12,0,,](1)}}}", ""},
+         "\\B{\\C(f)\\T(17){\\B{\\S(291)\\C[,,,,,,,0,,](1)}}}", ""},
         {"<apply><image/><ci>f</ci></apply>",
          R"t(Char "image" strut=0 k=9 set=0 f=0 si=-1
 Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1

@@ -38,7 +38,7 @@ Char "sin" strut=0 k=9 set=0 f=0 si=-1
         {"<mn>12.5</mn><mn>-1</mn>",
          R"t(Char "12.5" strut=0 k=9 set=0 f=0 si=-1
 Symbol 291 strut=0 k=4 set=0 f=0 si=-1
-Char "1" strut=0 k=9 set=1 f=0 si=-1 size=12pt
+Char "1" strut=0 k=9 set=1 f=0 si=-1
 )t",
          "\\C(12.5)\\S(291)"},
         {"<mo>+</mo><mo>=</mo>",
@@ -61,7 +61,7 @@ Char "F" strut=0 k=9 set=1 f=0 si=35
 )t",
          nullptr},
         {"<mi>&#x211D;</mi>",
-         R"t(Unicode 8477 strut=0 k=0 set=1 f=0 si=-1 size=10.5pt
+         R"t(Unicode 8477 strut=0 k=0 set=1 f=0 si=-1
 )t",
          nullptr, 0, 371},
         {"<mo>&#x2211;</mo><mrow><mi>x</mi></mrow><mi>y</mi>",
@@ -107,27 +107,27 @@ Char "B" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "(86,1)"},
         {"<mi>&#xA0;</mi>",
-         R"t(Unicode 160 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+         R"t(Unicode 160 strut=0 k=0 set=1 f=0 si=-1
 )t",
-         "\\u[,,,,,,12,0,,](160)"},
+         "\\u[,,,,,,,0,,](160)"},
         {"<mi>&#xA0;</mi>",
          R"t(Space 4 k=5 set=0 f=0 si=-1
 )t",
          "\\SP(4)", 0, 371},
         {"<mi>a&#xE9; b</mi><mi>a b</mi>",
          R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
-Unicode 233 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+Unicode 233 strut=0 k=0 set=1 f=0 si=-1
 Char "b" strut=0 k=9 set=0 f=4 si=-1
 Char "a b" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\C(a)\\u[,,,,,,12,0,,](233)\\C(b)\\C(a b)"},
+         "\\C(a)\\u[,,,,,,,0,,](233)\\C(b)\\C(a b)"},
         // The invisible operators add nothing; the double-struck italic d is itself, not the letter d.
         {"<mo>&#x2062;</mo><mo>&#x2061;</mo><mi>&#x2146;</mi><mglyph/>",
-         R"t(Unicode 8518 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+         R"t(Unicode 8518 strut=0 k=0 set=1 f=0 si=-1
 )t",
-         "\\B{\\u[,,,,,,12,0,,](8518)}"},
+         "\\B{\\u[,,,,,,,0,,](8518)}"},
         {"<mi>&#xE01;</mi>",
-         R"t(Unicode 3585 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+         R"t(Unicode 3585 strut=0 k=0 set=1 f=0 si=-1
 )t",
          "(3585)", 1, 440},
         {"<mo>&#x222B;&#x222B;</mo><mrow><mi>f</mi></mrow>",
@@ -528,13 +528,13 @@ TEST_F(MathMLPresentation, WideCharactersTakeTheDoubleBytePage) {
     const uint32_t page = GetDoubleByteCodePage();
     ASSERT_TRUE(SetDoubleByteCodePage(932));
     EXPECT_EQ(Tree("<mi>&#x4E00;</mi><mi>&#xE01;</mi><mi>x&#x4E00;&#x1F600;</mi>"),
-              "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
-              "Unicode 3585 strut=0 k=0 set=1 f=0 si=-1 size=12pt\n"
+              "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1\n"
+              "Unicode 3585 strut=0 k=0 set=1 f=0 si=-1\n"
               "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\n"
-              "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
-              "Unicode 128512 strut=0 k=0 set=1 f=0 si=-1 size=12pt\n");
-    EXPECT_NE(Qxf("<mi>&#x1F600;</mi>").find("\\u[,,,,,,12,0,,](55357,56832)"), std::string::npos);
-    EXPECT_NE(Qxf("<mi>&#x4E00;</mi>").find("\\W[,,,,,,12,0,,](\x88\xEA)"), std::string::npos);
+              "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1\n"
+              "Unicode 128512 strut=0 k=0 set=1 f=0 si=-1\n");
+    EXPECT_NE(Qxf("<mi>&#x1F600;</mi>").find("\\u[,,,,,,,0,,](55357,56832)"), std::string::npos);
+    EXPECT_NE(Qxf("<mi>&#x4E00;</mi>").find("\\W[,,,,,,,0,,](\x88\xEA)"), std::string::npos);
     SetDoubleByteCodePage(page);
 }
 
@@ -543,7 +543,7 @@ TEST_F(MathMLPresentation, EntitiesWithoutSymbolReadAsTheirText) {
     MlConvertOptions options = ImportOptions();
     options.DtdPath = ShippedDtdFolder();
     EXPECT_EQ(Tree("<mi>&nbsp;</mi>", options), Tree("<mi>&#xA0;</mi>", options));
-    EXPECT_EQ(Tree("<mi>&nbsp;</mi>", options), "Unicode 160 strut=0 k=0 set=1 f=0 si=-1 size=12pt\n");
+    EXPECT_EQ(Tree("<mi>&nbsp;</mi>", options), "Unicode 160 strut=0 k=0 set=1 f=0 si=-1\n");
     EXPECT_EQ(Tree("<mi>&alpha;&Copf;</mi>", options), Tree("<mi>&#x3B1;&#x2102;</mi>", options));
     // The symbol table's entities are symbols, an integral sign among them.
     EXPECT_EQ(Tree("<mo>&int;</mo><mi>x</mi>", options),

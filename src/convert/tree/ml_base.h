@@ -81,9 +81,11 @@ public:
     int32_t FontIndex = -1;     // index in the QXF font list
     int32_t StyleIndex = -1;    // QXF style number; 33-37 name alphabet styles
     uint8_t Set = 0;            // 1 when the record holds the element's own style
-    // 1 when the text asked for Size (a size command, a sized delimiter, a MathML size attribute); a reader leaves
-    // any other size of a template to the place where the template stands.
-    uint8_t SizeAsked = 0;
+    // Not 0 when the text asked for Size (a size command, a sized delimiter, a MathML size attribute): the number a
+    // reader gave that ask, which every element read under it shares. A reader leaves any other size to the place
+    // where the element stands, and gives an asked size to the script level it was asked at: the scripts under it
+    // keep their ratio to it.
+    uint16_t SizeAsked = 0;
 };
 
 // The style record of an element, read through it as through a pointer (`element->Style->Size`); the element

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -125,20 +126,79 @@ bool CMlReaderFrame::MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& st
     return true;
 }
 
-void CMlReaderFrame::LeaveTemplateSizesToPlace() {
+double CMlReaderFrame::PointsAtScriptLevel(int32_t level) const {
+    if (Preference == nullptr) {
+        return 0.0;
+    }
+    // The window's size index one script level down at a time: full size, subscript, sub-subscript, then the
+    // size below it, which the levels deeper keep.
+    const int32_t id = level <= 1 ? 0 : level == 2 ? 1 : level == 3 ? 2 : 10;
+    const auto points = [this](int32_t sizeId, double full) {
+        CMlPreference::SizeRecord record;
+        if (!Preference->GetSizeRecord(sizeId, record) || !(record.Value > 0.0) || !std::isfinite(record.Value)) {
+            return 0.0;
+        }
+        static constexpr double kPointsPerUnit[] = {0.0, 1.0, 72.0 / 25.4 / 4.0, 72.0 / 25.4, 72.0, 12.0};
+        if (record.Unit == 1) {
+            return full * record.Value / 100.0;
+        }
+        return record.Unit >= 2 && record.Unit <= 6 ? record.Value * kPointsPerUnit[record.Unit - 1] : 0.0;
+    };
+    const double full = points(0, 0.0);
+    return id == 0 ? full : points(id, full);
+}
+
+void CMlReaderFrame::LeaveSizesToPlace() {
     if (TopEquation == nullptr) {
         return;
     }
     const CMlAttribute& standard = DefaultStyles[0];
+    // An ask of a size in force: its number, the size as asked and the script level it was asked at.
+    struct Ask {
+        uint16_t Number = 0;
+        double Size = -1.0;
+        int32_t Level = 1;
+    };
+    struct Pending {
+        CMlBase* Element;
+        int32_t Level;
+        Ask InForce;
+    };
     // The tree may be deeper than the call stack allows: walked with a stack of its own.
-    std::vector<CMlTemplate*> pending{TopEquation.get()};
+    std::vector<Pending> pending{{TopEquation.get(), 1, Ask{}}};
     while (!pending.empty()) {
-        CMlTemplate* element = pending.back();
+        const Pending at = pending.back();
         pending.pop_back();
-        for (int32_t i = element->GetChildCount() - 1; i >= 0; --i) {
-            if (CMlTemplate* child = element->GetChild(static_cast<uint32_t>(i))->AsTemplate(); child != nullptr) {
-                pending.push_back(child);
+        CMlBase* element = at.Element;
+        Ask inForce = at.InForce;
+        CMlTemplate* parts = element->AsTemplate();
+        if (parts != nullptr) {
+            for (int32_t i = parts->GetChildCount() - 1; i >= 0; --i) {
+                CMlBase* child = parts->GetChild(static_cast<uint32_t>(i));
+                // The child's level is known before its ask: pushed with the ask in force here, updated below.
+                pending.push_back({child, at.Level + (parts->HoldsScript(child) ? 1 : 0), inForce});
             }
+        }
+        const CMlAttribute& style = element->Style;
+        if (style.Set == 0 || style.Size == -1.0) {
+            continue;
+        }
+        if (style.SizeAsked != 0) {
+            if (style.SizeAsked != inForce.Number) {
+                // Asked here: the size of this level, and of the scripts below in their ratio to it.
+                inForce = Ask{style.SizeAsked, style.Size, at.Level};
+                for (size_t i = pending.size() - static_cast<size_t>(parts != nullptr ? parts->GetChildCount() : 0);
+                     i < pending.size(); ++i) {
+                    pending[i].InForce = inForce;
+                }
+            } else if (at.Level > inForce.Level && style.Size == inForce.Size) {
+                const double asked = PointsAtScriptLevel(inForce.Level);
+                const double here = PointsAtScriptLevel(at.Level);
+                if (asked > 0.0 && here > 0.0) {
+                    element->EditStyle().Size = inForce.Size * here / asked;
+                }
+            }
+            continue;
         }
         // Rows, lines and scripts draw nothing of their own: their records stay as they are.
         const int32_t kind = element->GetKind();
@@ -146,15 +206,14 @@ void CMlReaderFrame::LeaveTemplateSizesToPlace() {
             kind == MlKindMultiScript) {
             continue;
         }
-        const CMlAttribute& style = element->Style;
-        if (style.Set == 0 || style.SizeAsked == 1 || style.Size == -1.0) {
-            continue;
-        }
         CMlAttribute placed = style;
         placed.Size = -1.0;
         placed.Unit.clear();
-        if (placed.NudgeX == 0 && placed.NudgeY == 0 && placed.Color == standard.Color && placed.ColorId == 0 &&
-            placed.StyleIndex == -1 && placed.FontIndex == -1 && (placed.StyleFlags == -1 || placed.StyleFlags == 0)) {
+        // A template left with nothing else of its own has no record of its own; a character keeps its record,
+        // which names its face.
+        if (parts != nullptr && placed.NudgeX == 0 && placed.NudgeY == 0 && placed.Color == standard.Color &&
+            placed.ColorId == 0 && placed.StyleIndex == -1 && placed.FontIndex == -1 &&
+            (placed.StyleFlags == -1 || placed.StyleFlags == 0)) {
             placed.Set = 0;
         }
         element->SetStyle(placed);
@@ -230,6 +289,18 @@ CMlAttribute CMlReaderFrame::TextStyleOf(const CMlAttribute& style) const {
         own.Unit = text.Unit;
     }
     return own;
+}
+
+CMlAttribute CMlReaderFrame::TextFaceOf(const CMlAttribute& style) const {
+    CMlAttribute face = DefaultStyles[static_cast<size_t>(kMlTextStyleId)];
+    face.Size = -1.0;
+    face.Unit.clear();
+    if (style.SizeAsked != 0) {
+        face.Size = style.Size;
+        face.Unit = style.Unit;
+        face.SizeAsked = style.SizeAsked;
+    }
+    return face;
 }
 
 bool CMlReaderFrame::AppendText(std::string_view text, const CMlAttribute& style, CMlTemplate* box,

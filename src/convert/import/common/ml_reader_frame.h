@@ -94,6 +94,9 @@ protected:
     // the text asked for beyond it (bold or italic, a size, a colour, nudges), as the window's Text style holds
     // typed text.
     CMlAttribute TextStyleOf(const CMlAttribute& style) const;
+    // The record of a sign of the code page that a reader sets in the text face (the text style's record, as the
+    // window's fonts draw it there), read with `style`: at the size of its place unless the text asked for one.
+    CMlAttribute TextFaceOf(const CMlAttribute& style) const;
     // Text into `box` as the window's Text style holds typed text, whichever notation it came in: the characters
     // of code page 1252 in runs, a character of an East Asian script that the double-byte code page holds as that
     // character in the locale's text font, any other character (a Greek or Cyrillic letter, a quotation mark) as
@@ -110,12 +113,23 @@ protected:
     // default style records; the settings and the target published for the conversion. False on failure.
     bool BeginRead(const char* location);
 
-    // Leaves the size of every template that draws a sign of its own (a fence, an accent, a brace, a bar, a
-    // fraction bar, a radical or an integral sign) to the place where it stands, unless the text asked for that
-    // size: the sign then takes the size of its place (a script's inside a script), as it does in the editor's own
-    // templates. A record left with nothing else of its own (nudges, colour, style, font) is no record of its own.
+    // Leaves the size of every element to the place where it stands, unless the text asked for that size: a
+    // character, a sign, a fence, an accent, a brace, a bar, a fraction bar, a radical or an integral sign then takes
+    // the size of its place (a script's inside a script), as it does when typed in the editor's own templates. A
+    // template left with nothing else of its own (nudges, colour, style, font) is no record of its own; a character
+    // keeps its record, which names its face. A size the text asked for goes to the script level it was asked at:
+    // an element read under the ask inside a script of that level (or deeper) keeps the ratio the window's sizes
+    // give that script to the level of the ask (the settings' subscript size, sub-subscript size and the size below
+    // it), as TeX sets the scripts of a larger text smaller; a size asked inside the script itself stays as asked.
     // Run once the tree is built.
-    void LeaveTemplateSizesToPlace();
+    void LeaveSizesToPlace();
+    // The number of a new ask of a size (CMlAttribute::SizeAsked), never 0.
+    uint16_t NewSizeAsk() {
+        if (++sizeAsks_ == 0) {
+            sizeAsks_ = 1;
+        }
+        return sizeAsks_;
+    }
 
     // The storage the elements of the tree come from; a reader makes it current (MlTreeStorageScope) while it
     // builds.
@@ -131,8 +145,13 @@ private:
     // base size.
     bool MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& styles) const;
 
+    // The points of the window's size at script level `level` (1 the level of the equation, 2 a script, 3 a
+    // script's script, deeper ones the smallest size), from the settings; 0 when they do not give it.
+    double PointsAtScriptLevel(int32_t level) const;
+
     const char* className_;
     int32_t formatError_;
+    uint16_t sizeAsks_ = 0;
     // Declared before the tree so that it outlives it.
     MlTreeStorage treeStorage_;
 

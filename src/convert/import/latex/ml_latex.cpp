@@ -389,6 +389,6 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& handedBack, std::string& h
     // Only phantoms act on it: their content becomes white.
     const int32_t white = Preference->GetColorIndex(0xFFFFFF, true, Options.Platform);
     TopEquation->SetColor(0xFFFFFF, white, 0);
-    LeaveTemplateSizesToPlace();
+    LeaveSizesToPlace();
     return true;
 }

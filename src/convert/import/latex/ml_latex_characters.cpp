@@ -116,6 +116,7 @@ bool CMlLatex::ReadText(std::string_view text, const CMlAttribute& style, CMlTem
                 own.Set = 0;
             } else {
                 own.Size = style.Size;
+                own.SizeAsked = style.SizeAsked;
             }
             auto* symbol = new (std::nothrow) CMlSymbol(id, 0);
             if (symbol == nullptr) {

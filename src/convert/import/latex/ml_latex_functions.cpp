@@ -234,7 +234,9 @@ bool CMlLatex::ReadLeftRight(Call& call) {
         // A sized pair ("\\bigl" ... "\\Biggr") keeps the size it is set in, in a script too; "\\left" ... "\\right"
         // takes the size of its place.
         CMlAttribute style = call.Style;
-        style.SizeAsked = token.name == "\\left" ? style.SizeAsked : uint8_t{1};
+        if (token.name != "\\left") {
+            style.SizeAsked = NewSizeAsk();
+        }
         fence = CreateFence(token.options[0], token.options[1], style, call.Parent, success);
     }
     if (!success) {

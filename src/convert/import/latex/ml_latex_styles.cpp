@@ -118,10 +118,10 @@ constexpr StyleCommand kStyleCommands[] = {
     {"\\Bbb", StyleAction::DoubleStruck},
 };
 
-void ScaleSize(CMlAttribute& style, double factor) {
+void ScaleSize(CMlAttribute& style, double factor, uint16_t ask) {
     if (style.Size > 0.0) {
         style.Size *= factor;
-        style.SizeAsked = 1;
+        style.SizeAsked = ask;
     }
 }
 
@@ -395,8 +395,8 @@ bool CMlLatex::ReadTextMode(Call& call) {
     if (code == 0) {
         return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent, false, true);
     }
-    auto* character = MlLatexAppend<CMlUnicode>("CMlLatex::ReadTextMode", DefaultStyles[kClassPlain], call.Parent,
-                                                code, 0);
+    auto* character =
+        MlLatexAppend<CMlUnicode>("CMlLatex::ReadTextMode", TextFaceOf(call.Style), call.Parent, code, 0);
     if (character == nullptr) {
         return false;
     }
@@ -452,7 +452,7 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
         const int32_t sizeLength = Preference->GetPointSizeFromLatex(std::string(text.substr(pos, 16)), 0, size);
         if (sizeLength > 0) {
             style.Size = size;
-            style.SizeAsked = 1;
+            style.SizeAsked = NewSizeAsk();
             pos += static_cast<size_t>(sizeLength);
         } else {
             const StyleCommand* found = nullptr;
@@ -477,11 +477,11 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
                 display = kInlineMode;
                 break;
             case StyleAction::Script:
-                ScaleSize(style, 0.7);
+                ScaleSize(style, 0.7, NewSizeAsk());
                 display = kInlineMode;
                 break;
             case StyleAction::ScriptScript:
-                ScaleSize(style, 0.5);
+                ScaleSize(style, 0.5, NewSizeAsk());
                 display = kInlineMode;
                 break;
             case StyleAction::BoldMath:

@@ -409,7 +409,7 @@ bool CMlMathML::ReadMathML(std::string_view text) {
         return false;
     }
     TopEquation->ResetStyle();
-    LeaveTemplateSizesToPlace();
+    LeaveSizesToPlace();
     return true;
 }
 

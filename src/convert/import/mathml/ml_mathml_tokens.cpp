@@ -332,7 +332,8 @@ void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style, cons
     style.Unit = "pt";
     // Asked inside a script, any size stays. Outside every script the base size is the size of the place (the
     // program's own MathML says it around the whole formula), and the scripts within take the sizes of theirs.
-    style.SizeAsked = style.Size != BaseSizeInPoints() || (node != nullptr && ScriptLevelOf(*node) > 0) ? 1 : 0;
+    style.SizeAsked =
+        style.Size != BaseSizeInPoints() || (node != nullptr && ScriptLevelOf(*node) > 0) ? NewSizeAsk() : 0;
 }
 
 void CMlMathML::GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style) {
@@ -621,7 +622,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
                 return false;
             }
         } else if (code16 != 0 && MlIsUnicodeSupportedByTarget(code16, platform, version)) {
-            if (Append<CMlUnicode>(kReadTextNode, &DefaultStyles[7], target, code16, 0) == nullptr) {
+            const CMlAttribute textFace = TextFaceOf(style);
+            if (Append<CMlUnicode>(kReadTextNode, &textFace, target, code16, 0) == nullptr) {
                 return false;
             }
             Preference->SetTextStyleFont(Options.Platform, Options.TargetVersion);
@@ -900,7 +902,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
                     if (own.Size > 0.0 && own.Size != style.Size) {
                         fenceStyle.Size = own.Size;
                         fenceStyle.Unit = own.Unit;
-                        fenceStyle.SizeAsked = 1;
+                        fenceStyle.SizeAsked = NewSizeAsk();
                         fenceStyle.Set = 1;
                     }
                 }
