@@ -192,7 +192,8 @@ size_t MlAsciiMathNameLength(std::string_view text) {
 }
 
 bool MlAsciiMathReadsAsLetters(std::string_view letters) {
-    for (size_t i = 0; i < letters.size(); ++i) {
+    // A name of two letters or more cannot begin at the last letter.
+    for (size_t i = 0; i + 1 < letters.size(); ++i) {
         if (MlAsciiMathNameLength(letters.substr(i)) > 1) {
             return false;
         }
