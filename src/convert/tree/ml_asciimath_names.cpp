@@ -37,10 +37,9 @@ uint32_t CodeOfReading(std::string_view reads) { return reads == "..." ? 0x2026 
 // The code point a name of characters reads as; 0 for a name of anything else or of several characters.
 uint32_t CodeOfName(const AsciiMathName& name) { return name.Kind != 0 ? 0 : CodeOfReading(name.Reads); }
 
-// The names sorted for the searches, the longest name's length, every pair of characters that stand side by side
-// in a name, and the first name (in AsciiMath's own order) of each character, sorted by code point.
+// The names by their first byte for the searches, the longest name's length, every pair of characters that stand
+// side by side in a name, and the first name (in AsciiMath's own order) of each character, sorted by code point.
 struct NameIndex {
-    std::vector<const AsciiMathName*> Sorted;
     size_t Longest = 0;
     std::bitset<128 * 128> Pairs;
     std::vector<std::pair<uint32_t, const AsciiMathName*>> ByCode;
@@ -52,7 +51,7 @@ struct NameIndex {
             if (name.Kind == kMlAsciiMathReaderOnly) {
                 continue;
             }
-            Sorted.push_back(&name);
+            ByFirst[static_cast<unsigned char>(name.Name[0])].push_back(&name);
             Longest = std::max(Longest, name.Name.size());
             for (size_t i = 0; i + 1 < name.Name.size(); ++i) {
                 const auto a = static_cast<unsigned char>(name.Name[i]);
@@ -62,17 +61,12 @@ struct NameIndex {
                 }
             }
         }
-        // Stable: of two entries with one name, the first in AsciiMath's own order comes first.
-        std::stable_sort(Sorted.begin(), Sorted.end(),
-                         [](const AsciiMathName* a, const AsciiMathName* b) { return a->Name < b->Name; });
         for (const AsciiMathName& name : kNames) {
             if (const uint32_t code = CodeOfName(name); code != 0) {
                 ByCode.emplace_back(code, &name);
             }
         }
-        for (const AsciiMathName* name : Sorted) {
-            ByFirst[static_cast<unsigned char>(name->Name[0])].push_back(name);
-        }
+        // The longest first; stable: of two entries with one name, the first in AsciiMath's own order comes first.
         for (std::vector<const AsciiMathName*>& names : ByFirst) {
             std::stable_sort(names.begin(), names.end(), [](const AsciiMathName* a, const AsciiMathName* b) {
                 return a->Name.size() > b->Name.size();
