@@ -88,6 +88,9 @@ const AsciiMathName* FindName(std::string_view text) {
         return nullptr;
     }
     for (const AsciiMathName* name : Index().ByFirst[static_cast<unsigned char>(text[0])]) {
+        if (name->Name.size() < text.size()) {
+            break;  // the longest first: the rest are shorter
+        }
         if (name->Name == text) {
             return name;
         }
@@ -596,6 +599,10 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
     const std::string_view rest = Trimmed(previous.substr(letters));
     bool whole = rest.empty() || rest.front() == '_' || rest.front() == '^';
     if (!whole || !MlAsciiMathWordTakesArgument(word)) {
+        // A text of letters alone is its own last word, asked already.
+        if (whole && letters == previous.size()) {
+            return MlAsciiMathGroup::None;
+        }
         size_t start = previous.size();
         while (start > 0 && letter(previous[start - 1])) {
             --start;
