@@ -87,12 +87,13 @@ const AsciiMathName* FindName(std::string_view text) {
     if (text.empty()) {
         return nullptr;
     }
-    for (const AsciiMathName* name : Index().ByFirst[static_cast<unsigned char>(text[0])]) {
-        if (name->Name.size() < text.size()) {
-            break;  // the longest first: the rest are shorter
-        }
-        if (name->Name == text) {
-            return name;
+    // The longest first: the names of the text's length follow the longer ones.
+    const std::vector<const AsciiMathName*>& names = Index().ByFirst[static_cast<unsigned char>(text[0])];
+    for (auto it = std::partition_point(names.begin(), names.end(),
+                                        [&text](const AsciiMathName* name) { return name->Name.size() > text.size(); });
+         it != names.end() && (*it)->Name.size() == text.size(); ++it) {
+        if ((*it)->Name == text) {
+            return *it;
         }
     }
     return nullptr;
@@ -582,10 +583,12 @@ void MlAsciiMathNearestForm(const std::string& construct, const std::string& bec
 
 MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next) {
     previous = Trimmed(previous);
-    next = Trimmed(next);
     // Most texts before neither begin nor end with a letter: the quick way out.
-    if (next.empty() || previous.empty() ||
-        (!MlIsAsciiLetterByte(previous.front()) && !MlIsAsciiLetterByte(previous.back()))) {
+    if (previous.empty() || (!MlIsAsciiLetterByte(previous.front()) && !MlIsAsciiLetterByte(previous.back()))) {
+        return MlAsciiMathGroup::None;
+    }
+    next = Trimmed(next);
+    if (next.empty()) {
         return MlAsciiMathGroup::None;
     }
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
