@@ -534,15 +534,22 @@ bool CMlQxfParser::GetCommandInfo(std::string_view text, QxfCommandInfo& out) co
     return false;
 }
 
-bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const {
+bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out, int8_t* spacingClass) const {
     out = CMlAttribute{};
     out.Set = 0;
     out.StyleIndex = -1;
+    if (spacingClass != nullptr) {
+        *spacingClass = -1;
+    }
     if (text.empty()) {
         return true;
     }
     std::vector<std::string_view>& items = attributeItems_;
     SplitParametersInto(text, items);
+    if (spacingClass != nullptr && items.size() > 4 && !items[4].empty()) {
+        const int32_t value = ReadInt(items[4]);
+        *spacingClass = value >= 0 && value <= 11 ? static_cast<int8_t>(value) : int8_t{-1};
+    }
     out = StyleAttributes[2];
     out.StyleFlags = 0;
     out.ColorId = 0;
@@ -577,18 +584,6 @@ bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const
     return true;
 }
 
-int32_t CMlQxfParser::ReadSpacingClass(std::string_view text) const {
-    if (text.empty()) {
-        return -1;
-    }
-    std::vector<std::string_view>& items = attributeItems_;
-    SplitParametersInto(text, items);
-    if (items.size() <= 4 || items[4].empty()) {
-        return -1;
-    }
-    const int32_t spacingClass = ReadInt(items[4]);
-    return spacingClass >= 0 && spacingClass <= 11 ? spacingClass : -1;
-}
 
 bool CMlQxfParser::ReadSymbolAttribute(std::string_view command, std::string_view templateOptions,
                                        CMlAttribute& out) const {

@@ -139,10 +139,9 @@ public:
     static double ReadDecimal(std::string_view text);
 
     bool GetCommandInfo(std::string_view text, QxfCommandInfo& out) const;
-    bool ReadAttribute(std::string_view text, CMlAttribute& out) const;
-    // The spacing class a sign keeps as its own, at position 4 of an attribute block (0 to 11, the classes the
-    // editor lays out); -1 when the block gives none or one outside them.
-    int32_t ReadSpacingClass(std::string_view text) const;
+    // `spacingClass`, when given, receives the spacing class a sign keeps as its own, at position 4 of the block
+    // (0 to 11, the classes the editor lays out); -1 when the block gives none or one outside them.
+    bool ReadAttribute(std::string_view text, CMlAttribute& out, int8_t* spacingClass = nullptr) const;
     // The attributes of the symbol command ("\V", "\I", "\L") that closes a template's content. Variants that
     // read nudges also carry the non-zero nudges of the template's own attribute block over.
     bool ReadSymbolAttribute(std::string_view command, std::string_view templateOptions, CMlAttribute& out) const;

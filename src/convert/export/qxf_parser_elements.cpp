@@ -54,9 +54,10 @@ T* AddElement(const CMlQxfParser& parser, CMlTemplate* container, const char* re
 // Splits the parameters into items and reads the attribute block; false with error 3 at the reader when no
 // parameter stands there (the block is read either way).
 bool SplitItemsAndBlock(const CMlQxfParser& parser, std::string_view options, std::string_view parameters,
-                        std::vector<std::string_view>& items, CMlAttribute& block, const char* reader) {
+                        std::vector<std::string_view>& items, CMlAttribute& block, int8_t& spacingClass,
+                        const char* reader) {
     CMlQxfParser::SplitParametersInto(parameters, items);
-    parser.ReadAttribute(options, block);
+    parser.ReadAttribute(options, block, &spacingClass);
     if (items.empty()) {
         parser.Fail(MlErrIllegalQxf, reader);
         return false;
@@ -114,8 +115,8 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         return false;
     }
     CMlAttribute block;
-    ReadAttribute(options, block);
-    const auto spacingClass = static_cast<int8_t>(ReadSpacingClass(options));
+    int8_t spacingClass = -1;
+    ReadAttribute(options, block, &spacingClass);
 
     // The characters of all items, escapes resolved; the separating commas are not characters.
     std::string run;
@@ -249,10 +250,10 @@ bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view paramet
                               CMlTemplate* container) {
     std::vector<std::string_view>& items = parameterItems_;
     CMlAttribute block;
-    if (!SplitItemsAndBlock(*this, options, parameters, items, block, "ReadSymbol")) {
+    int8_t spacingClass = -1;
+    if (!SplitItemsAndBlock(*this, options, parameters, items, block, spacingClass, "ReadSymbol")) {
         return false;
     }
-    const auto spacingClass = static_cast<int8_t>(ReadSpacingClass(options));
     for (std::string_view item : items) {
         const int32_t id = ReadInt(item);
         auto* symbol = AddElement<CMlSymbol>(*this, container, "ReadSymbol", id, strut);
@@ -284,10 +285,10 @@ bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parame
                                CMlTemplate* container) {
     std::vector<std::string_view>& items = parameterItems_;
     CMlAttribute block;
-    if (!SplitItemsAndBlock(*this, options, parameters, items, block, "ReadUnicode")) {
+    int8_t spacingClass = -1;
+    if (!SplitItemsAndBlock(*this, options, parameters, items, block, spacingClass, "ReadUnicode")) {
         return false;
     }
-    const auto spacingClass = static_cast<int8_t>(ReadSpacingClass(options));
     for (size_t k = 0; k < items.size(); ++k) {
         // Items are 16-bit units; a high surrogate and the low one after it are one code point, and so is a
         // single item above U+FFFF.

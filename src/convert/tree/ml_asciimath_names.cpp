@@ -37,10 +37,9 @@ uint32_t CodeOfReading(std::string_view reads) { return reads == "..." ? 0x2026 
 // The code point a name of characters reads as; 0 for a name of anything else or of several characters.
 uint32_t CodeOfName(const AsciiMathName& name) { return name.Kind != 0 ? 0 : CodeOfReading(name.Reads); }
 
-// The names sorted for the searches, the longest name's length, every pair of characters that stand side by side
-// in a name, and the first name (in AsciiMath's own order) of each character, sorted by code point.
+// The names by their first byte for the searches, the longest name's length, every pair of characters that stand
+// side by side in a name, and the first name (in AsciiMath's own order) of each character, sorted by code point.
 struct NameIndex {
-    std::vector<const AsciiMathName*> Sorted;
     size_t Longest = 0;
     std::bitset<128 * 128> Pairs;
     std::vector<std::pair<uint32_t, const AsciiMathName*>> ByCode;
@@ -52,7 +51,7 @@ struct NameIndex {
             if (name.Kind == kMlAsciiMathReaderOnly) {
                 continue;
             }
-            Sorted.push_back(&name);
+            ByFirst[static_cast<unsigned char>(name.Name[0])].push_back(&name);
             Longest = std::max(Longest, name.Name.size());
             for (size_t i = 0; i + 1 < name.Name.size(); ++i) {
                 const auto a = static_cast<unsigned char>(name.Name[i]);
@@ -62,17 +61,12 @@ struct NameIndex {
                 }
             }
         }
-        // Stable: of two entries with one name, the first in AsciiMath's own order comes first.
-        std::stable_sort(Sorted.begin(), Sorted.end(),
-                         [](const AsciiMathName* a, const AsciiMathName* b) { return a->Name < b->Name; });
         for (const AsciiMathName& name : kNames) {
             if (const uint32_t code = CodeOfName(name); code != 0) {
                 ByCode.emplace_back(code, &name);
             }
         }
-        for (const AsciiMathName* name : Sorted) {
-            ByFirst[static_cast<unsigned char>(name->Name[0])].push_back(name);
-        }
+        // The longest first; stable: of two entries with one name, the first in AsciiMath's own order comes first.
         for (std::vector<const AsciiMathName*>& names : ByFirst) {
             std::stable_sort(names.begin(), names.end(), [](const AsciiMathName* a, const AsciiMathName* b) {
                 return a->Name.size() > b->Name.size();
@@ -93,9 +87,13 @@ const AsciiMathName* FindName(std::string_view text) {
     if (text.empty()) {
         return nullptr;
     }
-    for (const AsciiMathName* name : Index().ByFirst[static_cast<unsigned char>(text[0])]) {
-        if (name->Name == text) {
-            return name;
+    // The longest first: the names of the text's length follow the longer ones.
+    const std::vector<const AsciiMathName*>& names = Index().ByFirst[static_cast<unsigned char>(text[0])];
+    for (auto it = std::partition_point(names.begin(), names.end(),
+                                        [&text](const AsciiMathName* name) { return name->Name.size() > text.size(); });
+         it != names.end() && (*it)->Name.size() == text.size(); ++it) {
+        if ((*it)->Name == text) {
+            return *it;
         }
     }
     return nullptr;
@@ -192,7 +190,8 @@ size_t MlAsciiMathNameLength(std::string_view text) {
 }
 
 bool MlAsciiMathReadsAsLetters(std::string_view letters) {
-    for (size_t i = 0; i < letters.size(); ++i) {
+    // A name of two letters or more cannot begin at the last letter.
+    for (size_t i = 0; i + 1 < letters.size(); ++i) {
         if (MlAsciiMathNameLength(letters.substr(i)) > 1) {
             return false;
         }
@@ -584,10 +583,12 @@ void MlAsciiMathNearestForm(const std::string& construct, const std::string& bec
 
 MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next) {
     previous = Trimmed(previous);
-    next = Trimmed(next);
     // Most texts before neither begin nor end with a letter: the quick way out.
-    if (next.empty() || previous.empty() ||
-        (!MlIsAsciiLetterByte(previous.front()) && !MlIsAsciiLetterByte(previous.back()))) {
+    if (previous.empty() || (!MlIsAsciiLetterByte(previous.front()) && !MlIsAsciiLetterByte(previous.back()))) {
+        return MlAsciiMathGroup::None;
+    }
+    next = Trimmed(next);
+    if (next.empty()) {
         return MlAsciiMathGroup::None;
     }
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -601,6 +602,10 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
     const std::string_view rest = Trimmed(previous.substr(letters));
     bool whole = rest.empty() || rest.front() == '_' || rest.front() == '^';
     if (!whole || !MlAsciiMathWordTakesArgument(word)) {
+        // A text of letters alone is its own last word, asked already.
+        if (whole && letters == previous.size()) {
+            return MlAsciiMathGroup::None;
+        }
         size_t start = previous.size();
         while (start > 0 && letter(previous[start - 1])) {
             --start;

@@ -344,7 +344,10 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         }
         return after;
     }
-    const auto character = [this, limit](uint32_t k) { return CharacterChild(k, limit); };
+    const auto character = [children, limit](uint32_t k) {
+        return k < limit && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
+                                                                  : nullptr;
+    };
     const auto textCode = [&](uint32_t k) {
         return k < limit && IsTextCharacterOfCode(children[k]) ? static_cast<const CMlUnicode*>(children[k]) : nullptr;
     };
@@ -355,18 +358,21 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
         return c->WideText == 0 && c->Padding == 0 && b.Set != 0 && b.StyleIndex == -1 && b.FontIndex >= 0 &&
                (b.StyleFlags == 0 || b.StyleFlags == 1);
     };
+    // Each child is asked once whether it is text.
     uint32_t firstAt = i;
-    while (textCode(firstAt) != nullptr ||
-           (character(firstAt) != nullptr && !character(firstAt)->IsTextStyle() && fontOfItsOwn(character(firstAt)))) {
+    const CMlCharacter* first = character(firstAt);
+    bool firstIsText = first != nullptr && first->IsTextStyle();
+    while (textCode(firstAt) != nullptr || (first != nullptr && !firstIsText && fontOfItsOwn(first))) {
         ++firstAt;
+        first = character(firstAt);
+        firstIsText = first != nullptr && first->IsTextStyle();
     }
     // Characters of the double-byte code page in the text style are text of their own script ("日本語").
     const auto wideText = [](const CMlCharacter* c) {
         return c != nullptr && c->WideText == 1 && c->Padding == 0 && c->Style->Set != 0 &&
                c->Style->StyleIndex == kMlTextStyleId;
     };
-    const CMlCharacter* first = character(firstAt);
-    const bool opens = first != nullptr && (first->IsTextStyle() || wideText(first));
+    const bool opens = first != nullptr && (firstIsText || wideText(first));
     // Characters given by their code point in the text style are text without a character beside them.
     const CMlUnicode* firstCode = textCode(i);
     if (!opens && (firstCode == nullptr || firstCode->Style->StyleIndex != kMlTextStyleId)) {
