@@ -1634,14 +1634,14 @@ int PlainAccentWord(const mystring& word) {
     // A stroke through its argument: the negation template of the stroke's kind.
     for (const tex_strike_word& s : kTexStrikeWords) {
         if (w == s.word) {
-            yylval.number = static_cast<int32_t>(s.stretchy);
+            yylval.stroke = {56, static_cast<int32_t>(s.stretchy)};
             return Emit(TK_strike);
         }
     }
     // A harpoon over or under its argument: the template above the harpoon's kind.
     for (const tex_harpoon_word& h : kTexHarpoonWords) {
         if (w == h.word) {
-            yylval.number = static_cast<int32_t>(h.templ) << 8 | h.stretchy;
+            yylval.stroke = {static_cast<int32_t>(h.templ), static_cast<int32_t>(h.stretchy)};
             return Emit(TK_strike);
         }
     }

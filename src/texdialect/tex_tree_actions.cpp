@@ -1662,8 +1662,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
     if (rule == 314) {
         // A stroke through its argument: the negation template with the stroke its word names; a harpoon over or
         // under it: the template the word names above the harpoon.
-        const auto templ = static_cast<uint8_t>((rhs[0].number >> 8) & 0xFF);
-        recipe strike{templ != 0 ? templ : uint8_t{56}, {A(1), V(static_cast<uint8_t>(rhs[0].number & 0xFF))}};
+        recipe strike{static_cast<uint8_t>(rhs[0].stroke.templ), {A(1), V(static_cast<uint8_t>(rhs[0].stroke.kind))}};
         return BuildAction(result, rhs, strike);
     }
     if (const recipe* r = FindRecipe(rule)) {

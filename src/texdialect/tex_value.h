@@ -25,6 +25,12 @@ union yy_value {
         int32_t word;
         int32_t sizing;
     } fence;
+    // A stroke through its argument or a harpoon over or under it: the template it makes and the stroke's or
+    // harpoon's kind.
+    struct {
+        int32_t templ;
+        int32_t kind;
+    } stroke;
     // "\size": the number truncated (as `number`) and as written.
     struct {
         int32_t whole;

@@ -222,7 +222,8 @@ void MdiFrame::ActivateChild(QMdiSubWindow* child) {
 }
 
 void MdiFrame::AddChild(ChildFrame* frame) {
-    QObject::connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { OnActiveChildChanged(); }); });
+    QObject::connect(frame, &QObject::destroyed, this,
+                     [this] { QTimer::singleShot(0, this, [this] { OnActiveChildChanged(); }); });
     mdi_->addSubWindow(frame);
     frame->show();
     mdi_->setActiveSubWindow(frame);
