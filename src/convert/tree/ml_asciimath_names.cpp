@@ -540,15 +540,17 @@ void MlAsciiMathKeepListsApart(std::string& text) {
     if (text.find(',') == std::string::npos) {
         return;
     }
+    // One pass over the text, each character beside the last one before it that is no blank.
     bool listLike = false;
-    for (size_t comma = text.find(','); comma != std::string::npos && !listLike; comma = text.find(',', comma + 1)) {
-        const size_t before = comma == 0 ? std::string::npos : text.find_last_not_of(' ', comma - 1);
-        listLike = before != std::string::npos && (text[before] == ')' || text[before] == ']');
-    }
-    for (size_t open = text.find_first_of("(["); open != std::string::npos && !listLike;
-         open = text.find_first_of("([", open + 1)) {
-        const size_t next = text.find_first_not_of(' ', open + 1);
-        listLike = next != std::string::npos && (text[next] == '(' || text[next] == '[');
+    char before = ' ';
+    for (size_t i = 0; i < text.size() && !listLike; ++i) {
+        const char c = text[i];
+        if (c == ' ') {
+            continue;
+        }
+        listLike = (c == ',' && (before == ')' || before == ']')) ||
+                   ((c == '(' || c == '[') && (before == '(' || before == '['));
+        before = c;
     }
     if (!listLike) {
         return;
