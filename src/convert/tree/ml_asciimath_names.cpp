@@ -46,7 +46,7 @@ struct NameIndex {
     // The names by their first byte, the longest first (of one name, the first in AsciiMath's order first).
     std::array<std::vector<const AsciiMathName*>, 256> ByFirst;
 
-    NameIndex() {
+    [[gnu::noinline]] NameIndex() {
         for (const AsciiMathName& name : kNames) {
             if (name.Kind == kMlAsciiMathReaderOnly) {
                 continue;
@@ -293,6 +293,22 @@ void MlAppendAsciiMath(std::string& out, std::string_view piece) {
     MlJoinAsciiMathAt(out, at);
 }
 
+namespace {
+
+// Whether a name would begin before the joint and end after it.
+[[gnu::noinline]] bool NameAcross(std::string_view out, size_t at) {
+    const NameIndex& index = Index();
+    const size_t first = at >= index.Longest ? at - index.Longest + 1 : 0;
+    for (size_t start = at; start-- > first;) {
+        if (start + MlAsciiMathNameLength(out.substr(start)) > at) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart) {
     if (at == 0 || at >= out.size()) {
         return;
@@ -306,13 +322,8 @@ void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart) {
     bool apart = numbersApart && (IsDigit(before) || before == '.') && (IsDigit(after) || after == '.');
     const auto a = static_cast<unsigned char>(before);
     const auto b = static_cast<unsigned char>(after);
-    const NameIndex& index = Index();
-    if (!apart && a < 128 && b < 128 && index.Pairs.test(a * 128 + b)) {
-        // A name that would begin before the joint and end after it.
-        const size_t first = at >= index.Longest ? at - index.Longest + 1 : 0;
-        for (size_t start = at; start-- > first && !apart;) {
-            apart = start + MlAsciiMathNameLength(std::string_view(out).substr(start)) > at;
-        }
+    if (!apart && a < 128 && b < 128 && Index().Pairs[a * 128 + b]) {
+        apart = NameAcross(out, at);
     }
     if (apart) {
         out.insert(at, 1, ' ');
