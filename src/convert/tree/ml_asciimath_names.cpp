@@ -432,6 +432,10 @@ bool MlAsciiMathIsOneExpression(std::string_view text) {
 }
 
 bool MlAsciiMathHasOpenComma(std::string_view text) {
+    // Most texts have no comma at all: the quick way out.
+    if (text.find(',') == std::string_view::npos) {
+        return false;
+    }
     bool found = false;
     WalkBrackets(text, [&](char c, int depth) {
         found = c == ',' && depth == 0;
