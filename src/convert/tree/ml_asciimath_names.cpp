@@ -599,11 +599,19 @@ void MlAsciiMathNearestForm(const std::string& construct, const std::string& bec
 }
 
 MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next) {
-    previous = Trimmed(previous);
-    // Most texts before neither begin nor end with a letter: the quick way out.
-    if (previous.empty() || (!MlIsAsciiLetterByte(previous.front()) && !MlIsAsciiLetterByte(previous.back()))) {
+    // Most texts before neither begin nor end with a letter, blanks aside: the quick way out.
+    size_t front = 0;
+    while (front < previous.size() && previous[front] == ' ') {
+        ++front;
+    }
+    size_t back = previous.size();
+    while (back > front && previous[back - 1] == ' ') {
+        --back;
+    }
+    if (front == back || (!MlIsAsciiLetterByte(previous[front]) && !MlIsAsciiLetterByte(previous[back - 1]))) {
         return MlAsciiMathGroup::None;
     }
+    previous = previous.substr(front, back - front);
     next = Trimmed(next);
     if (next.empty()) {
         return MlAsciiMathGroup::None;
