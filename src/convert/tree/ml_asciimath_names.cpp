@@ -550,8 +550,8 @@ std::string_view MlAsciiMathInvisibleClose(std::string_view content) {
 }
 
 void MlAsciiMathKeepListsApart(std::string& text) {
-    // A list of groups has a comma after a closing parenthesis or bracket, or is one group with commas right
-    // inside another: most texts have neither.
+    // A group that reads as rows holds a comma, and its first row opens right after its own opening bracket
+    // (blanks aside; "{:" ends in its colon): most texts have neither.
     if (text.find(',') == std::string::npos) {
         return;
     }
@@ -563,8 +563,7 @@ void MlAsciiMathKeepListsApart(std::string& text) {
         if (c == ' ') {
             continue;
         }
-        listLike = (c == ',' && (before == ')' || before == ']')) ||
-                   ((c == '(' || c == '[') && (before == '(' || before == '['));
+        listLike = (c == '(' || c == '[') && (before == '(' || before == '[' || before == '{' || before == ':');
         before = c;
     }
     if (!listLike) {
