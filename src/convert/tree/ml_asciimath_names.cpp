@@ -89,6 +89,14 @@ const AsciiMathName* FindName(std::string_view text) {
     }
     // The longest first: the names of the text's length follow the longer ones.
     const std::vector<const AsciiMathName*>& names = Index().ByFirst[static_cast<unsigned char>(text[0])];
+    if (text.size() == 1) {
+        // The names of one character stand last: the first of them is the name.
+        auto it = names.end();
+        while (it != names.begin() && (*(it - 1))->Name.size() == 1) {
+            --it;
+        }
+        return it != names.end() ? *it : nullptr;
+    }
     for (auto it = std::partition_point(names.begin(), names.end(),
                                         [&text](const AsciiMathName* name) { return name->Name.size() > text.size(); });
          it != names.end() && (*it)->Name.size() == text.size(); ++it) {
