@@ -619,10 +619,6 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
         return MlAsciiMathGroup::None;
     }
     previous = previous.substr(front, back - front);
-    next = Trimmed(next);
-    if (next.empty()) {
-        return MlAsciiMathGroup::None;
-    }
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     size_t letters = 0;
     while (letters < previous.size() && letter(previous[letters])) {
@@ -646,6 +642,11 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
         whole = start == 0;
     }
     if (!MlAsciiMathWordTakesArgument(word)) {
+        return MlAsciiMathGroup::None;
+    }
+    // The text after is trimmed only for a word that takes an argument.
+    next = Trimmed(next);
+    if (next.empty()) {
         return MlAsciiMathGroup::None;
     }
     // A one-letter word ("f", "g") is a function only before an opening parenthesis; else AsciiMath reads the
