@@ -559,7 +559,7 @@ std::string_view MlAsciiMathInvisibleClose(std::string_view content) {
 
 void MlAsciiMathKeepListsApart(std::string& text) {
     // A group that reads as rows holds a comma, and its first row opens right after its own opening bracket
-    // (blanks aside; "{:" ends in its colon): most texts have neither.
+    // (blanks aside; a group in the invisible brackets is a table, kept as it is): most texts have neither.
     if (text.find(',') == std::string::npos) {
         return;
     }
@@ -571,7 +571,7 @@ void MlAsciiMathKeepListsApart(std::string& text) {
         if (c == ' ') {
             continue;
         }
-        listLike = (c == '(' || c == '[') && (before == '(' || before == '[' || before == '{' || before == ':');
+        listLike = (c == '(' || c == '[') && (before == '(' || before == '[' || before == '{');
         before = c;
     }
     if (!listLike) {
