@@ -46,7 +46,7 @@ struct NameIndex {
     // The names by their first byte, the longest first (of one name, the first in AsciiMath's order first).
     std::array<std::vector<const AsciiMathName*>, 256> ByFirst;
 
-    NameIndex() {
+    [[gnu::noinline]] NameIndex() {
         for (const AsciiMathName& name : kNames) {
             if (name.Kind == kMlAsciiMathReaderOnly) {
                 continue;
@@ -89,6 +89,14 @@ const AsciiMathName* FindName(std::string_view text) {
     }
     // The longest first: the names of the text's length follow the longer ones.
     const std::vector<const AsciiMathName*>& names = Index().ByFirst[static_cast<unsigned char>(text[0])];
+    if (text.size() == 1) {
+        // The names of one character stand last: the first of them is the name.
+        auto it = names.end();
+        while (it != names.begin() && (*(it - 1))->Name.size() == 1) {
+            --it;
+        }
+        return it != names.end() ? *it : nullptr;
+    }
     for (auto it = std::partition_point(names.begin(), names.end(),
                                         [&text](const AsciiMathName* name) { return name->Name.size() > text.size(); });
          it != names.end() && (*it)->Name.size() == text.size(); ++it) {
@@ -293,6 +301,22 @@ void MlAppendAsciiMath(std::string& out, std::string_view piece) {
     MlJoinAsciiMathAt(out, at);
 }
 
+namespace {
+
+// Whether a name would begin before the joint and end after it.
+[[gnu::noinline]] bool NameAcross(std::string_view out, size_t at) {
+    const NameIndex& index = Index();
+    const size_t first = at >= index.Longest ? at - index.Longest + 1 : 0;
+    for (size_t start = at; start-- > first;) {
+        if (start + MlAsciiMathNameLength(out.substr(start)) > at) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart) {
     if (at == 0 || at >= out.size()) {
         return;
@@ -306,13 +330,8 @@ void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart) {
     bool apart = numbersApart && (IsDigit(before) || before == '.') && (IsDigit(after) || after == '.');
     const auto a = static_cast<unsigned char>(before);
     const auto b = static_cast<unsigned char>(after);
-    const NameIndex& index = Index();
-    if (!apart && a < 128 && b < 128 && index.Pairs.test(a * 128 + b)) {
-        // A name that would begin before the joint and end after it.
-        const size_t first = at >= index.Longest ? at - index.Longest + 1 : 0;
-        for (size_t start = at; start-- > first && !apart;) {
-            apart = start + MlAsciiMathNameLength(std::string_view(out).substr(start)) > at;
-        }
+    if (!apart && a < 128 && b < 128 && Index().Pairs[a * 128 + b]) {
+        apart = NameAcross(out, at);
     }
     if (apart) {
         out.insert(at, 1, ' ');
@@ -421,6 +440,10 @@ bool MlAsciiMathIsOneExpression(std::string_view text) {
 }
 
 bool MlAsciiMathHasOpenComma(std::string_view text) {
+    // Most texts have no comma at all: the quick way out.
+    if (text.find(',') == std::string_view::npos) {
+        return false;
+    }
     bool found = false;
     WalkBrackets(text, [&](char c, int depth) {
         found = c == ',' && depth == 0;
@@ -535,20 +558,21 @@ std::string_view MlAsciiMathInvisibleClose(std::string_view content) {
 }
 
 void MlAsciiMathKeepListsApart(std::string& text) {
-    // A list of groups has a comma after a closing parenthesis or bracket, or is one group with commas right
-    // inside another: most texts have neither.
+    // A group that reads as rows holds a comma, and its first row opens right after its own opening bracket
+    // (blanks aside; a group in the invisible brackets is a table, kept as it is): most texts have neither.
     if (text.find(',') == std::string::npos) {
         return;
     }
+    // One pass over the text, each character beside the last one before it that is no blank.
     bool listLike = false;
-    for (size_t comma = text.find(','); comma != std::string::npos && !listLike; comma = text.find(',', comma + 1)) {
-        const size_t before = comma == 0 ? std::string::npos : text.find_last_not_of(' ', comma - 1);
-        listLike = before != std::string::npos && (text[before] == ')' || text[before] == ']');
-    }
-    for (size_t open = text.find_first_of("(["); open != std::string::npos && !listLike;
-         open = text.find_first_of("([", open + 1)) {
-        const size_t next = text.find_first_not_of(' ', open + 1);
-        listLike = next != std::string::npos && (text[next] == '(' || text[next] == '[');
+    char before = ' ';
+    for (size_t i = 0; i < text.size() && !listLike; ++i) {
+        const char c = text[i];
+        if (c == ' ') {
+            continue;
+        }
+        listLike = (c == '(' || c == '[') && (before == '(' || before == '[' || before == '{');
+        before = c;
     }
     if (!listLike) {
         return;
@@ -582,15 +606,19 @@ void MlAsciiMathNearestForm(const std::string& construct, const std::string& bec
 }
 
 MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next) {
-    previous = Trimmed(previous);
-    // Most texts before neither begin nor end with a letter: the quick way out.
-    if (previous.empty() || (!MlIsAsciiLetterByte(previous.front()) && !MlIsAsciiLetterByte(previous.back()))) {
+    // Most texts before neither begin nor end with a letter, blanks aside: the quick way out.
+    size_t front = 0;
+    while (front < previous.size() && previous[front] == ' ') {
+        ++front;
+    }
+    size_t back = previous.size();
+    while (back > front && previous[back - 1] == ' ') {
+        --back;
+    }
+    if (front == back || (!MlIsAsciiLetterByte(previous[front]) && !MlIsAsciiLetterByte(previous[back - 1]))) {
         return MlAsciiMathGroup::None;
     }
-    next = Trimmed(next);
-    if (next.empty()) {
-        return MlAsciiMathGroup::None;
-    }
+    previous = previous.substr(front, back - front);
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     size_t letters = 0;
     while (letters < previous.size() && letter(previous[letters])) {
@@ -614,6 +642,11 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
         whole = start == 0;
     }
     if (!MlAsciiMathWordTakesArgument(word)) {
+        return MlAsciiMathGroup::None;
+    }
+    // The text after is trimmed only for a word that takes an argument.
+    next = Trimmed(next);
+    if (next.empty()) {
         return MlAsciiMathGroup::None;
     }
     // A one-letter word ("f", "g") is a function only before an opening parenthesis; else AsciiMath reads the

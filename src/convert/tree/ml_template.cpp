@@ -63,9 +63,7 @@ void TellNextInRow(std::span<CMlBase* const> children, size_t i) {
     if (children[i]->Kind != MlKindCharacter) {
         return;
     }
-    if (auto* character = dynamic_cast<CMlCharacter*>(children[i]); character != nullptr) {
-        character->SetNextInRow(i + 1 < children.size() ? children[i + 1] : nullptr);
-    }
+    static_cast<CMlCharacter*>(children[i])->SetNextInRow(i + 1 < children.size() ? children[i + 1] : nullptr);
 }
 
 bool IsFunctionNameGap(const CMlBase* element) {
