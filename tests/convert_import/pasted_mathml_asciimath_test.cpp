@@ -11,27 +11,9 @@
 #include "convert/tree/ml_error.h"
 #include "convert_import/asciimath_fixture.h"
 #include "convert_import/latex_fixture.h"
-#include "support/window_paste.h"
+#include "convert_import/pasted_window_content.h"
 
 namespace {
-
-// The content of the document the window holds after the paste (line ends dropped); the saved document opens
-// again as the same.
-std::string PastedContent(const std::string& text, std::string* saved = nullptr) {
-    const testtools::WindowDocument window = testtools::PasteInWindow(text);
-    EXPECT_EQ(window.Reopened, window.Saved) << text;
-    MlResetConversionContext();
-    if (saved != nullptr) {
-        *saved = window.Saved;
-    }
-    std::string content;
-    for (const char c : LatexContentOf(window.Saved)) {
-        if (c != '\r' && c != '\n') {
-            content += c;
-        }
-    }
-    return content;
-}
 
 // A document's content without the attribute blocks of its items.
 std::string WithoutAttributes(const std::string& content) {
@@ -47,15 +29,6 @@ std::string WithoutAttributes(const std::string& content) {
         }
     }
     return bare;
-}
-
-std::string MathMLOf(const std::string& qxf) {
-    MlMathMLOptions options;
-    options.CompactFormat = 1;
-    std::string mathml;
-    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
-    MlResetConversionContext();
-    return mathml;
 }
 
 // The LaTeX of a kind (0 plain, 4 the clipboard's AMS kind), without the delimiters.

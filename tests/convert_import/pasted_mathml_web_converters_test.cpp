@@ -9,37 +9,9 @@
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert_import/latex_fixture.h"
-#include "support/window_paste.h"
+#include "convert_import/pasted_window_content.h"
 
 namespace {
-
-// The content of the document the window holds after the paste, attribute blocks and all (line ends dropped);
-// the saved document opens again as the same.
-std::string PastedContent(const std::string& text, std::string* saved = nullptr) {
-    const testtools::WindowDocument window = testtools::PasteInWindow(text);
-    EXPECT_EQ(window.Reopened, window.Saved) << text;
-    MlResetConversionContext();
-    if (saved != nullptr) {
-        *saved = window.Saved;
-    }
-    std::string content;
-    for (const char c : LatexContentOf(window.Saved)) {
-        if (c != '\r' && c != '\n') {
-            content += c;
-        }
-    }
-    return content;
-}
-
-// The window's MathML copy of a document.
-std::string MathMLOf(const std::string& qxf) {
-    MlMathMLOptions options;
-    options.CompactFormat = 1;
-    std::string mathml;
-    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
-    MlResetConversionContext();
-    return mathml;
-}
 
 // The MathML of the three programs for the commonest accents (KaTeX 0.19, MathJax 3.2.2 through its TeX input
 // and MathML serializer, pandoc 2.17 with texmath 0.12.4), each as the window stores it after a paste: the same

@@ -119,6 +119,7 @@ constexpr double kMlNudgeUnitsPerEx = 140.0;
 // any other unit text.
 double MlGetLatexUnitFactor(const std::string& unit);
 
+class CMlCharacter;
 class CMlTemplate;
 class MlTreeStorage;
 
@@ -210,6 +211,9 @@ public:
     // without its cost on the paths that ask for every character written.
     virtual CMlTemplate* AsTemplate() { return nullptr; }
     virtual const CMlTemplate* AsTemplate() const { return nullptr; }
+    // The element as a character, or null: what dynamic_cast<CMlCharacter*> gives, as cheaply.
+    virtual CMlCharacter* AsCharacter() { return nullptr; }
+    virtual const CMlCharacter* AsCharacter() const { return nullptr; }
 
     int32_t GetKind() const { return Kind; }
     CMlBase* GetParent() const { return Parent; }

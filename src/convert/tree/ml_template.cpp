@@ -53,17 +53,21 @@ std::u16string MlUtf8ToUtf16(std::string_view utf8) {
 constexpr int32_t kFunctionNameGap = 9;
 
 bool IsFunctionNameElement(const CMlBase* element) {
-    return element != nullptr && element->Kind == MlKindCharacter &&
-           static_cast<const CMlCharacter*>(element)->IsFunctionNameLook();
+    if (element == nullptr || element->Kind != MlKindCharacter) {
+        return false;
+    }
+    const CMlCharacter* character = element->AsCharacter();
+    return character != nullptr && character->IsFunctionNameLook();
 }
 
-// A thin space of LaTeX ("\\,").
 // Tells a character of a row which element follows it (see CMlCharacter::SetNextInRow).
 void TellNextInRow(std::span<CMlBase* const> children, size_t i) {
     if (children[i]->Kind != MlKindCharacter) {
         return;
     }
-    static_cast<CMlCharacter*>(children[i])->SetNextInRow(i + 1 < children.size() ? children[i + 1] : nullptr);
+    if (CMlCharacter* character = children[i]->AsCharacter(); character != nullptr) {
+        character->SetNextInRow(i + 1 < children.size() ? children[i + 1] : nullptr);
+    }
 }
 
 bool IsFunctionNameGap(const CMlBase* element) {

@@ -19,6 +19,9 @@ public:
     // space around the character in MathML (4 both sides, 5 after, 6 before).
     CMlCharacter(std::string text, uint8_t wideText, int32_t padding);
 
+    CMlCharacter* AsCharacter() override { return this; }
+    const CMlCharacter* AsCharacter() const override { return this; }
+
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;

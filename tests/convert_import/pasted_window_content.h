@@ -1,0 +1,41 @@
+// What the window holds after a paste, and its MathML copy, for the tests that paste MathML, LaTeX and AsciiMath
+// as a user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert_import/latex_fixture.h"
+#include "support/window_paste.h"
+
+// The content of the document the window holds after the paste, attribute blocks and all (line ends dropped);
+// the saved document opens again as the same. The saved document goes to `saved` when given.
+inline std::string PastedContent(const std::string& text, std::string* saved = nullptr) {
+    const testtools::WindowDocument window = testtools::PasteInWindow(text);
+    EXPECT_EQ(window.Reopened, window.Saved) << text;
+    MlResetConversionContext();
+    if (saved != nullptr) {
+        *saved = window.Saved;
+    }
+    std::string content;
+    for (const char c : LatexContentOf(window.Saved)) {
+        if (c != '\r' && c != '\n') {
+            content += c;
+        }
+    }
+    return content;
+}
+
+// The window's MathML copy of a document (compact).
+inline std::string MathMLOf(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return mathml;
+}
