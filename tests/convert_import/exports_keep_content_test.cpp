@@ -564,7 +564,16 @@ TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableIsKeptInPlainLatex) {
                                warnings.find("Please use") == std::string::npos &&
                                warnings.find("as the character") == std::string::npos;
             if (!built && back != SignsOf(qxf)) {
-                EXPECT_EQ(back, SignsOf(SavedAfterPaste(ams))) << latex << " / " << ams;
+                std::string amsBack = SignsOf(SavedAfterPaste(ams));
+                std::string ownBack = back;
+                if (ams.find("\\mbox{") != std::string::npos) {
+                    // An \mbox{˜} reads back as the upright sign of text (as MathML's operator ˜ reads); the
+                    // character written bare reads back as the same character in the default style.
+                    const std::regex upright(R"(\\u\[,,,,,,,1,,\])");
+                    amsBack = std::regex_replace(amsBack, upright, "\\u");
+                    ownBack = std::regex_replace(ownBack, upright, "\\u");
+                }
+                EXPECT_EQ(ownBack, amsBack) << latex << " / " << ams;
             }
             std::string packages;
             if (warnings.find("written as the character") == std::string::npos &&

@@ -239,7 +239,7 @@ TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotT
 TEST(LatexDocumentSigns, SignsOfTextArePrintedInMathsByBothEngines) {
     const std::vector<std::string> signs = {"‱", "※", "‽", "⁒", "℃", "№", "℗", "℞", "℠",
                                             "℮", "ˇ", "₡", "₤", "₦", "₩", "₫", "₱", "‰"};
-    // MathML's operator of the spacing dot (texmath writes it so), and LaTeX.
+    // MathML's operators of the spacing dot, tilde and circumflex (texmath writes them so), and LaTeX.
     std::vector<std::pair<std::string, std::string>> pasted;  // the text pasted, the sign
     std::string all;
     for (const std::string& sign : signs) {
@@ -247,7 +247,7 @@ TEST(LatexDocumentSigns, SignsOfTextArePrintedInMathsByBothEngines) {
         all += sign + "x";
     }
     std::string operators = "<math><mi>x</mi>";
-    for (const char* code : {"2D9"}) {
+    for (const char* code : {"2D9", "2DC", "2C6"}) {
         const std::string sign = MlCodePointUtf8(static_cast<uint32_t>(std::stoul(code, nullptr, 16)));
         pasted.emplace_back(std::string("<math><mi>x</mi><mo>&#x") + code + ";</mo><mi>y</mi></math>", sign);
         operators += std::string("<mo>&#x") + code + ";</mo><mi>y</mi>";
@@ -258,7 +258,8 @@ TEST(LatexDocumentSigns, SignsOfTextArePrintedInMathsByBothEngines) {
         for (const auto& [text, sign] : pasted) {
             SCOPED_TRACE(std::to_string(kind) + " " + text);
             std::string warnings;
-            const std::string copy = DocumentCopy(testtools::PasteInWindow(text).Saved, kind, warnings);
+            const std::string saved = testtools::PasteInWindow(text).Saved;
+            const std::string copy = DocumentCopy(saved, kind, warnings);
             // In a text group (the sign itself, or the text command of its row), and nothing beyond ASCII outside.
             const std::string body = Body(copy);
             const std::string outside = std::regex_replace(body, std::regex(R"(\\(mbox|text)\{[^}]*\})"), "");
@@ -266,7 +267,13 @@ TEST(LatexDocumentSigns, SignsOfTextArePrintedInMathsByBothEngines) {
             EXPECT_TRUE(std::all_of(outside.begin(), outside.end(), [](char c) { return (c & 0x80) == 0; })) << copy;
             EXPECT_EQ(warnings, "") << copy;
             std::string again;
-            EXPECT_EQ(DocumentCopy(testtools::PasteInWindow(copy).Saved, kind, again), copy);
+            const std::string back = testtools::PasteInWindow(copy).Saved;
+            EXPECT_EQ(DocumentCopy(back, kind, again), copy);
+            if (text.starts_with("<math>")) {
+                // The operator comes back as the very sign the window held, not as text.
+                EXPECT_EQ(back, saved) << copy;
+                EXPECT_NE(body.find("\\mbox{" + sign + "}"), std::string::npos) << copy;
+            }
         }
         // All of them in one formula each way: both engines print every sign.
         for (const std::string& text : {"$" + all + "$", operators}) {
@@ -302,6 +309,41 @@ TEST(LatexDocumentSigns, BinomialsAreAmsmathsOwnWhereItIsLoaded) {
         EXPECT_EQ(CompileErrors(scratch, "binomials" + std::to_string(c.kind), copy), "") << copy;
         std::string again;
         EXPECT_EQ(DocumentCopy(testtools::PasteInWindow(copy).Saved, c.kind, again), copy);
+    }
+}
+
+// The long-division forms, pasted as MathML and copied as whole documents: their stacked parts are amsmath's
+// \genfrac where amsmath is loaded (AMS-LaTeX), TeX's \atop in plain LaTeX. Both engines set each copy without
+// amsmath's "Foreign command" warning, and the AMS copy pastes back as the same equation the plain copy does.
+TEST(LatexDocumentSigns, LongDivisionsStackWithAmsmathsOwnFormWhereItIsLoaded) {
+    const char* const pasted[] = {
+        "<math><menclose notation=\"longdiv\"><mi>a</mi></menclose><mo>+</mo><mi>x</mi></math>",
+        "<math><mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><mi>q</mi></mtd></mtr>"
+        "<mtr><mtd columnalign=\"right\"><menclose notation=\"longdiv\"><mi>b</mi></menclose></mtd></mtr></mtable>"
+        "</math>",
+    };
+    const testtools::ScratchFolder scratch("qx_document_long_division_");
+    int n = 0;
+    for (const char* text : pasted) {
+        SCOPED_TRACE(text);
+        const std::string saved = testtools::PasteInWindow(text).Saved;
+        std::string back[2];
+        for (const uint16_t kind : {0, 1}) {
+            SCOPED_TRACE(kind);
+            std::string warnings;
+            const std::string copy = DocumentCopy(saved, kind, warnings);
+            const std::string body = Body(copy);
+            if (kind == 1) {
+                EXPECT_NE(body.find("\\genfrac{}{}{0pt}{}{\\hfill\\,\\,\\,"), std::string::npos) << copy;
+                EXPECT_EQ(copy.find("\\atop"), std::string::npos) << copy;
+            } else {
+                EXPECT_NE(body.find("\\atop"), std::string::npos) << copy;
+                EXPECT_EQ(copy.find("amsmath"), std::string::npos) << copy;
+            }
+            EXPECT_EQ(CompileErrors(scratch, "long_division" + std::to_string(n++), copy), "") << copy;
+            back[kind] = testtools::PasteInWindow(copy).Saved;
+        }
+        EXPECT_EQ(back[1], back[0]);
     }
 }
 

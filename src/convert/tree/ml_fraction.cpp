@@ -217,6 +217,12 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
     const std::string a = WrapBracket(first_->GenerateLatex(options), 1);
     const std::string b = second_ != nullptr ? WrapBracket(second_->GenerateLatex(options), 1) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;
+    // Two parts stacked without a line: TeX's \atop, or where amsmath is loaded its own form, as amsmath warns of
+    // \atop ("Foreign command").
+    const bool ams = MlLatexHasAms(options);
+    const auto stacked = [ams](const std::string& upper, const std::string& lower) {
+        return ams ? "\\genfrac{}{}{0pt}{}" + upper + lower : "{" + upper + "\\atop" + lower + "}";
+    };
     std::string text;
     switch (variant_) {
         case 8:
@@ -229,29 +235,26 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
             text = a + (plain ? "\\slash" : "\\diagup") + b;
             break;
         case 13:
-            text = plain ? "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + a + "}}}"
+            text = plain ? stacked("{\\hfill\\,\\,\\,}", "{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + a + "}}")
                          : "\\overline{\\left)" + a + "\\right.}";
             break;
         case 14:
-            text = plain ? "{{\\hfill\\,\\,\\, " + a + "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + b +
-                               "}}}"
+            text = plain ? stacked("{\\hfill\\,\\,\\, " + a + "}",
+                                   "{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + b + "}}")
                          : "\\begin{array}{c}" + a + "\\\\" + "{\\overline{\\left)" + b + "\\right.}}" +
                                "\\end{array}";
             break;
         case 52:
-            // Two parts without a line (a binomial's): TeX's \atop, or where amsmath is loaded its own form, as
-            // amsmath warns of \atop ("Foreign command").
-            text = !plain                  ? "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}"
-                   : MlLatexHasAms(options) ? "\\genfrac{}{}{0pt}{}" + a + b
-                                            : "{" + a + "\\atop" + b + "}";
+            // Two parts without a line (a binomial's).
+            text = plain ? stacked(a, b) : "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}";
             break;
         case 54:
-            text = plain ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}\\atop{\\hfill\\,\\,\\,}}"
+            text = plain ? stacked("{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}", "{\\hfill\\,\\,\\,}")
                          : "\\underline{\\left)" + a + "\\right.}";
             break;
         case 55:
-            text = plain ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}\\atop{\\hfill\\,\\,\\, " + b +
-                               "}}"
+            text = plain ? stacked("{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}",
+                                   "{\\hfill\\,\\,\\, " + b + "}")
                          : "\\begin{array}{c}{\\underline{\\left)" + a + "\\right.}}\\\\" + b + "\\end{array}";
             break;
         default:

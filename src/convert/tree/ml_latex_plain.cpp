@@ -314,8 +314,14 @@ bool MlLatexWritesSignsAsText(const MlLatexOptions& options) {
 }
 
 bool MlLatexIsTextOnlySign(uint32_t code) {
-    // Letters of other scripts and the dashes are text of their own (MlLatexTextOfUtf8); a sign of code page 1252
-    // keeps its forms, which read back as the sign.
+    // The spacing circumflex and tilde of code page 1252 are text accents to LaTeX's UTF-8 input (maths stops on
+    // them), and their text commands print the ASCII signs in lualatex: the characters themselves in text print
+    // the small signs in both engines.
+    if (code == 0x2C6 || code == 0x2DC) {
+        return true;
+    }
+    // Letters of other scripts and the dashes are text of their own (MlLatexTextOfUtf8); any other sign of code
+    // page 1252 keeps its forms, which read back as the sign.
     return code >= 0x80 && UnicodeToCp1252(code) >= 0x100 && !MlIsScriptLetter(code) &&
            !(code >= 0x2010 && code <= 0x2015) && MlLatexSetsCharacter(code);
 }

@@ -367,6 +367,11 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         // Quotes and dashes are ligatures of the text fonts: in math they would be primes and minus signs.
         return GenerateLatexAttribute("\\text{" + name + "}", options);
     }
+    // A sign LaTeX sets in text only is the character in an \mbox in both kinds, before amsmath's text of it (whose
+    // text commands print the ASCII tilde and circumflex in lualatex).
+    if (name.starts_with("\\text{") && MlLatexSetsSignAsText(Code, 0, options)) {
+        return GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);
+    }
     if (options.Flavour == 1 && name != "?") {
         return GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
     }

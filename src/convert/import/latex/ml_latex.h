@@ -359,6 +359,8 @@ public:
     bool ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset = false,
                      bool plain = false);
     bool ReadTextMode(Call& call);
+    // A sign of text ("\\text{\\textasciitilde}", "\\mbox{˜}") as the character in the face of text.
+    bool AppendTextSign(uint32_t code, const Call& call, const char* where);
     bool ReadVerbatim(Call& call);
     // "\displaystyle" with an argument: the argument read as a group that starts with the command.
     bool ReadDisplayStyle(Call& call);

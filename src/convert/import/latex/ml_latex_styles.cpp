@@ -362,13 +362,17 @@ bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMl
 bool CMlLatex::ReadMBox(Call& call) {
     // Plain LaTeX's \mbox holds the signs of text that amsmath's \text does ("\mbox{\texteuro}", "\mbox{?`}").
     const std::string text = MlLatexArgument(call.Token, 0);
-    // A sign LaTeX sets in text only, alone in the box, as the LaTeX copies write it in maths ("\mbox{‱}"), plain as
-    // the sign written as it stands reads.
+    // The spacing circumflex or tilde alone in the box, as the LaTeX copies write them in maths ("\mbox{˜}"): upright
+    // as amsmath's text of them reads, the sign the MathML operator is. Any other sign LaTeX sets in text only
+    // ("\mbox{‱}") reads as plain text, as it is written.
+    std::string_view inside = text;
+    if (inside.size() >= 2 && inside.front() == '{' && inside.back() == '}') {
+        inside = inside.substr(1, inside.size() - 2);
+    }
     size_t end = 0;
-    if (const uint32_t sign = text.empty() ? 0 : NextUtf8(text, end);
-        end == text.size() && MlLatexIsTextOnlySign(sign)) {
-        return MlLatexAppend<CMlUnicode>("CMlLatex::ReadMBox", DefaultStyles[kClassPlain], call.Parent, sign, 0) !=
-               nullptr;
+    if (const uint32_t sign = inside.empty() ? 0 : NextUtf8(inside, end);
+        end == inside.size() && MlLatexIsTextOnlySign(sign) && UnicodeToCp1252(sign) < 0x100) {
+        return AppendTextSign(sign, call, "CMlLatex::ReadMBox");
     }
     if (const uint16_t code = MlFindUnicodeByLatexName("\\text" + text, Options.Platform, Options.TargetVersion);
         code != 0 && !MlIsScriptLetter(code)) {
@@ -395,9 +399,11 @@ bool CMlLatex::ReadTextMode(Call& call) {
     if (code == 0) {
         return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent, false, true);
     }
-    auto* character =
-        MlLatexAppend<CMlUnicode>("CMlLatex::ReadTextMode", TextFaceOf(call.Style), call.Parent, code, 0);
-    if (character == nullptr) {
+    return AppendTextSign(code, call, "CMlLatex::ReadTextMode");
+}
+
+bool CMlLatex::AppendTextSign(uint32_t code, const Call& call, const char* where) {
+    if (MlLatexAppend<CMlUnicode>(where, TextFaceOf(call.Style), call.Parent, code, 0) == nullptr) {
         return false;
     }
     Preference->SetTextStyleFont(Options.Platform, Options.TargetVersion);
