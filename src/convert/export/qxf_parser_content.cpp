@@ -27,7 +27,36 @@ private:
     int32_t& depth_;
 };
 
-void Append(std::string& out, std::string_view item) { out.append(item.data(), item.size()); }
+// The texts of some commands of a content text, read as one text. Commands that follow each other in the text
+// with nothing between them stay a part of it, whose groups the text's table of group ends answers for; others
+// are copied together.
+class JoinedCommands {
+public:
+    void Clear() {
+        view_ = {};
+        copy_.clear();
+        copied_ = false;
+    }
+    void Append(std::string_view item) {
+        if (copied_) {
+            copy_.append(item.data(), item.size());
+        } else if (view_.empty()) {
+            view_ = item;
+        } else if (item.data() == view_.data() + view_.size()) {
+            view_ = std::string_view(view_.data(), view_.size() + item.size());
+        } else {
+            copy_.assign(view_.data(), view_.size());
+            copy_.append(item.data(), item.size());
+            copied_ = true;
+        }
+    }
+    std::string_view Text() const { return copied_ ? std::string_view(copy_) : view_; }
+
+private:
+    std::string_view view_;
+    std::string copy_;
+    bool copied_ = false;
+};
 
 // The commands of a content text read as the content reader asks for them, by their index in the text: only the
 // commands from the one being read to the furthest looked at are kept, so a long row needs no list of all of
@@ -173,9 +202,9 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
     QxfCommandCursor items(text, LevelList(levelCommands_, depth_));
     int32_t strut = 0;
     size_t i = 0;
-    std::string base;
-    std::string pre;
-    std::string post;
+    JoinedCommands base;
+    JoinedCommands pre;
+    JoinedCommands post;
     for (;;) {
         items.Pass(i);
         const QxfCommand* at = items.At(i);
@@ -203,14 +232,14 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         if (!TemplateNumberOf(command, isTemplate, number)) {
             return false;
         }
-        base.clear();
-        pre.clear();
-        post.clear();
+        base.Clear();
+        pre.Clear();
+        post.Clear();
         int32_t preCount = 0;
         int32_t postCount = 0;
         size_t next = i + 1;
         if (isTemplate && number >= 18 && number <= 20) {
-            Append(pre, item);
+            pre.Append(item);
             preCount = 1;
             bool baseTaken = false;
             for (const QxfCommand* following = items.At(next); following != nullptr; following = items.At(++next)) {
@@ -220,13 +249,13 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
                     return false;
                 }
                 if (!baseTaken && postCount == 0 && nextIsTemplate && nextNumber >= 18 && nextNumber <= 20) {
-                    Append(pre, following->Text);
+                    pre.Append(following->Text);
                     ++preCount;
                 } else if (nextIsTemplate && nextNumber >= 15 && nextNumber <= 17) {
-                    Append(post, following->Text);
+                    post.Append(following->Text);
                     ++postCount;
                 } else if (!baseTaken && postCount == 0) {
-                    Append(base, following->Text);
+                    base.Append(following->Text);
                     baseTaken = true;
                 } else {
                     break;
@@ -236,7 +265,7 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
             // A script after no base (at the start of a row) stands on an empty one.
             const bool scriptWithoutBase = isTemplate && number >= 15 && number <= 17;
             if (scriptWithoutBase) {
-                Append(post, item);
+                post.Append(item);
                 ++postCount;
             }
             for (const QxfCommand* following = items.At(next); following != nullptr; following = items.At(++next)) {
@@ -248,15 +277,15 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
                 if (!nextIsTemplate || nextNumber < 15 || nextNumber > 17) {
                     break;
                 }
-                Append(post, following->Text);
+                post.Append(following->Text);
                 ++postCount;
             }
             if (postCount > 0 && !scriptWithoutBase) {
-                Append(base, item);
+                base.Append(item);
             }
         }
         if (preCount > 0 || postCount > 0) {
-            if (!ReadMultiScript(base, std::string_view(), pre, post, container)) {
+            if (!ReadMultiScript(base.Text(), std::string_view(), pre.Text(), post.Text(), container)) {
                 return false;
             }
             i = next;
