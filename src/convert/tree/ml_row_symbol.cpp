@@ -1,7 +1,9 @@
 // The symbol element (a symbol-table id) and the Unicode character element (a 16-bit code point): table
 // lookups in every notation, "?" tokens and warnings for what a notation lacks.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_context.h"
@@ -299,27 +301,70 @@ bool IsBoldableLetter(uint32_t code) {
            code == 0x2202 || code == 0x2207;
 }
 
+// AsciiMath's text of the symbol's character under the table's name for it; empty where the symbol has no
+// character of its own (none, or one with a mark after it) or AsciiMath has no text for it.
+std::string SymbolCharacterText(int32_t id) {
+    const uint32_t character = MlGetSymbolUnicode(id);
+    if (character < 0x20 || MlGetSymbolMark(id) != 0) {
+        return std::string();
+    }
+    return MlAsciiMathCharacterText(character, CMlSymbol::GetAsciiMathName(id));
+}
+
+// The same text, worked out once per symbol number on each thread: a formula writes a few symbols over and over,
+// and the name lookups behind the text cost more than writing it.
+const std::string& KeptSymbolCharacterText(int32_t id) {
+    constexpr int32_t kKept = 1024;  // past the table's largest number
+    thread_local std::vector<std::string> texts;
+    thread_local std::vector<uint8_t> known;
+    if (id < 0 || id >= kKept) {
+        thread_local std::string other;
+        other = SymbolCharacterText(id);
+        return other;
+    }
+    if (known.empty()) {
+        texts.resize(kKept);
+        known.assign(kKept, 0);
+    }
+    const auto at = static_cast<size_t>(id);
+    if (known[at] == 0) {
+        texts[at] = SymbolCharacterText(id);
+        known[at] = 1;
+    }
+    return texts[at];
+}
+
 }  // namespace
 
-std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+void CMlSymbol::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /*options*/) {
     // The table's name where AsciiMath reads it as the symbol's character, else AsciiMath's own name of the
     // character, else the character.
-    const uint32_t character = MlGetSymbolUnicode(SymbolId);
-    if (character >= 0x20 && MlGetSymbolMark(SymbolId) == 0) {
-        const std::string text = MlAsciiMathCharacterText(character, GetAsciiMathName(SymbolId));
-        if (!text.empty()) {
-            // A bold letter (a bold Greek letter) is AsciiMath's bold of it, which has no bold italic.
-            if (Style->Set != 0 && Style->StyleFlags > 0 && (Style->StyleFlags & 2) != 0 &&
-                IsBoldableLetter(character)) {
-                if ((Style->StyleFlags & 4) != 0) {
-                    MlAsciiMathNearestForm("bold italic " + text, "bold");
-                }
-                return " bb(" + text + ") ";
+    if (const std::string& text = KeptSymbolCharacterText(SymbolId); !text.empty()) {
+        // A bold letter (a bold Greek letter) is AsciiMath's bold of it, which has no bold italic.
+        if (Style->Set != 0 && Style->StyleFlags > 0 && (Style->StyleFlags & 2) != 0 &&
+            IsBoldableLetter(MlGetSymbolUnicode(SymbolId))) {
+            if ((Style->StyleFlags & 4) != 0) {
+                MlAsciiMathNearestForm("bold italic " + text, "bold");
             }
-            return " " + text + " ";
+            out += " bb(";
+            out += text;
+            out += ") ";
+            return;
         }
+        out += ' ';
+        out += text;
+        out += ' ';
+        return;
     }
-    return " " + TextNameOrCharacter(GetAsciiMathName(SymbolId), SymbolId) + " ";
+    out += ' ';
+    out += TextNameOrCharacter(GetAsciiMathName(SymbolId), SymbolId);
+    out += ' ';
+}
+
+std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
 }
 
 std::string CMlSymbol::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {

@@ -84,6 +84,7 @@ public:
     std::string GenerateQxf(const MlConvertOptions& options) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
 
