@@ -50,6 +50,18 @@ std::string PadWithBlanks(const std::string& text) {
     return ContainsAsciiLetter(text) ? " " + text + " " : text;
 }
 
+// Appends the text as PadWithBlanks gives it.
+void AppendPaddedWithBlanks(std::string& out, const std::string& text) {
+    const bool padded = ContainsAsciiLetter(text);
+    if (padded) {
+        out += ' ';
+    }
+    out += text;
+    if (padded) {
+        out += ' ';
+    }
+}
+
 }  // namespace
 
 CMlCharacter::CMlCharacter(std::string text, uint8_t wideText, int32_t padding)
@@ -611,16 +623,21 @@ std::string CMlCharacter::AsciiMathTextOfUtf8(const std::string& utf8) {
     return " " + AsciiMathQuoted(utf8) + " ";
 }
 
-std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+void CMlCharacter::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /*options*/) {
     if (WideText == 1) {
         // The characters of the double-byte code page; in the text style they are text, quoted as text is.
         const std::string utf8 = DoubleByteTextToUtf8(Text);
-        return Style->Set != 0 && Style->StyleIndex == kMlTextStyleId ? AsciiMathTextOfUtf8(utf8)
-                                                                       : PadWithBlanks(utf8);
+        if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId) {
+            out += AsciiMathTextOfUtf8(utf8);
+        } else {
+            AppendPaddedWithBlanks(out, utf8);
+        }
+        return;
     }
     std::string result;
     if (IsTextStyle() && !(Style->StyleIndex == -1 && std::all_of(Text.begin(), Text.end(), MlIsAsciiLetter))) {
-        return AsciiMathText(Text);
+        out += AsciiMathText(Text);
+        return;
     }
     if (IsStyled()) {
         // A letter of an alphabet: AsciiMath's font word before each letter, a blank between the letters.
@@ -681,7 +698,13 @@ std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*
             }
         }
     }
-    return PadWithBlanks(result);
+    AppendPaddedWithBlanks(out, result);
+}
+
+std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
 }
 
 std::string CMlCharacter::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {

@@ -30,6 +30,7 @@ public:
     // GenerateLatex writes it.
     void AppendLatex(std::string& out, const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     // A character speaks only through GenerateMathSpeechWithKind; its plain speech slot stays the base's.
     std::string GenerateMathSpeechWithKind(const MlMathSpeechOptions& options, int32_t& kind) override;
