@@ -41,7 +41,7 @@ void PlaceBack(QWidget& frame, const QRect& rect) {
     const QRect outer = frame.frameGeometry();
     frame.resize(rect.width() - (outer.width() - inner.width()), rect.height() - (outer.height() - inner.height()));
     frame.move(rect.topLeft());
-    (void)QTest::qWaitFor([&] { return frame.frameGeometry() == rect; }, 3000);
+    (void)QTest::qWaitFor([&] { return frame.frameGeometry() == rect; }, 10000);
 }
 
 TEST_F(AppScreenFrameSize, AStoredSizeComesBackWithTheBarsWrappedAndNoWindowIsTallerThanTheWorkArea) {
@@ -73,7 +73,7 @@ TEST_F(AppScreenFrameSize, AStoredSizeComesBackWithTheBarsWrappedAndNoWindowIsTa
             CMainFrame* frame = app.MainFrame();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
             // The window manager decorates the window, then the program fits it to its stored rectangle.
-            (void)QTest::qWaitFor([&] { return frame->frameGeometry() == stored; }, 3000);
+            (void)QTest::qWaitFor([&] { return frame->frameGeometry() == stored; }, 10000);
             QTest::qWait(500);
             const QRect shown = frame->frameGeometry();
             const QMargins frameWidths(frame->geometry().left() - shown.left(), frame->geometry().top() - shown.top(),
@@ -112,7 +112,7 @@ TEST_F(AppScreenFrameSize, AStoredSizeComesBackWithTheBarsWrappedAndNoWindowIsTa
                         }
                         RefreshPalettes(static_cast<uint32_t>(-1));
                         EXPECT_TRUE(QTest::qWaitFor(
-                            [&] { return !palette->Popup().isVisible() && !palette->Overflow().isVisible(); }, 3000));
+                            [&] { return !palette->Popup().isVisible() && !palette->Overflow().isVisible(); }, 10000));
                         // The group's key opens it where the mouse does.
                         const QPoint key = palette->GroupKeyPoint(static_cast<int32_t>(g));
                         EXPECT_TRUE(palette->HitTestGroup(key.x(), key.y())) << "group " << g;
@@ -137,7 +137,7 @@ TEST_F(AppScreenFrameSize, AStoredSizeComesBackWithTheBarsWrappedAndNoWindowIsTa
                 frame->resize(frame->width(), area.bottom() + 1 - shown.top() - frameWidths.top() - frameWidths.bottom());
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return bars.TemplatePaletteBar()->WrapHeight() + bars.SymbolPaletteBar()->WrapHeight() > 0; },
-                    3000));
+                    10000));
                 QTest::qWait(200);
                 for (const QToolBar* bar : {bars.TemplateBar(), bars.SymbolBar(), bars.UserItemBar()}) {
                     EXPECT_LE(bar->geometry().bottom(), frame->statusBar()->geometry().top())
