@@ -1685,6 +1685,44 @@ void tex_write_element(std::string& out, const ceq* node) {
     }
 }
 
+namespace {
+
+// The word of the stroke through a content, or of the mark over it, that has the look of an accent kind plain TeX
+// has no accent word for: the strokes 17, 18 and 22 to 24 (as the negation template's strokes of the same look),
+// the arc 25 and the arrows and harpoons 26 to 29 (as the over marks); empty for any other kind.
+std::string_view MarkWordOfAccent(uint32_t kind) {
+    static constexpr struct {
+        uint32_t kind;
+        uint32_t stretchy;
+    } kStrokes[] = {{17, 36}, {18, 37}, {22, 25}, {23, 22}, {24, 24}};
+    for (const auto& stroke : kStrokes) {
+        if (stroke.kind == kind) {
+            for (const tex_strike_word& w : kTexStrikeWords) {
+                if (w.stretchy == stroke.stretchy) {
+                    return w.word;
+                }
+            }
+        }
+    }
+    switch (kind) {
+        case 25: return "\\overparen";
+        case 26: return "\\overleftrightarrow";
+        case 27: return "\\overrightarrow";
+        case 28:
+        case 29:
+            for (const tex_harpoon_word& h : kTexHarpoonWords) {
+                if (h.templ == 44 && h.stretchy == (kind == 28 ? 53u : 51u)) {
+                    return h.word;
+                }
+            }
+            break;
+        default: break;
+    }
+    return std::string_view();
+}
+
+}  // namespace
+
 void tex_write_accent(std::string& out, const ceq* accent) {
     // Prefix commands (positions 0, 2, 4) and following ones (position 1) by accent kind; "" for none.
     static const char* const kPrefix[] = {"\\not",  "\\midbar", "\\bar",   "\\vec",   "\\tilde", "",
@@ -1714,10 +1752,22 @@ void tex_write_accent(std::string& out, const ceq* accent) {
         out += "\\spdegree";
         return;
     }
+    const uint32_t position = accent->subtype;
+    if (const std::string_view mark = MarkWordOfAccent(record->kind);
+        !mark.empty() && (position == 0 || position == 2 || position == 4)) {
+        // Strokes through a character and marks over it that plain TeX has no accent for: the word of the
+        // stroke or mark of the same look over a content, defined in front where plain TeX lacks it.
+        out += mark;
+        if (record->kind == 25) {
+            Note("the arc accent", "an arc of the brace's ends (\\overparen)");
+        } else if (record->kind < 25) {
+            Note("a stroke through", "signs and rules laid over (" + std::string(mark) + ")");
+        }
+        return;
+    }
     if (record->kind >= sizeof kPrefix / sizeof kPrefix[0]) {
         return;
     }
-    const uint32_t position = accent->subtype;
     if (record->kind == 16 && position != 1 && position != 3) {
         // Plain TeX has no reversed prime: the word defined in front sets the grave accent's stroke.
         Note("the reversed prime", "the grave accent's stroke (\\bprime)");

@@ -118,7 +118,15 @@ TEST_F(AccentTest, UpperMarksInTheTextNotations) {
         {19, "\\mathaccent\"707D{x}", "overset(\xCB\x9D)( x )", "OverScript[x,\"]", "x"},
         {20, "\\mathring{x}", "overset(\xC2\xB0)( x )", "OverScript[x,degree]", "x over degree"},
         {25, "{\\mathop{x}\\limits^{\\frown}}", "overset(frown)( x )", " x ", "x"},
-        {28, "{x}", " x ", "OverScript[x,\\[RightVector]]", "x"},
+        // Arrows and harpoons over the content: the over-arrow template's LaTeX (its command where the flavour
+        // and packages have it, else the mark set over the content).
+        {26, "{\\mathop{x}\\limits^{\\leftrightarrow}}", "overset(harr)( x )", "OverScript[x,\\[LeftRightArrow]]",
+         "x"},
+        {27, "\\overrightarrow{x}", "overset(rarr)( x )", "OverScript[x,\\[RightArrow]]", "x"},
+        {28, "{\\mathop{x}\\limits^{\\rightharpoonup}}", "overset(\xE2\x87\x80)( x )",
+         "OverScript[x,\\[RightVector]]", "x"},
+        {29, "{\\mathop{x}\\limits^{\\leftharpoonup}}", "overset(\xE2\x86\xBC)( x )", "OverScript[x,\\[LeftVector]]",
+         "x"},
         {5, "{x}", "overset(')( x )", " x ", "x"},
     };
     for (const auto& c : cases) {
@@ -129,6 +137,23 @@ TEST_F(AccentTest, UpperMarksInTheTextNotations) {
         EXPECT_EQ(Speech(*a), c.speech) << c.code;
     }
     EXPECT_EQ(Speech(*Make(2, 9, -1, true), 0, 1), "x over double-dot");
+    // MathML sets the arrow or harpoon the window draws over the content.
+    const struct {
+        int32_t code;
+        const char* mark;
+    } marks[] = {{26, "&amp;#x2194;"}, {27, "&amp;#x2192;"}, {28, "&amp;#x21c0;"}, {29, "&amp;#x21bc;"}};
+    for (const auto& m : marks) {
+        ClearReports();
+        const std::string xml = MathML(*Make(2, m.code)).first;
+        EXPECT_NE(xml.find("<mo accent=\"true\">" + std::string(m.mark) + "</mo></mover>"), std::string::npos) << xml;
+        EXPECT_EQ(Warnings(), "") << m.code;
+    }
+    // Where the packages have the arrows' and harpoons' commands, the commands.
+    ClearReports();
+    EXPECT_EQ(Latex(*Make(2, 26), 0, MlLatexPackageAms), "\\overleftrightarrow{x}");
+    EXPECT_EQ(Latex(*Make(2, 28), 0, MlLatexPackageMnSymbol), "\\overrightharpoon{x}");
+    EXPECT_EQ(Latex(*Make(2, 29), 0, MlLatexPackageMnSymbol), "\\overleftharpoon{x}");
+    EXPECT_EQ(Warnings(), "");
 }
 
 TEST_F(AccentTest, UnsupportedDetails) {
@@ -146,7 +171,9 @@ TEST_F(AccentTest, UnsupportedDetails) {
         {16, nullptr, nullptr, "special upper accent", "grave"},
         {19, nullptr, nullptr, nullptr, "upper hacute accent"},
         {25, nullptr, nullptr, "special upper accent", "frawn"},
-        {26, "special upper accent", "special upper accent", nullptr, "special upper accent"},
+        // Plain LaTeX has no arrow of both ends over a content: the arrow set over it, named as the nearest form.
+        {26, "For better output : over left right arrow is written \\leftrightarrow over it  Please use AMS-Latex.",
+         nullptr, nullptr, "special upper accent"},
         {5, "special upper accent", nullptr, "special upper accent", "special upper accent"},
     };
     for (const auto& c : cases) {
@@ -157,7 +184,11 @@ TEST_F(AccentTest, UnsupportedDetails) {
             // AsciiMath says what it wrote: the content without the mark.
             const std::string message = ascii ? std::string("For better output : ") : std::string(kNot);
             const std::string written = ascii ? " is written without the mark" : "";
-            EXPECT_EQ(Warnings(), detail == nullptr ? "" : message + std::string(detail) + written + "\n") << c.code;
+            const bool whole = detail != nullptr && std::string_view(detail).starts_with("For better output");
+            EXPECT_EQ(Warnings(), detail == nullptr ? ""
+                                  : whole       ? std::string(detail) + "\n"
+                                                : message + std::string(detail) + written + "\n")
+                << c.code;
         };
         check(c.latex, [](CMlBase& e) { return Latex(e); });
         check(c.ascii, [](CMlBase& e) { return Ascii(e); }, true);

@@ -88,7 +88,7 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_EQ(wolframNamed, 163);
 
     EXPECT_EQ(MlVariableSymbolTable.size(), 73u);
-    EXPECT_EQ(MlAccentEntityTable.size(), 26u);
+    EXPECT_EQ(MlAccentEntityTable.size(), 30u);
     EXPECT_EQ(MlIntegralArrowEntityTable.size(), 12u);
 }
 
@@ -244,7 +244,11 @@ TEST(VocabSymbolLookups, StretchyAndAccentEntitiesTakeTheLastRowWithTheCode)
     EXPECT_EQ(MlGetAccentEntityName(11, 1), "caron");  // the check accent is the caron, not a check mark
     EXPECT_EQ(MlGetAccentEntityName(11, 2), "caron");
     EXPECT_EQ(MlGetAccentEntityName(25, 2), "#x2322");  // the frown over its base
-    EXPECT_EQ(MlGetAccentEntityName(26, 2), "?");
+    // The arrows and harpoons over a base are the characters the window draws there.
+    EXPECT_EQ(MlGetAccentEntityName(26, 2), "harr");
+    EXPECT_EQ(MlGetAccentEntityName(27, 0), "#x2192");
+    EXPECT_EQ(MlGetAccentEntityName(29, 2), "#x21BC");
+    EXPECT_EQ(MlGetAccentEntityName(30, 2), "?");
 
     EXPECT_EQ(MlFindSymbolByUnicode2(0x2329), 9);
     EXPECT_EQ(MlFindSymbolByUnicode2(0x27E8), 9);

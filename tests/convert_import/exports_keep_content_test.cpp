@@ -73,6 +73,11 @@ const KeptCase kCases[] = {
     {"Q:\\B{\\A(2,16){\\C(7)}}", "(2,16)", {"7"}, false},
     {"Q:\\B{\\A(2,19){\\C(7)}}", "(2,19)", {"7"}, false},
     {"Q:\\B{\\A(0,16){\\C(7)}}", "(0,16)", {"7"}},
+    // The arrows and harpoons the accent palette sets over a letter: plain LaTeX has the right arrow only.
+    {"Q:\\B{\\A(2,26){\\C(7)}}", "(2,26)", {"7"}},
+    {"Q:\\B{\\A(2,27){\\C(7)}}", "(2,27)", {"7"}, false},
+    {"Q:\\B{\\A(2,28){\\C(7)}}", "(2,28)", {"7"}},
+    {"Q:\\B{\\A(2,29){\\C(7)}}", "(2,29)", {"7"}},
     {"Q:\\B{\\T(53){\\B{\\C(pq)}\\VS(525)}}", "(525)", {"pq"}, false},
     // Strokes through the content and a frame around it.
     {"<math><menclose notation=\"verticalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}},
@@ -246,6 +251,33 @@ TEST_F(ExportsKeepContent, OurReaderReadsThePlainFormsBack) {
                 EXPECT_NE(Squeezed(again).find(content), std::string::npos) << latex << " -> " << again;
             }
         }
+    }
+}
+
+// The arrows and harpoons over a letter are written in every LaTeX kind: the commands where the kind has them (the
+// over-arrow template's rules), else the mark set over the letter, which the warning names.
+TEST_F(ExportsKeepContent, ArrowsAndHarpoonsOverALetterAreWrittenInEveryLatexKind) {
+    const struct {
+        const char* Content;
+        const char* Plain;
+        const char* Ams;
+        const char* MediaWiki;  // the bare text, which loads no package, as plain LaTeX
+    } cases[] = {
+        {"\\A(2,26){\\C(v)}", "\\limits^{\\leftrightarrow}", "\\overleftrightarrow{v}",
+         "\\overset{\\leftrightarrow}{v}"},
+        {"\\A(2,27){\\C(v)}", "\\overrightarrow{v}", "\\overrightarrow{v}", "\\overrightarrow{v}"},
+        {"\\A(2,28){\\C(v)}", "\\limits^{\\rightharpoonup}", "\\overset{\\rightharpoonup}{v}",
+         "\\overset{\\rightharpoonup}{v}"},
+        {"\\A(2,29){\\C(v)}", "\\limits^{\\leftharpoonup}", "\\overset{\\leftharpoonup}{v}",
+         "\\overset{\\leftharpoonup}{v}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string qxf = SavedAfterPaste(std::string("Q:\\B{") + c.Content + "}");
+        EXPECT_NE(Latex(qxf, 0).find(c.Plain), std::string::npos) << Latex(qxf, 0);
+        EXPECT_NE(Latex(qxf, 1).find(c.Ams), std::string::npos) << Latex(qxf, 1);
+        EXPECT_NE(Latex(qxf, 2).find(c.MediaWiki), std::string::npos) << Latex(qxf, 2);
+        EXPECT_NE(Latex(qxf, 4).find(c.Plain), std::string::npos) << Latex(qxf, 4);
     }
 }
 

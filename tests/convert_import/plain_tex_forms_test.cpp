@@ -268,6 +268,50 @@ TEST(PlainTexForms, StrokesAndFramesInAScriptTakeTheScriptsSize) {
     }
 }
 
+// Accents plain TeX has no accent word for: the strokes through a letter and the arc, arrows and harpoons over it
+// (the window's negation and accent palettes put them there) are written as the words of the stroke and of the mark
+// of the same look over a content, defined in front where plain TeX lacks them. pdftex sets each; the paste gives
+// each back as that stroke or mark round the letter.
+TEST(PlainTexForms, AccentsWithoutAWordAreTheStrokesAndMarksOfTheSameLook) {
+    testtools::ScratchFolder scratch("qx_plain_tex_accents_");
+    const bool pdftex = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    const struct {
+        const char* Content;
+        const char* Holds;
+        const char* Back;
+    } cases[] = {
+        {"\\A(2,25){\\C(a)}", "\\overparen a", "\\T(46){\\B{\\C(a)}\\V(19)}"},
+        {"\\A(2,26){\\C(a)}", "\\overleftrightarrow a", "\\T(44){\\B{\\C(a)}\\V(31)}"},
+        {"\\A(2,27){\\C(a)}", "\\overrightarrow a", "\\T(44){\\B{\\C(a)}\\V(30)}"},
+        {"\\A(2,28){\\C(a)}", "\\overrightharpoon a", "\\T(44){\\B{\\C(a)}\\V(53)}"},
+        {"\\A(2,29){\\C(a)}", "\\overleftharpoon a", "\\T(44){\\B{\\C(a)}\\V(51)}"},
+        {"\\A(4,17){\\C(a)}", "\\bcancel a", "\\T(56){\\B{\\C(a)}\\V(36)}"},
+        {"\\A(4,18){\\C(a)}", "\\xcancel a", "\\T(56){\\B{\\C(a)}\\V(37)}"},
+        {"\\A(4,22){\\C(a)}", "\\hhstrike a", "\\T(56){\\B{\\C(a)}\\V(25)}"},
+        {"\\A(4,23){\\C(a)}", "\\vstrike a", "\\T(56){\\B{\\C(a)}\\V(22)}"},
+        {"\\A(4,24){\\C(a)}", "\\vvstrike a", "\\T(56){\\B{\\C(a)}\\V(24)}"},
+        // Over a structure: the mark over the template's content.
+        {"\\T(49){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\A(2,27)}", "\\overrightarrow{",
+         "\\T(44){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\V(30)}"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string content = std::string("\\B{\\C(x)\\S(378)") + c.Content + "}";
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf("Q:" + content));
+        SCOPED_TRACE(out.text);
+        EXPECT_NE(out.text.find(std::string("x+") + c.Holds), std::string::npos);
+        EXPECT_EQ(out.text.find("unsupported"), std::string::npos);
+        EXPECT_EQ(ContentOf(Pasted(out.text)), std::string("\\B{\\C(x)\\S(378)") + c.Back + "}");
+        if (pdftex) {
+            EXPECT_EQ(PdftexFaults(scratch, "a" + std::to_string(n++), out.text), "");
+        }
+    }
+    if (!pdftex) {
+        QX_SKIP_WITHOUT_TOOL("pdftex is not installed");
+    }
+}
+
 // Constructs the dialect has no word for (a full slot, a slot in a symbol's size, an arrow template of the layout's
 // own) keep their marker word, which a definition in front makes nothing for TeX: pdftex sets the content, the note
 // says so, and the paste gives the content back.

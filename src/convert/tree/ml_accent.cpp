@@ -6,6 +6,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_row_text.h"
+#include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -43,7 +44,7 @@ const UpperRow kUpper[] = {
     {20, nullptr, "upper circle accent", "degree", "degree", nullptr},
     {25, nullptr, "frawn", nullptr, nullptr, "frawn"},
     {26, nullptr, kSpecialUpper, "\\[LeftRightArrow]", nullptr, kSpecialUpper},
-    {27, nullptr, kSpecialUpper, "\\[LeftArrow]", nullptr, kSpecialUpper},
+    {27, nullptr, kSpecialUpper, "\\[RightArrow]", nullptr, kSpecialUpper},
     {28, nullptr, kSpecialUpper, "\\[RightVector]", nullptr, kSpecialUpper},
     {29, nullptr, kSpecialUpper, "\\[LeftVector]", nullptr, kSpecialUpper},
 };
@@ -120,6 +121,14 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
     const bool ams = MlLatexHasAms(options);
     std::string text;
     std::string detail;
+    if (position_ == 2 && accentCode_ >= 26 && accentCode_ <= 29) {
+        // The arrows and harpoons over the content are the over-arrow template's of the same look, which the same
+        // rules write: the command where the kind has it, else the mark set over the content.
+        static constexpr int32_t kArrowKinds[] = {31, 30, 53, 51};
+        std::string note;
+        const std::string arrow = MlLatexDecoration(44, kArrowKinds[accentCode_ - 26], c, options, note);
+        return note + GenerateLatexAttribute(arrow, options);
+    }
     if (position_ == 2) {
         static const struct {
             int32_t code;

@@ -204,39 +204,47 @@ std::string LatexDecorationFallback(int32_t templateNumber, int32_t kind, const 
 
 }  // namespace
 
-std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
-    const std::string base = WrapBracket(Box->GenerateLatex(options), 1);
-    if (!IsUnderOverTemplate(TemplateNumber)) {
-        return GenerateLatexAttribute(std::string(), options);
-    }
-    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+std::string MlLatexDecoration(int32_t templateNumber, int32_t kind, const std::string& base,
+                              const MlLatexOptions& options, std::string& note) {
+    note.clear();
+    const DecorationRow* row = FindDecoration(templateNumber, kind);
     std::string lost;    // the warning detail of a decoration the kind cannot write
     std::string notice;  // the packages that have its command
     if (row == nullptr || row->latex == nullptr) {
-        lost = DecorationName(row, SymbolKind);
+        lost = DecorationName(row, kind);
     } else if (row->gate != kAnyFlavour && !IsLatexFlavour(options)) {
         lost = row->name;
     } else if (row->gate == kAmsOnly || row->gate == kMnSymbolOnly) {
         const uint32_t package = row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol;
         if ((options.Packages & package) == 0) {
             lost = row->name;
-            notice = GetLatexPackageNotice(package);
+            notice = CMlBase::GetLatexPackageNotice(package);
         }
     }
     if (!lost.empty()) {
         // What the user typed under the decoration is written all the same; the warning names the form the
         // decoration became, or that it is lost.
         std::string became;
-        const std::string text = LatexDecorationFallback(TemplateNumber, SymbolKind, base, options, became);
-        const std::string note = became.empty() ? MlLatexNotConverted(lost + notice, options)
-                                                : MlLatexNearestForm(lost, became, notice, options);
-        return note + GenerateLatexAttribute(text, options);
+        const std::string text = LatexDecorationFallback(templateNumber, kind, base, options, became);
+        note = became.empty() ? MlLatexNotConverted(lost + notice, options)
+                              : MlLatexNearestForm(lost, became, notice, options);
+        return text;
     }
     std::string body = row->latex + base;
-    if (SymbolKind == 25) {
+    if (kind == 25) {
         body += "}";
     }
-    return GenerateLatexAttribute(body, options);
+    return body;
+}
+
+std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
+    const std::string base = WrapBracket(Box->GenerateLatex(options), 1);
+    if (!IsUnderOverTemplate(TemplateNumber)) {
+        return GenerateLatexAttribute(std::string(), options);
+    }
+    std::string note;
+    const std::string text = MlLatexDecoration(TemplateNumber, SymbolKind, base, options, note);
+    return note + GenerateLatexAttribute(text, options);
 }
 
 std::string CMlUnderOver::GenerateAsciiMath(const MlAsciiMathOptions& options) {

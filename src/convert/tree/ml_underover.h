@@ -25,6 +25,12 @@ public:
     CMlBox* Box = nullptr;  // the base; owned as the only child
 };
 
+// The LaTeX of a decoration of templates 43 to 46 (its stretchy kind) under or over `base`, a group, before the
+// attributes of the element that holds it: the decoration's command where the kind has it, else its nearest form
+// or the base alone, with the warning reported and its comment line (if the options ask for one) in `note`.
+std::string MlLatexDecoration(int32_t templateNumber, int32_t kind, const std::string& base,
+                              const MlLatexOptions& options, std::string& note);
+
 class CMlUpperLowerHorizontal : public CMlTemplate {
 public:
     // Template 3 puts the symbol above the body, any other number below it; the symbol is a stretchy subtype

@@ -102,7 +102,7 @@ constexpr MlWordRecord kPunctuationWordTable[] = {
 
 static_assert(std::size(kSymbolTable) == 741);
 static_assert(std::size(kVariableSymbolTable) == 73);
-static_assert(std::size(kAccentEntityTable) == 26);
+static_assert(std::size(kAccentEntityTable) == 30);
 static_assert(std::size(kIntegralArrowEntityTable) == 12);
 static_assert(std::size(kSymbolSetA) == 24 && std::size(kSymbolSetB) == 24);
 static_assert(std::size(kLatexTextCommandList) == 7);
