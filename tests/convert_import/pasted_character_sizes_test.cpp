@@ -157,6 +157,16 @@ TEST(PastedCharacterSizes, ASizeAskedForAGroupKeepsItsScriptsSmaller) {
          "\\B{\\T(36,0){\\B{\\C[,,,,,,017,,,](x)\\T(16){\\B{\\W[,,,,,,8.5,1,,](\x84t)}}}\\B{\\C[,,,,,,8.5,,,](i)}"
          "\\L(450,1)}}",
          {17, 8.5f, 8.5f}},
+        // A root's index and an arrow's texts, which the window sets a size down as it sets a subscript.
+        {"${\\Large \\sqrt[3]{x}+y}$",
+         "\\B{\\T(12,0){\\B{\\C[,,,,,,017,,,](x)}\\B{\\C[,,,,,,8.5,,,](3)}\\V[,,,,,,017,,,,](0)}\\S[,,,,,,017,1,,](378)"
+         "\\C[,,,,,,017,,,](y)}",
+         {17, 8.5f, 17, 17}},
+        {"<math><mstyle mathsize=\"17pt\"><mroot><mi>x</mi><mn>3</mn></mroot></mstyle></math>",
+         "\\B{\\T(12,0){\\B{\\C[,,,,,,017,4,,](x)}\\B{\\C[,,,,,,8.5,1,,](3)}\\V[,,,,,,017,,,,](0)}}", {17, 8.5f}},
+        {"${\\Large a\\xrightarrow{f}b}$",
+         "\\B{\\C[,,,,,,017,,,](a)\\T(42){\\B{\\C[,,,,,,8.5,,,](f)}\\V[,,,,,,017,,,,](30)}\\C[,,,,,,017,,,](b)}",
+         {17, 8.5f, 17}},
         // A size asked inside the script is the script's own.
         {"$x_{\\Large a}$", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,017,,,](a)}}}", {12, 17}},
         {"<math><msub><mi>x</mi><mi mathsize=\"17pt\">a</mi></msub></math>",

@@ -18,6 +18,9 @@ public:
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+    bool DrawsChildSmaller(const CMlBase* child) const override {
+        return child != nullptr && (child == underBox || child == overBox);
+    }
 
     int32_t variant = 0;
     int32_t arrow = 0;

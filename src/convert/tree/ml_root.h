@@ -19,6 +19,8 @@ public:
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
     void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override;
 
+    bool DrawsChildSmaller(const CMlBase* child) const override { return child != nullptr && child == index_; }
+
     CMlBox* GetRadicand() const { return radicand_; }
     CMlBox* GetIndex() const { return index_; }
     int32_t GetTemplateNumber() const { return templateNumber_; }

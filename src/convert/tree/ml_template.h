@@ -40,6 +40,10 @@ public:
     // Whether `child`, one of the template's children, holds scripts (limits, a script, the parts of a small
     // fraction): set a script level smaller than the template, as ApplyScriptSize sizes it.
     virtual bool HoldsScript(const CMlBase* /*child*/) const { return false; }
+    // Whether the window draws `child`, one of the template's children, a size smaller than the template: a child
+    // that holds scripts, and the slots of the script size that the notations set in a way of their own (a root's
+    // index, an arrow's texts, a brace's label). A size asked for the template keeps its ratio to such a child.
+    virtual bool DrawsChildSmaller(const CMlBase* child) const { return HoldsScript(child); }
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     // The children's LaTeX joined in order; a control word that would run into a following letter is ended by

@@ -45,6 +45,8 @@ public:
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
 
+    bool DrawsChildSmaller(const CMlBase* child) const override { return child != nullptr && child == labelBox; }
+
     // The name a warning gives the fence.
     std::string GetFenceName() const;
 

@@ -176,7 +176,7 @@ void CMlReaderFrame::LeaveSizesToPlace() {
             for (int32_t i = parts->GetChildCount() - 1; i >= 0; --i) {
                 CMlBase* child = parts->GetChild(static_cast<uint32_t>(i));
                 // The child's level is known before its ask: pushed with the ask in force here, updated below.
-                pending.push_back({child, at.Level + (parts->HoldsScript(child) ? 1 : 0), inForce});
+                pending.push_back({child, at.Level + (parts->DrawsChildSmaller(child) ? 1 : 0), inForce});
             }
         }
         const CMlAttribute& style = element->Style;
