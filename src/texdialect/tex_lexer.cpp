@@ -1624,6 +1624,7 @@ int PlainAccentWord(const mystring& word) {
     static constexpr std::pair<std::string_view, int32_t> kFollowingAccents[] = {
         {"\\spdegree", 21}, {"\\sptilde", 4}, {"\\spdot", 8},  {"\\spddot", 9},
         {"\\spdddot", 10},  {"\\spcheck", 11}, {"\\sphat", 12}, {"\\spacute", 14},
+        {"\\spbar", 2},     {"\\spbreve", 13}, {"\\spgrave", 15}, {"\\spdacute", 19}, {"\\spring", 20},
     };
     for (const auto& [following, kind] : kFollowingAccents) {
         if (w == following) {

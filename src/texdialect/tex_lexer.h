@@ -293,6 +293,11 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\spcheck", "\\def\\spcheck{\\mathchar\"14}"},
     {"\\sphat", "\\def\\sphat{\\mathchar\"5E}"},
     {"\\spacute", "\\def\\spacute{\\mathchar\"13}"},
+    {"\\spbar", "\\def\\spbar{\\mathchar\"16}"},
+    {"\\spbreve", "\\def\\spbreve{\\mathchar\"15}"},
+    {"\\spgrave", "\\def\\spgrave{\\mathchar\"12}"},
+    {"\\spdacute", "\\def\\spdacute{\\mathchar\"7D}"},
+    {"\\spring", "\\def\\spring{\\mathchar\"17}"},
     {"\\bprime", "\\def\\bprime{\\mathchar\"12}"},
     // Two bars over and under their argument; a triangle over it.
     {"\\overeq", "\\def\\overeq#1{\\overline{\\overline{#1}}}"},

@@ -1725,12 +1725,16 @@ std::string_view MarkWordOfAccent(uint32_t kind) {
 
 void tex_write_accent(std::string& out, const ceq* accent) {
     // Prefix commands (positions 0, 2, 4) and following ones (position 1) by accent kind; "" for none.
+    // Kinds 17 to 20 stand for the following forms alone (their other forms are written above): the double acute
+    // and the ring after the character are the text font's glyphs, as the other marks after it.
     static const char* const kPrefix[] = {"\\not",  "\\midbar", "\\bar",   "\\vec",   "\\tilde", "",
                                           "",       "",         "\\dot",   "\\ddot",  "\\dddot", "\\check",
-                                          "\\hat",  "\\breve",  "\\acute", "\\grave", "\\bprime"};
-    static const char* const kFollowing[] = {"",         "",        "",        "",          "\\sptilde", "'",
-                                             "''",       "'''",     "\\spdot", "\\spddot",  "\\spdddot", "\\spcheck",
-                                             "\\sphat",  "",        "\\spacute", "",        ""};
+                                          "\\hat",  "\\breve",  "\\acute", "\\grave", "\\bprime", "",
+                                          "",       "",         ""};
+    static const char* const kFollowing[] = {"",       "",          "\\spbar",    "",          "\\sptilde", "'",
+                                             "''",     "'''",       "\\spdot",    "\\spddot",  "\\spdddot", "\\spcheck",
+                                             "\\sphat", "\\spbreve", "\\spacute", "\\spgrave", "",          "",
+                                             "",       "\\spdacute", "\\spring"};
     static_assert(sizeof kPrefix == sizeof kFollowing);
     const auto* record = InfoOf<cinfo_accent>(accent);
     if (record == nullptr) {

@@ -95,6 +95,9 @@ const form_case kCases[] = {
     {"Q:\\B{\\A(1,4){\\C(x)}\\A(1,8){\\C(x)}\\A(1,9){\\C(x)}\\A(1,10){\\C(x)}\\A(1,11){\\C(x)}\\A(1,12){\\C(x)}"
      "\\A(1,14){\\C(x)}\\T(17){\\B{\\A(1,12){\\C(y)}}}}",
      "x\\sptilde x\\spdot x\\spddot x\\spdddot x\\spcheck x\\sphat{x\\spacute}^{y\\sphat}", ""},
+    // Marks after a character that plain TeX has no word for: the text font's glyphs, as the marks above.
+    {"Q:\\B{\\A(1,2){\\C(x)}\\A(1,13){\\C(x)}\\A(1,15){\\C(x)}\\A(1,19){\\C(x)}\\A(1,20){\\C(x)}}",
+     "x\\spbar x\\spbreve x\\spgrave x\\spdacute x\\spring", ""},
     // The degree sign of the symbol rows, and the dialect's sizes.
     {"Q:\\B{\\S(539)\\C(x)}", "\\zzdegree x", ""},
     {"$$\\symbolstyle{x}+\\fullstyle{y}+\\scriptsymbolstyle{z}$$", "\\symbolstyle{x}", ""},
