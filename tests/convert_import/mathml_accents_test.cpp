@@ -99,6 +99,12 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
          "<mi>x</mi><mo>&#x2b;</mo><mn>1</mn></mrow><mo>&#x2192;</mo></mover>"},
         {"<mover accent=\"true\"><mrow><mi>a</mi><mn>2</mn><mi>&#x3B2;</mi></mrow><mo>&#xAF;</mo></mover>",
          "\\T(46){\\B{\\C(a)\\C(2)\\S(", "\\overline{a2\\mathit{\\beta}}", "<mi>a</mi><mn>2</mn><mi>&#x3b2;</mi></mrow>"},
+        // The program's own MathML of an arrow and a harpoon over a character: the vector accent, and the harpoon
+        // over its argument.
+        {"<mover><mi>v</mi><mo accent=\"true\">&#x2192;</mo></mover>", "\\A(2,3){\\C(v)}", "\\vec{v}",
+         "<mover><mi>v</mi><mo accent=\"true\" stretchy=\"false\">&#x2192;</mo></mover>"},
+        {"<mover><mi>v</mi><mo accent=\"true\">&#x21bc;</mo></mover>", "\\T(44){\\B{\\C(v)}\\V(51)}",
+         "\\limits^{\\leftharpoonup}", "<mover accent=\"true\"><mi>v</mi><mo>&#x21bc;</mo></mover>"},
         // The derivative of a name of two letters, from content markup.
         {"<apply><diff/><ci>fg</ci></apply>", "\\T(50){\\B{\\C(fg)}\\A(1,5)}", "{fg}'",
          "<mi>g</mi></mrow><mo accent=\"true\">&#x2032;</mo>"},
@@ -123,6 +129,12 @@ TEST_F(MathMLAccents, AnEditorAccentOnOneCharacterCoversThatCharacterOnly) {
          " x ' y"},
         {"\\B{\\A(2,3){\\C(abc)}\\C(+1)}", "\\vec{a}bc+1", "</mover><mi>b</mi><mi>c</mi><mo>&#x2b;</mo><mn>1</mn>",
          "vec( a ) bc + 1"},
+        // The arrows and harpoons over a character, as the window draws them: the arrow, or the mark set over it.
+        {"\\B{\\A(2,27){\\C(vw)}}", "\\overrightarrow{v}w",
+         "<mover><mi>v</mi><mo accent=\"true\">&#x2192;</mo></mover><mi>w</mi>", "overset(rarr)( v ) w"},
+        {"\\B{\\A(2,29){\\C(v)}}", "{\\mathop{v}\\limits^{\\leftharpoonup}}",
+         "<mover><mi>v</mi><mo accent=\"true\">&#x21bc;</mo>",
+         "overset(\xE2\x86\xBC)( v )"},
         // Several commands in the accent's body: the first element takes the accent, the rest follows it.
         {"\\B{\\A(2,8){\\C(x)\\C(y)}}", "\\dot{x}y",
          "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
