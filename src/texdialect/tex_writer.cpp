@@ -1174,6 +1174,48 @@ void WriteDoubleByteForm(std::string& out, uint32_t code, bool accented) {
 
 // ---- Characters and accents ----
 
+// The word of the stroke through a content, or of the mark over it, that has the look of an accent kind plain TeX
+// has no accent word for: the strokes 17, 18 and 22 to 24 (as the negation template's strokes of the same look),
+// the arc 25 and the arrows and harpoons 26 to 29 (as the over marks); empty for any other kind.
+std::string_view MarkWordOfAccent(uint32_t kind) {
+    static constexpr struct {
+        uint32_t kind;
+        uint32_t stretchy;
+    } kStrokes[] = {{17, 36}, {18, 37}, {22, 25}, {23, 22}, {24, 24}};
+    for (const auto& stroke : kStrokes) {
+        if (stroke.kind == kind) {
+            for (const tex_strike_word& w : kTexStrikeWords) {
+                if (w.stretchy == stroke.stretchy) {
+                    return w.word;
+                }
+            }
+        }
+    }
+    switch (kind) {
+        case 25: return "\\overparen";
+        case 26: return "\\overleftrightarrow";
+        case 27: return "\\overrightarrow";
+        case 28:
+        case 29:
+            for (const tex_harpoon_word& h : kTexHarpoonWords) {
+                if (h.templ == 44 && h.stretchy == (kind == 28 ? 53u : 51u)) {
+                    return h.word;
+                }
+            }
+            break;
+        default: break;
+    }
+    return std::string_view();
+}
+
+// Whether the accent is written as such a word, which takes the character as an argument in braces: a reader
+// takes the braces' content as the argument, where the letters after an unbraced character could be read with it.
+bool WritesMarkWord(const ceq* accent) {
+    const auto* record = InfoOf<cinfo_accent>(accent);
+    return record != nullptr && (accent->subtype == 0 || accent->subtype == 2 || accent->subtype == 4) &&
+           !MarkWordOfAccent(record->kind).empty();
+}
+
 void OpenAccents(std::string& out, const ceq* first) {
     // From the last accent back to the first: prefix accents nest outermost first.
     const ceq* lastAccent = first;
@@ -1184,7 +1226,7 @@ void OpenAccents(std::string& out, const ceq* first) {
         if (a->subtype == 0 || a->subtype == 2 || a->subtype == 4) {
             tex_write_accent(out, a);
         }
-        if (a != first) {
+        if (a != first || WritesMarkWord(a)) {
             out += '{';
         }
         if (a == first) {
@@ -1201,7 +1243,7 @@ void OpenAccents(std::string& out, const ceq* first) {
 
 void CloseAccents(std::string& out, const ceq* first) {
     for (const ceq* a = first; a != nullptr; a = a->nextAccent) {
-        if (a != first) {
+        if (a != first || WritesMarkWord(a)) {
             out += '}';
         }
         if (a->subtype == 1) {
@@ -1685,43 +1727,6 @@ void tex_write_element(std::string& out, const ceq* node) {
     }
 }
 
-namespace {
-
-// The word of the stroke through a content, or of the mark over it, that has the look of an accent kind plain TeX
-// has no accent word for: the strokes 17, 18 and 22 to 24 (as the negation template's strokes of the same look),
-// the arc 25 and the arrows and harpoons 26 to 29 (as the over marks); empty for any other kind.
-std::string_view MarkWordOfAccent(uint32_t kind) {
-    static constexpr struct {
-        uint32_t kind;
-        uint32_t stretchy;
-    } kStrokes[] = {{17, 36}, {18, 37}, {22, 25}, {23, 22}, {24, 24}};
-    for (const auto& stroke : kStrokes) {
-        if (stroke.kind == kind) {
-            for (const tex_strike_word& w : kTexStrikeWords) {
-                if (w.stretchy == stroke.stretchy) {
-                    return w.word;
-                }
-            }
-        }
-    }
-    switch (kind) {
-        case 25: return "\\overparen";
-        case 26: return "\\overleftrightarrow";
-        case 27: return "\\overrightarrow";
-        case 28:
-        case 29:
-            for (const tex_harpoon_word& h : kTexHarpoonWords) {
-                if (h.templ == 44 && h.stretchy == (kind == 28 ? 53u : 51u)) {
-                    return h.word;
-                }
-            }
-            break;
-        default: break;
-    }
-    return std::string_view();
-}
-
-}  // namespace
 
 void tex_write_accent(std::string& out, const ceq* accent) {
     // Prefix commands (positions 0, 2, 4) and following ones (position 1) by accent kind; "" for none.

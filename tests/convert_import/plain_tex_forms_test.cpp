@@ -283,16 +283,16 @@ TEST(PlainTexForms, AccentsWithoutAWordAreTheStrokesAndMarksOfTheSameLook) {
         const char* Holds;
         const char* Back;
     } cases[] = {
-        {"\\A(2,25){\\C(a)}", "\\overparen a", "\\T(46){\\B{\\C(a)}\\V(19)}"},
-        {"\\A(2,26){\\C(a)}", "\\overleftrightarrow a", "\\T(44){\\B{\\C(a)}\\V(31)}"},
-        {"\\A(2,27){\\C(a)}", "\\overrightarrow a", "\\T(44){\\B{\\C(a)}\\V(30)}"},
-        {"\\A(2,28){\\C(a)}", "\\overrightharpoon a", "\\T(44){\\B{\\C(a)}\\V(53)}"},
-        {"\\A(2,29){\\C(a)}", "\\overleftharpoon a", "\\T(44){\\B{\\C(a)}\\V(51)}"},
-        {"\\A(4,17){\\C(a)}", "\\bcancel a", "\\T(56){\\B{\\C(a)}\\V(36)}"},
-        {"\\A(4,18){\\C(a)}", "\\xcancel a", "\\T(56){\\B{\\C(a)}\\V(37)}"},
-        {"\\A(4,22){\\C(a)}", "\\hhstrike a", "\\T(56){\\B{\\C(a)}\\V(25)}"},
-        {"\\A(4,23){\\C(a)}", "\\vstrike a", "\\T(56){\\B{\\C(a)}\\V(22)}"},
-        {"\\A(4,24){\\C(a)}", "\\vvstrike a", "\\T(56){\\B{\\C(a)}\\V(24)}"},
+        {"\\A(2,25){\\C(a)}", "\\overparen{ a}y", "\\T(46){\\B{\\C(a)}\\V(19)}"},
+        {"\\A(2,26){\\C(a)}", "\\overleftrightarrow{ a}y", "\\T(44){\\B{\\C(a)}\\V(31)}"},
+        {"\\A(2,27){\\C(a)}", "\\overrightarrow{ a}y", "\\T(44){\\B{\\C(a)}\\V(30)}"},
+        {"\\A(2,28){\\C(a)}", "\\overrightharpoon{ a}y", "\\T(44){\\B{\\C(a)}\\V(53)}"},
+        {"\\A(2,29){\\C(a)}", "\\overleftharpoon{ a}y", "\\T(44){\\B{\\C(a)}\\V(51)}"},
+        {"\\A(4,17){\\C(a)}", "\\bcancel{ a}y", "\\T(56){\\B{\\C(a)}\\V(36)}"},
+        {"\\A(4,18){\\C(a)}", "\\xcancel{ a}y", "\\T(56){\\B{\\C(a)}\\V(37)}"},
+        {"\\A(4,22){\\C(a)}", "\\hhstrike{ a}y", "\\T(56){\\B{\\C(a)}\\V(25)}"},
+        {"\\A(4,23){\\C(a)}", "\\vstrike{ a}y", "\\T(56){\\B{\\C(a)}\\V(22)}"},
+        {"\\A(4,24){\\C(a)}", "\\vvstrike{ a}y", "\\T(56){\\B{\\C(a)}\\V(24)}"},
         // Over a structure: the mark over the template's content.
         {"\\T(49){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\A(2,27)}", "\\overrightarrow{",
          "\\T(44){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\V(30)}"},
@@ -300,12 +300,13 @@ TEST(PlainTexForms, AccentsWithoutAWordAreTheStrokesAndMarksOfTheSameLook) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Content);
-        const std::string content = std::string("\\B{\\C(x)\\S(378)") + c.Content + "}";
+        // A letter after the mark stays out of its argument.
+        const std::string content = std::string("\\B{\\C(x)\\S(378)") + c.Content + "\\C(y)}";
         const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf("Q:" + content));
         SCOPED_TRACE(out.text);
         EXPECT_NE(out.text.find(std::string("x+") + c.Holds), std::string::npos);
         EXPECT_EQ(out.text.find("unsupported"), std::string::npos);
-        EXPECT_EQ(ContentOf(Pasted(out.text)), std::string("\\B{\\C(x)\\S(378)") + c.Back + "}");
+        EXPECT_EQ(ContentOf(Pasted(out.text)), std::string("\\B{\\C(x)\\S(378)") + c.Back + "\\C(y)}");
         if (pdftex) {
             EXPECT_EQ(PdftexFaults(scratch, "a" + std::to_string(n++), out.text), "");
         }
