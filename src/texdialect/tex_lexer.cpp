@@ -981,7 +981,13 @@ int Run(bool inMath) {
             break;
         }
         if (words && text_words::RoleOf(c) != text_words::role::character) {
-            break;  // a control byte in text (a blank ends the run below)
+            // A blank TeX's reader does not pass over (a no-break space) is a word space of the text, a control
+            // byte nothing.
+            if (text_words::RoleOf(c) == text_words::role::word_space && (run.empty() || run.back() != ' ')) {
+                run.push_back(' ');
+            }
+            ++q;
+            continue;
         }
         if (words && run.empty() && g_wordSpaceBefore) {
             run.push_back(' ');
@@ -995,6 +1001,9 @@ int Run(bool inMath) {
         q += blanks;
     }
     yy_position = q;
+    if (run.empty()) {
+        return kDropped;  // control bytes alone
+    }
     if (run.size() == 1) {
         return EmitChar(static_cast<unsigned char>(run[0]));
     }

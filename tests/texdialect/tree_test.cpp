@@ -624,6 +624,9 @@ TEST(TexTree, TheArgumentOfTextIsWordsOfText) {
         {"$$\\text{into}\\int$$", "{i n t o T30({},I0x1)}"},
         // A function name alone is the name's letters, upright in the face of the Function style.
         {"$$\\text{sin}x$$", "{s i n x}"},
+        // A no-break space is a word space, a control byte nothing; neither stops the reading.
+        {"$$\\eqleft\\text{a\xA0""b}$$", "{a _12 b}"},
+        {"$$\\eqleft\\text{a\x01""b\x7F}$$", "{a b}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
     // Every letter of the text is a character of the Text style of its own.
