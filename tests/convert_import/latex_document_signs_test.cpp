@@ -383,6 +383,9 @@ TEST(LatexDocumentSigns, WordsAndCharactersTheInstallationLacksAreDrawnByThePrea
          true},
         {"\\text{ (điều phải).}", "điều phải", "\\DeclareUnicodeCharacter{1EC1}{\\mbox{\\ooalign{\\^{e}",
          "ả is printed as its code", "phải", true},
+        // Letters with a diaeresis and another mark: the OT1 fonts' accents drawn together, never their codes.
+        {"\\text{Ǖ ḧ}", "Ǖ ḧ", "\\DeclareUnicodeCharacter{01D5}{\\mbox{\\ooalign{\\\"{U}", "Ǖ is drawn as", "Ǖ", true},
+        {"\\text{ḧ}", "ḧ", "\\DeclareUnicodeCharacter{1E27}{\\mbox{\\\"{h}}}", "ḧ is drawn as", "ḧ", true},
     };
     const testtools::ScratchFolder scratch("qx_document_provided_");
     int n = 0;
