@@ -600,6 +600,9 @@ Char """ strut=0 k=9 set=1 f=-1 si=7
 )t"},
         // A bracket that no closing one follows: the text runs to the end.
         {"text(a", "Char \"a\" strut=0 k=9 set=1 f=-1 si=7\n"},
+        // Quoted text after the command is text of its own, the command's argument empty (never a closing quote
+        // of the text).
+        {"text \"ab\" c", "Char \"ab\" strut=0 k=9 set=1 f=-1 si=7\nChar \"c\" strut=0 k=9 set=0 f=4 si=-1\n"},
     });
 }
 

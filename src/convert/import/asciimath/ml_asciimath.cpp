@@ -892,6 +892,13 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         size_t at = inText(keyword->Name.size());
         // The text command's argument in brackets is its text up to the first closing bracket of its kind, as
         // AsciiMath reads it: text(") is a quote, text(a(b) the text a(b.
+        // Quoted text after it is text of its own: the command's argument is empty, as AsciiMath reads it.
+        if (size_t open = at; token.Kind == CMlAsciiMathToken::kText && keyword->Arguments == 1 &&
+                              (MlSkipBlanks(text, open), open < text.size() && text[open] == '"')) {
+            token.Arguments.emplace_back();
+            pos = at;
+            return place();
+        }
         if (size_t open = at; token.Kind == CMlAsciiMathToken::kText && keyword->Arguments == 1 &&
                               (MlSkipBlanks(text, open), MlAsciiMathTextEnd(text, open) != open)) {
             const size_t end = MlAsciiMathTextEnd(text, open);
