@@ -996,7 +996,8 @@ bool TakesBoldSign(std::string_view form) {
 
 // The word of the bold signs before a form of a bold character that needs it.
 void WriteBoldSign(std::string& out, const ceq* c, std::string_view form) {
-    if (IsBold(c) && TakesBoldSign(form)) {
+    // The form first: asking whether the character is bold walks up its ancestors.
+    if (TakesBoldSign(form) && IsBold(c)) {
         out += kTexBoldSignWord;
     }
 }

@@ -5,6 +5,7 @@
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -150,7 +151,7 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
         } else if (!ams && accentCode_ == 10) {
             // amsmath's triple dot: three dots over the content as a limit, as the arc.
             text = "{\\mathop" + c + "\\limits^{...}}";
-        } else if (accentCode_ == 19 && (options.Flavour == 0 || options.Flavour == 1) && !options.Bare) {
+        } else if (accentCode_ == 19 && MlLatexWritesSignsAsText(options)) {
             // The double acute has no command in maths: the accent glyph of the text font, as LaTeX defines its
             // other accents (the web renderers of the bare text and MediaWiki know no such form).
             text = "\\mathaccent\"707D" + c;

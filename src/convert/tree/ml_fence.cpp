@@ -184,13 +184,18 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
         return;
     }
     const size_t start = out.size();
-    // An opening brace before a matrix of cases alone is amsmath's "cases", which TeX sets as the window does.
-    if (MlLatexHasAms(options) && fenceKind_ == 1 && openCode_ == 7) {
+    // The fence's content alone, through rows that write nothing of their own; null for more than one element.
+    const auto soleContent = [this, &options]() {
         const CMlBase* only = content_;
         while (only != nullptr && only->Kind == MlKindBox && only->LatexAttributeAddsNothing(options)) {
             const CMlTemplate* box = only->AsTemplate();
             only = box->GetChildCount() == 1 ? box->GetChild(0) : nullptr;
         }
+        return only;
+    };
+    // An opening brace before a matrix of cases alone is amsmath's "cases", which TeX sets as the window does.
+    if (MlLatexHasAms(options) && fenceKind_ == 1 && openCode_ == 7) {
+        const CMlBase* only = soleContent();
         auto* matrix = dynamic_cast<CMlMatrix*>(const_cast<CMlBase*>(only));
         if (matrix != nullptr && matrix->IsCasesLayout()) {
             matrix->WriteCasesLatex(out, options);
@@ -201,11 +206,7 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
     // Parentheses around two parts without a line between them alone are amsmath's binomial.
     if (MlLatexHasAms(options) && (options.Flavour == 0 || options.Flavour == 1) && fenceKind_ == 0 &&
         openCode_ == 3 && closeCode_ == 4) {
-        const CMlBase* only = content_;
-        while (only != nullptr && only->Kind == MlKindBox && only->LatexAttributeAddsNothing(options)) {
-            const CMlTemplate* box = only->AsTemplate();
-            only = box->GetChildCount() == 1 ? box->GetChild(0) : nullptr;
-        }
+        const CMlBase* only = soleContent();
         auto* parts = dynamic_cast<CMlFraction*>(const_cast<CMlBase*>(only));
         if (parts != nullptr && parts->GetVariant() == 52 && parts->GetDenominator() != nullptr &&
             parts->LatexAttributeAddsNothing(options)) {
