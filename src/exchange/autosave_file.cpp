@@ -49,6 +49,18 @@ bool cautosave_file::Delete() {
     return true;
 }
 
+bool cautosave_file::Adopt(const std::string& path) {
+    if (owner_ == nullptr) {
+        return false;
+    }
+    if (!path_.empty() && path_ != path) {
+        unlink(path_.c_str());
+    }
+    path_ = path;
+    lastWrite_ = 0;  // the next due tick writes
+    return true;
+}
+
 bool cautosave_file::MakeName() {
     std::string folder;
     if (!GetAutoRecoveryFolder(folder)) {

@@ -27,6 +27,10 @@ public:
     bool Attach(ceqn_editor* owner);
     // False when not attached; otherwise deletes the file (when one was named), forgets its name and detaches.
     bool Delete();
+    // Takes a recovery copy that a crash left as this document's file (when attached): the copy stays until this
+    // object's next write replaces it, and goes when the document closes. A file named before is deleted first.
+    // False, and the copy left alone, when not attached.
+    bool Adopt(const std::string& path);
     // Names a free file "<AutoRecovery folder><time>-<counter>.qxf": the time in seconds as a signed 32-bit
     // number, read anew for each try, and the first counter from 1 to 100 whose file does not exist. False (and
     // the name empty) when the folder cannot be had or all 100 names are taken.

@@ -180,6 +180,71 @@ TEST_F(AutosaveTest, SwitchingRecoveryOnProtectsEveryModifiedDocument) {
     EXPECT_EQ(recovered, contents);
 }
 
+// A recovered equation keeps its copy until its own next copy is written: a second crash before that finds it again,
+// the next write replaces the copy in place, and closing the document drops it.
+TEST_F(AutosaveTest, ARecoveredEquationsCopyStaysUntilItsNextCopyReplacesIt) {
+    auto crash = [this] {
+        for (Document* document : app_->GetDocManager()->AllDocuments()) {
+            static_cast<CQuintalexDoc*>(document)->Autosave().Reset();
+        }
+        app_.reset();
+        QCoreApplication::processEvents();
+    };
+    auto recovered = [this]() -> CQuintalexDoc* {
+        for (Document* document : app_->GetDocManager()->AllDocuments()) {
+            if (document->GetTitle() == QLatin1String("Recovered Equation-1")) {
+                return static_cast<CQuintalexDoc*>(document);
+            }
+        }
+        return nullptr;
+    };
+    Start();
+    Keys("x+1");
+    Tick();
+    Tick();
+    ASSERT_EQ(Files().size(), 1u);
+    const std::string copy = Files()[0];
+    const std::string content = ContentOf(Doc());
+    crash();
+
+    Start();
+    CQuintalexDoc* doc = recovered();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(ContentOf(doc), content);
+    EXPECT_EQ(Files(), std::vector<std::string>{copy}) << "the copy stays while no newer one exists";
+    EXPECT_EQ(doc->Autosave().Path(), copy);
+
+    // A second crash before any tick: the equation comes back again.
+    crash();
+    Start();
+    doc = recovered();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(ContentOf(doc), content);
+    ASSERT_EQ(Files(), std::vector<std::string>{copy});
+
+    // The next write replaces the copy with the document's equation as it stands now.
+    const std::string recoveredText = QxfOf(doc);
+    At(30);
+    Tick();
+    Tick();
+    ASSERT_EQ(Files(), std::vector<std::string>{copy});
+    EXPECT_EQ(Body(ReadFile(copy)), Body(recoveredText));
+    EXPECT_EQ(doc->Engine()->changedSinceAutosave, 0);
+    EXPECT_TRUE(doc->IsModified()) << "the recovered equation is still unsaved";
+
+    // A third crash after that write: the equation is still there.
+    crash();
+    Start();
+    doc = recovered();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(ContentOf(doc), content);
+
+    // Closing it drops its copy.
+    doc->OnCloseDocument();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Files().empty());
+}
+
 TEST_F(AutosaveTest, ACancelledCloseKeepsTheTimerAndACompletedOneStopsIt) {
     Start();
     Keys("a");

@@ -1,8 +1,9 @@
 // The reopening of the recovery copies a crash left behind: each equation becomes an untitled document
-// "Recovered Equation-n", marked modified so that closing it asks before its only copy goes. A copy is deleted
-// only once its equation is back in a document or when it holds no equation; a copy that cannot be read moves
-// to the folder's "Unreadable" subfolder (never over another file), and one whose load failed stays for the
-// next start. Holding Shift discards every copy.
+// "Recovered Equation-n", marked modified so that closing it asks before its only copy goes. A reopened copy
+// becomes the document's own autosave file: it stays until the document's next autosave replaces it (a second
+// crash before that finds it again) and goes when the document closes. A copy that holds no equation is deleted;
+// one that cannot be read moves to the folder's "Unreadable" subfolder (never over another file), and one whose
+// load failed stays for the next start. Holding Shift discards every copy.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,11 +145,15 @@ void CMainFrame::ReopenRecoveredEquations() {
         doc->SetTitle(QString::fromLatin1(title));
         doc->SetPathName(QString(), false);
         if (doc->Engine() != nullptr) {
-            // Its copy goes now; the next autosave tick writes a new one.
+            // The next autosave tick writes its copy anew.
             doc->Engine()->modified = 1;
             doc->Engine()->changedSinceAutosave = 1;
         }
         doc->SetModifiedFlag(true);
-        unlink(path.c_str());
+        // Its copy stays as the document's autosave file until the next tick replaces it; a document that keeps
+        // no autosave file (recovery was off when it was made) leaves nothing to replace it, and the copy goes.
+        if (!doc->Autosave().Adopt(path)) {
+            unlink(path.c_str());
+        }
     }
 }
