@@ -135,12 +135,12 @@ constexpr Row kRows[] = {
     {32934, "Add Column &Left", Family::Matrices},
     {32930, "&Delete Row", Family::Matrices},
     {32931, "D&elete Column", Family::Matrices},
-    // Nudges.
-    {32953, nullptr, Family::Nudges},
-    {32954, nullptr, Family::Nudges},
-    {32955, nullptr, Family::Nudges},
-    {32956, nullptr, Family::Nudges},
-    {32957, nullptr, Family::Nudges},
+    // Nudges: the Edit menu's Nudge submenu. Alt with an arrow is a key no other row of the window takes.
+    {32953, "&Left\tAlt+Left", Family::Nudges},
+    {32954, "&Right\tAlt+Right", Family::Nudges},
+    {32955, "&Up\tAlt+Up", Family::Nudges},
+    {32956, "&Down\tAlt+Down", Family::Nudges},
+    {32957, "Re&move Nudge\tAlt+Home", Family::Nudges},
     // Display.
     {32824, "Show &Controls", Family::Display},
     {32911, "Show Empty &Slots", Family::Display},
@@ -189,6 +189,11 @@ constexpr PromptRow kPrompts[] = {
     {32798, "\nItalic"},
     {32872, "\nPlain"},
     {32881, "\nSave Copy"},
+    {32953, "Moves the selection one screen pixel to the left (Alt+Left)\nNudge Left"},
+    {32954, "Moves the selection one screen pixel to the right (Alt+Right)\nNudge Right"},
+    {32955, "Moves the selection one screen pixel up (Alt+Up)\nNudge Up"},
+    {32956, "Moves the selection one screen pixel down (Alt+Down)\nNudge Down"},
+    {32957, "Puts the selection back where the layout places it (Alt+Home)\nRemove Nudge"},
 };
 
 constexpr ExtraKey kExtraKeys[] = {

@@ -175,6 +175,38 @@ TEST_F(CommandTableTest, KeysReachTheIdsTheirTextsShow) {
     EXPECT_EQ(recorder.ran, std::vector<uint32_t>{32819});
 }
 
+// No two items of the window take the same keys: every key a menu item shows runs that item (but the keys another
+// key row of the view serves), and the keys bound to ids without a text are none of them.
+TEST_F(CommandTableTest, NoKeysAreBoundTwice) {
+    Start();
+    CommandRouter& router = app_->Router();
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> shown;
+    for (QAction* a : MenuActions(Frame()->menuBar())) {
+        const qsizetype tab = a->text().indexOf(QLatin1Char('\t'));
+        uint32_t key = 0;
+        uint32_t modifiers = 0;
+        const uint32_t id = a->data().toUInt();
+        if (tab < 0 || !CommandRouter::ParseKeys(a->text().mid(tab + 1), key, modifiers)) {
+            continue;
+        }
+        const auto [it, added] = shown.emplace(std::make_pair(key, modifiers), id);
+        EXPECT_TRUE(added || it->second == id) << a->text().toStdString() << " and id " << it->second;
+        if (!command_table::KeysShownOnly(id)) {
+            EXPECT_EQ(router.AcceleratorForKey(key, modifiers), id) << a->text().toStdString();
+        }
+    }
+    for (const command_table::ExtraKey& extra : command_table::ExtraKeys()) {
+        EXPECT_EQ(shown.count({extra.virtualKey, extra.modifiers}), 0u) << extra.id;
+        EXPECT_EQ(router.AcceleratorForKey(extra.virtualKey, extra.modifiers), extra.id);
+    }
+    // The nudges' keys are among them, on the nudges.
+    EXPECT_EQ(router.AcceleratorForKey(vk::kLeft, vk::kModAlt), 32953u);
+    EXPECT_EQ(router.AcceleratorForKey(vk::kRight, vk::kModAlt), 32954u);
+    EXPECT_EQ(router.AcceleratorForKey(vk::kUp, vk::kModAlt), 32955u);
+    EXPECT_EQ(router.AcceleratorForKey(vk::kDown, vk::kModAlt), 32956u);
+    EXPECT_EQ(router.AcceleratorForKey(vk::kHome, vk::kModAlt), 32957u);
+}
+
 TEST_F(CommandTableTest, TheViewsOwnKeyRowsStillServeTheirKeys) {
     Start();
     Keys("ab");
@@ -241,6 +273,11 @@ TEST(CommandKeys, MenuKeyTextsParseCaseInsensitively) {
         {"Del", vk::kDelete, 0},
         {"Shift+return", vk::kReturn, vk::kModShift},
         {"Ctrl+Alt+5", '5', vk::kModCtrl | vk::kModAlt},
+        {"Alt+Left", vk::kLeft, vk::kModAlt},
+        {"alt+right", vk::kRight, vk::kModAlt},
+        {"Alt+Up", vk::kUp, vk::kModAlt},
+        {"Alt+Down", vk::kDown, vk::kModAlt},
+        {"Alt+Home", vk::kHome, vk::kModAlt},
     };
     for (const auto& c : cases) {
         uint32_t key = 0, modifiers = 0;

@@ -1,4 +1,4 @@
-// Enter through the window's keys, and the matrix row and column commands and the nudge commands reached through
+// Enter through the window's keys, the matrix row and column commands and the nudge commands reached through
 // the command router, each undone and redone through the keys.
 #include "app_fixture.h"
 
@@ -140,6 +140,100 @@ TEST_F(EnterMatrixNudgeTest, NudgeCommandsMoveTheSelectionByOneScreenPixel) {
     EXPECT_EQ(ContentOf(doc), before);
     Undo();
     EXPECT_EQ(E()->GetRoot()->firstChild->nudge, mypoint(-11, -11));
+}
+
+// The nudges within reach: the Edit menu's Nudge submenu names them with their keys and says the keys in its status
+// tips; Alt with an arrow nudges the selection by one screen pixel and Alt+Home takes the nudge away; without a
+// selection they are disabled and their keys do nothing. A nudge made by the keys is saved and comes back when the
+// file is opened again, as QXF and in the pictures that carry it.
+TEST_F(EnterMatrixNudgeTest, NudgeKeysStandInTheEditMenuAndTheirNudgeSurvivesSaveAndReopen) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    Keys("xy");
+    doc->SetZoom(200);
+    const int16_t step = 16;  // one screen pixel at 200 percent, in 1/32 point
+    QMenu* nudge = nullptr;
+    for (QAction* a : Frame()->EditMenu()->actions()) {
+        if (a->menu() != nullptr && a->text() == QLatin1String("&Nudge")) {
+            nudge = a->menu();
+        }
+    }
+    ASSERT_NE(nudge, nullptr);
+    auto items = [nudge] {
+        emit nudge->aboutToShow();
+        return nudge->actions();
+    };
+    std::vector<std::string> texts;
+    for (QAction* a : items()) {
+        texts.push_back(a->text().toStdString());
+        const QString keys = a->text().section(QLatin1Char('\t'), 1);
+        EXPECT_TRUE(a->statusTip().contains(QStringLiteral("(%1)").arg(keys))) << a->statusTip().toStdString();
+        EXPECT_FALSE(a->isEnabled()) << "nothing selected";
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Left\tAlt+Left", "&Right\tAlt+Right", "&Up\tAlt+Up",
+                                               "&Down\tAlt+Down", "Re&move Nudge\tAlt+Home"}));
+
+    // Without a selection the keys change nothing and leave the caret where it is.
+    const std::string plain = QxfOf(doc);
+    const ceq* caret = E()->caretElement;
+    const uint32_t steps = E()->actionManager.undoCount;
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home}) {
+        Key(key, Qt::AltModifier);
+    }
+    EXPECT_EQ(QxfOf(doc), plain);
+    EXPECT_EQ(E()->caretElement, caret);
+    EXPECT_EQ(E()->actionManager.undoCount, steps);
+
+    // y selected and nudged by the keys, each press one step of its own.
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_NE(E()->hasSelection, 0);
+    ceq* x = E()->GetRoot()->firstChild;
+    ceq* y = x->next;
+    ASSERT_NE(y, nullptr);
+    Key(Qt::Key_Right, Qt::AltModifier);
+    Key(Qt::Key_Right, Qt::AltModifier);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(y->nudge, mypoint(2 * step, step));
+    Key(Qt::Key_Left, Qt::AltModifier);
+    Key(Qt::Key_Up, Qt::AltModifier);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(y->nudge, mypoint(step, step));
+    EXPECT_EQ(x->nudge, mypoint(0, 0));
+    EXPECT_EQ(E()->actionManager.undoCount, steps + 6);
+    for (QAction* a : items()) {
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    }
+    EXPECT_TRUE(doc->IsModified());
+
+    for (const char* name : {"nudged.qxf", "nudged.png", "nudged.svg", "nudged.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString path = QPath(name);
+        CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
+        ASSERT_TRUE(doc->DoSave(QString(), true));
+        CQuintalexDoc* opened = app_->OpenDocumentFile(path);
+        ASSERT_NE(opened, nullptr);
+        ASSERT_NE(opened, doc);
+        const ceq* first = opened->Engine()->GetRoot()->firstChild;
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->next, nullptr);
+        EXPECT_EQ(first->nudge, mypoint(0, 0));
+        EXPECT_EQ(first->next->nudge, mypoint(step, step));
+        EXPECT_EQ(ContentOf(opened), ContentOf(doc));
+    }
+
+    // In the reopened equation, Alt+Home takes y's nudge away and Undo gives it back.
+    CQuintalexDoc* opened = Doc();
+    ASSERT_NE(opened, doc);
+    ceq* reopenedY = opened->Engine()->GetRoot()->firstChild->next;
+    Key(Qt::Key_End);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_NE(opened->Engine()->hasSelection, 0);
+    Key(Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(reopenedY->nudge, mypoint(0, 0));
+    EXPECT_TRUE(opened->IsModified());
+    Undo();
+    EXPECT_EQ(reopenedY->nudge, mypoint(step, step));
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace

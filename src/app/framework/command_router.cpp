@@ -191,6 +191,16 @@ bool CommandRouter::ParseKeys(const QString& keys, uint32_t& virtualKey, uint32_
         virtualKey = vk::kDelete;
     } else if (key == QLatin1String("return") || key == QLatin1String("enter")) {
         virtualKey = vk::kReturn;
+    } else if (key == QLatin1String("left")) {
+        virtualKey = vk::kLeft;
+    } else if (key == QLatin1String("right")) {
+        virtualKey = vk::kRight;
+    } else if (key == QLatin1String("up")) {
+        virtualKey = vk::kUp;
+    } else if (key == QLatin1String("down")) {
+        virtualKey = vk::kDown;
+    } else if (key == QLatin1String("home")) {
+        virtualKey = vk::kHome;
     }
     return virtualKey != 0;
 }

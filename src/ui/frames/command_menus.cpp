@@ -73,8 +73,13 @@ CommandMenus BuildCommandMenus(QMenuBar* bar, QMenu* fileMenu, CommandRouter& ro
     menus.format = bar->addMenu(QStringLiteral("F&ormat"));
     menus.style = bar->addMenu(QStringLiteral("&Style"));
     menus.size = bar->addMenu(QStringLiteral("Si&ze"));
+    // Two submenus, each standing in its menu after a separator once its first item is added.
     QMenu* automatic = new QMenu(QStringLiteral("&Automatic Styles"), menus.style);
-    for (QMenu* menu : {menus.edit, menus.view, menus.format, menus.style, menus.size, automatic}) {
+    QMenu* nudge = new QMenu(QStringLiteral("&Nudge"), menus.edit);
+    auto parentOf = [&](QMenu* menu) -> QMenu* {
+        return menu == automatic ? menus.style : menu == nudge ? menus.edit : nullptr;
+    };
+    for (QMenu* menu : {menus.edit, menus.view, menus.format, menus.style, menus.size, automatic, nudge}) {
         UpdateBeforeShowing(menu, router);
     }
 
@@ -96,7 +101,7 @@ CommandMenus BuildCommandMenus(QMenuBar* bar, QMenu* fileMenu, CommandRouter& ro
         case Family::Dialogs: return menus.style;
         case Family::AutomaticStyles: return automatic;
         case Family::PointSizes: return menus.size;
-        case Family::Nudges: return nullptr;
+        case Family::Nudges: return nudge;
         }
         return nullptr;
     };
@@ -147,18 +152,19 @@ CommandMenus BuildCommandMenus(QMenuBar* bar, QMenu* fileMenu, CommandRouter& ro
         if (menu == nullptr) {
             continue;
         }
+        QMenu* parent = parentOf(menu);
         if (!menu->isEmpty() && (row.family != previous || StartsGroup(row.id))) {
-            if (menu == automatic) {
-                // the submenu's own items follow each other
+            if (parent != nullptr) {
+                // a submenu's own items follow each other
             } else if (!menu->actions().back()->isSeparator()) {
                 menu->addSeparator();
             }
         }
-        if (menu == automatic && automatic->isEmpty()) {
-            if (!menus.style->actions().back()->isSeparator()) {
-                menus.style->addSeparator();
+        if (parent != nullptr && menu->isEmpty()) {
+            if (!parent->isEmpty() && !parent->actions().back()->isSeparator()) {
+                parent->addSeparator();
             }
-            menus.style->addMenu(automatic);
+            parent->addMenu(menu);
         }
         menu->addAction(action);
         previous = row.family;
