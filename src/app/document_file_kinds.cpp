@@ -220,40 +220,62 @@ bool CQuintalexDoc::HasKindWriter(int32_t kind) {
 bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
     ceqn_editor* engine = Engine();
     const std::string file = path.toStdString();
+    // Each kind first makes its bytes, then writes them through a temporary beside the file: a failed write says
+    // so in the box of the QXF save, and the old file stays as it was.
+    auto written = [&](bool ok) {
+        if (!ok) {
+            ShowSaveFailure(path, kFileNotWritten);
+        }
+        return ok;
+    };
     if (const PictureWriter write = PictureWriterOf(kind)) {
         // The picture of this document's equation (not the active window's), carrying its QXF text.
         mystring qxf;
         ceqn_export_mgr writer;
-        if (!writer.WriteDocument(engine, qxf)) {
+        const std::string payload = writer.WriteDocument(engine, qxf)
+                                        ? PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()))
+                                        : std::string();
+        if (payload.empty()) {
+            ShowSaveFailure(path, kEquationNotWritten);
             return false;
         }
-        const std::string payload = PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()));
         CairoCanvas bitmap;
-        return !payload.empty() && MakeEquationBitmap(engine, engine->GetRoot(), GetExportRate(), bitmap) &&
-               write(file, bitmap, payload);
+        if (!MakeEquationBitmap(engine, engine->GetRoot(), GetExportRate(), bitmap)) {
+            ShowSaveFailure(path, kPictureNotDrawn);
+            return false;
+        }
+        return written(write(file, bitmap, payload));
     }
     if (kind == kKindSvg) {
+        std::string svg;
         std::string error;
-        return svg_save_file(engine, file, error);
+        if (!svg_equation_document(engine, svg, error)) {
+            ShowSaveFailure(path, kEquationNotWritten);
+            return false;
+        }
+        return written(WriteFileReplacing(file, svg));
     }
     if (kind == kKindPdf) {
         std::string failure;
-        if (!pdf_save_equation(engine, file, failure)) {
-            Messages().Show(failure);
-            return false;
+        if (pdf_save_equation(engine, file, failure)) {
+            return true;
         }
-        return true;
+        if (pdf_file_not_written()) {
+            ShowSaveFailure(path, kFileNotWritten);
+        } else {
+            Messages().Show(failure + "\nThe old file is kept.");
+        }
+        return false;
     }
     if (kind == kKindEps) {
         // The EPS text carries the equation's block, so the file opens again as this equation.
         mystring full;
         mystring body;
         if (!epsf_write_equation(engine, full, body)) {
-            Messages().Show("Cannot save \"" + Utf8ToCp1252Text(file) +
-                            "\": the PostScript of this equation could not be made.");
+            ShowSaveFailure(path, "the PostScript of this equation could not be made");
             return false;
         }
-        return WriteFileReplacing(file, std::string_view(full.c_str(), full.GetLength()));
+        return written(WriteFileReplacing(file, std::string_view(full.c_str(), full.GetLength())));
     }
     if (IsTextFileKind(kind)) {
         // The TeX dialect writes nothing for an empty text; the other kinds always write what they made.
@@ -262,11 +284,15 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
             return false;
         }
         // Text files are UTF-8, without a byte-order mark.
-        return (kind == 23 && text.empty()) || WriteFileReplacing(file, text);
+        return (kind == 23 && text.empty()) || written(WriteFileReplacing(file, text));
     }
     if (kind == kKindWmf) {
         std::string bytes;
-        if (!WriteEmfWithEquation(engine, GetExportRate(), &file, bytes)) {
+        if (!WriteEmfWithEquation(engine, GetExportRate(), nullptr, bytes)) {
+            ShowSaveFailure(path, kPictureNotDrawn);
+            return false;
+        }
+        if (!written(WriteFileReplacing(file, bytes))) {
             return false;
         }
         if (AppProfile().GetInt("QXSetting", "NoticeFontWMF", 1) == 1) {

@@ -246,6 +246,20 @@ bool HasMathElement(std::string_view text) {
 
 }  // namespace
 
+std::string_view CarriedEquationMark(FileContent content) {
+    switch (content) {
+    case FileContent::Png: return "tEXtQuintalex";
+    case FileContent::Jpeg: return "Quintalex";
+    case FileContent::Gif:
+    case FileContent::Bmp: return "QuintaleQXF";
+    case FileContent::Pdf:
+    case FileContent::Eps: return "%%QXFDataBegin";
+    case FileContent::Svg: return "QXFDATA";
+    case FileContent::Metafile: return "Quintalex";
+    default: return {};
+    }
+}
+
 FileContent FileContentOf(std::string_view head, uint64_t size) {
     if (size == 0 || head.empty()) {
         return FileContent::Empty;

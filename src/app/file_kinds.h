@@ -96,6 +96,11 @@ enum class FileContent : uint8_t {
 // The content of a file of `size` bytes whose first bytes (at most kContentHeadBytes) are `head`.
 FileContent FileContentOf(std::string_view head, uint64_t size);
 
+// The bytes with which this program's equation starts inside a file of the content (the PNG text chunk, the JPEG
+// comment, the GIF and BMP tags, the EPS and PDF block, the SVG comment, the metafile comment); empty for the
+// contents that carry none.
+std::string_view CarriedEquationMark(FileContent content);
+
 // The kind a file's name shows, by the first of these texts found anywhere in the lower-cased path: ".qxf" ".qxc"
 // ".shs" ".pict", ".wmf", ".eps", ".pdf", ".bmp", ".jpg" ".jpeg", ".gif", ".png", ".svg", ".html" ".xml" ".mml"
 // ".mathml" ".htm", ".tex" ".latex" ".lat" ".txt", ".amath", ".mathtxt".

@@ -616,6 +616,15 @@ bool ReadFileHead(const std::string& path, std::string& head, uint64_t& size, st
     return true;
 }
 
+// Whether the file holds the mark with which this program's equation starts in a file of the content.
+bool ShowsCarriedEquation(const std::string& path, FileContent content) {
+    const std::string_view mark = CarriedEquationMark(content);
+    std::string bytes;
+    std::string error;
+    return !mark.empty() && ReadFileLimited(path, bytes, error, kEquationFileLimit) &&
+           bytes.find(mark) != std::string::npos;
+}
+
 }  // namespace
 
 int CQuintalexDoc::OpenByContent(const QString& path) {
@@ -698,6 +707,11 @@ int CQuintalexDoc::OpenByContent(const QString& path) {
         // A damaged equation is named as such only where the content showed one; text that merely fails to read
         // as QXF is not a Quintalex file at all.
         const bool carrier = content != FileContent::Text && content != FileContent::Binary;
+        // A picture, PDF, EPS, SVG or metafile that carries this program's equation, cut or garbled, is damaged
+        // rather than a file without one.
+        if (carrier && loadFailure_.empty() && !capture.Failed() && ShowsCarriedEquation(path.toStdString(), content)) {
+            loadFailure_ = "is damaged: its equation cannot be read";
+        }
         openFailure_ = carrier && !loadFailure_.empty() ? loadFailure_ : capture.Failed() ? capture.Reason() : reason;
     }
     return loaded;
@@ -736,15 +750,23 @@ bool CQuintalexDoc::OnOpenDocument(const QString& path) {
 
 // ---- Saving ----
 
+const char* const CQuintalexDoc::kFileNotWritten = "the file could not be written. The old file is kept";
+const char* const CQuintalexDoc::kEquationNotWritten = "the equation could not be written";
+const char* const CQuintalexDoc::kPictureNotDrawn = "the picture of the equation could not be drawn";
+
+void CQuintalexDoc::ShowSaveFailure(const QString& path, const char* what) {
+    ShowError("Cannot save \"" + path.toStdString() + "\": " + what + ".");
+}
+
 bool CQuintalexDoc::WriteQxf(const QString& path) {
     ceqn_export_mgr writer;
     mystring text;
     if (!writer.WriteDocument(engine_.get(), text)) {
-        ShowError("Cannot save \"" + path.toStdString() + "\": the equation could not be written.");
+        ShowSaveFailure(path, kEquationNotWritten);
         return false;
     }
     if (!QxfWriteFileAtomically(path.toStdString(), text.c_str(), text.GetLength())) {
-        ShowError("Cannot save \"" + path.toStdString() + "\": the file could not be written. The old file is kept.");
+        ShowSaveFailure(path, kFileNotWritten);
         return false;
     }
     return true;

@@ -136,7 +136,9 @@ public:
     // True when the program writes the save kind (QXF's writer aside).
     static bool HasKindWriter(int32_t kind);
     // Writes this document's equation in the kind (other than QXF) through a temporary beside the file; false, the
-    // old file kept and nothing shown but the writer's own messages, when it could not be written.
+    // old file kept, when it could not be written: a file that cannot be written says so as the QXF save does
+    // ("Cannot save ...: the file could not be written. The old file is kept."), the writers' other failures in
+    // their own boxes.
     bool WriteFileKind(int32_t kind, const QString& path);
 
     // Save Copy As: the equation written in the kind the dialog's filter (or, for the first filter, the name)
@@ -340,6 +342,11 @@ private:
     int ReadAllBlocks(const QString& path, FileReader reader, const FileReaders::Count& count, const char* option,
                       const std::vector<ReaderStep>& fallbacks);
     bool WriteQxf(const QString& path);
+    // "Cannot save "<path>": <what>." in a message box; the reasons every save shares.
+    static void ShowSaveFailure(const QString& path, const char* what);
+    static const char* const kFileNotWritten;
+    static const char* const kEquationNotWritten;
+    static const char* const kPictureNotDrawn;
     void OnEditUndo();
     void OnEditRedo();
     // Paste: the clipboard's equation or text at the caret (the paste channel cleared first).

@@ -15,6 +15,8 @@
 namespace {
 
 int g_error = 0;
+// The last conversion failed at writing the file (error 4 also stands for a missing font folder).
+bool g_fileNotWritten = false;
 
 constexpr uint32_t kFontForbidsEmbedding = 0x105D;
 constexpr uint32_t kFontErrors[] = {0x102D, 0x102E, 0x102F, 0x104E, 0x104F, 0x1050, 0x1061, 0x1064, 0x1075};
@@ -218,6 +220,18 @@ std::string pdf_error_text() {
     }
 }
 
+std::string pdf_failure_reason() {
+    // The two numbers whose texts name another system's calls say what failed here.
+    switch (g_error) {
+    case 4:
+        return g_fileNotWritten ? "The PDF file could not be written." : "The program's font folder was not found.";
+    case 5: return "No font folder is configured on this system.";
+    default: return pdf_error_text();
+    }
+}
+
+bool pdf_file_not_written() { return g_error == 4 && g_fileNotWritten; }
+
 void pdf_set_haru_error(uint32_t error, uint32_t detail, void* userData) {
     if (error == kFontForbidsEmbedding) {
         g_error = 7;
@@ -269,6 +283,7 @@ void pdf_split_tokens(const std::string& line, std::vector<std::string>& tokens)
 
 cpdf_converter::cpdf_converter(std::string full, std::string body) : full_(std::move(full)), body_(std::move(body)) {
     g_error = 0;
+    g_fileNotWritten = false;
 }
 
 cpdf_converter::~cpdf_converter() = default;
@@ -300,6 +315,7 @@ bool cpdf_converter::Convert(cpdf_page& page, const std::string& path) {
     }
     if (!WriteFileReplacing(path, pdf)) {
         pdf_set_error(4);
+        g_fileNotWritten = true;
         return false;
     }
     return true;
@@ -1283,6 +1299,6 @@ bool pdf_save_equation(ceqn* equation, const std::string& path, std::string& fai
 std::string pdf_save_failure_text() {
     char text[512];
     std::snprintf(text, sizeof text, "%s : Error No.= %d \n\n (%s) \n", "Saving PDF file failed", pdf_error_number(),
-                  pdf_error_text().c_str());
+                  pdf_failure_reason().c_str());
     return text;
 }

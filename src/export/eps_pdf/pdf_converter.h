@@ -25,6 +25,11 @@ int pdf_error_number();
 void pdf_set_error(int number);
 // The fixed text of the current error number.
 std::string pdf_error_text();
+// What the current error number stands for on this system: the fixed text, but for 4 (the file could not be
+// written, or the program's font folder is unknown) and 5 (no font folder is configured).
+std::string pdf_failure_reason();
+// The last conversion failed because its file could not be written (the old file, if any, is as it was).
+bool pdf_file_not_written();
 // The library's error handler: 7 for a font that forbids embedding, 6 for the font errors, 1 for any other.
 void pdf_set_haru_error(uint32_t error, uint32_t detail, void* userData);
 
@@ -169,5 +174,5 @@ extern const char* const kPdfEpsFailedText;
 
 // The save command's PDF route: the EPS text in grey, the converter, the file. False with the text to show.
 bool pdf_save_equation(ceqn* equation, const std::string& path, std::string& failure);
-// "Saving PDF file failed : Error No.= <n> ..." with the current error number and its text.
+// "Saving PDF file failed : Error No.= <n> ..." with the current error number and what it stands for here.
 std::string pdf_save_failure_text();
