@@ -813,8 +813,6 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         } else if (kind <= 1 || !HasKindWriter(kind)) {
             kind = DetectSaveKind(path);
         }
-        lastSaveKind_ = kind;
-        g_lastSaveKind = kind;
         if (kind != kKindQxf && !HasKindWriter(kind)) {
             Messages().Show(kUnsupportedFormat);
             return false;
@@ -822,6 +820,10 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         if (!(kind == kKindQxf ? WriteQxf(path) : WriteFileKind(kind, path))) {
             return false;
         }
+        // The kind is the document's only once its file holds it: after a failed Save As a plain Save writes the
+        // document's own file in its own kind, never in the kind that was not written.
+        lastSaveKind_ = kind;
+        g_lastSaveKind = kind;
         if (replace) {
             RefreshAfterLoad(path, true, false, false);
         }

@@ -4,6 +4,8 @@
 // it is damaged.
 #include "app_fixture.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -100,6 +102,18 @@ TEST_F(PictureSavesTest, AFullDiskSaysSoAndKeepsTheOldFileAndTheDocumentsState) 
         }
     }
     EXPECT_EQ(FolderNames(), files) << "no temporary is left behind";
+
+    // A plain Save after the failed Save As writes the document's own file in its own kind.
+    ASSERT_EQ(QFileInfo(Doc()->GetPathName()).fileName().toStdString(), "eq.eps");
+    InjectWriteFaultForTests(0);
+    EXPECT_FALSE(SaveAs("eq.png"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{FullDisk("eq.png")});
+    InjectWriteFaultForTests(kNoWriteFault);
+    ASSERT_TRUE(Doc()->DoSave(Doc()->GetPathName(), true));
+    EXPECT_EQ(ReadFile(Path("eq.eps")).substr(0, 4), "%!PS");
+    EXPECT_EQ(ReadFile(Path("eq.png")), old["eq.png"]);
+    EXPECT_FALSE(Doc()->IsModified());
+    Keys("+w");
 
     // With room again, the same saves go through and reopen as the edited equation.
     for (const char* name : {"eq.png", "eq.pdf", "eq.eps", "eq.svg"}) {
