@@ -169,6 +169,58 @@ void AppendItem(qxf::text_block& out, run_kind kind, const ceq* node) {
     }
 }
 
+// Where the "\C" reader finds function names in an item's bytes: each byte of a name gets the name's index, every
+// other byte -1. A byte below kHighByteLimit begins a two-byte code, which no name holds.
+void FindFunctionNames(std::string_view item, std::vector<int32_t>& marks, mystring& probe) {
+    marks.assign(item.size(), -1);
+    const uint32_t longestName = ceqn_table::GetFunctionMaxLength();
+    size_t i = 0;
+    while (i < item.size()) {
+        // Only the name's length and the byte after it decide a match.
+        probe.Assign(item.data() + i, std::min<size_t>(item.size() - i, static_cast<size_t>(longestName) + 1));
+        int32_t index = 0;
+        uint32_t length = 0;
+        if (ceqn::MatchName(probe, &index, &length) && length > 0) {
+            for (size_t k = 0; k < length && i < item.size(); ++k) {
+                marks[i++] = index;
+            }
+            continue;
+        }
+        i += static_cast<unsigned char>(item[i]) < kHighByteLimit ? 2 : 1;
+    }
+}
+
+// A run of characters that keep their own attributes, and so their style, whose block gives no style: the reader
+// styles its letters by the function names it finds. When that would not give back the run's style (function
+// letters that spell no name, letters that spell one but were never a function), the style is written with the
+// block.
+uint32_t StyleTheReaderMisses(const ceq* first, const ceq* end, run_kind kind) {
+    constexpr uint32_t kDecided = ceq::kFlagOwnStyle | ceq::kFlagOwnFace;
+    if (kind != run_kind::plain || (first->flags & kDecided) != 0 ||
+        (first->flags & ceq::kMaskExplicitAttrib & kTextMask) == 0) {
+        return 0;
+    }
+    std::string bytes;
+    std::vector<size_t> starts;
+    for (const ceq* s = first; s != end; s = s->next) {
+        starts.push_back(bytes.size());
+        if (s->param > 0xFF) {
+            bytes.push_back(static_cast<char>((s->param >> 8) & 0xFFu));
+        }
+        bytes.push_back(static_cast<char>(s->param & 0xFFu));
+    }
+    std::vector<int32_t> marks;
+    mystring probe;
+    FindFunctionNames(bytes, marks, probe);
+    size_t k = 0;
+    for (const ceq* s = first; s != end; s = s->next, ++k) {
+        if ((s->style == char_style::kFunction) != (marks[starts[k]] >= 0)) {
+            return ceq::kFlagOwnStyle;
+        }
+    }
+    return 0;
+}
+
 ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run_kind kind, const char* token) {
     if (first == nullptr) {
         return nullptr;
@@ -178,11 +230,9 @@ ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run
         return first->next == end ? nullptr : first->next;
     }
     const bool separated = kind == run_kind::unicode || kind == run_kind::symbol;
-    out->Append(token);
-    if (writer != nullptr) {
-        writer->WriteAttributes(out, first, kind == run_kind::symbol ? kSymbolMask : kTextMask);
-    }
-    qxf::text_block text(*out);
+    // The items first: the block that stands before them depends on the run they make.
+    mystring items;
+    qxf::text_block text(items);
     text.Put('(');
     AppendItem(text, kind, first);
     ceq* s = first->next;
@@ -208,6 +258,12 @@ ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run
     }
     text.Put(')');
     text.Flush();
+    out->Append(token);
+    if (writer != nullptr) {
+        writer->WriteAttributes(out, first, kind == run_kind::symbol ? kSymbolMask : kTextMask,
+                                StyleTheReaderMisses(first, s, kind));
+    }
+    out->Append(items.c_str(), items.GetLength());
     return s == end ? nullptr : s;
 }
 
@@ -272,33 +328,27 @@ ceq* MakeChar(const read_context& rc, uint32_t subtype, uint32_t code) {
     return node;
 }
 
-// "\C": one-byte characters; '+' and '=' become symbols; known function names are styled as one.
+// "\C": one-byte characters; '+' and '=' become symbols; known function names are styled as one, whatever else
+// the block gives them (a size, a colour, a face's bits), unless it gives their style or face.
 ceq* ReadPlain(read_context& rc, const std::vector<std::string_view>& items) {
-    const bool automatic = (rc.block.mask & kTextMask) == 0;
     const ceqn_import_mgr::auto_styles& switches = rc.reader->GetAutoStyles();
-    const bool functions = automatic && switches.functions;
+    const bool functions = !BlockGivesStyle(rc) && !BlockGivesFace(rc) && switches.functions;
     const bool variables = switches.variables;
     const bool numbers = switches.numbers;
-    const uint32_t longestName = ceqn_table::GetFunctionMaxLength();
     list_builder list;
     mystring probe;
+    std::vector<int32_t> names;
     for (const std::string_view item : items) {
         const size_t n = item.size();
+        if (functions) {
+            FindFunctionNames(item, names, probe);
+        } else {
+            names.assign(n, -1);
+        }
         size_t i = 0;
-        uint32_t functionLeft = 0;   // characters of the current function run still to come
-        int32_t functionIndex = -1;
         while (i < n) {
-            if (functions && functionLeft == 0) {
-                // Only the name's length and the byte after it decide a match.
-                const size_t probeLength = std::min<size_t>(n - i, static_cast<size_t>(longestName) + 1);
-                probe.Assign(item.data() + i, probeLength);
-                int32_t index = 0;
-                uint32_t length = 0;
-                if (ceqn::MatchName(probe, &index, &length) && length > 0) {
-                    functionLeft = length;
-                    functionIndex = index;
-                }
-            }
+            const int32_t functionIndex = names[i];
+            const bool inFunction = functionIndex >= 0;
             uint32_t code = static_cast<unsigned char>(item[i++]);
             if (code < kHighByteLimit) {
                 const uint32_t low = i < n ? static_cast<unsigned char>(item[i++]) : 0u;
@@ -314,10 +364,6 @@ ceq* ReadPlain(read_context& rc, const std::vector<std::string_view>& items) {
                 return nullptr;  // the builder frees what was made
             }
             list.Add(node);
-            const bool inFunction = functionLeft > 0;
-            if (inFunction) {
-                --functionLeft;
-            }
             if (BlockGivesFace(rc)) {
                 continue;  // style 0 from the block's face
             }

@@ -48,6 +48,7 @@ using qxelem::ReadOptionalBlock;
 constexpr uint32_t kElementMask = 0x862;      // nudges, size, point size, style bits, colour
 constexpr uint32_t kRowBoxMask = 0x400862;    // the same and the background
 constexpr uint32_t kSizeOnlyMask = 0x2;
+constexpr uint32_t kSpaceMask = 0x802;        // nudges, size and colour
 
 constexpr uint32_t kSpaceKinds = 40;
 constexpr uint32_t kLineSpacingSettings = 4;
@@ -79,19 +80,6 @@ ceq* Require(ceq* node) {
         throw kQxErrOutOfMemory;
     }
     return node;
-}
-
-// Nudges and size only; the size flag follows the block.
-void ApplyNudgeAndSize(ceq* node, const ceq_attrib& block, uint32_t size) {
-    node->nudge.x = block.nudgeX;
-    node->nudge.y = block.nudgeY;
-    if ((block.mask & ceq::kFlagOwnSize) != 0) {
-        node->size = block.sizeIndex;
-        node->flags |= ceq::kFlagOwnSize;
-    } else {
-        node->size = size;
-        node->flags &= ~ceq::kFlagOwnSize;
-    }
 }
 
 const cinfo_multibox* MultiInfo(const ceq* node) {
@@ -139,8 +127,8 @@ void WriteHead(ceqn_export_mgr* writer, mystring* out, ceq* node, const char* wo
     }
 }
 
-// Multi-line and row boxes: an optional block (nudges and size taken), "(" a "," b ")" and a body whose children
-// `readChild` reads; `swapped` takes the pair as b, a.
+// Multi-line and row boxes: an optional block (every field within `mask` taken), "(" a "," b ")" and a body whose
+// children `readChild` reads; `swapped` takes the pair as b, a.
 template <class Handler, class ReadChild>
 ceq* ReadRecordBox(ceqn_import_mgr* reader, uint32_t size, uint32_t mask, ReadChild readChild, bool swapped = false) {
     if (reader == nullptr) {
@@ -153,7 +141,10 @@ ceq* ReadRecordBox(ceqn_import_mgr* reader, uint32_t size, uint32_t mask, ReadCh
         const int32_t a = qxf::ItemToInt(items[swapped ? 1 : 0]);
         const int32_t b = qxf::ItemToInt(items[swapped ? 0 : 1]);
         node = Require(Handler::Create(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
-        ApplyNudgeAndSize(node, block, size);
+        ApplyElementBlock(node, block, size);
+        if ((block.mask & ceq::kFlagBackground) != 0) {
+            node->background = block.background;
+        }
         ReadBody(reader, node, readChild);
         return node;
     } catch (uint32_t code) {
@@ -282,21 +273,31 @@ ceq* WriteWord(mystring* out, ceq* node, const char* word) {
     return node->next;
 }
 
-// `opening` (the word and "("), the number and ")": wide symbols, spaces and height struts.
-ceq* WriteNumbered(mystring* out, ceq* node, const char* opening, uint32_t number) {
+// The word, with a writer the attribute block of the node's flags within `mask`, then "(" the number ")": wide
+// symbols, spaces and height struts.
+ceq* WriteNumbered(ceqn_export_mgr* writer, mystring* out, ceq* node, const char* word, uint32_t mask,
+                   uint32_t number) {
     if (node == nullptr) {
         return nullptr;
     }
     if (out != nullptr) {
-        out->Append(opening);
+        WriteHead(writer, out, node, word, mask);
+        out->AppendChar('(');
         out->AppendUInt(number);
         out->AppendChar(')');
     }
     return node->next;
 }
 
-// Large operators and integrals: "(" a "," count ")" with an optional 0x862 block of which only the nudges and
-// the colour are taken.
+// The block's own-colour flag dropped: the colour is taken, the node keeps following its neighbours' flag.
+ceq_attrib WithoutColourFlag(ceq_attrib block) {
+    block.mask &= ~ceq::kFlagOwnColor;
+    return block;
+}
+
+// Large operators and integrals: "(" a "," count ")" with an optional 0x862 block, every field of which is taken
+// back as the writer wrote it. An integral's sizes 3 and 4 are written as 8 and 9 and read back as 3 and 4; an
+// integral takes the colour without the own-colour flag.
 ceq* ReadOperator(ceqn_import_mgr* reader, uint32_t size, bool integral) {
     ceq* node = nullptr;
     try {
@@ -311,14 +312,13 @@ ceq* ReadOperator(ceqn_import_mgr* reader, uint32_t size, bool integral) {
             const int64_t symbol = first < 0 || first >= ceqn_table::kSymbolCount ? ceqn_table::kSymbolCount : first;
             node = Require(celem_largeop::Create(static_cast<uint32_t>(symbol), count));
         }
-        node->size = size;
-        node->nudge.x = block.nudgeX;
-        node->nudge.y = block.nudgeY;
+        ceq_attrib taken = block;
+        if (integral && (taken.mask & ceq::kFlagOwnSize) != 0) {
+            taken.sizeIndex = taken.sizeIndex == 8 ? 3 : taken.sizeIndex == 9 ? 4 : taken.sizeIndex;
+        }
+        ApplyElementBlock(node, integral ? WithoutColourFlag(taken) : taken, size);
         if ((block.mask & ceq::kFlagOwnColor) != 0) {
             node->color = block.color;
-            if (!integral) {
-                node->flags |= ceq::kFlagOwnColor;
-            }
         }
         return node;
     } catch (uint32_t code) {
@@ -521,20 +521,18 @@ ceq* celem_widesymbol::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) 
         const uint32_t symbol = id < 0 || id >= ceqn_table::kSymbolCount ? ceqn_table::kSymbolCount
                                                                          : static_cast<uint32_t>(id);
         ceq* node = Require(Create(symbol));
-        node->size = sizeIndex;
+        ApplyElementBlock(node, WithoutColourFlag(block), sizeIndex);
         if ((block.mask & ceq::kFlagOwnColor) != 0) {
-            node->color = block.color;
+            node->color = block.color;  // without the own-colour flag
         }
-        node->nudge.x = block.nudgeX;
-        node->nudge.y = block.nudgeY;
         return node;
     } catch (uint32_t code) {
         Rethrow(code);
     }
 }
 
-ceq* celem_widesymbol::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
-    return WriteNumbered(out, node, "\\VS(", node != nullptr ? node->subtype : 0);
+ceq* celem_widesymbol::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {
+    return WriteNumbered(writer, out, node, "\\VS", kElementMask, node != nullptr ? node->subtype : 0);
 }
 
 // ---- Space ----
@@ -546,22 +544,22 @@ ceq* celem_space::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const
         return nullptr;
     }
     try {
-        const ceq_attrib block = ReadOptionalBlock(reader, kSizeOnlyMask);
+        const ceq_attrib block = ReadOptionalBlock(reader, kSpaceMask);
         const std::vector<std::string> items = ReadParameters(reader, 1);
         const int64_t kind = qxf::ItemToInt64(items[0]);
         if (kind < 0 || kind >= kSpaceKinds) {
             return nullptr;  // no space kind of that number
         }
         ceq* node = Require(Create(static_cast<uint32_t>(kind)));
-        ApplyNudgeAndSize(node, block, sizeIndex);
+        ApplyElementBlock(node, block, sizeIndex);
         return node;
     } catch (uint32_t code) {
         Rethrow(code);
     }
 }
 
-ceq* celem_space::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
-    return WriteNumbered(out, node, "\\SP(", node != nullptr ? node->subtype : 0);
+ceq* celem_space::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {
+    return WriteNumbered(writer, out, node, "\\SP", kSpaceMask, node != nullptr ? node->subtype : 0);
 }
 
 // ---- Fill ----
@@ -662,7 +660,7 @@ ceq* celem_mathstrut_h::ReadElement(ceqn_import_mgr* reader, uint32_t) const {
 }
 
 ceq* celem_mathstrut_h::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
-    return WriteNumbered(out, node, "\\MSH(", node != nullptr ? node->param : 0);
+    return WriteNumbered(nullptr, out, node, "\\MSH", 0, node != nullptr ? node->param : 0);
 }
 
 // ---- Phantoms ----

@@ -360,14 +360,14 @@ ceq* ceqn_export_mgr::WriteVariable(mystring* out, ceq* node) {
     return handler != nullptr ? handler->Write(this, out, node) : node->next;
 }
 
-bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask) {
+bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask, uint32_t also) {
     if (out == nullptr || node == nullptr) {
         return false;
     }
     const bool boxLike = node->kind == ceq::kBox || (node->kind == ceq::kTemplate && node->subtype == 57);
     // A block is written only when one of its fields holds a value: a flag whose field stays empty (a colour flag
     // of colour 0) would write "[,,,,,,,,,]", which reads back as no block at all.
-    const uint32_t has = node->flags & mask;
+    const uint32_t has = (node->flags | also) & mask;
     const bool alignment = node->kind == ceq::kBox && (has & kAlignBits) != 0;
     // A box's background must reach the file even without its flag, or a save would lose it.
     const bool background = (mask & ceq::kFlagBackground) != 0 && node->background > 1 &&

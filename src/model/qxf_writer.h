@@ -68,8 +68,9 @@ public:
     ceq* WriteNode(mystring* out, ceq* node, ceq* stop = nullptr);
     // Every child of the node, in order.
     void WriteChildren(mystring* out, ceq* node);
-    // The attribute block of the node for the mask, or nothing; true when a block was written.
-    bool WriteAttributes(mystring* out, ceq* node, uint32_t mask);
+    // The attribute block of the node for the mask, or nothing; true when a block was written. The fields of the
+    // flags in `also` are written as though the node's flag word held them.
+    bool WriteAttributes(mystring* out, ceq* node, uint32_t mask, uint32_t also = 0);
     // "\T" with its block, then the template handler's payload.
     ceq* WriteTemplate(mystring* out, ceq* node);
     // "\V" with its block, then the stretchy handler's payload.

@@ -131,7 +131,7 @@ std::string CMlSum::GenerateQxf(const MlConvertOptions& options) {
            (macOpen ? ",0){" : "){") + operand_->GenerateQxf(options) +
            (templateNumber_ != 35 ? lower_->GenerateQxf(options) : std::string()) +
            (HasUpper(templateNumber_) ? upper_->GenerateQxf(options) : std::string()) + "\\L" +
-           GenerateQxfAttribute(options, 1, false) + "(" + MlFormatInt(symbolId_) + ",1)}";
+           GenerateQxfAttribute(options, 1, Style->SizeAsked != 0) + "(" + MlFormatInt(symbolId_) + ",1)}";
 }
 
 std::string CMlSum::GenerateLatex(const MlLatexOptions& options) {

@@ -13,6 +13,7 @@ public:
     std::string GenerateQxf(const MlConvertOptions& options) override;
     // The limits one script level deeper than the operand.
     bool HoldsScript(const CMlBase* child) const override;
+    bool DrawsSignAtSymbolSize() const override { return true; }
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;

@@ -44,6 +44,9 @@ public:
     // that holds scripts, and the slots of the script size that the notations set in a way of their own (a root's
     // index, an arrow's texts, a brace's label). A size asked for the template keeps its ratio to such a child.
     virtual bool DrawsChildSmaller(const CMlBase* child) const { return HoldsScript(child); }
+    // Whether the template's own sign (a big operator's, a fixed integral's) is drawn at the window's symbol size
+    // of its place rather than the size of the text around it: a size asked for the template keeps that ratio.
+    virtual bool DrawsSignAtSymbolSize() const { return false; }
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     // The children's LaTeX joined in order; a control word that would run into a following letter is ended by

@@ -127,12 +127,20 @@ bool CMlReaderFrame::MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& st
 }
 
 double CMlReaderFrame::PointsAtScriptLevel(int32_t level) const {
+    // The window's size index one script level down at a time: full size, subscript, sub-subscript, then the
+    // size below it, which the levels deeper keep.
+    return PointsOfSize(level <= 1 ? 0 : level == 2 ? 1 : level == 3 ? 2 : 10);
+}
+
+double CMlReaderFrame::SignPointsAtScriptLevel(int32_t level) const {
+    // The symbol size in the text, the sub-symbol size in the scripts.
+    return PointsOfSize(level <= 1 ? 3 : 4);
+}
+
+double CMlReaderFrame::PointsOfSize(int32_t id) const {
     if (Preference == nullptr) {
         return 0.0;
     }
-    // The window's size index one script level down at a time: full size, subscript, sub-subscript, then the
-    // size below it, which the levels deeper keep.
-    const int32_t id = level <= 1 ? 0 : level == 2 ? 1 : level == 3 ? 2 : 10;
     const auto points = [this](int32_t sizeId, double full) {
         CMlPreference::SizeRecord record;
         if (!Preference->GetSizeRecord(sizeId, record) || !(record.Value > 0.0) || !std::isfinite(record.Value)) {
@@ -184,6 +192,7 @@ void CMlReaderFrame::LeaveSizesToPlace() {
             continue;
         }
         if (style.SizeAsked != 0) {
+            double size = style.Size;
             if (style.SizeAsked != inForce.Number) {
                 // Asked here: the size of this level, and of the scripts below in their ratio to it.
                 inForce = Ask{style.SizeAsked, style.Size, at.Level};
@@ -195,8 +204,20 @@ void CMlReaderFrame::LeaveSizesToPlace() {
                 const double asked = PointsAtScriptLevel(inForce.Level);
                 const double here = PointsAtScriptLevel(at.Level);
                 if (asked > 0.0 && here > 0.0) {
-                    element->EditStyle().Size = inForce.Size * here / asked;
+                    size = inForce.Size * here / asked;
                 }
+            }
+            // A big operator's or a fixed integral's sign stands at the symbol size of its place: asked a size, it
+            // keeps that size's ratio to the text around it, as TeX sets a larger text's signs larger.
+            if (parts != nullptr && parts->DrawsSignAtSymbolSize()) {
+                const double text = PointsAtScriptLevel(at.Level);
+                const double sign = SignPointsAtScriptLevel(at.Level);
+                if (text > 0.0 && sign > 0.0) {
+                    size *= sign / text;
+                }
+            }
+            if (size != style.Size) {
+                element->EditStyle().Size = size;
             }
             continue;
         }
