@@ -32,6 +32,8 @@ inline constexpr uint32_t kYyGroupPile = 0x1000000;
 // the other go into a box of their own, as the LaTeX reader keeps a phantom's content.
 inline constexpr uint32_t kYyPhantomFirst = 0x2000000;
 inline constexpr uint32_t kYyPhantomLast = 0x4000000;
+// A line after which "\\noalign{\\hrule}" stood: the matrix made of the lines draws its rule below that row.
+inline constexpr uint32_t kYyRuleBelow = 0x8000000;
 
 // The colour id the reader gives the letters, signs and accents a "\\phantom" holds: a stand-in for the white of
 // the equation the tree goes into, which tex_adopt_white puts in its place. The dialect has no colours of its own.

@@ -1097,9 +1097,40 @@ int Mark() {
     return kDropped;
 }
 
+// The position after "\\noalign{\\hrule}" (blanks allowed between its parts) when it stands at the reading position;
+// 0 otherwise.
+uint32_t RuleAfterBreak() {
+    uint32_t at = yy_position;
+    auto word = [&](std::string_view text) {
+        while (at < Length() && (At(at) == ' ' || At(at) == '\t' || At(at) == '\r' || At(at) == '\n')) {
+            ++at;
+        }
+        if (Length() - at < text.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (At(at + static_cast<uint32_t>(i)) != text[i]) {
+                return false;
+            }
+        }
+        at += static_cast<uint32_t>(text.size());
+        return true;
+    };
+    // The closing brace right after "\\hrule" makes it a whole control word.
+    return word("\\noalign") && word("{") && word("\\hrule") && word("}") ? at : 0;
+}
+
 // A line break (two backslashes or `\cr`, already consumed): it closes the segment or group it ends.
 int LineBreak() {
     SkipBlanksHere();
+    // A rule between the rows of an alignment ("\\noalign{\\hrule}" after the break) marks the break: the row
+    // before it is ruled below.
+    yylval.number = 0;
+    if (const uint32_t end = RuleAfterBreak(); end != 0) {
+        yy_position = end;
+        yylval.number = 1;
+        SkipBlanksHere();
+    }
     if (yy_position < Length() && At(yy_position) == '$') {
         ConsumeDollars();
         return Emit(TK_MATHCLOSE);

@@ -12,6 +12,7 @@
 #include "model/info.h"
 #include "templates/box_template.h"
 #include "templates/matrix.h"
+#include "templates/template_common.h"
 #include "texdialect/tex_build.h"
 
 mystack<yyenv_t*> yy_env_stack;
@@ -323,6 +324,11 @@ ceq* yy_resolve_infix(ceq* node) {
     return anchor != nullptr ? yy_take_following(anchor) : nullptr;
 }
 
+namespace {
+// The stretchy kind of a matrix's row rules.
+constexpr uint32_t kRowRule = 23;
+}  // namespace
+
 ceq* yy_build_matrix(ceq* group) {
     if (!ceq::IsAnyBox(group)) {
         return nullptr;
@@ -371,6 +377,22 @@ ceq* yy_build_matrix(ceq* group) {
         for (ceq* cell = column->firstChild; cell != nullptr && r < rows; cell = cell->next, ++r) {
             cells[static_cast<size_t>(r) * columns + c] = cell;
         }
+    }
+    // The rules between the rows, across the whole matrix; none below the last row, which the window does not draw.
+    auto* record = matrix->info != nullptr && matrix->info->IsKindOf(cinfo_matrix::kClassName)
+                       ? static_cast<cinfo_matrix*>(matrix->info)
+                       : nullptr;
+    for (uint32_t r = 0; record != nullptr && r + 1 < rows; ++r) {
+        if ((lines[r]->flags & kYyRuleBelow) == 0) {
+            continue;
+        }
+        ceq* rule = tmpl::MakeStretchy(kRowRule);
+        if (rule == nullptr) {
+            ceq::DeleteTree(matrix);
+            return nullptr;
+        }
+        rule->parent = matrix;
+        record->SetHLine(r, 0, columns - 1, rule);
     }
     for (uint32_t r = 0; r < rows; ++r) {
         ceq* line = lines[r];

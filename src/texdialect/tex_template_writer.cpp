@@ -593,6 +593,12 @@ void Matrix(std::string& out, const ceq* t) {
         }
         out += "\\cr";
         out += kTexLineEnd;
+        // A rule below the row (between it and the next: the window draws none below the last) across the
+        // alignment, as TeX rules an alignment between its rows.
+        if (record != nullptr && r + 1 < rows && r + 1 < record->rows && record->GetHLineNode(r) != nullptr) {
+            out += "\\noalign{\\hrule}";
+            out += kTexLineEnd;
+        }
     }
     out += '}';
 }

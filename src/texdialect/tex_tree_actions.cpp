@@ -1402,8 +1402,12 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
                 ceq::SetChildren(multi, MakeLine(first, earlier));
                 last = multi->firstChild;
             }
-            // Two of the line-break box's lines go; the rest are the empty lines between the rows.
+            // Two of the line-break box's lines go; the rest are the empty lines between the rows. The second
+            // stands for the line before the first break: its rule goes to that line.
             ceq::Delete(breaks->firstChild);
+            if (breaks->firstChild != nullptr && (breaks->firstChild->flags & kYyRuleBelow) != 0 && last != nullptr) {
+                last->flags |= kYyRuleBelow;
+            }
             ceq::Delete(breaks->firstChild);
             ceq* empties = breaks->firstChild;
             breaks->firstChild = nullptr;
@@ -1422,6 +1426,10 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             f.Keep();
             ceq::AppendSiblings(a, b);
             ceq::SetChildren(multi, a);
+            // The line before break k is the box's line k (from 0, the first one a stand-in): its rule is its own.
+            if (rhs[0].number != 0) {
+                b->flags |= kYyRuleBelow;
+            }
             result->node = multi;
             return 1;
         }
@@ -1429,6 +1437,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             fresh f;
             ceq* line = NewBox(f);
             f.Keep();
+            if (rhs[1].number != 0) {
+                line->flags |= kYyRuleBelow;
+            }
             ceq::AppendSiblings(rhs[0].node->firstChild, line);
             line->parent = rhs[0].node;
             result->node = rhs[0].node;

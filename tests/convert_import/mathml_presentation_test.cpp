@@ -48,10 +48,10 @@ Symbol 187 strut=0 k=4 set=0 f=0 si=-1
          "\\S(378)\\S(187)"},
         {"<mi mathvariant='double-struck'>R</mi><mi mathvariant='double-struck'>r</mi><mi mathvariant='bold-fraktur'>R</mi>",
          R"t(Char "R" strut=0 k=9 set=1 f=0 si=33
-Char "r" strut=0 k=9 set=0 f=4 si=-1
-Char "R" strut=0 k=9 set=1 f=2 si=-1
+Char "r" strut=0 k=9 set=1 f=0 si=33
+Char "R" strut=0 k=9 set=1 f=2 si=35
 )t",
-         "\\C[,,,33,,,,0,,](R)\\C(r)"},
+         "\\C[,,,33,,,,0,,](R)\\C[,,,33,,,,0,,](r)\\C[,,,35,,,,2,0,](R)"},
         {"<mi>&#x211D;</mi><mi>&#x1D549;</mi><mi>&#x1D53D;</mi><mi>&#x1D4AB;&#x1D509;</mi>",
          R"t(Char "R" strut=0 k=9 set=1 f=0 si=33
 Char "R" strut=0 k=9 set=1 f=0 si=33
@@ -243,7 +243,7 @@ Fraction t=52 bar=-1 k=12 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
-Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+Fraction t=52 bar=-1 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1

@@ -448,13 +448,13 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr},
         {"<semantics><mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable><annotation encoding='TeX'>a</annotation></semantics>",
-         R"t(Matrix 2x1 k=0 set=0 f=-1 si=-1
+         R"t(MultiLine h=1 v=0 lines=2 align=0 k=2 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\T(47,2,1,0,1)"},
+         "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
         {"<mtable columnalign='left'><mtr columnalign='left'><mtd columnalign='right'><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable><mi>x</mi>",
          R"t(Matrix 1x2 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1

@@ -193,12 +193,12 @@ TEST(PastedMathMLFromWebConverters, SpacesOfAnyWidthAreTheNearestSpace) {
          "width=\"1.0em\"></mspace><mi>f</mi><mspace width=\"2.0em\"></mspace><mi>g</mi></mrow><annotation "
          "encoding=\"application/x-tex\">a\\,b\\;c\\:d\\!e\\quad f\\qquad g</annotation></semantics></math>",
          "\\B{\\C(a)\\SP(10)\\C(b)\\SP(11)\\C(c)\\SP(11)\\C(d)\\SP(33)\\C(e)\\SP(6)\\C(f)\\SP(14)\\C(g)}"},
-        // KaTeX writes its spaces as texts of space characters.
+        // KaTeX writes its spaces as texts of space characters; the invisible separator after one takes it back.
         {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow><mi>a</mi><mtext>\u2009</mtext>"
          "<mi>b</mi><mtext>\u2005\u200A</mtext><mi>c</mi><mtext>\u2005</mtext><mi>d</mi><mtext>\u2009\u2063"
          "</mtext><mi>e</mi><mspace width=\"1em\"/><mi>f</mi><mspace width=\"2em\"/><mi>g</mi></mrow><annotation "
          "encoding=\"application/x-tex\">a\\,b\\;c\\:d\\!e\\quad f\\qquad g</annotation></semantics></math>",
-         "\\B{\\C(a)\\SP(2)\\C(b)\\SP(8)\\SP(7)\\C(c)\\SP(8)\\C(d)\\SP(2)\\C(e)\\SP(6)\\C(f)\\SP(14)\\C(g)}"},
+         "\\B{\\C(a)\\SP(2)\\C(b)\\SP(8)\\SP(7)\\C(c)\\SP(8)\\C(d)\\SP(33)\\C(e)\\SP(6)\\C(f)\\SP(14)\\C(g)}"},
         // Every unit and the named spaces; 12 points to the em.
         {"<math><mi>a</mi><mspace width=\"2pt\"/><mi>b</mi><mspace width=\"1px\"/><mi>c</mi></math>",
          "\\B{\\C(a)\\SP(10)\\C(b)\\SP(1)\\C(c)}"},

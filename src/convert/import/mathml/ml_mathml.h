@@ -195,6 +195,14 @@ public:
     // "mtable": a multi-line equation when it is the whole equation and has one column, else a matrix (with a
     // one-column matrix of the row labels beside it in a labelled table). A table of no cells adds nothing.
     bool ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // The rules an enclosure draws along the edges of the table it holds, for the next "mtable" read.
+    struct TableEdges {
+        bool Top = false;
+        bool Bottom = false;
+    };
+    // The edge rules of an "menclose" of side notations ("top", "bottom", "left", "right") around one table, as
+    // MathJax and KaTeX write a rule before the first row or after the last; false for any other enclosure.
+    static bool FindTableEdges(const CMlXMLNode& enclose, TableEdges& edges);
     // The words of the text between spaces (character 32 only), empty words dropped.
     static std::vector<std::string> SplitWords(const std::string& text);
 
@@ -360,6 +368,12 @@ private:
     // is set when there is one.
     bool ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, const CMlXMLNode* next,
                        bool* consumed, const std::string& mathVariant, bool& found);
+    // The text of a token that holds elements, when they are nothing but tokens of text and rows of them without
+    // a style of their own, all their texts joined; false for any other token (one without elements too).
+    static bool JoinedTokenText(const CMlXMLNode& node, std::string& text, int32_t depth);
+    // The text of a token element (one text node of it, or the joined text above).
+    bool ReadTokenString(const std::string& value, const CMlAttribute& style, CMlTemplate* target,
+                         const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);
     // An entity reference of a token element: the symbol of its name, else its replacement text.
     bool ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                              const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);
@@ -396,6 +410,7 @@ private:
         size_t Taken = 0;
     };
     RowFollowers followers_;
+    TableEdges tableEdges_;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;
     // Set while a token that states its own size inside a script is read: the size is the token's own even where
@@ -413,6 +428,11 @@ private:
     // intersection, the union and the circled and square ones) are binary, before an operand or between two,
     // unless largeop is true; in the base of a script or of an under- and overscript they open the operator.
     bool IsSignHere(uint32_t code) const;
+    // The targets that hold the alphabet styles (double-struck, script, fraktur, sans-serif and typewriter
+    // letters of either case).
+    bool HasAlphabetStyles() const {
+        return Options.Platform == 0 ? Options.TargetVersion >= 372 : Options.TargetVersion >= 585;
+    }
     // The Mac targets from version 510 on, which lay out scripts on a compound base themselves.
     bool IsLateMacTarget() const;
     // True when the character is an integral or a large-operator sign of the target: a compound base that opens

@@ -63,13 +63,50 @@ Enclosure FindEnclosure(const std::string& notation) {
     return Enclosure{};
 }
 
+// A line thickness of nothing: a number of zeros ("0", "0.0", ".0") with or without a unit ("0px", "0pt", "0em");
+// the fraction of such a line is the binomial's stack without a bar.
+bool IsZeroThickness(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    size_t end = 0;
+    bool digit = false;
+    bool point = false;
+    for (; end < text.size(); ++end) {
+        const char c = text[end];
+        if (c == '0') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digit) {
+        return false;
+    }
+    // What follows the zeros is a unit: letters or a percent sign, nothing else (no further digit).
+    for (const char c : text.substr(end)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '%')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CMlMathML::ReadMFrac(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
     CMlAttribute own = style;
     GetStyleAttributes(node, own);
     const bool bevelled = node.GetAttribute("bevelled") == "true";
-    const bool noBar = node.GetAttribute("linethickness") == "0";
+    const bool noBar = IsZeroThickness(node.GetAttribute("linethickness"));
     const int32_t variant = bevelled ? 10 : noBar ? 52 : 6;
     auto* fraction = Append<CMlFraction>("CMlMathML::ReadMFrac", &own, target, variant, -1);
     if (fraction == nullptr) {
@@ -102,6 +139,12 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
     constexpr const char* kLocation = "CMlMathML::ReadMEnclose";
     CMlAttribute own = style;
     GetStyleAttributes(node, own);
+    if (TableEdges edges; FindTableEdges(node, edges)) {
+        tableEdges_ = edges;
+        const bool read = ReadChildren(node.GetChildNodes(), own, target, 0, 0);
+        tableEdges_ = TableEdges{};
+        return read;
+    }
     const Enclosure enclosure = FindEnclosure(node.GetAttribute("notation"));
     CMlTemplate* content = target;
     switch (enclosure.What) {
@@ -133,6 +176,32 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
         break;
     }
     return ReadChildren(node.GetChildNodes(), own, content, 0, 0);
+}
+
+bool CMlMathML::FindTableEdges(const CMlXMLNode& enclose, TableEdges& edges) {
+    const std::vector<CMlXMLNode> inner = GetElements(enclose.GetChildNodes(), 0);
+    if (inner.size() != 1 || inner.front().GetNodeName() != "mtable") {
+        return false;
+    }
+    const CMlXMLNode& table = inner.front();
+    // KaTeX names the sides turned: its "left" and "right" are the rules above and below the rows, its "top" and
+    // "bottom" the rules beside the columns. Its tables say their row spacing in ems and no frame; MathJax's say a
+    // frame.
+    const std::string spacing = table.GetAttribute("rowspacing");
+    const bool turned = !table.HasAttribute("frame") && spacing.size() > 2 && spacing.ends_with("em");
+    bool any = false;
+    for (const std::string& word : SplitWords(enclose.GetAttribute("notation"))) {
+        if (word == (turned ? "left" : "top")) {
+            edges.Top = true;
+        } else if (word == (turned ? "right" : "bottom")) {
+            edges.Bottom = true;
+        } else if (word != "left" && word != "right" && word != "top" && word != "bottom") {
+            return false;  // another notation: the enclosure is drawn as it says
+        }
+        // The rules beside the columns are dropped, as the LaTeX paste of such an array drops them.
+        any = true;
+    }
+    return any;
 }
 
 bool CMlMathML::LengthInPoints(std::string_view text, double size, double& points) {

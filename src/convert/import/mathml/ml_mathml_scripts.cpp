@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "convert/import/latex/ml_latex_text.h"
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_arrow.h"
@@ -19,6 +20,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 #include "convert/tree/ml_wideaccent.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -80,6 +82,47 @@ const DictionaryAccent* FindDictionaryAccent(uint32_t code, bool under) {
     }
     return nullptr;
 }
+
+constexpr uint32_t kCombiningRightArrow = 0x20D7;
+constexpr uint32_t kRightArrow = 0x2192;
+
+// The accent a text of points over a base stands for (KaTeX's "\\dddot" and "\\ddddot" write their dots as an
+// "mtext" of full stops): the combining three or four dots above; 0 for any other script.
+uint32_t DotsAccent(const CMlXMLNode& script) {
+    CMlXMLNode node = script;
+    for (int depth = 0; depth < 8; ++depth) {
+        const std::string name = node.GetNodeName();
+        if (name == "mtext" || name == "mo" || name == "mi") {
+            break;
+        }
+        if (name != "mrow" && name != "mstyle" && name != "mpadded") {
+            return 0;
+        }
+        const std::vector<CMlXMLNode> inner = CMlMathML::GetElements(node.GetChildNodes(), 0);
+        if (inner.size() != 1) {
+            return 0;
+        }
+        node = inner.front();
+    }
+    const std::string name = node.GetNodeName();
+    if (name != "mtext" && name != "mo" && name != "mi") {
+        return 0;
+    }
+    const CMlXMLNodeList children = node.GetChildNodes();
+    std::string text;
+    for (uint32_t i = 0; i < children.GetLength(); ++i) {
+        const CMlXMLNode child = children.Item(i);
+        if (child.GetNodeType() != CMlXMLNode::kTextNode) {
+            return 0;
+        }
+        text += child.GetNodeValueUtf8();
+    }
+    text = CMlMathML::TrimText(text);
+    return text == "..." ? 0x20DB : text == "...." ? 0x20DC : 0;
+}
+
+// The ring operator as a lone superscript (every program's "^\\circ") is the degree sign.
+constexpr uint32_t kRingOperator = 0x2218;
 
 }  // namespace
 
@@ -202,6 +245,12 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& style, C
     }
     // A prime as the superscript is an accent right of the base. Only a lone superscript: with a subscript as
     // well the second script would be lost.
+    if (superscript && !subscript && script.Leaves == 1 && script.Code == kRingOperator && script.Elements == 0) {
+        // The ring operator as the lone superscript ("^\\circ") is the degree sign after the base, as the LaTeX
+        // paste gives it.
+        return ReadNode(base.Node, own, target, nullptr, nullptr, 0) &&
+               CreateSymbol(MlLatexFindSymbolByKey("\\degree"), own, target, "\\degree");
+    }
     if (superscript && !subscript && script.Leaves == 1) {
         if (const int32_t accentCode = MlGetPrimeAccentCode(script.Code, platform, version); accentCode != -1) {
             auto* accent = Append<CMlAccent>(kReadMScript, &style, target, 1, accentCode, base.Leaves > 1 ? 50 : -1);
@@ -349,10 +398,16 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         if (arrow != -1 && notAccent) {
             return appendScript();
         }
+        // The combining arrow as an accent that does not stretch (KaTeX's \\vec) is the vector accent too; the
+        // arrow itself as an accent is the window's own arrow over its base.
         const bool vector = over && mark.GetNodeName() == "mo" &&
                             (mark.GetAttribute("stretchy") == "false" ||
-                             (markAccent == "true" && accentAttribute != "true"));
-        if (const int32_t accentCode = vector ? MlGetAccentCode(script.Code, platform, version) : -1;
+                             (markAccent == "true" && accentAttribute != "true") ||
+                             (script.Code == kCombiningRightArrow && accentAttribute == "true" &&
+                              mark.GetAttribute("stretchy") != "true"));
+        // The combining right arrow above is the right arrow's accent.
+        const uint32_t vectorCode = script.Code == kCombiningRightArrow ? kRightArrow : script.Code;
+        if (const int32_t accentCode = vector ? MlGetAccentCode(vectorCode, platform, version) : -1;
             arrow != -1 && accentCode != -1) {
             return appendAccent(accentCode);
         }
@@ -403,10 +458,18 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
             }
         }
     }
+    const uint32_t dots = script.Leaves == 1 ? DotsAccent(script.Node) : 0;
     if (script.Leaves == 1 && (base.Leaves <= 1 || IsLateMacTarget())) {
-        if (const int32_t accentCode = MlGetAccentCode(script.Code, platform, version); accentCode != -1) {
+        if (const int32_t accentCode = MlGetAccentCode(dots != 0 ? dots : script.Code, platform, version);
+            accentCode != -1) {
             return appendAccent(accentCode);
         }
+    }
+    if (const int32_t sign = dots != 0 ? MlFindSymbolByUnicode(dots) : -1; sign != -1) {
+        // Dots no accent stands for: their sign over the base, as the LaTeX paste sets "\\ddddot".
+        auto* element = Append<CMlScript>(kReadMUnderOver, &own, target, 23);
+        return element != nullptr && readBase(base, element->GetBase()) &&
+               CreateSymbol(sign, own, element->GetUpper(), CodeDetail(dots));
     }
     return appendScript();
 }

@@ -37,8 +37,15 @@ bool IsRow(const std::string& name) { return name == "mtr" || name == "mlabeledt
 // math element.
 bool IsWholeEquation(const CMlXMLNode& table) {
     const CMlXMLNode parent = table.GetParentNode();
-    if (parent.IsNull() || CMlMathML::CountElements(parent.GetChildNodes(), 0) != 1) {
+    if (parent.IsNull()) {
         return false;
+    }
+    // The annotations beside it in a "semantics" element are no part of the equation.
+    for (const CMlXMLNode& sibling : CMlMathML::GetElements(parent.GetChildNodes(), 0)) {
+        const std::string name = sibling.GetNodeName();
+        if (!sibling.IsSameNode(table) && name != "annotation" && name != "annotation-xml") {
+            return false;
+        }
     }
     for (CMlXMLNode node = parent; !node.IsNull() && node.GetNodeType() == CMlXMLNode::kElementNode;
          node = node.GetParentNode()) {
@@ -46,7 +53,10 @@ bool IsWholeEquation(const CMlXMLNode& table) {
         if (name == "math" || name == "mathml") {
             return true;
         }
-        if (name != "mstyle" && name != "mrow" && name != "semantics") {
+        // An enclosure that only rules the table's sides is no element of its own either.
+        CMlMathML::TableEdges edges;
+        if (name != "mstyle" && name != "mrow" && name != "semantics" &&
+            !(name == "menclose" && CMlMathML::FindTableEdges(node, edges))) {
             return false;
         }
     }
@@ -72,6 +82,11 @@ std::vector<std::string> CMlMathML::SplitWords(const std::string& text) {
 }
 
 bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    // Rules along the table's edges that an enclosure around it drew: the one above the first row and the one
+    // below the last stand between an empty row and the table, as a LaTeX array with "\\hline" after its last
+    // row has them.
+    const TableEdges edges = tableEdges_;
+    tableEdges_ = TableEdges{};
     const std::vector<std::string> tableRowAlign = SplitWords(node.GetAttribute("rowalign"));
     const std::vector<std::string> tableColumnAlign = SplitWords(node.GetAttribute("columnalign"));
     const std::vector<std::string> rowLines = SplitWords(node.GetAttribute("rowlines"));
@@ -112,9 +127,17 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
     };
     const int32_t rowAlign = RowAlignCode(WordAt(tableWords("rowalign", tableRowAlign), 0));
     const int32_t columnAlign = ColumnAlignCode(WordAt(tableWords("columnalign", tableColumnAlign), 0));
-    const auto rowCount = static_cast<int32_t>(rows.size());
+    const int32_t above = edges.Top && columns > 0 ? 1 : 0;
+    const int32_t below = edges.Bottom && columns > 0 ? 1 : 0;
+    const auto rowCount = static_cast<int32_t>(rows.size()) + above + below;
+    // A multi-line equation has no rules: a ruled table is a matrix where one can hold it.
+    const auto draws = [](const std::vector<std::string>& words) {
+        return std::any_of(words.begin(), words.end(), [](const std::string& word) { return DrawsLine(word) != 0; });
+    };
+    const bool ruled = draws(rowLines) || draws(columnLines) || above + below > 0;
 
-    if (columns == 1 && rowCount > 1 && !labelled && IsWholeEquation(node)) {
+    if (columns == 1 && rowCount > 1 && !labelled && IsWholeEquation(node) &&
+        (!ruled || rowCount > kMaxMatrixSize)) {
         // A multi-line equation: the first element of every "mtr" is a line.
         std::unique_ptr<CMlMultiLine> made = CMlMultiLine::Create(columnAlign, rowAlign, rowCount);
         if (made == nullptr) {
@@ -183,7 +206,14 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
         return false;
     }
 
-    int32_t r = 0;
+    // The edge rules: below the empty first row, and below the table's last row, across every column.
+    for (int32_t c = 0; c < columns; ++c) {
+        if (above != 0) {
+            const MlCellFormat format = matrix->GetFormat(0, c);
+            matrix->SetLine(0, c, format.HorizontalAlign, format.VerticalAlign, 1, format.LineRight);
+        }
+    }
+    int32_t r = above;
     for (const CMlXMLNode& row : rows) {
         if (!IsRow(row.GetNodeName())) {
             continue;
@@ -193,9 +223,10 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
         const std::vector<std::string> rowAlignWords = ownRowAlign.empty() ? tableRowAlign : SplitWords(ownRowAlign);
         const std::vector<std::string> columnAlignWords =
             ownColumnAlign.empty() ? tableColumnAlign : SplitWords(ownColumnAlign);
-        const auto at = static_cast<size_t>(r);
+        const auto at = static_cast<size_t>(r - above);
         const int32_t rowCode = RowAlignCode(WordAt(rowAlignWords, at));
-        const uint8_t lineBelow = DrawsLine(WordAt(rowLines, at));
+        const bool lastRow = &row == &rows.back();
+        const uint8_t lineBelow = below != 0 && lastRow ? 1 : DrawsLine(WordAt(rowLines, at));
         const std::vector<CMlXMLNode> cells = GetElements(row.GetChildNodes(), 0);
         int32_t c = 0;
         for (size_t i = 0; i < cells.size() && c < columns + (labelled && i == 0 ? 1 : 0); ++i) {

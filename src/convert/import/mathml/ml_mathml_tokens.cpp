@@ -46,6 +46,20 @@ std::string BlanksAsSpaces(std::string text) {
     return out;
 }
 
+// The invisible separator, which KaTeX writes after a space character to make it negative.
+constexpr uint32_t kInvisibleSeparator = 0x2063;
+
+// The width of a space character of mathematics in eighteenths of an em (0 for any other character).
+double SpaceEighteenths(uint32_t code) {
+    switch (code) {
+    case 0x200A: return 1.0;  // hair space
+    case 0x2009: return 3.0;  // thin space
+    case 0x2005:              // four-per-em space
+    case 0x205F: return 4.0;  // medium mathematical space
+    default: return 0.0;
+    }
+}
+
 bool IsAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 
@@ -70,16 +84,40 @@ constexpr int32_t kDoubleStruck = 33;
 constexpr int32_t kScript = 34;
 constexpr int32_t kFraktur = 35;
 
-// A text that starts with a capital letter takes the alphabet style its "mathvariant" names.
-void ApplyLetterVariant(CMlAttribute& style, char first, const std::string& variant) {
-    if (first < 'A' || first > 'Z') {
+constexpr int32_t kSansSerif = 36;
+constexpr int32_t kTypewriter = 37;
+
+// The alphabet style a "mathvariant" names (its bold and italic forms too: the flags come from the same value),
+// or -1.
+int32_t AlphabetOfVariant(const std::string& variant) {
+    static constexpr struct {
+        const char* Variant;
+        int32_t Index;
+    } kVariants[] = {
+        {"double-struck", kDoubleStruck},   {"script", kScript},
+        {"bold-script", kScript},           {"fraktur", kFraktur},
+        {"bold-fraktur", kFraktur},         {"sans-serif", kSansSerif},
+        {"bold-sans-serif", kSansSerif},    {"sans-serif-italic", kSansSerif},
+        {"sans-serif-bold-italic", kSansSerif}, {"monospace", kTypewriter},
+    };
+    for (const auto& row : kVariants) {
+        if (variant == row.Variant) {
+            return row.Index;
+        }
+    }
+    return -1;
+}
+
+// A text that starts with a letter or a digit takes the alphabet style its "mathvariant" names. Targets without
+// the alphabet styles know only the double-struck, script and fraktur capitals.
+void ApplyLetterVariant(CMlAttribute& style, char first, const std::string& variant, bool alphabets) {
+    const bool capital = first >= 'A' && first <= 'Z';
+    if (!capital && !(alphabets && (IsAsciiLetter(static_cast<unsigned char>(first)) ||
+                                    IsAsciiDigit(static_cast<unsigned char>(first))))) {
         return;
     }
-    const int32_t index = variant == "double-struck" ? kDoubleStruck
-                          : variant == "script"      ? kScript
-                          : variant == "fraktur"     ? kFraktur
-                                                     : -1;
-    if (index != -1) {
+    const int32_t index = AlphabetOfVariant(variant);
+    if (index != -1 && (alphabets || (index <= kFraktur && variant.find('-') == std::string::npos))) {
         style.StyleIndex = index;
         style.Set = 1;
     }
@@ -405,7 +443,12 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     operatorForm_ = node.GetNodeName() == "mo" ? FormOfOperator(node) : OperatorForm::kAnyForm;
     sizeInScript_ = own.Size > 0.0 && (node.HasAttribute("mathsize") || node.HasAttribute("fontsize")) &&
                     ScriptLevelOf(node) > 0;
-    const bool read = ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
+    // Plain tokens in rows inside the token (KaTeX's "mo" around the letters of "mod", or around the "mo" of a
+    // relation) are that text of this token, as other programs write it.
+    std::string joined;
+    const bool read = JoinedTokenText(node, joined, 0)
+                          ? ReadTokenString(joined, own, target, next, consumed, node.GetAttribute("mathvariant"))
+                          : ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
     operatorForm_ = outerForm;
     sizeInScript_ = outerSize;
     return read;
@@ -474,6 +517,20 @@ bool CMlMathML::ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style,
             if (!ReadEntityReference(child, style, target, offered, consumed, mathVariant)) {
                 return false;
             }
+        } else if (type == CMlXMLNode::kElementNode) {
+            // A token that holds elements (KaTeX's "mi" around an "mover", its "mo" around a text) holds a row of
+            // them: each is read as it stands, mathematics again inside a text.
+            found = true;
+            const bool outerText = readingText_;
+            const OperatorForm outerForm = operatorForm_;
+            readingText_ = false;
+            operatorForm_ = OperatorForm::kAnyForm;
+            const bool read = ReadNode(child, style, target, nullptr, nullptr, 0);
+            readingText_ = outerText;
+            operatorForm_ = outerForm;
+            if (!read) {
+                return false;
+            }
         }
     }
     return true;
@@ -503,9 +560,41 @@ bool CMlMathML::ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& 
 
 bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                              const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
+    return ReadTokenString(node.GetNodeValueUtf8(), style, target, next, consumed, mathVariant);
+}
+
+bool CMlMathML::JoinedTokenText(const CMlXMLNode& node, std::string& text, int32_t depth) {
+    const CMlXMLNodeList children = node.GetChildNodes();
+    bool element = false;
+    for (uint32_t i = 0; i < children.GetLength(); ++i) {
+        const CMlXMLNode child = children.Item(i);
+        const int32_t type = child.GetNodeType();
+        if (type == CMlXMLNode::kTextNode) {
+            text += child.GetNodeValueUtf8();
+            continue;
+        }
+        if (type != CMlXMLNode::kElementNode) {
+            return false;  // an entity or anything else: the token is read as it stands
+        }
+        const std::string name = child.GetNodeName();
+        const std::string variant = child.GetAttribute("mathvariant");
+        // Only tokens and rows of no style of their own: what a style or another element says would be lost.
+        if ((name != "mi" && name != "mn" && name != "mo" && name != "mrow") ||
+            (!variant.empty() && variant != "normal") || child.HasAttribute("mathcolor") ||
+            child.HasAttribute("mathsize") || child.HasAttribute("color") || child.HasAttribute("fontsize") ||
+            depth >= 8 || !JoinedTokenText(child, text, depth + 1)) {
+            return false;
+        }
+        element = true;
+    }
+    return depth > 0 || element;
+}
+
+bool CMlMathML::ReadTokenString(const std::string& value, const CMlAttribute& style, CMlTemplate* target,
+                                const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
     // White space in a token is a blank as MathML has it: a tab or a line end between characters is one blank of
     // the text, never a control character of it.
-    const std::string text = BlanksAsSpaces(node.GetNodeValueUtf8());
+    const std::string text = BlanksAsSpaces(value);
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
@@ -523,10 +612,23 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
     if (readingText_ && !sign()) {
         // A text of nothing but the spaces of mathematics (KaTeX writes its thin and thick spaces so) is those
         // spaces of the equation, not characters of a word.
+        // A space character followed by the invisible separator is that space taken back (KaTeX's "\\!"): the
+        // negative space nearest to its width.
         std::vector<int32_t> spaces;
         for (size_t pos = 0; pos < text.size();) {
             const uint32_t code = NextUtf8(text, pos);
             int32_t kind = -1;
+            size_t after = pos;
+            const double eighteenths = SpaceEighteenths(code);
+            if (eighteenths > 0.0 && after < text.size() && NextUtf8(text, after) == kInvisibleSeparator) {
+                const double size = SizeThatApplies(style, nullptr);
+                kind = CMlSpace::FindNearestSpace(-eighteenths / 18.0 * size, size, platform, version);
+                if (kind != -1) {
+                    spaces.push_back(kind);
+                    pos = after;
+                    continue;
+                }
+            }
             if (code >= 0x2000 && code <= 0x200B && MlGetSpaceCode(code, platform, version, kind)) {
                 spaces.push_back(kind);
             } else if (code < 0x2061 || code > 0x2064) {  // the invisible operators stand beside them
@@ -547,7 +649,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
             return true;
         }
         CMlAttribute own = style;
-        ApplyLetterVariant(own, trimmed[0], mathVariant);
+        ApplyLetterVariant(own, trimmed[0], mathVariant, HasAlphabetStyles());
         return CreateCharacter(trimmed, 0, own, target);
     }
 
@@ -570,7 +672,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
         const std::string utf8 = text.substr(at, pos - at);
         if (original <= 126) {
             CMlAttribute own = style;
-            ApplyLetterVariant(own, utf8[0], mathVariant);
+            ApplyLetterVariant(own, utf8[0], mathVariant, HasAlphabetStyles());
             if (!CreateCharacter(utf8, 0, own, target)) {
                 return false;
             }
@@ -743,7 +845,12 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& style, CM
     } else if (own.StyleIndex != kMlTextStyleId) {
         const int32_t flags = own.StyleFlags;
         const double size = own.Size;
+        // A letter of an alphabet style keeps it: no default gives it (nor the sans-serif and typewriter ones).
+        const bool alphabet = own.Set == 1 && (own.StyleIndex == kSansSerif || own.StyleIndex == kTypewriter);
         LeaveToDefault(own, standard);
+        if (alphabet) {
+            own.Set = 1;
+        }
         if (sizeInScript_ && size > 0.0) {
             own.Set = 1;
             own.Size = size;
