@@ -25,7 +25,7 @@ TEST_F(AccentTest, UpperBarAsCommandAndAsTemplate) {
     EXPECT_EQ(Qxf(*Make(2, 2, 49)), "\\T(49){\\B{\\C(x)}\\A(2,2)}");
     const auto [xml, ok] = MathML(*bar);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(xml.rfind("<math><mover><mi>x</mi>", 0), 0u) << xml;
+    EXPECT_EQ(xml.rfind("<math><mover accent=\"true\"><mi>x</mi>", 0), 0u) << xml;
     EXPECT_NE(xml.find("<mo accent=\"true\">&amp;"), std::string::npos) << xml;
     EXPECT_EQ(WarningCount(), 0u);
 }
@@ -36,7 +36,7 @@ TEST_F(AccentTest, MarkWithoutEntityBecomesAQuestionMark) {
     options.WarningComment = 1;
     const auto [xml, ok] = MathML(*unknown, options);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(xml, "<math><!--The Accent is not supported. Converted to '?' : 0--><mover><mi>x</mi>"
+    EXPECT_EQ(xml, "<math><!--The Accent is not supported. Converted to '?' : 0--><mover accent=\"true\"><mi>x</mi>"
                    "<mo accent=\"true\">&amp;#x003F;</mo></mover></math>");
     EXPECT_EQ(Warnings(), "The Accent is not supported. Converted to '?' : 0\n");
     ClearReports();
@@ -50,7 +50,7 @@ TEST_F(AccentTest, MathMLLayoutByPosition) {
     EXPECT_EQ(left.rfind("<math><mmultiscripts><mi>x</mi><mprescripts/><none/><mo accent=\"true\">", 0), 0u) << left;
     EXPECT_EQ(MathML(*Make(1, 5)).first.rfind("<math><msup><mi>x</mi><mo acc", 0), 0u) << MathML(*Make(1, 5)).first;
     // A prime over the row has no text form, but MathML writes it.
-    EXPECT_EQ(MathML(*Make(2, 5)).first.rfind("<math><mover><mi>x</mi><mo acc", 0), 0u) << MathML(*Make(2, 5)).first;
+    EXPECT_EQ(MathML(*Make(2, 5)).first.rfind("<math><mover accent=\"true\"><mi>x</mi><mo acc", 0), 0u) << MathML(*Make(2, 5)).first;
     EXPECT_EQ(MathML(*Make(3, 2)).first, "<math/>");
 }
 

@@ -36,7 +36,7 @@ TEST_F(FenceTest, ParenthesesInEveryNotation) {
     EXPECT_EQ(Qxf(*f), "\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}");
     const auto [xml, ok] = MathML(*f);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(xml, "<math><mfenced close=\")\" open=\"(\"><mi>x</mi></mfenced></math>");
+    EXPECT_EQ(xml, "<math><mrow><mo fence=\"true\" form=\"prefix\" stretchy=\"true\">(</mo><mi>x</mi><mo fence=\"true\" form=\"postfix\" stretchy=\"true\">)</mo></mrow></math>");
     EXPECT_EQ(Latex(*f), "\\left({x}\\right)");
     EXPECT_EQ(Speech(*f), "open left parenthesis x right parenthesis,");
     EXPECT_EQ(Speech(*f, 1, 1), "open left-parenthesis x right-parenthesis close");
@@ -55,7 +55,7 @@ TEST_F(FenceTest, OneSidedFencesUseEachNotationsPlaceholder) {
     EXPECT_EQ(Wolfram(*open), "[ x  ");
     EXPECT_EQ(Speech(*open), "open left bracket x,");
     EXPECT_EQ(MathML(*open).first,
-              "<math><mfenced close=\"\" open=\"[\"><mi mathvariant=\"italic\">x</mi></mfenced></math>");
+              "<math><mrow><mo fence=\"true\" form=\"prefix\" stretchy=\"true\">[</mo><mi mathvariant=\"italic\">x</mi></mrow></math>");
 
     CMlFence* close = Make(2, -1, 8);
     EXPECT_EQ(Qxf(*close), "\\T(2,3){\\B{\\C(x)}\\V(8)}");
@@ -67,7 +67,7 @@ TEST_F(FenceTest, OneSidedFencesUseEachNotationsPlaceholder) {
     EXPECT_EQ(Qxf(*none), "");
     EXPECT_EQ(Latex(*none), "\\left.{x}\\right.");
     EXPECT_EQ(Ascii(*none), "{: \"x\" :}");
-    EXPECT_EQ(MathML(*none).first, "<math><mfenced close=\"\" open=\"\"><mi>x</mi></mfenced></math>");
+    EXPECT_EQ(MathML(*none).first, "<math><mrow><mi>x</mi></mrow></math>");
 }
 
 TEST_F(FenceTest, DelimiterTables) {
@@ -172,8 +172,7 @@ TEST_F(FenceTest, MiddleFence) {
     EXPECT_EQ(Qxf(*bar), "\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}");
     const auto [xml, ok] = MathML(*bar);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(xml, "<math><mfenced close=\"\" open=\"\" separators=\"&amp;#x7c;\"><mi>a</mi><mi>b</mi>"
-                   "</mfenced></math>");
+    EXPECT_EQ(xml, "<math><mrow><mi>a</mi><mo fence=\"true\" form=\"infix\" stretchy=\"true\">&amp;#x7c;</mo><mi>b</mi></mrow></math>");
     EXPECT_EQ(Ascii(*MakeMid(22, true)), " a | b ");
     EXPECT_EQ(Latex(*MakeMid(24)), "{a}\\Vert{b}");
     EXPECT_EQ(Latex(*MakeMid(57)), "{a}{b}");
@@ -196,7 +195,7 @@ TEST_F(FenceTest, MiddleSeparatorWithoutEntityStaysWellFormed) {
     CMlMid* m = MakeMid(0);
     const auto [xml, ok] = MathML(*m);
     EXPECT_TRUE(ok);
-    EXPECT_NE(xml.find("separators=\"&amp;#x003F;\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("stretchy=\"true\">&amp;#x003F;</mo>"), std::string::npos) << xml;
     EXPECT_TRUE(WellFormed(CleanedUp(xml))) << xml;
     EXPECT_EQ(Warnings(), "The Equation was not converted : mid\n");
 }

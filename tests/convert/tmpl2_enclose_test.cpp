@@ -19,20 +19,20 @@ TEST_F(WideAccentTest, HatAndTriangle) {
     const std::string accentOpen =
         "<mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">";
     CMlWide* hat = Make(523);
-    EXPECT_EQ(MathMLText(*hat, 0), "<math><mover><mi>x</mi>" + accentOpen + "&amp;#x2227;</mo></mstyle></mover></math>");
-    EXPECT_EQ(MathMLText(*hat, 1), "<math><mover><mi>x</mi>" + accentOpen + "&and;</mo></mstyle></mover></math>");
-    EXPECT_EQ(MathMLText(*hat, 2), "<math><mover><mi>x</mi>" + accentOpen + "&and;</mo></mstyle></mover></math>");
+    EXPECT_EQ(MathMLText(*hat, 0), "<math><mover accent=\"true\"><mi>x</mi>" + accentOpen + "&amp;#x2227;</mo></mstyle></mover></math>");
+    EXPECT_EQ(MathMLText(*hat, 1), "<math><mover accent=\"true\"><mi>x</mi>" + accentOpen + "&and;</mo></mstyle></mover></math>");
+    EXPECT_EQ(MathMLText(*hat, 2), "<math><mover accent=\"true\"><mi>x</mi>" + accentOpen + "&and;</mo></mstyle></mover></math>");
     EXPECT_EQ(hat->GenerateLatex(Latex(0)), "\\widehat{x}");
     EXPECT_EQ(hat->GenerateQxf({}), "\\T(53){\\B{\\C(x)}\\VS(523)}");
 
     CMlWide* triangle = Make(525);
-    EXPECT_EQ(MathMLText(*triangle, 1), "<math><mover><mi>x</mi>" + accentOpen + "&xutri;</mo></mstyle></mover></math>");
+    EXPECT_EQ(MathMLText(*triangle, 1), "<math><mover accent=\"true\"><mi>x</mi>" + accentOpen + "&xutri;</mo></mstyle></mover></math>");
     EXPECT_EQ(triangle->GenerateLatex(Latex(2)), "\\stackrel\\bigtriangleup{x}");
     EXPECT_EQ(TakeWarnings(), "");
 
     // Two characters under the accent stand in a row.
     Fill(hat->contentBox, "y");
-    EXPECT_NE(MathMLText(*hat, 2).find("<mover><mrow><mi>x</mi><mi>y</mi></mrow>"), std::string::npos);
+    EXPECT_NE(MathMLText(*hat, 2).find("<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow>"), std::string::npos);
 }
 
 // The other text notations have no wide accent: it is named in a warning and the content written alone.

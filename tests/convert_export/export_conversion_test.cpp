@@ -346,7 +346,7 @@ TEST_F(ExportTest, MathMLPrefixFormatAndAnnotations) {
     std::string out;
     ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "a&b", "\\frac<1>"));
     EXPECT_EQ(out,
-              "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:semantics><m:mstyle><m:mi>x</m:mi>"
+              "<m:math display=\"block\" xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:semantics><m:mstyle><m:mi>x</m:mi>"
               "</m:mstyle><m:annotation encoding=\"Quintalex\">a&amp;b</m:annotation>"
               "<m:annotation encoding=\"TeX\">\\frac&lt;1&gt;</m:annotation></m:semantics></m:math>");
     options.HTMLHeader = 1;
@@ -360,13 +360,14 @@ TEST_F(ExportTest, MathMLPrefixFormatAndAnnotations) {
     options.HTMLHeader = 1;
     options.ScriptAddress = "file:///x/mml-chtml.js?a&b";
     ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "", ""));
-    EXPECT_NE(out.find("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<math xmlns=\"http://www.w3.org/1998/Math/MathML\" display=\"block\"><semantics>"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("src=\"file:///x/mml-chtml.js?a&amp;b\""), std::string::npos) << out;
     // Other formats declare no namespace.
     options = ExportMathMLOptions();
     options.Format = 0;
     ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "a&b", ""));
-    EXPECT_EQ(out, "<math><semantics><mstyle><mi>x</mi></mstyle><annotation encoding=\"Quintalex\">a&amp;b"
+    EXPECT_EQ(out, "<math display=\"block\"><semantics><mstyle><mi>x</mi></mstyle><annotation encoding=\"Quintalex\">a&amp;b"
                    "</annotation></semantics></math>");
 }
 

@@ -51,9 +51,9 @@ inline MlMathSpeechOptions ExportSpeechOptions() {
     return o;
 }
 
-// M(...) of the table: the bare math element around one mstyle.
+// M(...) of the table: the bare math element, a displayed formula, around one mstyle.
 inline std::string ExportMathWrap(const std::string& inner) {
-    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mstyle>" + inner +
+    return "<math display=\"block\" xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mstyle>" + inner +
            "</mstyle></semantics></math>";
 }
 

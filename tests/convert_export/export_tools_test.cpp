@@ -105,11 +105,12 @@ TEST_F(ExportToolTest, PandocReadsEveryEquationAsMath) {
         const std::string file = WriteFile("out.html", "<p>" + mathml + "</p>");
         const ToolResult read = Run({"pandoc", "-f", "html", "-t", "native", file});
         EXPECT_EQ(read.Exit, 0) << read.Output;
-        EXPECT_NE(read.Output.find("Math InlineMath"), std::string::npos) << read.Output;
+        // Every formula is displayed, as the window sets it.
+        EXPECT_NE(read.Output.find("Math DisplayMath"), std::string::npos) << read.Output;
         EXPECT_EQ(read.Output.find("Span"), std::string::npos) << read.Output;
         for (const auto& [number, latex] : latexOf) {
             if (number == row->Number) {
-                EXPECT_NE(read.Output.find("Math InlineMath " + latex), std::string::npos) << read.Output;
+                EXPECT_NE(read.Output.find("Math DisplayMath " + latex), std::string::npos) << read.Output;
             }
         }
     }

@@ -32,7 +32,7 @@ struct OtherProgramCase {
 // One equation of each template family, and the rich one.
 const OtherProgramCase kOtherProgramCases[] = {
     {"\\alpha+\\int_{0}^{1}\\frac{x^{2}}{\\sqrt{y}}dx=\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}+\\sum_{i=1}^{n}i",
-     "mi:\xCE\xB1 mo:+ mo:\xE2\x88\xAB mn:0 mn:1 mi:x mn:2 mi:y mi:d mi:x mo:= mi:a mi:b mi:c mi:d mo:+ "
+     "mi:\xCE\xB1 mo:+ mo:\xE2\x88\xAB mn:0 mn:1 mi:x mn:2 mi:y mi:d mi:x mo:= mo:( mi:a mi:b mi:c mi:d mo:) mo:+ "
      "mo:\xE2\x88\x91 mi:i mo:= mn:1 mi:n mi:i",
      ""},
     {"a+b=c", "mi:a mo:+ mi:b mo:= mi:c", "a+b=c"},
@@ -51,7 +51,7 @@ const OtherProgramCase kOtherProgramCases[] = {
     {"\\ln\\tan x", "mi:ln mi:tan mi:x", "\\ln\\tan x"},
     {"{}_2F_1(a)", "mi:F mn:1 mn:2 mo:( mi:a mo:)", "{}_2F_1(a)"},
     {"\\text{non-residue}", "mtext:non-residue", "\\text{non-residue}"},
-    {"\\hat{\\sum}", "mo:\xE2\x88\x91 mo:\xCC\x82", ""},
+    {"\\hat{\\sum}", "mo:\xE2\x88\x91 mo:^", ""},
     {"f'(x)", "", "f'(x)"},
     {"^3", "mn:3", "{}^{3}"},
     // Primes written as TeX writes them, the label of a brace, and a word in italic.

@@ -25,9 +25,9 @@ inline const LatexExample kLatexExamples[] = {
      "\\S(378)\\T(11, 0){\\B{\\C(2)}\\V(0)}\\S(378)\\T(6){\\B{\\C(x)}\\B{\\C(1)}\\V(23)}}",
      "mn:1 mn:2 mo:&#x2b; mn:1 mn:2 mo:&#x2b; mn:2 mo:&#x2b; mn:1 mi:x"},
     {"x^\\alpha+\\hat a", "\\B{\\C(x)\\T(17){\\B{\\S[,,,,,,,0,,](57)}}\\S(378)\\A(2,12){\\C(a)}}",
-     "mi:x mi:&#x3b1; mo:&#x2b; mi:a mo:&#x302;"},
+     "mi:x mi:&#x3b1; mo:&#x2b; mi:a mo:&#x5e;"},
     // Nothing lost.
-    {"\\left\\lbrack x \\right\\rbrack", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", "mi:x"},
+    {"\\left\\lbrack x \\right\\rbrack", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", "mo:[ mi:x mo:]"},
     {"\\text{for $a$ and $b$}",
      "\\B{\\C[,,,7,,,,,,](f)\\C[,,,7,,,,,,](o)\\C[,,,7,,,,,,](r)\\SP(12)\\C(a)\\SP(12)\\C[,,,7,,,,,,](a)"
      "\\C[,,,7,,,,,,](n)\\C[,,,7,,,,,,](d)\\SP(12)\\C(b)}",
@@ -66,12 +66,12 @@ inline const LatexExample kLatexExamples[] = {
      "\\B{\\T(49){\\B{\\C(a)\\C(b)}\\A(2,12)}\\S(378)\\T(49){\\B{\\C(x)\\S(378)\\C(1)}"
      "\\A(2,3)}\\S(378)\\T(49){\\B{\\S[,,,,,,,0,,](57)\\S[,,,,,,,0,,](81)}\\A(2,4)}"
      "\\S(378)\\T(49){\\B{\\C(x)\\C(y)}\\A(2,2)}}",
-     "mi:a mi:b mo:&#x302; mo:&#x2b; mi:x mo:&#x2b; mn:1 mo:&#x2192; mo:&#x2b; mi:&#x3b1; mi:&#x3b2; mo:&#x2dc; "
+     "mi:a mi:b mo:&#x5e; mo:&#x2b; mi:x mo:&#x2b; mn:1 mo:&#x2192; mo:&#x2b; mi:&#x3b1; mi:&#x3b2; mo:&#x2dc; "
      "mo:&#x2b; mi:x mi:y mo:&#xaf;"},
     {"\\hat{a}+\\hat{\\alpha}+\\hat{abc}",
      "\\B{\\A(2,12){\\C(a)}\\S(378)\\A(2,12){\\S[,,,,,,,0,,](57)}\\S(378)"
      "\\T(49){\\B{\\C(a)\\C(b)\\C(c)}\\A(2,12)}}",
-     "mi:a mo:&#x302; mo:&#x2b; mi:&#x3b1; mo:&#x302; mo:&#x2b; mi:a mi:b mi:c mo:&#x302;"},
+     "mi:a mo:&#x5e; mo:&#x2b; mi:&#x3b1; mo:&#x5e; mo:&#x2b; mi:a mi:b mi:c mo:&#x5e;"},
     // Words that were letters.
     {"\\lvert x \\rvert+\\lVert y \\rVert+\\|+\\dots",
      "\\B{\\C[,,,,5,,,,](|)\\C(x)\\C[,,,,6,,,,](|)\\S(378)\\S[,,,,5,,,,](50)\\C(y)\\S[,,,,6,,,,](50)\\S(378)\\S(50)"
@@ -99,7 +99,7 @@ inline const LatexExample kLatexExamples[] = {
      "\\R(0,0){\\B{\\S(187)\\C(d)}}}}",
      "mi:a mo:&#x3d; mi:b mi:c mo:&#x3d; mi:d"},
     {"\\begin{rcases} a \\\\ b \\end{rcases}",
-     "\\B{\\T(2,3){\\B{\\T(47,2,1,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}\\V(8)}}", "mi:a mi:b"},
+     "\\B{\\T(2,3){\\B{\\T(47,2,1,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}\\V(8)}}", "mi:a mi:b mo:}"},
     {"\\begin{CD} A @>f>> B \\\\ @VgVV @VVhV \\\\ C @>>k> D \\end{CD}",
      "\\B{\\T(47,3,3,0,1){\\R(1,0){\\B{\\C(A)}\\B{\\C(g)\\S(177)}\\B{\\C(C)}}\\R(1,0){\\B{\\T(42){\\B{\\C(f)}"
      "\\V(30)}}\\B{}\\B{\\T(41){\\B{\\C(k)}\\V(30)}}}\\R(1,0){\\B{\\C(B)}\\B{\\S(177)"

@@ -73,18 +73,18 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
     const AccentRow rows[] = {
         // One character or symbol: the accent command.
         {"<mover accent=\"true\"><mi>x</mi><mo>&#x2D9;</mo></mover>", "\\A(2,8){\\C(x)}", "\\dot{x}",
-         "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>"},
+         "<mover accent=\"true\"><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>"},
         {"<mover accent=\"true\"><mi>&#x3B1;</mi><mo>&#xA8;</mo></mover>", "\\A(2,9){\\S(57)}", "\\ddot{\\mathit{\\alpha}}",
-         "<mover><mi>&#x3b1;</mi><mo accent=\"true\">&#xa8;</mo></mover>"},
+         "<mover accent=\"true\"><mi>&#x3b1;</mi><mo accent=\"true\">&#xa8;</mo></mover>"},
         {"<msup><mi>f</mi><mo>&#x2032;</mo></msup>", "\\A(1,5){\\C(f)}", "f'",
          "<msup><mi>f</mi><mo accent=\"true\">&#x2032;</mo></msup>"},
         // Two and three characters of one token, and of several: the accent template over a box.
         {"<mover accent=\"true\"><mi>xy</mi><mo>&#x2D9;</mo></mover>", "\\T(49){\\B{\\C(xy)}\\A(2,8)}",
-         "\\dot{xy}", "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>", "dot( xy )"},
+         "\\dot{xy}", "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>", "dot( xy )"},
         {"<mover accent=\"true\"><mi>abc</mi><mo>&#xA8;</mo></mover>", "\\T(49){\\B{\\C(abc)}\\A(2,9)}",
-         "\\ddot{abc}", "<mover><mrow><mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo accent=\"true\">&#xa8;</mo></mover>"},
+         "\\ddot{abc}", "<mover accent=\"true\"><mrow><mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo accent=\"true\">&#xa8;</mo></mover>"},
         {"<mover accent=\"true\"><mi>&#x3B1;&#x3B2;</mi><mo>&#x2D9;</mo></mover>", "\\T(49){\\B{\\S(57",
-         "\\dot{\\mathit{\\alpha}\\mathit{\\beta}}", "<mover><mrow><mi>&#x3b1;</mi><mi>&#x3b2;</mi></mrow><mo accent=\"true\">"},
+         "\\dot{\\mathit{\\alpha}\\mathit{\\beta}}", "<mover accent=\"true\"><mrow><mi>&#x3b1;</mi><mi>&#x3b2;</mi></mrow><mo accent=\"true\">"},
         {"<mover accent=\"true\"><mi>abc</mi><mo>&#x2DC;</mo></mover>", "\\T(46){\\B{\\C(abc)}\\V(41)}",
          "\\widetilde{abc}", "<mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo>"},
         {"<mover accent=\"true\"><mi>ab</mi><mo>&#x2192;</mo></mover>", "\\T(44){\\B{\\C(ab)}\\V(30)}",
@@ -123,7 +123,7 @@ TEST_F(MathMLAccents, AnEditorAccentOnOneCharacterCoversThatCharacterOnly) {
         const char* MathML;
         const char* AsciiMath;
     } rows[] = {
-        {"\\B{\\A(2,8){\\C(xy)}}", "\\dot{x}y", "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
+        {"\\B{\\A(2,8){\\C(xy)}}", "\\dot{x}y", "<mover accent=\"true\"><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
          "dot( x ) y"},
         {"\\B{\\A(1,5){\\C(xy)}}", "x'y", "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup><mi>y</mi>",
          " x ' y"},
@@ -137,7 +137,7 @@ TEST_F(MathMLAccents, AnEditorAccentOnOneCharacterCoversThatCharacterOnly) {
          "overset(\xE2\x86\xBC)( v )"},
         // Several commands in the accent's body: the first element takes the accent, the rest follows it.
         {"\\B{\\A(2,8){\\C(x)\\C(y)}}", "\\dot{x}y",
-         "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
+         "<mover accent=\"true\"><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
          "dot( x ) y"},
     };
     for (const auto& row : rows) {
@@ -153,10 +153,10 @@ TEST_F(MathMLAccents, AnEditorAccentOnOneCharacterCoversThatCharacterOnly) {
 // template; a bar and an arrow over several elements take their own templates.
 TEST_F(MathMLAccents, LatexAccentsCoverExactlyTheirArgument) {
     const AccentRow rows[] = {
-        {"\\dot{x}", "\\A(2,8){\\C(x)}", "\\dot{x}", "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>"},
+        {"\\dot{x}", "\\A(2,8){\\C(x)}", "\\dot{x}", "<mover accent=\"true\"><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>"},
         {"\\dot{x}y", "\\A(2,8){\\C(x)}\\C(y)", "\\dot{x}y", "</mover><mi>y</mi>"},
         {"\\dot{xy}", "\\T(49){\\B{\\C(x)\\C(y)}\\A(2,8)}", "\\dot{xy}",
-         "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>"},
+         "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>"},
         {"\\ddot{abc}", "\\T(49){\\B{\\C(a)\\C(b)\\C(c)}\\A(2,9)}", "\\ddot{abc}",
          "<mrow><mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo accent=\"true\">&#xa8;</mo></mover>"},
         {"\\dot{\\alpha\\beta}", "\\T(49){\\B{\\S(57", "\\dot{\\alpha\\beta}",
@@ -165,7 +165,7 @@ TEST_F(MathMLAccents, LatexAccentsCoverExactlyTheirArgument) {
          "<mrow><mi>x</mi><mo>&#x2b;</mo><mn>1</mn></mrow><mo accent=\"true\">&#x2d9;</mo></mover>"},
         // The pasted text of the report: hat, vector, tilde and bar over two or three elements.
         {"\\hat{ab}", "\\T(49){\\B{\\C(a)\\C(b)}\\A(2,12)}", "\\hat{ab}",
-         "<mrow><mi>a</mi><mi>b</mi></mrow><mo accent=\"true\">&#x302;</mo></mover>", "hat( ab )"},
+         "<mrow><mi>a</mi><mi>b</mi></mrow><mo accent=\"true\">&#x5e;</mo></mover>", "hat( ab )"},
         {"\\vec{x+1}", "\\T(49){\\B{\\C(x)\\S(378)\\C(1)}\\A(2,3)}", "\\vec{x+1}",
          "<mrow><mi>x</mi><mo>&#x2b;</mo><mn>1</mn></mrow><mo accent=\"true\" stretchy=\"false\">&#x2192;</mo></mover>",
          "vec( x + 1)"},

@@ -620,7 +620,8 @@ TEST_F(MathMLPresentation, TextAndLettersComeBackAsTheTokensTheyWere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Content);
         EXPECT_EQ(MathMLOfEditorEquation(c.Content),
-                  std::string("<math><semantics><mstyle mathsize=\"12.0pt\">") + c.Tokens + "</mstyle></semantics></math>");
+                  std::string("<math display=\"block\"><semantics><mstyle mathsize=\"12.0pt\">") + c.Tokens +
+                      "</mstyle></semantics></math>");
     }
     // A letter the code pages lack (Hebrew alef, kept as its code point) is an identifier too.
     const std::string mathml = MathMLOfEditorEquation("<mi>&#x5D0;</mi>");

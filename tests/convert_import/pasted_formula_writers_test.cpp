@@ -59,9 +59,11 @@ const PastedCase kCases[] = {
     // symbols after their base as TeX's quote marks and as an msup of the base, the double prime as U+2033.
     {"f'(x)", "\\B{\\C(f)\\S(388)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}", "", "f'\\left({x}\\right)", "", ""},
     {"f'(x)+f''(x)", "",
-     "<msup><mi>f</mi><mo accent=\"true\">&#x2032;</mo></msup><mfenced close=\")\" open=\"(\"><mi>x</mi></mfenced>"
+     "<msup><mi>f</mi><mo accent=\"true\">&#x2032;</mo></msup><mrow><mo fence=\"true\" form=\"prefix\" "
+     "stretchy=\"true\">(</mo><mi>x</mi><mo fence=\"true\" form=\"postfix\" stretchy=\"true\">)</mo></mrow>"
      "<mo>&#x2b;</mo><msup><mi>f</mi><mo accent=\"true\">&#x2033;</mo></msup>"
-     "<mfenced close=\")\" open=\"(\"><mi>x</mi></mfenced>",
+     "<mrow><mo fence=\"true\" form=\"prefix\" stretchy=\"true\">(</mo><mi>x</mi><mo fence=\"true\" "
+     "form=\"postfix\" stretchy=\"true\">)</mo></mrow>",
      "f'\\left({x}\\right)+f''\\left({x}\\right)", "", ""},
     {"Q:\\B{\\C(xf)\\S(388,388)\\S(378)\\C(1)}", "",
      "<mi>x</mi><msup><mi>f</mi><mo accent=\"true\">&#x2033;</mo></msup><mo>&#x2b;</mo><mn>1</mn>", "xf''+1", "", ""},

@@ -221,7 +221,7 @@ const BaseCase kCases[] = {
      "2 . 5 squared "},
     {"12.5x3^2", "\\B{\\C(12.5)\\C(x)\\C(3)\\T(17){\\B{\\C(2)}}}", "mn:3", "12.5x{3}^{2}", "12.5 x 3^2",
      "12.5 x 3^2", "$$12.5x3^{2}$$", "1 2 . 5 x 3 squared "},
-    {"f(x)^2", "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}", "mfenced(mi:x)",
+    {"f(x)^2", "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}", "mrow(mo:( mi:x mo:))",
      "f{\\left({x}\\right)}^{2}", " f {:( x )^2:}", " f (( x ))^2", "$$%Quintalex-TeX\nf{\\left%@sizing 3\n({x}\\right)}^{2}$$",
      "f open left parenthesis x right parenthesis, squared "},
     {"\\mathrm{Var}^2", "\\B{\\C[,,,,,0,,1,,](Var)\\T(17){\\B{\\C(2)}}}", "mtext:Var", "\\operatorname{Var}^{2}",

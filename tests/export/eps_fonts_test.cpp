@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,11 +311,12 @@ TEST_F(EpsFontsTest, GhostscriptDrawsTheSavedFileAsThePdfExport) {
         EXPECT_LT(full.find("%%BeginResource: font " + face + "\r"), full.find("/" + face + " BUZ0s"));
         EXPECT_LT(full.find("/QXDEF save def"), full.find("%%BeginResource: font " + face + "\r"));
     }
-    // The sum's face holds the one glyph shown, the sign at "/", and is far smaller than its file.
+    // The sum's face holds the one glyph shown, the sign at "/" named by its character, and is far smaller than
+    // its file.
     const std::string sum = ResourceOf(full, "QXVariable2");
     ASSERT_FALSE(sum.empty());
     EXPECT_EQ(Count(sum, " put\r"), 1u);
-    EXPECT_NE(sum.find("\rdup 47 /slash put\r"), std::string::npos);
+    EXPECT_NE(sum.find("\rdup 47 /uni2211 put\r"), std::string::npos);
     EXPECT_NE(sum.find("/CharStrings 2 dict"), std::string::npos);
     EXPECT_LT(sum.size(), FileBytes(GetProgramFontsFolder() + "QXVariable2.ttf").size() / 2);
 
@@ -348,6 +350,88 @@ TEST_F(EpsFontsTest, GhostscriptDrawsTheSavedFileAsThePdfExport) {
     EXPECT_FALSE(pdfs[0].empty());
     EXPECT_EQ(pdfs[0], pdfs[1]);
     EXPECT_EQ(testfiles::ReadFile(pdf), pdfs[0]);
+}
+
+// The words of a text, one blank between them.
+std::string Words(const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
+// The characters of a UTF-8 text but blanks, in code order: the text whatever order a reader puts its pieces in.
+std::u32string SortedCharacters(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < text.size(); ++k) {
+            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (c != ' ') {
+            out += c;
+        }
+        i += n;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The saved file through ghostscript's PDF writer (as ps2pdf, epstopdf and the EPS import of drawing programs take
+// it) reads as the equation: pdftotext gives the text of the PDF export of the same equation, the characters the
+// program's faces hold at carrier codes included, and the glyphs drawn are those of the PDF export.
+TEST_F(EpsFontsTest, PdfOfTheSavedFileReadsAsTheEquation) {
+    struct Case {
+        const char* latex;
+        const char* text;  // pdftotext's words, "" to compare the characters with the PDF export's only
+    };
+    const Case cases[] = {
+        {"a\\pm b+\\Gamma(\\beta)\\alpha\\cdot x", "a \u00b1 b + \u0393 (\u03b2) \u03b1 \u00b7 x"},
+        {"\\sum_{k=1}^{n}\\frac{\\alpha}{\\sqrt{k}}\\leq\\infty", ""},
+        {"x\\times y\\neq\\Omega\\partial\\varphi\\in\\mathbb{R}", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.latex);
+        const std::string qxf = testtools::QxfOfPastedLatex(k.latex);
+        ASSERT_FALSE(qxf.empty());
+        ASSERT_TRUE(LoadQxf(eq, qxf));
+        ASSERT_TRUE(WriteLoaded());
+        const std::string eps = dir.Write("formula.eps", full);
+        const std::string converted = (dir.Path() / "formula-eps.pdf").string();
+        const testtools::ToolResult r = dir.Run({"ps2pdf", "-dEPSCrop", eps, converted});
+        ASSERT_EQ(r.Exit, 0) << r.Output;
+        const std::string pdf = (dir.Path() / "formula.pdf").string();
+        std::string failure;
+        ASSERT_TRUE(pdf_save_equation(&eq, pdf, failure)) << failure;
+
+        std::string texts[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string out = (dir.Path() / ("text" + std::to_string(i) + ".txt")).string();
+            const testtools::ToolResult t = dir.Run({"pdftotext", "-enc", "UTF-8", i == 0 ? converted : pdf, out});
+            ASSERT_EQ(t.Exit, 0) << t.Output;
+            texts[i] = Words(testfiles::ReadFile(out));
+        }
+        // pdftotext orders the pieces of a two-dimensional formula as their places in the page stream fall.
+        EXPECT_FALSE(texts[1].empty());
+        EXPECT_TRUE(SortedCharacters(texts[0]) == SortedCharacters(texts[1])) << texts[0] << "\n" << texts[1];
+        if (k.text[0] != '\0') {
+            EXPECT_EQ(texts[0], k.text);
+        }
+
+        // Drawn as the PDF export draws it.
+        const std::string a = (dir.Path() / "eps-page").string();
+        const std::string b = (dir.Path() / "pdf-page").string();
+        for (const auto& [from, to] : {std::pair{converted, a}, std::pair{pdf, b}}) {
+            const testtools::ToolResult p = dir.Run({"pdftoppm", "-png", "-r", "288", "-singlefile", from, to});
+            ASSERT_EQ(p.Exit, 0) << p.Output;
+        }
+        const InkComparison c = CompareInk(b + ".png", a + ".png", Failures("text"), InkToleranceAtZoom(400));
+        EXPECT_TRUE(c.match) << c.message;
+    }
 }
 
 // The text with its line ends shown as line feeds.

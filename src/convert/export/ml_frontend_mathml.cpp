@@ -327,6 +327,9 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
     } else if (options.Format == 1) {
         math.SetAttribute("xmlns:m", kMlMathMLNamespace);
     }
+    // The window sets every formula as a displayed one (limits over and under large operators, fractions at full
+    // size): so does a MathML reader with a block.
+    math.SetAttribute("display", "block");
     const CMlXMLElement semantics = document.CreateElement("semantics");
     if (semantics.IsNull() || math.AppendChild(semantics).IsNull()) {
         MlReportError(MlErrParse, kLocation);

@@ -99,6 +99,14 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
     }
     CMlXMLElement element = document.CreateElement(name);
     target.AppendChild(element);
+    // MathML Core sets the mark close over the base, at the base's size, only when the "mover" says it is an
+    // accent. The arrows and harpoons stay over-scripts marked on their operator, which MathJax draws as TeX's
+    // vector arrow and readers take for the accent (an arrow over an accent "mover" is the arrow stretched over
+    // the base).
+    const bool arrow = accentCode_ == 3 || (accentCode_ >= 26 && accentCode_ <= 29);
+    if (position_ == 2 && !arrow) {
+        element.SetAttribute("accent", "true");
+    }
     if (!content_->GenerateMathML(document, element, 0, 1, options)) {
         return false;
     }

@@ -165,12 +165,31 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& par
         (HasClose() && IsMathMLDelimiterMissing(closeCode_, options.Entity))) {
         MlReportWarning(kNotConverted, "fence");
     }
+    // A row of its own between two stretched fence operators, which every MathML reader draws (MathML Core
+    // has no "mfenced"); a side without a delimiter has no operator.
     const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
-    CMlXMLElement fenced = document.CreateElement("mfenced");
-    target.AppendChild(fenced);
-    fenced.SetAttribute("open", open);
-    fenced.SetAttribute("close", close);
-    return CMlTemplate::GenerateMathML(document, fenced, 0, 1, options);
+    CMlXMLElement row = document.CreateElement("mrow");
+    target.AppendChild(row);
+    if (!open.empty()) {
+        AppendFenceOperator(open, "prefix", document, row);
+    }
+    if (!CMlTemplate::GenerateMathML(document, row, 0, 1, options)) {
+        return false;
+    }
+    if (!close.empty()) {
+        AppendFenceOperator(close, "postfix", document, row);
+    }
+    return true;
+}
+
+void CMlFence::AppendFenceOperator(const std::string& text, const char* form, CMlXMLDocument& document,
+                                   const CMlXMLElement& row) {
+    CMlXMLElement mo = document.CreateElement("mo");
+    row.AppendChild(mo);
+    mo.SetAttribute("fence", "true");
+    mo.SetAttribute("form", form);
+    mo.SetAttribute("stretchy", "true");
+    mo.AppendChild(document.CreateTextNode(text));
 }
 
 void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
@@ -364,14 +383,15 @@ bool CMlMid::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& paren
         name = kMissingEntity;
         MlReportWarning(kNotConverted, "mid");
     }
+    // One row: the left part, the bar stretched between the parts as the window draws it, the right part.
     const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
-    CMlXMLElement fenced = document.CreateElement("mfenced");
-    target.AppendChild(fenced);
-    fenced.SetAttribute("open", "");
-    fenced.SetAttribute("close", "");
-    fenced.SetAttribute("separators", "&" + name + ";");
-    return left_->GenerateMathML(document, fenced, 0, 1, options) &&
-           right_->GenerateMathML(document, fenced, 0, 1, options);
+    CMlXMLElement row = document.CreateElement("mrow");
+    target.AppendChild(row);
+    if (!left_->GenerateMathML(document, row, 0, 1, options)) {
+        return false;
+    }
+    CMlFence::AppendFenceOperator("&" + name + ";", "infix", document, row);
+    return right_->GenerateMathML(document, row, 0, 1, options);
 }
 
 std::string CMlMid::GenerateLatex(const MlLatexOptions& options) {

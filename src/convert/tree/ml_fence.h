@@ -47,6 +47,10 @@ public:
     static std::string AsciiMathDelimiter(int32_t code);
     static std::string GetWolframAlphaDelimiter(int32_t code);
     static std::string GetMathSpeechDelimiter(int32_t code);
+    // Appends to the row a stretched fence operator ("mo" with fence, form and stretchy) holding the delimiter's
+    // MathML text; `form` is "prefix", "infix" or "postfix".
+    static void AppendFenceOperator(const std::string& text, const char* form, CMlXMLDocument& document,
+                                    const CMlXMLElement& row);
 
 private:
     bool HasOpen() const { return fenceKind_ == 0 || fenceKind_ == 1; }

@@ -21,6 +21,7 @@ bool CMlWide::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pare
     CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
     CMlXMLElement mover = document.CreateElement("mover");
     target.AppendChild(mover);
+    mover.SetAttribute("accent", "true");
     if (!contentBox->GenerateMathML(document, mover, 0, 1, options)) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -133,6 +134,45 @@ uint32_t CharacterOfGlyphName(std::string_view name) {
     }();
     const auto it = characters.find(name);
     return it == characters.end() ? 0 : it->second;
+}
+
+// The glyph name of a character as readers of glyph names (ghostscript's PDF writer, pdftotext) take it: the
+// standard encoding's name where it holds the character, else "uniXXXX" (and "uXXXXX" beyond 16 bits).
+std::string NameOfCharacter(char32_t c) {
+    static const std::unordered_map<char32_t, const char*> names = [] {
+        std::unordered_map<char32_t, const char*> map;
+        for (const StandardCode& s : kStandardEncoding) {
+            map.try_emplace(s.character, s.name);
+        }
+        return map;
+    }();
+    if (const auto it = names.find(c); it != names.end()) {
+        return it->second;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, c > 0xFFFF ? "u%05X" : "uni%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// The name of the glyph at a code of one of the program's own faces, by the character it stands for (a sign no
+// single character holds: its character and the combining mark, as one name of two units); "" for a code the
+// face leaves unused and for any other face.
+std::string ProgramFaceGlyphName(const std::string& face, uint8_t code) {
+    const char32_t c = ProgramFontCharacter(face, code);
+    if (c == 0) {
+        return {};
+    }
+    const char32_t mark = ProgramFontMark(face, code);
+    if (mark == 0) {
+        return NameOfCharacter(c);
+    }
+    char text[32];
+    if (c <= 0xFFFF && mark <= 0xFFFF) {
+        std::snprintf(text, sizeof text, "uni%04X%04X", static_cast<unsigned>(c), static_cast<unsigned>(mark));
+    } else {
+        std::snprintf(text, sizeof text, "%s_%s", NameOfCharacter(c).c_str(), NameOfCharacter(mark).c_str());
+    }
+    return text;
 }
 
 // A name that can stand in the font's text: printable ASCII without blanks and delimiters, at most 127 bytes.
@@ -668,11 +708,11 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
     // The names the text shows through, each with its glyph: codes through the standard encoding's character
     // (else its name), glyph names through the character the converter to PDF shows for them (else the font's
     // own name).
-    std::vector<std::pair<std::string_view, uint32_t>> charStrings = {{".notdef", 0}};
+    std::vector<std::pair<std::string, uint32_t>> charStrings = {{".notdef", 0}};
     const auto named = [&charStrings](std::string_view n) {
         return std::any_of(charStrings.begin(), charStrings.end(), [n](const auto& e) { return e.first == n; });
     };
-    std::vector<std::pair<uint32_t, const char*>> encoding;
+    std::vector<std::pair<uint32_t, std::string>> encoding;
     for (uint32_t code = 0; code < 256; ++code) {
         const StandardCode* s = use.codes.test(code) ? StandardCodeOf(static_cast<uint8_t>(code)) : nullptr;
         if (s == nullptr) {
@@ -682,10 +722,31 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
         if (g == 0) {
             g = static_cast<uint32_t>(std::max(0, font.GlyphOfName(s->name)));
         }
-        if (g != 0 && g < font.GlyphCount()) {
-            encoding.emplace_back(code, s->name);
-            charStrings.emplace_back(s->name, g);  // each name stands at one code of the encoding
+        if (g == 0 || g >= font.GlyphCount()) {
+            continue;
         }
+        // The program's own faces carry their glyphs at codes whose standard characters are mere carriers (the
+        // summation sign at "/"): the glyph is named by the character it stands for, so that a reader of the
+        // names gets the equation's text. Two glyphs of one character are told apart by a suffix, which readers
+        // of the names pass over.
+        std::string glyphName = ProgramFaceGlyphName(name, static_cast<uint8_t>(code));
+        if (glyphName.empty()) {
+            glyphName = s->name;
+        }
+        const std::string base = glyphName;
+        for (uint32_t n = 1;; ++n) {
+            const auto same = std::find_if(charStrings.begin(), charStrings.end(),
+                                           [&glyphName](const auto& e) { return e.first == glyphName; });
+            if (same == charStrings.end()) {
+                charStrings.emplace_back(glyphName, g);
+                break;
+            }
+            if (same->second == g) {
+                break;  // the glyph has the name already
+            }
+            glyphName = base + ".alt" + std::to_string(n);
+        }
+        encoding.emplace_back(code, glyphName);
     }
     for (const std::string& glyphName : use.glyphNames) {
         if (!IsPlainName(glyphName) || named(glyphName)) {

@@ -165,6 +165,11 @@ public:
     bool ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // A row; its bracket operators are paired into fences.
     bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // A row that says it is a fence: opened by an "mo" with fence "true" and form "prefix" and/or closed by one
+    // with form "postfix" (any delimiter the fences have), or two parts with such an "mo" of form "infix" holding
+    // a bar between them (the middle bar). False with `read` false when the row is none of these.
+    bool ReadFenceRow(const std::vector<CMlXMLNode>& elements, const CMlAttribute& style, CMlTemplate* target,
+                      bool& read);
 
     // --- layout elements ---
     bool ReadMFrac(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);

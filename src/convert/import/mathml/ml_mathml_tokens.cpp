@@ -944,9 +944,57 @@ bool CMlMathML::ReadElementRange(const std::vector<CMlXMLNode>& elements, int32_
     return true;
 }
 
+bool CMlMathML::ReadFenceRow(const std::vector<CMlXMLNode>& elements, const CMlAttribute& style,
+                             CMlTemplate* target, bool& read) {
+    read = false;
+    const auto fenceOperator = [](const CMlXMLNode& node, const char* form) {
+        return node.GetNodeName() == "mo" && node.GetAttribute("fence") == "true" && node.GetAttribute("form") == form;
+    };
+    const auto textOf = [](const CMlXMLNode& node, std::string& text, uint32_t& code) {
+        int32_t pieces = 0;
+        GetNodeText(node, text, code, pieces);
+        return pieces == 1 && !text.empty();
+    };
+    const size_t count = elements.size();
+    if (count == 3 && fenceOperator(elements[1], "infix")) {
+        std::string text;
+        uint32_t code = 0;
+        const int32_t middle = !textOf(elements[1], text, code) ? -1
+                               : text == "|"                    ? 22
+                               : code == 0x2016               ? 24
+                                                                : -1;
+        if (middle == -1) {
+            return false;
+        }
+        read = true;
+        auto* mid = Append<CMlMid>("CMlMathML::ReadFenceRow", &style, target, middle);
+        return mid != nullptr && ReadElementRange(elements, 1, 1, style, mid->GetLeft()) &&
+               ReadElementRange(elements, 3, 3, style, mid->GetRight());
+    }
+    const bool opened = count >= 1 && fenceOperator(elements.front(), "prefix");
+    const bool closed = count >= (opened ? 2u : 1u) && fenceOperator(elements.back(), "postfix");
+    std::string openText, closeText;
+    uint32_t openCode = 0, closeCode = 0;
+    if ((!opened && !closed) || (opened && !textOf(elements.front(), openText, openCode)) ||
+        (closed && !textOf(elements.back(), closeText, closeCode))) {
+        return false;
+    }
+    read = true;
+    CMlFence* fence = CreateFence(openText, closeText, openCode, closeCode, style, target);
+    const auto first = static_cast<int32_t>(opened ? 2 : 1);
+    const auto last = static_cast<int32_t>(closed ? count - 1 : count);
+    return fence != nullptr && ReadElementRange(elements, first, last, style, fence->GetContent());
+}
+
 bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
     const int32_t rightToLeft = node.GetAttribute("dir") == "rtl" ? 1 : 0;
     const CMlXMLNodeList children = node.GetChildNodes();
+    if (bool read = false; rightToLeft == 0) {
+        const bool done = ReadFenceRow(GetElements(children, 0), style, target, read);
+        if (read) {
+            return done;
+        }
+    }
     const std::vector<FenceCharacter> fences = GetFenceCharacters(children, 0);
     if (fences.empty()) {
         return ReadChildren(children, style, target, 0, rightToLeft);
