@@ -50,6 +50,10 @@ TEST(PastedOperatorBodies, ABracketTakesItsGroupAndARelationStaysOutside) {
          "\\B{\\T(36,0){\\B{\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}\\B{\\C(i)}\\L(450,1)}\\C(y)}"},
         {"\\int_0^1 (x+1)\\,dx",
          "\\B{\\T(32,0){\\B{\\C(\\()\\C(x)\\S(378)\\C(1)\\C(\\))}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\SP(9)\\C(dx)}"},
+        // A bar opens an absolute value that the next bar of its kind closes.
+        {"\\sum_i |x_i|^2+1",
+         "\\B{\\T(36,0){\\B{\\C(|)\\C(x)\\T(16){\\B{\\C(i)}}\\C(|)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)}\\L(450,1)}"
+         "\\S(378)\\C(1)}"},
         // Anything else is the body as before.
         {"\\sum_i x_i", "\\B{\\T(36,0){\\B{\\C(x)\\T(16){\\B{\\C(i)}}}\\B{\\C(i)}\\L(450,1)}}"},
     };
@@ -73,6 +77,9 @@ TEST(PastedOperatorBodies, MathMLLargeOperatorsTakeTheirBodiesAsLatexDoes) {
         {"<math><munder><mo>&#x2211;</mo><mi>i</mi></munder><mo>[</mo><mn>0</mn><mo>,</mo><mn>1</mn><mo>)</mo>"
          "<mi>x</mi></math>",
          "\\B{\\T(38,0){\\B{\\C(\\[)\\C(0)\\C(\\,)\\C(1)\\C(\\))}\\B{\\C(i)}\\L(450,1)}\\C(x)}"},
+        {"<math><munder><mo>&#x2211;</mo><mi>i</mi></munder><mo>|</mo><mi>x</mi><msup><mo>|</mo><mn>2</mn></msup>"
+         "<mo>+</mo><mn>1</mn></math>",
+         "\\B{\\T(38,0){\\B{\\C(|)\\C(x)\\C(|)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)}\\L(450,1)}\\S(378)\\C(1)}"},
         {"<math><munder><mo>&#x2211;</mo><mi>i</mi></munder><mi>x</mi><mo>+</mo><mi>y</mi></math>",
          "\\B{\\T(38,0){\\B{\\C(x)}\\B{\\C(i)}\\L(450,1)}\\S(378)\\C(y)}"},
     };

@@ -856,11 +856,22 @@ bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body
     if (role == BodyRole::kClosing || role == BodyRole::kOutside) {
         return true;  // the sign stands after the operator, spaced as it is
     }
-    if (role == BodyRole::kElement) {
+    // A bar opens an absolute value or a norm whose partner is the next bar of its kind (|x_i|^2).
+    const CMlLatexToken& lead = tokens[first];
+    const bool bar = maths && (lead.kind == MlLatexCharacter || lead.kind == MlLatexCommand) &&
+                     (lead.name == "|" || lead.name == "\\vert" || lead.name == "\\|" || lead.name == "\\Vert");
+    if (role == BodyRole::kElement && !bar) {
         return ReadBodyElement(rest, style, body, textMode);
     }
     // An opening bracket: the body runs to its partner, which takes its scripts ((x_i-\bar x)^2); brackets of
-    // any kind pair ([0,1)). Without a partner the body runs to the end.
+    // any kind pair ([0,1)), a bar pairs with its like. Without a partner the body runs to the end.
+    const auto step = [&](size_t j) {
+        if (bar) {
+            return j == first ? 1 : tokens[j].kind == lead.kind && tokens[j].name == lead.name ? -1 : 0;
+        }
+        const BodyRole each = BodyRoleOf(tokens[j]);
+        return each == BodyRole::kOpening ? 1 : each == BodyRole::kClosing ? -1 : 0;
+    };
     int32_t depth = 0;
     size_t at = first;
     do {
@@ -873,8 +884,7 @@ bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body
         }
         // The brackets of all the element took count (a nested operator's body holds pairs of its own).
         for (size_t j = at; j < at + element.Used && j < tokens.size(); ++j) {
-            const BodyRole each = BodyRoleOf(tokens[j]);
-            depth += each == BodyRole::kOpening ? 1 : each == BodyRole::kClosing ? -1 : 0;
+            depth += step(j);
         }
         at += element.Used;
     } while (depth > 0 && at < tokens.size());

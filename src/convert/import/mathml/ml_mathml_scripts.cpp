@@ -103,8 +103,34 @@ BodyRole BodyRoleOf(const CMlXMLNode& element) {
     return relation || listed(kPunctuation) ? BodyRole::kOutside : BodyRole::kElement;
 }
 
-// The step a bracket element makes in the depth of brackets.
-int32_t BracketStep(const CMlXMLNode& element) {
+// The bar an "mo" (or a script on one) holds, "|" or U+2016, which opens an absolute value or a norm when it
+// stands first; 0 for any other element.
+uint32_t BarOf(const CMlXMLNode& element) {
+    CMlXMLNode node = element;
+    const std::string name = node.GetNodeName();
+    if (name == "msup" || name == "msub" || name == "msubsup") {
+        const std::vector<CMlXMLNode> parts = CMlMathML::GetElements(node.GetChildNodes(), 0);
+        if (parts.empty()) {
+            return 0;
+        }
+        node = parts.front();
+    }
+    if (node.GetNodeName() != "mo") {
+        return 0;
+    }
+    std::string text;
+    uint32_t code = 0;
+    int32_t pieces = 0;
+    CMlMathML::GetNodeText(node, text, code, pieces);
+    return pieces == 1 && (code == '|' || code == 0x2016 || code == 0x2223) ? code : 0;
+}
+
+// The step a bracket element makes in the depth of brackets; inside a body that a bar opens, that bar's like
+// closes it.
+int32_t BracketStep(const CMlXMLNode& element, uint32_t bar = 0) {
+    if (bar != 0) {
+        return BarOf(element) == bar ? -1 : 0;
+    }
     const BodyRole role = BodyRoleOf(element);
     return role == BodyRole::kOpening ? 1 : role == BodyRole::kClosing ? -1 : 0;
 }
@@ -174,7 +200,7 @@ bool CMlMathML::ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttrib
     if (consumed != nullptr) {
         *consumed = true;
     }
-    if (role == BodyRole::kOpening && consumed != nullptr) {
+    if ((role == BodyRole::kOpening || BarOf(*next) != 0) && consumed != nullptr) {
         return ReadBracketBody(*next, style, box);
     }
     // The body is offered the element after it in turn: a body that is an operator with limits takes its own
@@ -195,13 +221,15 @@ bool CMlMathML::ReadBracketBody(const CMlXMLNode& opening, const CMlAttribute& s
         return false;
     }
     // The elements after the bracket up to its partner and the partner's scripts; brackets of any kind pair
-    // ([0,1)). Each is offered the one after it, as in a row: a large operator inside takes its own body.
-    int32_t depth = BracketStep(opening);
+    // ([0,1)), a bar pairs with its like. Each is offered the one after it, as in a row: a large operator inside
+    // takes its own body.
+    const uint32_t bar = BodyRoleOf(opening) == BodyRole::kOpening ? 0 : BarOf(opening);
+    int32_t depth = bar != 0 ? 1 : BracketStep(opening);
     size_t taken = row.Taken;
     bool read = true;
     while (read && depth > 0 && taken < row.Count) {
         const CMlXMLNode& element = row.First[taken];
-        depth += BracketStep(element);
+        depth += BracketStep(element, bar);
         ++taken;
         const bool more = taken < row.Count;
         const CMlXMLNode* after = more ? row.First + taken : nullptr;
@@ -211,7 +239,7 @@ bool CMlMathML::ReadBracketBody(const CMlXMLNode& opening, const CMlAttribute& s
         if (afterTaken) {
             const size_t end = std::min(followers_.Taken, row.Count);
             for (size_t j = taken; j < end; ++j) {
-                depth += BracketStep(row.First[j]);
+                depth += BracketStep(row.First[j], bar);
             }
             taken = std::max(taken, end);
         }
