@@ -528,7 +528,7 @@ TEST_F(LatexCommands, DroppedCommandsWarnOnceAndKeepTheirContent) {
         {"$\\thinspace x$", 842, {"\\thinspace"}},
         {"$\\hspace{2pt} x$", 842, {"\\hspace"}},
         {"$\\kern3pt x$", 369, {"\\kern"}},
-        {"${\\tt x}{\\emph{y}}$", 842, {"\\tt", "\\emph"}},
+        {"${\\tt x}{\\emph{y}}$", 842, {"\\tt"}},
         {"$\\stackrel{def}{=}$", 842, {}},
     };
     for (const auto& c : cases) {

@@ -474,6 +474,12 @@ TEST_F(LatexTokens, CommandsCarryTheirArgumentTexts) {
     EXPECT_EQ(comment.Value.kind, 34u);
     EXPECT_EQ(comment.Value.name, "%note");
     EXPECT_EQ(comment.End, 5u);
+    // A comment that ends the text runs to its end.
+    const Token last = Next("%no line end");
+    ASSERT_TRUE(last.Ok);
+    EXPECT_EQ(last.Value.kind, 34u);
+    EXPECT_EQ(last.Value.name, "%no line end");
+    EXPECT_EQ(last.End, 12u);
 }
 
 // Words that begin with another word are read whole: each is itself, never the shorter word and letters.
@@ -523,7 +529,6 @@ TEST_F(LatexTokens, UnreadableTokensFailWithTheirReports) {
         {"\\left( a \\right", "CMlLatex::GetFenceCharacter"},
         {"\\left", "CMlLatex::GetFenceCharacter"},
         {"\\left   ", "CMlLatex::GetFenceCharacter"},
-        {"%no line end", "CMlLatex::GetCommand"},
         {"\\frac{a}", "nothing follows \"\\frac\" at the end of \"\\frac{a}\""},
         {"   ", "CMlLatex::GetNextElement"},
         {"\\frac#", "CMlLatex::GetCommand"},

@@ -70,6 +70,15 @@ void TellNextInRow(std::span<CMlBase* const> children, size_t i) {
     }
 }
 
+// Whether the element is the quad that stands before the name "mod" (b \mod n), and `next` that name.
+bool IsQuadBeforeMod(const CMlBase* element, const CMlBase* next) {
+    if (element == nullptr || element->Kind != MlKindSpace || !IsFunctionNameElement(next) ||
+        CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) != "\\quad") {
+        return false;
+    }
+    return next->AsCharacter()->Text == "mod";
+}
+
 bool IsFunctionNameGap(const CMlBase* element) {
     return element != nullptr && element->Kind == MlKindSpace &&
            CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) == "\\,";
@@ -548,6 +557,9 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
         if (IsFunctionNameGap(child) && i > begin && i + 1 < limit && IsFunctionNameElement(children[i - 1]) &&
             IsFunctionNameElement(children[i + 1])) {
             continue;  // TeX puts its thin space between two operators itself: "\ln\tan x"
+        }
+        if (IsQuadBeforeMod(child, i + 1 < limit ? children[i + 1] : nullptr) && MlLatexHasAms(options)) {
+            continue;  // amsmath's \mod sets the quad before its name itself
         }
         child->AppendLatex(out, options);
     }

@@ -239,11 +239,22 @@ std::string StripComments(std::string_view segment) {
     return out;
 }
 
+// The text as inline maths. A text whose last line holds a comment gets a line end before the closing dollar,
+// which the comment would take in otherwise (x+1 % c).
 std::string Wrapped(std::string_view text) {
+    const size_t lineStart = text.find_last_of("\r\n");
+    const std::string_view lastLine = lineStart == kNone ? text : text.substr(lineStart + 1);
+    bool comment = false;
+    for (size_t at = lastLine.find('%'); at != kNone && !comment; at = lastLine.find('%', at + 1)) {
+        comment = !MlLatexEscaped(lastLine, at);
+    }
     std::string out;
-    out.reserve(text.size() + 2);
+    out.reserve(text.size() + 3);
     out += '$';
     out += text;
+    if (comment) {
+        out += '\n';
+    }
     out += '$';
     return out;
 }

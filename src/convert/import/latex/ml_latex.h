@@ -248,7 +248,11 @@ public:
     // follow it whole (so that a script after the body stays on the body, as in \sum_i i^2). Nothing is taken
     // when the rest starts with a script, or with an empty group that carries scripts ({}^2 after the limits
     // stays a script of its own).
+    // An opening bracket takes the tokens up to its partner and the partner's scripts; a closing bracket, a
+    // relation or a punctuation sign is no body (it stays after the operator).
     bool ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode);
+    // One element of a body: a token with its scripts and the primes after it.
+    bool ReadBodyElement(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode);
     // Scripts that stand before `base` (a script without a base of its own sets on the token after it). The
     // base keeps its own scripts after it (`postSubscript`, `postSuperscript`): {}_2F_1 is F with a script on
     // each side. An integral or big operator as the base takes its limits and its body from `following`.

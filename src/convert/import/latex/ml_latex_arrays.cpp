@@ -92,17 +92,14 @@ public:
         size_t pos = begin;
         size_t start = begin;
         size_t next = kNoArrayPlace;  // the first separator at or after pos, once searched
+        size_t length = separator.size();
         while (pos < end && pieces.size() <= most) {
             while (span != spans_.end() && span->Open < pos) {
                 ++span;
             }
             if (next == kNoArrayPlace || next < pos) {
-                next = text_.find(separator, pos);
-                // "\\&" is the character, no separator.
-                while (next != kNoArrayPlace && separator == "&" && Escaped(next)) {
-                    next = text_.find(separator, next + 1);
-                }
-                if (next == kNoArrayPlace || next + separator.size() > end) {
+                next = Find(separator, pos, length);
+                if (next == kNoArrayPlace || next + length > end) {
                     next = end;
                 }
             }
@@ -116,7 +113,7 @@ public:
                 break;
             }
             pieces.push_back(text_.substr(start, next - start));
-            pos = start = next + separator.size();
+            pos = start = next + length;
         }
         rest = text_.substr(start, end - start);
         return pieces;
@@ -151,6 +148,31 @@ public:
 
 private:
     bool Escaped(size_t at) const { return MlLatexEscaped(text_, at); }
+
+    // The first separator at or after `from` and its length. "\\&" is the character, no separator. Rows end at
+    // "\\\\" and at plain TeX's "\\cr" (and "\\crcr") alike, a word no letter follows.
+    size_t Find(std::string_view separator, size_t from, size_t& length) const {
+        length = separator.size();
+        size_t next = text_.find(separator, from);
+        while (next != kNoArrayPlace && separator == "&" && Escaped(next)) {
+            next = text_.find(separator, next + 1);
+        }
+        if (separator != "\\\\") {
+            return next;
+        }
+        for (size_t at = text_.find("\\cr", from); at != kNoArrayPlace && at < next; at = text_.find("\\cr", at + 1)) {
+            size_t after = at + 3;
+            if (MlStandsAt(text_, after, "cr")) {
+                after += 2;
+            }
+            if (Escaped(at) || (after < text_.size() && MlIsAsciiLetterByte(text_[after]))) {
+                continue;
+            }
+            length = after - at;
+            return at;
+        }
+        return next;
+    }
 
     struct Span {
         size_t Open;

@@ -11,6 +11,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_largeop.h"
+#include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_row_space.h"
@@ -258,6 +259,35 @@ std::string JoinedIntegralName(std::string_view group) {
         return circle ? (signs == 2 ? "\\oiint" : "\\oiiint") : (signs == 2 ? "\\iint" : "\\iiint");
     }
     return std::string();
+}
+
+// How a token stands to the body of a big operator before it: an opening bracket takes the tokens up to its
+// partner, a closing bracket, a relation or a punctuation sign stays outside, anything else is the body.
+enum class BodyRole { kElement, kOpening, kClosing, kOutside };
+
+BodyRole BodyRoleOf(const CMlLatexToken& token) {
+    static constexpr std::string_view kOpenings[] = {"(", "[", "{", "\\langle", "\\lbrace", "\\lbrack", "\\lfloor",
+                                                     "\\lceil", "\\lvert", "\\lVert", "\\lgroup", "\\llbracket"};
+    static constexpr std::string_view kClosings[] = {")", "]", "}", "\\rangle", "\\rbrace", "\\rbrack", "\\rfloor",
+                                                     "\\rceil", "\\rvert", "\\rVert", "\\rgroup", "\\rrbracket"};
+    static constexpr std::string_view kPunctuation[] = {",", ";", ".", "!", "?", "\\ldotp", "\\cdotp"};
+    if (token.kind != MlLatexCharacter && token.kind != MlLatexCommand) {
+        return BodyRole::kElement;
+    }
+    const std::string_view name = token.name;
+    const auto listed = [&](std::span<const std::string_view> names) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (listed(kOpenings)) {
+        return BodyRole::kOpening;
+    }
+    if (listed(kClosings)) {
+        return BodyRole::kClosing;
+    }
+    if (listed(kPunctuation) || name == "\\not" || CMlMultiLine::LeadingRelationLength(name) == name.size()) {
+        return BodyRole::kOutside;
+    }
+    return BodyRole::kElement;
 }
 
 // Whether a token may take what follows it as its body: a command (an integral or a big operator), a group of
@@ -817,6 +847,54 @@ bool CMlLatex::TakesDisplayLimits(const CMlLatexToken& base, uint8_t operatorFla
 bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode) {
     rest.Used = 0;
     const CMlLatexTokenList& tokens = rest.Tokens;
+    const size_t first = rest.Index;
+    if (first >= tokens.size() || IsScript(tokens[first])) {
+        return true;
+    }
+    const bool maths = textMode != 1;
+    const BodyRole role = maths ? BodyRoleOf(tokens[first]) : BodyRole::kElement;
+    if (role == BodyRole::kClosing || role == BodyRole::kOutside) {
+        return true;  // the sign stands after the operator, spaced as it is
+    }
+    // A bar opens an absolute value or a norm whose partner is the next bar of its kind (|x_i|^2).
+    const CMlLatexToken& lead = tokens[first];
+    const bool bar = maths && (lead.kind == MlLatexCharacter || lead.kind == MlLatexCommand) &&
+                     (lead.name == "|" || lead.name == "\\vert" || lead.name == "\\|" || lead.name == "\\Vert");
+    if (role == BodyRole::kElement && !bar) {
+        return ReadBodyElement(rest, style, body, textMode);
+    }
+    // An opening bracket: the body runs to its partner, which takes its scripts ((x_i-\bar x)^2); brackets of
+    // any kind pair ([0,1)), a bar pairs with its like. Without a partner the body runs to the end.
+    const auto step = [&](size_t j) {
+        if (bar) {
+            return j == first ? 1 : tokens[j].kind == lead.kind && tokens[j].name == lead.name ? -1 : 0;
+        }
+        const BodyRole each = BodyRoleOf(tokens[j]);
+        return each == BodyRole::kOpening ? 1 : each == BodyRole::kClosing ? -1 : 0;
+    };
+    int32_t depth = 0;
+    size_t at = first;
+    do {
+        Rest element{tokens, at};
+        if (!ReadBodyElement(element, style, body, textMode)) {
+            return false;
+        }
+        if (element.Used == 0) {
+            break;  // a script without a base of its own ({}^2) stays outside
+        }
+        // The brackets of all the element took count (a nested operator's body holds pairs of its own).
+        for (size_t j = at; j < at + element.Used && j < tokens.size(); ++j) {
+            depth += step(j);
+        }
+        at += element.Used;
+    } while (depth > 0 && at < tokens.size());
+    rest.Used = at - first;
+    return true;
+}
+
+bool CMlLatex::ReadBodyElement(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode) {
+    rest.Used = 0;
+    const CMlLatexTokenList& tokens = rest.Tokens;
     const size_t i = rest.Index;
     if (i >= tokens.size() || IsScript(tokens[i])) {
         return true;
@@ -860,7 +938,7 @@ bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body
     const size_t end = i + rest.Used;
     if (end < tokens.size() && tokens[end].kind == MlLatexCharacter && tokens[end].name == "'") {
         Rest prime{tokens, end};
-        if (!ReadBody(prime, style, body, textMode)) {
+        if (!ReadBodyElement(prime, style, body, textMode)) {
             return false;
         }
         rest.Used += prime.Used;

@@ -8,6 +8,7 @@
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
 namespace {
@@ -114,7 +115,10 @@ bool CMlLatex::ReadMod(Call& call) {
         return space() && ReadText("mod", own, call.Parent) && space();
     }
     if (call.Token.name == "\\mod") {
-        return ReadText("mod", own, call.Parent);  // the name, which TeX spaces as an operator
+        // amsmath sets a wide space before the name (a quad in display), which parts it from the letter before
+        // it: that letter stays a variable of its own, and the name is spaced from what follows as a function.
+        const int32_t quad = CMlSpace::FindLatexSpace("\\quad", Options.Platform, Options.TargetVersion);
+        return (quad == -1 || MlLatexAppendSpace(kReadMod, call.Parent, quad)) && ReadText("mod", own, call.Parent);
     }
     if (call.Token.name == "\\pod") {
         return ReadText("(", call.Style, call.Parent) &&

@@ -203,7 +203,11 @@ bool CMlLatex::ReadCancel(Call& call) {
     const std::string_view name = call.Token.name;
     // The accent kinds of the three strokes, from which the element takes its stroke.
     const int32_t kind = name == "\\bcancel" ? 17 : name == "\\xcancel" ? 18 : 0;
-    auto* through = MlLatexAppend<CMlThrough>("CMlLatex::ReadCancel", call.Style, call.Parent, -1, kind);
+    // "\\sout" strikes its text out with a horizontal line.
+    constexpr int32_t kHorizontalStrike = 23;
+    auto* through = name == "\\sout"
+                        ? MlLatexAppend<CMlThrough>("CMlLatex::ReadCancel", call.Style, call.Parent, kHorizontalStrike, -1)
+                        : MlLatexAppend<CMlThrough>("CMlLatex::ReadCancel", call.Style, call.Parent, -1, kind);
     return through != nullptr && ReadElements(MlLatexArgument(call.Token, 0), call.Style, through->contentBox,
                                               call.TextMode, true, 0);
 }
@@ -246,7 +250,23 @@ bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location)
 }
 
 bool CMlLatex::ReadFBox(Call& call) {
-    auto* frame = MlLatexAppend<CMlTempBox>("CMlLatex::ReadFBox", call.Style, call.Parent, 0);
+    const std::string_view name = call.Token.name;
+    if (name == "\\longdiv") {
+        // The long division's sign over the dividend.
+        auto* division = MlLatexAppend<CMlFraction>("CMlLatex::ReadFBox", call.Style, call.Parent, 13, -1);
+        return division != nullptr && ReadElements(MlLatexArgument(call.Token, 0), call.Style,
+                                                   division->GetNumerator(), call.TextMode, true, 0);
+    }
+    // "\\textcircled" draws a circle around its text, "\\angl" the actuarial angle over and right of it.
+    constexpr int32_t kCircle = 7;
+    // "\\phase" the angle of a phasor, left of it and under it.
+    constexpr int32_t kActuarial = 2;
+    constexpr int32_t kLeftBottom = 3;
+    const int32_t frameStyle = name == "\\textcircled" ? kCircle
+                               : name == "\\angl"      ? kActuarial
+                               : name == "\\phase"     ? kLeftBottom
+                                                        : 0;
+    auto* frame = MlLatexAppend<CMlTempBox>("CMlLatex::ReadFBox", call.Style, call.Parent, frameStyle);
     if (frame == nullptr) {
         return false;
     }

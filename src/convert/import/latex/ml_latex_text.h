@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline bool MlIsLatexBlank(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -58,3 +59,17 @@ std::string MlLatexMatchSymbolName(std::string_view text, size_t& pos);
 // "\\varrho", "\\hookrightarrow"); the preferred row of a key first. -1 when none.
 int32_t MlLatexFindSymbolByKey(std::string_view name);
 int32_t MlLatexFindSymbol(std::string_view name);
+
+// A word that stands for other LaTeX (a short name, a synonym, an operator name a document declares): the kinds
+// of the arguments it takes ('m' mandatory, 'o' optional, in order) and the LaTeX it stands for, with #1 ... #9
+// for its arguments. False for any other word.
+bool MlLatexMacroOf(std::string_view name, std::string_view& arguments, std::string& body);
+// The LaTeX a word stands for with its arguments put in: a mandatory one without the braces around it, an
+// optional one in its brackets (nothing when it was not given).
+std::string MlLatexExpandMacro(std::string_view body, const std::vector<std::string>& arguments,
+                               std::string_view kinds);
+// The environment an environment's name stands for ("pmatrix*" is "pmatrix"); empty for any other name.
+std::string_view MlLatexEnvironmentAlias(std::string_view name);
+// The LaTeX text of a character by its code ("\\char"263A): the character in UTF-8, a sign of TeX's own by its
+// word ("\\{" for U+007B); an empty group for a control character or no character at all.
+std::string MlLatexCharacterText(uint32_t code);

@@ -59,6 +59,7 @@ constexpr CommandRow kCommands[] = {
     {"\\cancel", 0, 1, 59},
     {"\\bcancel", 0, 1, 59},
     {"\\xcancel", 0, 1, 59},
+    {"\\sout", 0, 1, 59},
     {"\\substack", 0, 1, 60},
     {"\\mspace", 0, 1, 61},
     {"\\ddddot", 0, 1, 62},
@@ -90,6 +91,10 @@ constexpr CommandRow kCommands[] = {
     {"\\frac", 0, 2, 2},
     {"\\fbox", 0, 1, 3},
     {"\\boxed", 0, 1, 3},
+    {"\\textcircled", 0, 1, 3},
+    {"\\longdiv", 0, 1, 3},
+    {"\\angl", 0, 1, 3},
+    {"\\phase", 0, 1, 3},
     {"\\sqrt", 1, 1, 4},
     {"\\cbrt", 0, 1, 5},
     {"\\qdrt", 0, 1, 6},
@@ -236,7 +241,7 @@ constexpr CommandRow kCommands[] = {
     {"\\underset", 0, 2, 52},
     {"\\over", 0, 0, 54},
 };
-static_assert(std::size(kCommands) == 192);
+static_assert(std::size(kCommands) == 197);
 
 constexpr EnclosureRow kEnclosures[] = {
     {"\\left", "\\right", 19},
@@ -477,6 +482,115 @@ bool ReadArgument(std::string_view text, size_t& pos, CMlLatexToken& token, int3
         return false;
     }
     token.arguments.push_back(CMlLatex::Trim(text.substr(remembered, pos - remembered)));
+    return true;
+}
+
+// A word that stands for other LaTeX, or an environment that stands for another, at `pos` after the word: the
+// token becomes the one element of what it stands for (a group when that is more than one element), and `pos`
+// moves past its arguments or the environment's end. `expanded` tells whether it did; false when an argument or
+// the expansion cannot be read.
+bool ReadStandIn(std::string_view text, size_t& pos, CMlLatexToken& token, int32_t depth, bool& expanded) {
+    expanded = false;
+    std::string expansion;
+    if (token.name == "\\char") {
+        // A character by its code: "\\char"263A (hexadecimal), '77 (octal) or 98 (decimal).
+        size_t at = pos;
+        MlSkipBlanks(text, at);
+        const int base = at < text.size() && text[at] == '"' ? 16 : at < text.size() && text[at] == '\'' ? 8 : 10;
+        at += base == 10 ? 0 : 1;
+        uint32_t code = 0;
+        size_t digits = 0;
+        for (; at < text.size() && digits < 8; ++at, ++digits) {
+            const char c = text[at];
+            const int value = MlIsAsciiDigitByte(c) ? c - '0'
+                              : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                   : 99;
+            if (value >= base) {
+                break;
+            }
+            code = code * static_cast<uint32_t>(base) + static_cast<uint32_t>(value);
+        }
+        if (digits == 0) {
+            return true;  // no number: the word stays
+        }
+        pos = at;
+        expansion = MlLatexCharacterText(code);
+    } else if (token.name == "\\verb") {
+        // Verbatim text between two of any character ("\\verb|x|" is the tokenizer's own): its text as the
+        // bars would give it.
+        size_t at = pos;
+        const bool star = at < text.size() && text[at] == '*';
+        at += star ? 1 : 0;
+        if (at >= text.size() || MlIsLatexBlank(text[at]) || MlIsAsciiLetterByte(text[at])) {
+            return true;
+        }
+        const size_t end = text.find(text[at], at + 1);
+        if (end == std::string_view::npos) {
+            return true;
+        }
+        const std::string_view inside = text.substr(at + 1, end - at - 1);
+        pos = end + 1;
+        expansion = inside.find('|') == std::string_view::npos
+                        ? std::string(star ? "\\verb*|" : "\\verb|") + std::string(inside) + "|"
+                        : "\\texttt{" + std::string(inside) + "}";
+    } else if (token.name == "\\begin") {
+        size_t at = pos;
+        const std::string name = CMlLatex::GetInsideBracket(text, at, 2);
+        const std::string_view stands = MlLatexEnvironmentAlias(name);
+        if (stands.empty()) {
+            return true;
+        }
+        std::string body;
+        if (!CMlLatex::GetInsideEnclose(text, "\\begin{" + name + "}", "\\end{" + name + "}", body, at)) {
+            return false;
+        }
+        std::string_view inside = body;
+        if (name.ends_with('*')) {
+            // The starred matrices' column alignment is the matrix's own.
+            size_t after = 0;
+            std::string alignment;
+            CMlLatex::GetOptionalArgument(inside, after, alignment);
+            inside = inside.substr(after);
+        }
+        expansion = "\\begin{" + std::string(stands) + "}" + std::string(inside) + "\\end{" + std::string(stands) + "}";
+        pos = at;
+    } else {
+        std::string_view kinds;
+        std::string body;
+        if (!MlLatexMacroOf(token.name, kinds, body)) {
+            return true;
+        }
+        std::vector<std::string> arguments;
+        for (const char kind : kinds) {
+            if (kind == 'o') {
+                std::string option;
+                CMlLatex::GetOptionalArgument(text, pos, option);
+                arguments.push_back(std::move(option));
+                continue;
+            }
+            CMlLatexToken scratch;
+            scratch.name = token.name;
+            if (!ReadArgument(text, pos, scratch, depth)) {
+                return false;
+            }
+            arguments.push_back(std::move(scratch.arguments.back()));
+        }
+        expansion = MlLatexExpandMacro(body, arguments, kinds);
+    }
+    expanded = true;
+    const bool blank = token.blankBefore;
+    size_t at = 0;
+    if (!CMlLatex::GetNextElement(expansion, at, token, nullptr, depth + 1)) {
+        return false;
+    }
+    MlSkipBlanks(expansion, at);
+    if (at < expansion.size()) {
+        token = CMlLatexToken{};
+        token.kind = MlLatexGroup;
+        token.name = std::move(expansion);
+    }
+    token.blankBefore = blank;
     return true;
 }
 
@@ -727,15 +841,14 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         return false;
     }
 
-    // 6. A comment, up to the line end, which stays unread.
+    // 6. A comment, up to the line end, which stays unread, or to the end of a text that ends in it.
     if (c == '%' && (start == 0 || text[start - 1] != '\\')) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.find('\r', start);
         }
         if (end == std::string_view::npos) {
-            MlReportError(MlErrIllegalLatex, kGetCommand);
-            return false;
+            end = text.size();
         }
         token.kind = MlLatexComment;
         token.name = std::string(text.substr(start, end - start));
@@ -764,6 +877,9 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         token.kind = MlLatexCommand;
         token.name = std::string(text.substr(start, end - start));
         pos = end;
+        if (bool expanded = false; !ReadStandIn(text, pos, token, depth, expanded) || expanded) {
+            return expanded;
+        }
         if (IsDelimiterSizeWord(token.name)) {
             // The empty delimiter after a size word is nothing to draw.
             size_t next = end;

@@ -115,7 +115,7 @@ constexpr std::string_view kLatexSizeWords[] = {
     "\\big",  "\\Big",  "\\bigg",  "\\Bigg",  "\\bigm",   "\\Bigm",  "\\biggm", "\\Biggm",
     "\\bigl", "\\bigr", "\\Bigl", "\\Bigr", "\\biggl", "\\biggr", "\\Biggl", "\\Biggr",
     "\\middle", "\\nonumber", "\\notag", "\\limits", "\\nolimits", "\\displaylimits", "\\relax",
-    "\\nobreak", "\\allowbreak", "\\/",
+    "\\nobreak", "\\allowbreak", "\\/", "\\sixptsize",
 };
 
 // Words the program has no element for: dropped, each named in a warning.

@@ -402,8 +402,11 @@ private:
     // Reads the element child at the 1-based position into the box; error 5 at `location` when there is none.
     bool ReadPart(const CMlXMLNodeList& children, int32_t position, const CMlAttribute& style, CMlTemplate* box,
                   const char* location);
-    // Reads `next`, when given, into the body box of an integral or a large operator and sets *consumed.
+    // Reads `next`, when given, into the body box of an integral or a large operator and sets *consumed. A
+    // closing bracket, a relation or a punctuation sign is no body; an opening bracket takes the elements after
+    // it up to its partner (ReadBracketBody).
     bool ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadBracketBody(const CMlXMLNode& opening, const CMlAttribute& style, CMlTemplate* box);
     // Reads elements[first, end) of a row in order, each offered the one after it as its next.
     bool ReadRowElements(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
                          const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft);

@@ -2,6 +2,7 @@
 // characters in base and script positions choose the element: integrals and large operators with limits, primes
 // and accents, decorations, braces and arrows under or over a row, arrows carrying text, wide accents, stacked
 // relations, or a plain script layout.
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -13,6 +14,7 @@
 #include "convert/tree/ml_fraction.h"
 #include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_largeop.h"
+#include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_tables.h"
@@ -55,6 +57,84 @@ CMlXMLNode ScriptOperator(const CMlXMLNode& script) {
         node = inner.front();
     }
     return node;
+}
+
+// How an element of a row stands to the body of a large operator before it: an opening bracket takes the elements
+// up to its partner, a closing bracket, a relation or a punctuation sign stays outside. A script on a bracket
+// ((x)^2's closing) counts as the bracket.
+enum class BodyRole { kElement, kOpening, kClosing, kOutside };
+
+BodyRole BodyRoleOf(const CMlXMLNode& element) {
+    CMlXMLNode node = element;
+    const std::string name = node.GetNodeName();
+    const bool scripted = name == "msup" || name == "msub" || name == "msubsup" || name == "munder" ||
+                          name == "mover" || name == "munderover";
+    if (scripted) {
+        const std::vector<CMlXMLNode> parts = CMlMathML::GetElements(node.GetChildNodes(), 0);
+        if (parts.empty()) {
+            return BodyRole::kElement;
+        }
+        node = parts.front();
+    }
+    if (node.GetNodeName() != "mo") {
+        return BodyRole::kElement;
+    }
+    std::string text;
+    uint32_t code = 0;
+    int32_t pieces = 0;
+    CMlMathML::GetNodeText(node, text, code, pieces);
+    if (pieces != 1) {
+        return BodyRole::kElement;
+    }
+    static constexpr uint32_t kOpenings[] = {'(', '[', '{', 0x27E8, 0x2329, 0x230A, 0x2308, 0x27E6, 0x27EE};
+    static constexpr uint32_t kClosings[] = {')', ']', '}', 0x27E9, 0x232A, 0x230B, 0x2309, 0x27E7, 0x27EF};
+    static constexpr uint32_t kPunctuation[] = {',', ';', '.', '!', '?'};
+    const auto listed = [code](std::span<const uint32_t> codes) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    if (listed(kOpenings)) {
+        return BodyRole::kOpening;
+    }
+    if (listed(kClosings)) {
+        return BodyRole::kClosing;
+    }
+    if (scripted) {
+        return BodyRole::kElement;
+    }
+    const bool relation = code == '=' || code == '<' || code == '>' || CMlMultiLine::IsRelationCharacter(code);
+    return relation || listed(kPunctuation) ? BodyRole::kOutside : BodyRole::kElement;
+}
+
+// The bar an "mo" (or a script on one) holds, "|" or U+2016, which opens an absolute value or a norm when it
+// stands first; 0 for any other element.
+uint32_t BarOf(const CMlXMLNode& element) {
+    CMlXMLNode node = element;
+    const std::string name = node.GetNodeName();
+    if (name == "msup" || name == "msub" || name == "msubsup") {
+        const std::vector<CMlXMLNode> parts = CMlMathML::GetElements(node.GetChildNodes(), 0);
+        if (parts.empty()) {
+            return 0;
+        }
+        node = parts.front();
+    }
+    if (node.GetNodeName() != "mo") {
+        return 0;
+    }
+    std::string text;
+    uint32_t code = 0;
+    int32_t pieces = 0;
+    CMlMathML::GetNodeText(node, text, code, pieces);
+    return pieces == 1 && (code == '|' || code == 0x2016 || code == 0x2223) ? code : 0;
+}
+
+// The step a bracket element makes in the depth of brackets; inside a body that a bar opens, that bar's like
+// closes it.
+int32_t BracketStep(const CMlXMLNode& element, uint32_t bar = 0) {
+    if (bar != 0) {
+        return BarOf(element) == bar ? -1 : 0;
+    }
+    const BodyRole role = BodyRoleOf(element);
+    return role == BodyRole::kOpening ? 1 : role == BodyRole::kClosing ? -1 : 0;
 }
 
 // Characters that MathML's operator dictionary makes accents, as the web's converters write them, and the
@@ -156,8 +236,15 @@ bool CMlMathML::ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttrib
     if (next == nullptr) {
         return true;
     }
+    const BodyRole role = BodyRoleOf(*next);
+    if (role == BodyRole::kClosing || role == BodyRole::kOutside) {
+        return true;  // the sign stands after the operator, spaced as it is
+    }
     if (consumed != nullptr) {
         *consumed = true;
+    }
+    if ((role == BodyRole::kOpening || BarOf(*next) != 0) && consumed != nullptr) {
+        return ReadBracketBody(*next, style, box);
     }
     // The body is offered the element after it in turn: a body that is an operator with limits takes its own
     // body, scripts and all, as TeX reads a sum of a sum. The row passes over what the chain took.
@@ -168,6 +255,39 @@ bool CMlMathML::ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttrib
     bool afterTaken = false;
     const bool read = ReadNode(*next, style, box, after, after != nullptr ? &afterTaken : nullptr, 0);
     followers_ = RowFollowers{row.First, row.Count, afterTaken ? followers_.Taken : row.Taken};
+    return read;
+}
+
+bool CMlMathML::ReadBracketBody(const CMlXMLNode& opening, const CMlAttribute& style, CMlTemplate* box) {
+    const RowFollowers row = followers_;
+    if (!ReadNode(opening, style, box, nullptr, nullptr, 0)) {
+        return false;
+    }
+    // The elements after the bracket up to its partner and the partner's scripts; brackets of any kind pair
+    // ([0,1)), a bar pairs with its like. Each is offered the one after it, as in a row: a large operator inside
+    // takes its own body.
+    const uint32_t bar = BodyRoleOf(opening) == BodyRole::kOpening ? 0 : BarOf(opening);
+    int32_t depth = bar != 0 ? 1 : BracketStep(opening);
+    size_t taken = row.Taken;
+    bool read = true;
+    while (read && depth > 0 && taken < row.Count) {
+        const CMlXMLNode& element = row.First[taken];
+        depth += BracketStep(element, bar);
+        ++taken;
+        const bool more = taken < row.Count;
+        const CMlXMLNode* after = more ? row.First + taken : nullptr;
+        followers_ = more ? RowFollowers{row.First, row.Count, taken + 1} : RowFollowers{};
+        bool afterTaken = false;
+        read = ReadNode(element, style, box, after, after != nullptr ? &afterTaken : nullptr, 0);
+        if (afterTaken) {
+            const size_t end = std::min(followers_.Taken, row.Count);
+            for (size_t j = taken; j < end; ++j) {
+                depth += BracketStep(row.First[j], bar);
+            }
+            taken = std::max(taken, end);
+        }
+    }
+    followers_ = RowFollowers{row.First, row.Count, taken};
     return read;
 }
 
