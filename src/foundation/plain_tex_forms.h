@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct plain_sign_form {
@@ -41,3 +42,13 @@ struct plain_letter {
     char letter;                     // 'A' to 'Z', 'a' to 'z' or '0' to '9'
 };
 plain_letter PlainLetterOf(uint32_t code);
+
+// The text of a letter that TeX's text fonts set with their accents or as a letter of their own, or of a letter or
+// sign built of the fonts' glyphs and rules: "" for a character with no such text. The accents are the text accents
+// of plain TeX and LaTeX (the one nearest the letter first, each further one raised over it, the marks under the
+// letter round the whole). Each kind of TeX prints two of them otherwise: LaTeX sets the ring by its word and the
+// cedilla by its own character, which both its engines' fonts hold (lualatex's default font lacks the combining
+// cedilla LaTeX's word sets there); plain TeX, which has no word for the ring, sets it by its glyph's code and the
+// cedilla by its word, and takes no text that shifts to maths.
+enum class tex_text_kind : uint8_t { latex, plain };
+std::string TexLetterText(uint32_t code, tex_text_kind kind);

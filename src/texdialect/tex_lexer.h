@@ -156,6 +156,9 @@ inline constexpr std::string_view kJoinedIntegral = "\\!\\!\\!\\int";
 // where it stands. Copies now define the word once, in front (kTexDefinitions).
 inline constexpr std::string_view kBoxedDefinitionBefore =
     "\\def\\boxed#1{\\vcenter{\\hrule\\hbox{\\vrule\\kern3pt$\\displaystyle#1$\\kern3pt\\vrule}\\hrule}}";
+// The definition of "\\text" that earlier copies put in front, which set the text in roman whatever face the copy
+// chose before it; the reader still takes it as one of the dialect's.
+inline constexpr std::string_view kTextDefinitionBefore = "\\def\\text#1{{\\rm#1}}";
 inline constexpr std::string_view kClockwiseArrow = "\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu";
 inline constexpr std::string_view kAnticlockwiseArrow = "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu";
 
@@ -183,8 +186,9 @@ inline constexpr tex_definition kTexDefinitions[] = {
     // The marker of a template the dialect has no word for, which TeX sets as nothing: the content after it stands.
     {"\\unsupported", "\\def\\unsupported_template{}"},
     {"\\tover", "\\def\\tover{\\over}"},
-    // Text: upright letters of the text face.
-    {"\\text", "\\def\\text#1{{\\rm#1}}"},
+    // Text: upright letters of the text face, or of the face a style word chose before it ("{\\bf \\text{...}}" is
+    // bold; TeX starts every formula with no family chosen).
+    {"\\text", "\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}"},
     // Brackets and parens over and under their argument, of rules and of the brace's end pieces; arrows over and
     // under it that plain TeX has none of. Each sets its argument in the style of its place (\mathpalette).
     {"\\overbracket", "\\def\\overbracket#1{\\mathpalette\\overbracketin{#1}}\\def\\overbracketin#1#2{\\vbox{"

@@ -512,7 +512,9 @@ void yy_apply_text_style(ceq* node, uint32_t style) {
         yy_apply_text_style(c, style);
     }
     node->flags |= ceq::kFlagOwnStyle;
-    node->own.styleBits = 0;
+    if ((node->flags & ceq::kFlagOwnStyleBits) == 0) {
+        node->own.styleBits = 0;  // bits a style word gave stay
+    }
 }
 
 void yy_apply_spacing_class(ceq* node, uint32_t spacingClass) {

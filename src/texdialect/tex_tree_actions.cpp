@@ -1257,6 +1257,12 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
                 env->font.style = 0;
             }
             env->text = (top != nullptr && top->text) || (yy_style_request & kYyTextGroup) != 0;
+            if ((yy_style_request & kYyTextGroup) != 0 && top != nullptr) {
+                // The argument of "\\text" keeps the bold or italic a style word gave before it ("{\\bf
+                // \\text{...}}"), as plain TeX prints it.
+                env->font.style = top->font.style;
+                env->styleGiven = top->styleGiven;
+            }
             PushEnv(env);
             yy_style_request = 0;
             result->node = nullptr;

@@ -912,6 +912,9 @@ std::string CodeForm(uint32_t code) {
     if (const std::string_view text = tex_text_form_of(code); !text.empty()) {
         return TextBox(text);
     }
+    if (const std::string letter = TexLetterText(code, tex_text_kind::plain); !letter.empty()) {
+        return TextBox(letter);
+    }
     if (const plain_sign_form* f = PlainSignFormOfCode(code)) {
         return std::string(f->form);
     }

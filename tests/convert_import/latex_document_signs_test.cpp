@@ -238,7 +238,7 @@ TEST(LatexDocumentSigns, SignsWithoutAMathsCommandTakeAFormAndSaySoWhereItIsNotT
 // notice; both engines print every one, and the copy pastes back as itself.
 TEST(LatexDocumentSigns, SignsOfTextArePrintedInMathsByBothEngines) {
     const std::vector<std::string> signs = {"‱", "※", "‽", "⁒", "℃", "№", "℗", "℞", "℠",
-                                            "℮", "ˇ", "₡", "₤", "₦", "₩", "₫", "₱", "‰"};
+                                            "℮", "ˇ", "₡", "₤", "₦", "₩", "₫", "₱", "‰", "¸"};
     // MathML's operators of the spacing dot, tilde and circumflex (texmath writes them so), and LaTeX.
     std::vector<std::pair<std::string, std::string>> pasted;  // the text pasted, the sign
     std::string all;
@@ -386,6 +386,13 @@ TEST(LatexDocumentSigns, WordsAndCharactersTheInstallationLacksAreDrawnByThePrea
         // Letters with a diaeresis and another mark: the OT1 fonts' accents drawn together, never their codes.
         {"\\text{Ǖ ḧ}", "Ǖ ḧ", "\\DeclareUnicodeCharacter{01D5}{\\mbox{\\ooalign{\\\"{U}", "Ǖ is drawn as", "Ǖ", true},
         {"\\text{ḧ}", "ḧ", "\\DeclareUnicodeCharacter{1E27}{\\mbox{\\\"{h}}}", "ḧ is drawn as", "ḧ", true},
+        // Letters with a cedilla: the cedilla by its own character, which the fonts of both engines hold (lualatex's
+        // has no combining cedilla, which LaTeX's accent word sets there).
+        {"\\text{¸ Ȩ ȩ Ḑ ḑ Ḝ ḝ Ḩ ḩ}", "¸ Ȩ ȩ Ḑ ḑ Ḝ ḝ Ḩ ḩ",
+         "\\DeclareUnicodeCharacter{0228}{\\mbox{\\ooalign{E\\crcr\\hidewidth¸\\hidewidth\\crcr}}}", "Ȩ is drawn as",
+         "Ḝ", true},
+        {"\\text{ḝ}", "ḝ", "\\DeclareUnicodeCharacter{1E1D}{\\mbox{\\ooalign{\\u{e}\\crcr\\hidewidth¸", "ḝ is drawn as",
+         "ḝ", true},
     };
     const testtools::ScratchFolder scratch("qx_document_provided_");
     int n = 0;

@@ -227,7 +227,7 @@ const BaseCase kCases[] = {
     {"\\mathrm{Var}^2", "\\B{\\C[,,,,,0,,1,,](Var)\\T(17){\\B{\\C(2)}}}", "mtext:Var", "\\operatorname{Var}^{2}",
      " \"Var\" ^2", " Var ^2", "$${\\rm Var}^{2}$$", "capital v a r squared "},
     {"\\text{if }x^2", "\\B{\\C[,,,7,,,,,,](if)\\SP(12)\\C(x)\\T(17){\\B{\\C(2)}}}", "mi:x",
-     "\\text{if }{x}^{2}", " \"if \" x ^2", " if x ^2", "$$%Quintalex-TeX\n\\def\\text#1{{\\rm#1}}\\text{if}\\>%@space 12\nx^{2}$$", "i f x squared "},
+     "\\text{if }{x}^{2}", " \"if \" x ^2", " if x ^2", "$$%Quintalex-TeX\n\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}\\text{if}\\>%@space 12\nx^{2}$$", "i f x squared "},
     {"x_i^2", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}", "mi:x", "{x}_{i}^{2}", " x _( i )^2", " x _( i )^2",
      "$$x_{i}^{2}$$", "x sub i super 2"},
 };

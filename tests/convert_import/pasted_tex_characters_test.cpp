@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
 #include <string>
 
 #include "convert/tree/ml_context.h"
@@ -117,6 +118,93 @@ TEST(PastedTexCharacters, PlainTexSetsEveryCopyWithoutAnError) {
         const testtools::ToolResult text = scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
         EXPECT_EQ(text.Exit, 0) << text.Output;
         EXPECT_NE(text.Output.find_first_not_of(" \n\f"), std::string::npos);
+    }
+}
+
+// Letters of text plain TeX sets, pasted and copied as "Plain TeX": its own letters and text accents for the letters
+// of other languages (\L, \'z, \v{C}, the ring by its glyph's code), TeX's Greek for Greek text (the capitals
+// that look like Latin ones by those, the accented small letters under TeX's accents of maths), the text font's
+// accents over nothing for the spacing accents. None is printed as its code: pdftex prints each, the page shows
+// the letters, and the copy pastes back as the same document.
+TEST(PastedTexCharacters, LettersOfTextArePrintedAsPlainTexSetsThem) {
+    const struct {
+        const char* Source;                 // pasted as LaTeX, or "Q:" and a document's content
+        std::vector<std::string> Forms;     // in the copy
+        const char* Printed;                // on the page as pdftotext reads it (letter, then mark), blanks left out
+    } cases[] = {
+        {"\\text{\xC5\x81\xC3\xB3" "d\xC5\xBA \xC4\x8C" "e\xC5\xA1tina}",
+         {"\\hbox{\\L}", "\\hbox{\\'{z}}", "\\hbox{\\v{C}}", "\\hbox{\\v s}"},
+         // (pdftotext gives the stroke of TeX's \L no character of its own)
+         "Lo\xCC\x81" "dz\xCC\x81" "C\xCC\x8C" "es\xCC\x8Ctina"},
+        {"\\text{\xC5\xAF \xC5\x91}", {"\\hbox{{\\accent23 u}}", "\\hbox{\\H{o}}"}, "u\xCC\x8Ao\xCC\x8B"},
+        {"\\text{\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC}",
+         {"{\\rm E}", "\\lambda", "\\eta", "\\nu", "\\iota", "\\kappa", "\\acute\\alpha"},
+         "E\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xB1\xCC\x81"},
+        {"Q:\\B{\\C(a)\\C(\x88)\\u(729)\\u(728)\\C(b)}", {"\\hbox{\\^{}}", "\\hbox{\\.{}}", "\\hbox{\\u{}}"},
+         "a\xCB\x86\xCB\x99\xCB\x98" "b"},
+    };
+    testtools::ScratchFolder scratch("qx_plain_tex_letters_");
+    const bool tools = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe.out").string()).Started &&
+                       testtools::RunTool({"pdftotext", "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const std::string first = WindowDocumentOf(c.Source);
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
+        SCOPED_TRACE(out.text);
+        for (const std::string& form : c.Forms) {
+            EXPECT_NE(out.text.find(form), std::string::npos) << form;
+        }
+        EXPECT_EQ(out.text.find("U+"), std::string::npos);
+        EXPECT_EQ(ContentOf(Pasted(out.text)), ContentOf(first));
+        if (!tools) {
+            continue;
+        }
+        const std::string name = "l" + std::to_string(n++);
+        EXPECT_EQ(PdftexFaults(scratch, name, out.text), "");
+        const testtools::ToolResult text = scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        std::string printed;
+        for (const char ch : text.Output) {
+            if (ch != ' ' && ch != '\n' && ch != '\f') {
+                printed += ch;
+            }
+        }
+        EXPECT_EQ(printed, c.Printed);
+    }
+}
+
+// A bold word of text, copied as "Plain TeX": the text word keeps the face the style word before it chose, so that
+// pdftex prints the word in its bold face (the text word's roman printed it in roman); a word with no style of its
+// own is roman. Each copy pastes back as it was, the bold word bold.
+TEST(PastedTexCharacters, TextKeepsTheFaceChosenBeforeIt) {
+    const struct {
+        const char* Source;
+        const char* Copied;
+        const char* Face;     // the font pdftex prints the word in
+        const char* NotFace;  // a font it must not print it in
+    } cases[] = {
+        {"\\mathbf{\\text{bold}}", "{\\bf \\text{bold}}", "CMBX10", "CMR10"},
+        {"\\text{upright}", "\\text{upright}", "CMR10", "CMBX10"},
+    };
+    testtools::ScratchFolder scratch("qx_plain_tex_bold_text_");
+    const bool tools = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe.out").string()).Started &&
+                       testtools::RunTool({"pdffonts", "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const std::string first = WindowDocumentOf(c.Source);
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
+        SCOPED_TRACE(out.text);
+        EXPECT_NE(out.text.find(c.Copied), std::string::npos);
+        EXPECT_EQ(ContentOf(Pasted(out.text)), ContentOf(first));
+        if (!tools) {
+            continue;
+        }
+        const std::string name = "b" + std::to_string(n++);
+        EXPECT_EQ(PdftexFaults(scratch, name, out.text), "");
+        const testtools::ToolResult fonts = scratch.Run({"pdffonts", (scratch.Path() / (name + ".pdf")).string()});
+        EXPECT_NE(fonts.Output.find(std::string("+") + c.Face + " "), std::string::npos) << fonts.Output;
+        EXPECT_EQ(fonts.Output.find(std::string("+") + c.NotFace + " "), std::string::npos) << fonts.Output;
     }
 }
 

@@ -87,8 +87,8 @@ const printed_case kPrinted[] = {
     {"\\#\\$\\%", ""},
     {"100\\%", "$$100\\%$$"},
     // The characters whose values are the program's dashes are marked by their own code points.
-    {"\xC4\xAD\xC7\x90\xC7\x91", "$$%Quintalex-TeX%@code 012D\\mathord{\\hbox{\\tt U+012D}}%@code 01D0\\mathord{\\hbox{\\tt "
-                                 "U+01D0}}%@code 01D1\\mathord{\\hbox{\\tt U+01D1}}$$"},
+    {"\xC4\xAD\xC7\x90\xC7\x91", "$$%Quintalex-TeX%@code 012D\\mathord{\\hbox{\\u{\\i}}}%@code 01D0\\mathord{\\hbox{\\v{\\i}}}"
+                                 "%@code 01D1\\mathord{\\hbox{\\v{O}}}$$"},
 };
 
 // pdftex (plain format) sets each copy with no error and prints every character ("Missing character" in its log

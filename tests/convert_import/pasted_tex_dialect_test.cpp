@@ -113,7 +113,7 @@ const RoundTrip kRoundTrips[] = {
     // Styles, sizes and the degree.
     {"\\mathbf{v}\\cdot\\mathbf{w}", "$${\\bf v}\\cdot{\\bf w}$$"},
     {"\\textit{word}+\\mathrm{d}x", ""},
-    {"\\text{if}\\,x", "$$%Quintalex-TeX\\def\\text#1{{\\rm#1}}\\text{if}\\,%@space 9x$$"},
+    {"\\text{if}\\,x", "$$%Quintalex-TeX\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}\\text{if}\\,%@space 9x$$"},
     {"S_{\\text{new}}=\\mathrm{d}x", ""},
     {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
     {"{\\scriptstyle x}+y", "$$%Quintalex-TeX{%@words \\size8.4x}+y$$"},
@@ -195,7 +195,7 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\C(0)\\S(574)\\C(a)\\S(574)\\C(b)}", "$$%Quintalex-TeX0%@sign \\less<a%@sign \\less<b$$"},
     {"30^\\circ+\\angle A=90^{\\circ}", "$$\\def\\degree{{}^\\circ}30\\degree+\\angle A=90\\degree$$"},
     // Faces and sizes in comments, the alignments of a matrix and of lines too.
-    {"S_{\\text{new}}=S_{\\text{old}}", "$$\\def\\text#1{{\\rm#1}}S_{\\text{new}}=S_{\\text{old}}$$"},
+    {"S_{\\text{new}}=S_{\\text{old}}", "$$\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}S_{\\text{new}}=S_{\\text{old}}$$"},
     {"Q:\\B{\\T(47,2,2,2,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(2,1){\\B{\\C(bb)}\\B{\\C(dd)}}}}",
      "$$%Quintalex-TeX" QX_ALIGNED_MATRIX("lr", "%@words \\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}")
      "$$"},
@@ -224,10 +224,10 @@ const RoundTrip kRoundTrips[] = {
     // marked by their code points.
     {"\\text{“a” and café}+x·y", ""},
     {"\\text{``a'' and `b'}+x", ""},
-    {"x+\\text{мега}", "$$%Quintalex-TeX\\def\\text#1{{\\rm#1}}x+\\text{%@code 043C\\mathord{\\hbox{\\tt U+043C}}"
+    {"x+\\text{мега}", "$$%Quintalex-TeX\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}x+\\text{%@code 043C\\mathord{\\hbox{\\tt U+043C}}"
                        "%@code 0435\\mathord{\\hbox{\\tt U+0435}}%@code 0433\\mathord{\\hbox{\\tt U+0433}}"
                        "%@code 0430\\mathord{\\hbox{\\tt U+0430}}}$$"},
-    {"x+\\text{日本}", "$$%Quintalex-TeX\\def\\text#1{{\\rm#1}}x+\\text{%@db 93FA\\mathord{\\hbox{\\tt U+65E5}}"
+    {"x+\\text{日本}", "$$%Quintalex-TeX\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}x+\\text{%@db 93FA\\mathord{\\hbox{\\tt U+65E5}}"
                         "%@db 967B\\mathord{\\hbox{\\tt U+672C}}}$$"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign); plain
     // TeX has no word for it and no sign of its look (\models is another sign), so the name marks the sign for the

@@ -116,7 +116,7 @@ const form_case kCases[] = {
     // Characters given the window's Text style: upright in TeX, the Text style again when pasted; a script stands
     // on the last character alone.
     {"Q:\\B{\\C[,,,7,,,,,,](if)\\SP(12)\\C(x)\\S(378)\\C[,,,7,,,,,,](new)\\T(16){\\B{\\C(i)}}}",
-     "\\def\\text#1{{\\rm#1}}\\text{if}\\>%@space 12\nx+\\text{ne}\\text{w}_{i}", ""},
+     "\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}\\text{if}\\>%@space 12\nx+\\text{ne}\\text{w}_{i}", ""},
     {"a\\lesssim b\\gtrsim c", "\\buildrel<\\over\\sim", ""},
     // The double acute as pandoc's MathML writes it (texmath's accents), by the text font's glyph; harpoons over and
     // under a content, of TeX's harpoons and a rule.

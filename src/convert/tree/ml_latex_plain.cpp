@@ -315,9 +315,10 @@ bool MlLatexWritesSignsAsText(const MlLatexOptions& options) {
 
 bool MlLatexIsTextOnlySign(uint32_t code) {
     // The spacing circumflex and tilde of code page 1252 are text accents to LaTeX's UTF-8 input (maths stops on
-    // them), and their text commands print the ASCII signs in lualatex: the characters themselves in text print
-    // the small signs in both engines.
-    if (code == 0x2C6 || code == 0x2DC) {
+    // them), and their text commands print the ASCII signs in lualatex; the text command of the spacing cedilla
+    // sets the combining cedilla there, which lualatex's default font lacks: the characters themselves in text
+    // print the small signs in both engines.
+    if (code == 0x2C6 || code == 0x2DC || code == 0xB8) {
         return true;
     }
     // Letters of other scripts and the dashes are text of their own (MlLatexTextOfUtf8); any other sign of code
