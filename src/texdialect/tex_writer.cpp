@@ -4,6 +4,7 @@
 #include "texdialect/tex_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <charconv>
 #include <cmath>
@@ -692,15 +693,18 @@ uint32_t FunctionStyleBits() {
     return g_equation != nullptr ? g_equation->GetStyle(1)->bits : 0;
 }
 
-// Whether a letter carries an accent written before it (positions 0, 2 and 4).
-bool HasPrefixAccent(const ceq* character) {
-    for (const ceq* a = FirstAccent(character); a != nullptr; a = a->nextAccent) {
+// Whether a chain of accents holds one written before its letter (positions 0, 2 and 4).
+bool HoldsPrefixAccent(const ceq* first) {
+    for (const ceq* a = first; a != nullptr; a = a->nextAccent) {
         if (a->subtype != 1) {
             return true;
         }
     }
     return false;
 }
+
+// Whether a letter carries an accent written before it.
+bool HasPrefixAccent(const ceq* character) { return HoldsPrefixAccent(FirstAccent(character)); }
 
 // Names longer than this are neither keywords, symbols nor function names.
 constexpr uint32_t kLongestName = 40;
@@ -972,7 +976,18 @@ bool IsBold(const ceq* c) {
 bool TakesBoldSign(std::string_view form) {
     static constexpr std::string_view kSigns = "+-=<>()[]/*|:;,.!?";
     if (form.size() == 1) {
-        return kSigns.find(form[0]) != std::string_view::npos;
+        // Asked for every byte written: a table of the signs.
+        static const std::array<bool, 256> kIsSign = [] {
+            std::array<bool, 256> table{};
+            for (const char sign : kSigns) {
+                table[static_cast<unsigned char>(sign)] = true;
+            }
+            return table;
+        }();
+        return kIsSign[static_cast<unsigned char>(form[0])];
+    }
+    if (form.size() < 3 || form[0] != '\\') {
+        return false;
     }
     static constexpr std::string_view kWords[] = {
         "\\Im", "\\Leftarrow", "\\Leftrightarrow", "\\Re", "\\Rightarrow", "\\aleph", "\\alpha", "\\amalg",
@@ -994,15 +1009,37 @@ bool TakesBoldSign(std::string_view form) {
         "\\vdash", "\\vee", "\\wedge", "\\wp", "\\wr", "\\xi", "\\zeta",
     };
     static_assert(std::is_sorted(std::begin(kWords), std::end(kWords)));
-    return std::binary_search(std::begin(kWords), std::end(kWords), form);
+    // Asked for every sign's form: only the words of the form's first letter are searched.
+    static const std::array<std::pair<uint8_t, uint8_t>, 128> kByLetter = [] {
+        std::array<std::pair<uint8_t, uint8_t>, 128> ranges{};
+        for (size_t i = 0; i < std::size(kWords); ++i) {
+            auto& range = ranges[static_cast<unsigned char>(kWords[i][1]) & 0x7F];
+            if (range.first == range.second) {
+                range.first = static_cast<uint8_t>(i);
+            }
+            range.second = static_cast<uint8_t>(i + 1);
+        }
+        return ranges;
+    }();
+    static_assert(std::size(kWords) < 256);
+    const unsigned char letter = static_cast<unsigned char>(form[1]);
+    if (letter >= 128) {
+        return false;
+    }
+    const auto [first, last] = kByLetter[letter];
+    return std::binary_search(std::begin(kWords) + first, std::begin(kWords) + last, form);
 }
 
 // The word of the bold signs before a form of a bold character that needs it.
-void WriteBoldSign(std::string& out, const ceq* c, std::string_view form) {
+void WriteBoldSign(std::string& out, const ceq* c, bool takesBoldSign) {
     // The form first: asking whether the character is bold walks up its ancestors.
-    if (TakesBoldSign(form) && IsBold(c)) {
+    if (takesBoldSign && IsBold(c)) {
         out += kTexBoldSignWord;
     }
+}
+
+void WriteBoldSign(std::string& out, const ceq* c, std::string_view form) {
+    WriteBoldSign(out, c, TakesBoldSign(form));
 }
 
 // The character marked for the dialect's reader ("%" and its name or code point alone on a line) and the form
@@ -1039,6 +1076,8 @@ struct symbol_writing {
     std::string form;
     std::string note;  // what the note of the form says
     bool functionName = false;
+    bool nameTakesBoldSign = false;  // whether a bold sign of the name or the form needs the word of the bold signs
+    bool formTakesBoldSign = false;
 };
 
 // A symbol row's name as a note names it: the TeX name the user knows the sign by. A variant row's name carries a
@@ -1064,6 +1103,8 @@ symbol_writing SymbolWritingOf(std::string_view name) {
         w.note = NoteText(NamedInNotes(name, w.form), w.form);
     }
     w.functionName = name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0;
+    w.nameTakesBoldSign = TakesBoldSign(name);
+    w.formTakesBoldSign = TakesBoldSign(w.form);
     return w;
 }
 
@@ -1090,7 +1131,7 @@ bool WriteSymbolForm(std::string& out, uint32_t row, bool accented, const ceq* c
         return false;
     }
     if (!accented) {
-        WriteBoldSign(out, c, w.form);
+        WriteBoldSign(out, c, w.formTakesBoldSign);
     }
     WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.form, ceqn_table::GetSymbol(row).spacingClass, accented);
     NoteDetail(w.note);
@@ -1298,7 +1339,8 @@ void WriteSymbolName(std::string& out, const ceq* c, bool accented) {
     const uint32_t row = c->param;
     const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
     const std::string_view name = symbol.name;
-    if (const symbol_writing& w = SymbolWriting(row); w.functionName) {
+    const symbol_writing& w = SymbolWriting(row);
+    if (w.functionName) {
         WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.name, symbol.spacingClass, accented);
         return;
     }
@@ -1306,13 +1348,14 @@ void WriteSymbolName(std::string& out, const ceq* c, bool accented) {
         out += ' ';
     }
     if (!accented) {
-        WriteBoldSign(out, c, name);
+        WriteBoldSign(out, c, w.nameTakesBoldSign);
     }
     out += name;
 }
 
 void WriteChar(std::string& out, const ceq* c) {
     const ceq* accents = FirstAccent(c);
+    const auto prefixAccent = [accents] { return accents != nullptr && HoldsPrefixAccent(accents); };
     const bool braced = (accents != nullptr && IsScriptTemplate(c->next)) || IsTemplateOf(c->previous, 18, 19, 20);
     if (braced) {
         out += '{';
@@ -1342,7 +1385,7 @@ void WriteChar(std::string& out, const ceq* c) {
                 }
             }
             if (IsAlphabetLetter(c)) {
-                WriteAlphabetLetter(out, c, HasPrefixAccent(c));
+                WriteAlphabetLetter(out, c, prefixAccent());
             } else if (code == 301 || code == 464 || code == 465) {
                 out += '-';  // the program's dashes
             } else if (code > 0xFF) {
@@ -1356,11 +1399,11 @@ void WriteChar(std::string& out, const ceq* c) {
                 if (point >= 0xD800 && point <= 0xDFFF) {
                     point = 0xFFFD;
                 }
-                WriteCodeForm(out, point, HasPrefixAccent(c), c);
+                WriteCodeForm(out, point, prefixAccent(), c);
             } else if (code >= 0x80 && code <= 0xFF && Cp1252ToUnicode(code) != 0) {
-                WriteCodePageCharacter(out, code, HasPrefixAccent(c), c);
+                WriteCodePageCharacter(out, code, prefixAccent(), c);
             } else {
-                WritePlainByte(out, c, HasPrefixAccent(c));
+                WritePlainByte(out, c, prefixAccent());
             }
             if (accents != nullptr) {
                 CloseAccents(out, accents);
@@ -1374,7 +1417,7 @@ void WriteChar(std::string& out, const ceq* c) {
             if (accents != nullptr) {
                 OpenAccents(out, accents);
             }
-            WriteDoubleByteForm(out, c->param, HasPrefixAccent(c));
+            WriteDoubleByteForm(out, c->param, prefixAccent());
             if (accents != nullptr) {
                 CloseAccents(out, accents);
             }
@@ -1382,8 +1425,8 @@ void WriteChar(std::string& out, const ceq* c) {
         case 2:
             if (accents != nullptr) {
                 OpenAccents(out, accents);
-                if (!WriteSymbolForm(out, c->param, HasPrefixAccent(c), c)) {
-                    WriteSymbolName(out, c, HasPrefixAccent(c));
+                if (!WriteSymbolForm(out, c->param, prefixAccent(), c)) {
+                    WriteSymbolName(out, c, prefixAccent());
                 }
                 CloseAccents(out, accents);
             } else if (c->param == 187 || c->param == 291 || c->param == 378) {
@@ -1503,6 +1546,8 @@ std::string DefinitionsFor(std::string_view text) {
     }();
     bool used[std::size(kTexDefinitions)] = {};
     size_t usedCount = 0;
+    size_t firstUsed = std::size(kTexDefinitions);
+    size_t lastUsed = 0;
     for (size_t at = text.find('\\'); at != std::string_view::npos && at + 1 < text.size() &&
                                       usedCount < std::size(kTexDefinitions);
          at = text.find('\\', at)) {
@@ -1520,13 +1565,15 @@ std::string DefinitionsFor(std::string_view text) {
                     found != kDefined.places.end() && !used[found->second]) {
                     used[found->second] = true;
                     ++usedCount;
+                    firstUsed = std::min(firstUsed, found->second);
+                    lastUsed = std::max(lastUsed, found->second + 1);
                 }
             }
         }
         at = end;
     }
     std::string definitions;
-    for (size_t i = 0; i < std::size(kTexDefinitions); ++i) {
+    for (size_t i = firstUsed; i < lastUsed; ++i) {
         if (used[i]) {
             definitions += kTexDefinitions[i].definition;
         }

@@ -169,22 +169,31 @@ void CMlReaderFrame::LeaveSizesToPlace() {
     };
     struct Pending {
         CMlBase* Element;
+        CMlTemplate* Parts;  // the element as a template; null for a character or a symbol
         int32_t Level;
-        Ask InForce;
+        uint32_t InForce;  // the ask in force: 0 for none, else its place in `asks` and 1
     };
+    std::vector<Ask> asks;
     // The tree may be deeper than the call stack allows: walked with a stack of its own.
-    std::vector<Pending> pending{{TopEquation.get(), 1, Ask{}}};
+    std::vector<Pending> pending{{TopEquation.get(), TopEquation->AsTemplate(), 1, 0}};
     while (!pending.empty()) {
         const Pending at = pending.back();
         pending.pop_back();
         CMlBase* element = at.Element;
-        Ask inForce = at.InForce;
-        CMlTemplate* parts = element->AsTemplate();
+        CMlTemplate* parts = at.Parts;
+        const size_t firstChild = pending.size();
         if (parts != nullptr) {
             for (int32_t i = parts->GetChildCount() - 1; i >= 0; --i) {
                 CMlBase* child = parts->GetChild(static_cast<uint32_t>(i));
+                CMlTemplate* childParts = child->AsTemplate();
+                // A character or symbol without a size of its own has nothing to place (most of a tree's leaves).
+                if (const CMlAttribute& own = child->Style;
+                    childParts == nullptr && (own.Set == 0 || own.Size == -1.0)) {
+                    continue;
+                }
                 // The child's level is known before its ask: pushed with the ask in force here, updated below.
-                pending.push_back({child, at.Level + (parts->DrawsChildSmaller(child) ? 1 : 0), inForce});
+                pending.push_back(
+                    {child, childParts, at.Level + (parts->DrawsChildSmaller(child) ? 1 : 0), at.InForce});
             }
         }
         const CMlAttribute& style = element->Style;
@@ -193,12 +202,12 @@ void CMlReaderFrame::LeaveSizesToPlace() {
         }
         if (style.SizeAsked != 0) {
             double size = style.Size;
+            const Ask inForce = at.InForce == 0 ? Ask{} : asks[at.InForce - 1];
             if (style.SizeAsked != inForce.Number) {
                 // Asked here: the size of this level, and of the scripts below in their ratio to it.
-                inForce = Ask{style.SizeAsked, style.Size, at.Level};
-                for (size_t i = pending.size() - static_cast<size_t>(parts != nullptr ? parts->GetChildCount() : 0);
-                     i < pending.size(); ++i) {
-                    pending[i].InForce = inForce;
+                asks.push_back(Ask{style.SizeAsked, style.Size, at.Level});
+                for (size_t i = firstChild; i < pending.size(); ++i) {
+                    pending[i].InForce = static_cast<uint32_t>(asks.size());
                 }
             } else if (at.Level > inForce.Level && style.Size == inForce.Size) {
                 const double asked = PointsAtScriptLevel(inForce.Level);

@@ -27,18 +27,22 @@ class SegmentScanner {
 public:
     explicit SegmentScanner(std::string_view text) : text_(text) {
         next_.fill(kUnsearched);
-        for (size_t at = text_.find_first_of("%\r\n"); at != kNone; at = text_.find_first_of("%\r\n", at + 1)) {
-            if (text_[at] != '%') {
-                lineEnds_.push_back(at);
-            } else if (!Escaped(at)) {
+        // Most texts hold no comment: their line ends are not listed, and nothing is passed over.
+        for (size_t at = text_.find('%'); at != kNone; at = text_.find('%', at + 1)) {
+            if (!Escaped(at)) {
                 percents_.push_back(at);
             }
         }
+        if (!percents_.empty()) {
+            for (size_t at = text_.find_first_of("\r\n"); at != kNone; at = text_.find_first_of("\r\n", at + 1)) {
+                lineEnds_.push_back(at);
+            }
+        }
         // A whole document's maths is in its body: TeX sets nothing of its preamble, whose definitions may hold
-        // maths of their own.
+        // maths of their own. Whether the text is a whole document matters for its comments alone.
         static constexpr std::string_view kBody = "\\begin{document}";
         const size_t body = Find(kBody, 0, 0);
-        document_ = body != kNone || Find("\\documentclass", 0, 0) != kNone;
+        document_ = !percents_.empty() && (body != kNone || Find("\\documentclass", 0, 0) != kNone);
         if (body != kNone) {
             pos_ = body + kBody.size();
             walked_ = pos_;
@@ -48,15 +52,24 @@ public:
     // The next segment: its bounds and its delimiter row; else the error code (10 no segment, 8 not closed).
     int32_t Next(size_t& begin, size_t& end, size_t& row) {
         size_t open = kNone;
-        for (size_t r = 0; r < MlLatexDelimiters.size(); ++r) {
+        // The nearest opening, the first row of the table at the same place ("$$" before "$"). The single dollar,
+        // the most common, is looked for first: another row is looked for up to the nearest opening found so far
+        // alone, and searched again by the next call where it had none up to there.
+        static constexpr std::array<size_t, 8> kOrder = {4, 0, 1, 5, 2, 3, 6, 7};
+        static_assert(kOrder.size() == MlLatexDelimiters.size());
+        for (const size_t r : kOrder) {
             size_t& at = next_[r];
             if (at == kUnsearched || (at != kNone && at < pos_)) {
-                at = Find(MlLatexDelimiters[r].Open, pos_, OutsideMaths());
+                const size_t until = open == kNone ? kNone : open + 1;
+                at = Find(MlLatexDelimiters[r].Open, pos_, OutsideMaths(), until);
                 while (at != kNone && !Opens(at, MlLatexDelimiters[r].Open)) {
-                    at = Find(MlLatexDelimiters[r].Open, at + 1, OutsideMaths());
+                    at = Find(MlLatexDelimiters[r].Open, at + 1, OutsideMaths(), until);
+                }
+                if (at == kNone && until != kNone) {
+                    at = kUnsearched;
                 }
             }
-            if (at != kNone && (open == kNone || at < open)) {
+            if (at != kNone && at != kUnsearched && (open == kNone || at < open || (at == open && r < row))) {
                 open = at;
                 row = r;
             }
@@ -81,7 +94,8 @@ public:
             }
             for (; scanned < candidate; ++scanned) {
                 const char c = text_[scanned];
-                if ((c == '{' || c == '}') && Counts(start, scanned) && CommentEnd(scanned, start) == kNone) {
+                if ((c == '{' || c == '}') && Counts(start, scanned) &&
+                    (percents_.empty() || CommentEnd(scanned, start) == kNone)) {
                     ++(c == '{' ? opening : closing);
                 }
             }
@@ -105,7 +119,7 @@ private:
     // The end of the comment the place is in (the line end after it, or the end of the text), a comment being
     // a "%" that no backslash escapes, at or after `from`, and the rest of its line; kNone when it is in none.
     size_t CommentEnd(size_t at, size_t from) const {
-        if (from == kNone) {
+        if (from == kNone || percents_.empty()) {
             return kNone;
         }
         const auto lineEnd = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), at);
@@ -117,13 +131,18 @@ private:
         return lineEnd == lineEnds_.end() ? text_.size() : *lineEnd;
     }
 
-    // The first place at or after `from` where the text stands outside the comments that begin at or after
-    // `commentsFrom` (kNone: none counts); kNone when none.
-    size_t Find(std::string_view needle, size_t from, size_t commentsFrom) const {
-        size_t at = text_.find(needle, from);
+    // The first place at or after `from` and before `before` (kNone: anywhere) where the text stands outside the comments that
+    // begin at or after `commentsFrom` (kNone: none counts); kNone when none.
+    size_t Find(std::string_view needle, size_t from, size_t commentsFrom, size_t before = kNone) const {
+        const std::string_view text =
+            before >= text_.size() ? text_ : text_.substr(0, std::min(text_.size(), before + needle.size() - 1));
+        size_t at = text.find(needle, from);
+        if (percents_.empty()) {
+            return at;
+        }
         for (size_t end = at == kNone ? kNone : CommentEnd(at, commentsFrom); end != kNone;
              end = at == kNone ? kNone : CommentEnd(at, commentsFrom)) {
-            at = text_.find(needle, end);
+            at = text.find(needle, end);
         }
         return at;
     }
@@ -213,28 +232,33 @@ bool EndsInControlWord(const std::string& text) {
 std::string StripComments(std::string_view segment) {
     std::string out;
     out.reserve(segment.size());
-    bool comment = false;
-    for (size_t i = 0; i < segment.size(); ++i) {
+    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    size_t i = 0;
+    while (i < segment.size()) {
         const char c = segment[i];
-        if (c == '\r' || c == '\n') {
-            comment = false;
-            continue;
-        }
-        if (comment) {
+        if (lineEnd(c)) {
+            ++i;
             continue;
         }
         if (c == '%' && !MlLatexEscaped(segment, i)) {
-            comment = true;
             if (EndsInControlWord(out)) {
                 out.push_back(' ');
             }
+            while (i < segment.size() && !lineEnd(segment[i])) {
+                ++i;
+            }
             continue;
         }
-        if (MlIsAsciiLetterByte(c) && i > 0 && (segment[i - 1] == '\n' || segment[i - 1] == '\r') &&
-            EndsInControlWord(out)) {
+        if (MlIsAsciiLetterByte(c) && i > 0 && lineEnd(segment[i - 1]) && EndsInControlWord(out)) {
             out.push_back(' ');
         }
-        out.push_back(c);
+        // The byte and the rest of its run up to a line end or a "%", copied at once.
+        size_t stop = i + 1;
+        while (stop < segment.size() && !lineEnd(segment[stop]) && segment[stop] != '%') {
+            ++stop;
+        }
+        out.append(segment.substr(i, stop - i));
+        i = stop;
     }
     return out;
 }
