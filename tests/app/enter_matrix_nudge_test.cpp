@@ -236,5 +236,87 @@ TEST_F(EnterMatrixNudgeTest, NudgeKeysStandInTheEditMenuAndTheirNudgeSurvivesSav
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// A selection whose elements carry different nudges, read from a file: Alt+Home takes every nudge away, Ctrl+Z
+// gives each element its own nudge back (the element without one stays without), Ctrl+Y takes them away again.
+// The four moves on the same selection undo and redo to each element's own nudge, also where one element stands
+// at the limit and its step is refused.
+TEST_F(EnterMatrixNudgeTest, UndoGivesEachElementOfAMixedSelectionItsOwnNudge) {
+    Start();
+    Show("\\B{\\C(abcd)}");
+    auto element = [this](int i) { return ceq::GetChildAt(E()->GetRoot(), static_cast<int16_t>(i)); };
+    E()->SetNodeNudge(element(0), 40, -8);
+    E()->SetNodeNudge(element(2), -16, 24);
+    E()->SetNodeNudge(element(3), 96, 0);
+    E()->SyncNudgeList();
+    const std::string path = Path("mixed.qxf");
+    WriteFile(path, QxfOf(Doc()));
+    CQuintalexDoc* doc = app_->OpenDocumentFile(QString::fromStdString(path));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Doc(), doc);
+    doc->SetZoom(100);
+    const std::vector<mypoint> read = {{40, -8}, {0, 0}, {-16, 24}, {96, 0}};
+    auto nudges = [element] {
+        std::vector<mypoint> out;
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(element(i)->nudge);
+        }
+        return out;
+    };
+    ASSERT_EQ(nudges(), read);
+    const std::string start = QxfOf(doc);
+
+    // a, b and c selected: c, the end of the selection, has a nudge that a and b do not share.
+    Key(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+    }
+    ASSERT_NE(E()->hasSelection, 0);
+    Key(Qt::Key_Home, Qt::AltModifier);
+    const std::vector<mypoint> removed = {{0, 0}, {0, 0}, {0, 0}, {96, 0}};
+    EXPECT_EQ(nudges(), removed);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(nudges(), read);
+    EXPECT_EQ(QxfOf(doc), start);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(nudges(), removed);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(nudges(), read);
+
+    // The moves, one screen pixel (32 at 100 percent) each, on b, c and d; d at the limit keeps its x.
+    E()->SetNodeNudge(element(3), 300, 0);
+    E()->SyncNudgeList();
+    Key(Qt::Key_End);  // the selection gives way first
+    Key(Qt::Key_End);
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Left, Qt::ShiftModifier);
+    }
+    ASSERT_NE(E()->hasSelection, 0);
+    const std::vector<mypoint> before = nudges();
+    const struct {
+        Qt::Key key;
+        std::vector<mypoint> after;
+        size_t beeps;  // d's refused step sounds once, its Undo and Redo never
+    } rows[] = {
+        {Qt::Key_Right, {{40, -8}, {32, 0}, {16, 24}, {300, 0}}, 1},
+        {Qt::Key_Left, {{40, -8}, {-32, 0}, {-48, 24}, {268, 0}}, 0},
+        {Qt::Key_Up, {{40, -8}, {0, -32}, {-16, -8}, {300, -32}}, 0},
+        {Qt::Key_Down, {{40, -8}, {0, 32}, {-16, 56}, {300, 32}}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        sink_.beeps.clear();
+        Key(row.key, Qt::AltModifier);
+        EXPECT_EQ(nudges(), row.after);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(nudges(), before);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(nudges(), row.after);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(nudges(), before);
+        EXPECT_EQ(sink_.beeps.size(), row.beeps);
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 }  // namespace
 }  // namespace apptest

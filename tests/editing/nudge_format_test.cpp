@@ -146,6 +146,59 @@ TEST_F(NudgeTest, TheAbsoluteNudgeIsHeldToTheLimitAndUndoRestoresEveryNode) {
     EXPECT_TRUE(Registered().empty());
 }
 
+// A selection over three lines whose units carry different nudges (the end element one the others lack): every
+// command, the reset among them, is undone to each unit's own nudge and redone to what it made; a nudge inside a
+// whole selected line and the elements outside the selection are never touched.
+TEST_F(NudgeTest, EveryCommandOnAMixedSelectionUndoesAndRedoesEachUnitExactly) {
+    const struct {
+        const char* name;
+        bool (*run)(ceqn_editor&);
+    } rows[] = {
+        {"reset", [](ceqn_editor& x) { return x.SetNudge(0, 0); }},
+        {"left", [](ceqn_editor& x) { return x.NudgeLeft(); }},
+        {"right", [](ceqn_editor& x) { return x.NudgeRight(); }},
+        {"up", [](ceqn_editor& x) { return x.NudgeUp(); }},
+        {"down", [](ceqn_editor& x) { return x.NudgeDown(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load("\\M(1,0){\\B{\\C(ab)}\\B{\\C(cd)}\\B{\\C(ef)}}");
+        e->zoom = 100;
+        ceq* root = e->GetRoot();
+        ceq* a = Child(Child(root, 0), 0);
+        ceq* b = Child(Child(root, 0), 1);
+        ceq* middle = Child(root, 1);
+        ceq* c = Child(middle, 0);
+        ceq* lower = Child(root, 2);
+        ceq* f = Child(lower, 1);
+        e->SetNodeNudge(a, 5, 5);
+        e->SetNodeNudge(middle, -16, 24);
+        e->SetNodeNudge(c, 8, 8);
+        e->SetNodeNudge(Child(lower, 0), 96, 0);
+        e->SetNodeNudge(f, 3, 0);
+        e->SyncNudgeList();
+        Select(Child(root, 0), a, lower, Child(lower, 0));  // b, the middle line and e
+        const std::string before = Qxf();
+        ASSERT_TRUE(row.run(*e));
+        EXPECT_EQ(Invariants(), "");
+        const std::string after = Qxf();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(a->nudge, mypoint(5, 5));
+        EXPECT_EQ(c->nudge, mypoint(8, 8));
+        EXPECT_EQ(f->nudge, mypoint(3, 0));
+        ASSERT_TRUE(e->actionManager.Undo());
+        EXPECT_EQ(Invariants(), "");
+        EXPECT_DOC_EQ(Qxf(), before);
+        EXPECT_EQ(b->nudge, mypoint(0, 0));
+        EXPECT_EQ(middle->nudge, mypoint(-16, 24));
+        EXPECT_EQ(Child(lower, 0)->nudge, mypoint(96, 0));
+        EXPECT_EQ(Registered().size(), 5u);
+        ASSERT_TRUE(e->actionManager.Redo());
+        EXPECT_EQ(Invariants(), "");
+        EXPECT_DOC_EQ(Qxf(), after);
+    }
+}
+
 TEST_F(NudgeTest, TheSharedNudgeLooksBelowEveryUnit) {
     Load("\\B{\\C(a)\\T(6){\\B{\\C(x)}\\B{\\C(y)}\\V(23)}}");
     ceq* box = e->GetRoot();
