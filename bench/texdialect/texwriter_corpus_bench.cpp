@@ -22,29 +22,18 @@
 #include "model/qxf_reader.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
-#include "support/texmath_documents.h"
+#include "support/corpus_classes.h"
 #include "texdialect/tex_writer.h"
 
 namespace {
 
 const std::vector<std::string>& Documents() { return qxbench::TexmathDocuments(); }
 
-size_t ContentBytes(const std::string& qxf) {
-    const size_t at = qxf.find("\\CONTENT");
-    return at == std::string::npos ? qxf.size() : qxf.size() - at;
-}
-
-// The class of a document by its content's size: 1, 2 or 3.
-int ClassOf(const std::string& qxf) {
-    const size_t bytes = ContentBytes(qxf);
-    return bytes <= 150 ? 1 : bytes <= 500 ? 2 : 3;
-}
-
 // The documents of a class (0 for all) opened as the window opens them.
 std::vector<std::unique_ptr<ceqn_editor>> Opened(int wanted) {
     std::vector<std::unique_ptr<ceqn_editor>> engines;
     for (const std::string& qxf : Documents()) {
-        if (wanted != 0 && ClassOf(qxf) != wanted) {
+        if (wanted != 0 && qxbench::ClassOf(qxf) != wanted) {
             continue;
         }
         auto engine = std::make_unique<ceqn_editor>(ceqn_editor::kScratch);
@@ -72,8 +61,7 @@ void ExportAll(benchmark::State& state) {
         state.SkipWithError("no formula was opened");
         return;
     }
-    const char* roundsText = std::getenv("QX_BENCH_ROUNDS");
-    const int rounds = roundsText != nullptr ? std::max(1, std::atoi(roundsText)) : 1;
+    const int rounds = qxbench::Rounds();
     size_t bytes = 0;
     std::string out;
     for (auto _ : state) {

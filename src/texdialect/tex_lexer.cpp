@@ -250,6 +250,23 @@ int32_t yy_lookup_symbol(const mystring& word) {
     return (it != end && it->first == w) ? it->second : -1;
 }
 
+size_t tex_group_end(std::string_view text, size_t from) {
+    if (from >= text.size() || text[from] != '{') {
+        return std::string_view::npos;
+    }
+    size_t depth = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 int32_t yy_lookup_function(std::string_view name) {
     if (name.empty()) {
         return -1;
@@ -386,20 +403,8 @@ bool IsSignedText(std::string_view text) {
 
 // The inside of the group the text starts with ("" when it starts with none or the group does not close).
 std::string_view GroupInside(std::string_view text) {
-    if (!text.starts_with('{')) {
-        return {};
-    }
-    int64_t depth = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            ++i;
-        } else if (text[i] == '{') {
-            ++depth;
-        } else if (text[i] == '}' && --depth == 0) {
-            return text.substr(1, i - 1);
-        }
-    }
-    return {};
+    const size_t end = tex_group_end(text, 0);
+    return end == std::string_view::npos ? std::string_view() : text.substr(1, end - 2);
 }
 
 // The marker the writer puts before the content of a construct the dialect has no word for ("\\unsupported" and
@@ -547,18 +552,8 @@ uint32_t SkipTexItem(const mystring& text, uint32_t q) {
     }
     const unsigned char c = ByteAt(text, q);
     if (c == '{') {
-        uint32_t depth = 0;
-        for (; q < n; ++q) {
-            const unsigned char d = ByteAt(text, q);
-            if (d == '\\') {
-                ++q;
-            } else if (d == '{') {
-                ++depth;
-            } else if (d == '}' && --depth == 0) {
-                return q + 1;
-            }
-        }
-        return 0;
+        const size_t end = tex_group_end(std::string_view(text.c_str(), n), q);
+        return end == std::string_view::npos ? 0 : static_cast<uint32_t>(end);
     }
     if (c == '\\') {
         if (q + 1 >= n) {

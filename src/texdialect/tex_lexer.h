@@ -97,6 +97,9 @@ int32_t yy_lookup_keyword(const mystring& word);
 int32_t yy_lookup_symbol(const mystring& word);
 // The index of a function name (without backslash) of the model's table; -1 when unknown.
 int32_t yy_lookup_function(std::string_view name);
+// The place after the brace that closes the group opening at `from` (a backslash takes the byte after it out of
+// the count); npos when the group does not close or no group opens there.
+size_t tex_group_end(std::string_view text, size_t from);
 // The text of a `\font` name (without backslash); false for an empty or undefined name.
 bool yy_lookup_fontdef(const mystring& name, mystring& text);
 

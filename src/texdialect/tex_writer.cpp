@@ -938,17 +938,7 @@ bool IsSingleItem(std::string_view form) {
     }
     if (form.front() == '{') {
         // One group from its first byte to its last.
-        int depth = 0;
-        for (size_t i = 0; i < form.size(); ++i) {
-            if (form[i] == '\\') {
-                ++i;
-            } else if (form[i] == '{') {
-                ++depth;
-            } else if (form[i] == '}' && --depth == 0) {
-                return i + 1 == form.size();
-            }
-        }
-        return false;
+        return tex_group_end(form, 0) == form.size();
     }
     if (form.size() < 2 || form[0] != '\\') {
         return false;
