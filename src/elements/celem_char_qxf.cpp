@@ -170,8 +170,10 @@ void AppendItem(qxf::text_block& out, run_kind kind, const ceq* node) {
 }
 
 // Where the "\C" reader finds function names in an item's bytes: each byte of a name gets the name's index, every
-// other byte -1. A byte below kHighByteLimit begins a two-byte code, which no name holds.
-void FindFunctionNames(std::string_view item, std::vector<int32_t>& marks, mystring& probe) {
+// other byte -1. A byte below kHighByteLimit begins a two-byte code, which no name holds. Characters that keep
+// their own attributes (`own`) are never restyled where they stand, so the writer gives their function names
+// items of their own: such an item is a name only as a whole, and "single" is a word, not "sin" and "gle".
+void FindFunctionNames(std::string_view item, bool own, std::vector<int32_t>& marks, mystring& probe) {
     marks.assign(item.size(), -1);
     const uint32_t longestName = ceqn_table::GetFunctionMaxLength();
     size_t i = 0;
@@ -188,6 +190,24 @@ void FindFunctionNames(std::string_view item, std::vector<int32_t>& marks, mystr
         }
         i += static_cast<unsigned char>(item[i]) < kHighByteLimit ? 2 : 1;
     }
+    if (own && std::find(marks.begin(), marks.end(), -1) != marks.end()) {
+        marks.assign(item.size(), -1);
+    }
+}
+
+// Whether the block the characters are written or read with holds an attribute they keep as their own.
+bool KeepsOwnAttributes(uint32_t flags) { return (flags & ceq::kMaskExplicitAttrib & kTextMask) != 0; }
+
+// The function names the "\C" reader finds in an item read with a block of these flags: none where the block says
+// how the letters look (a style, a face, bits of a face, a spacing class), else as FindFunctionNames finds them.
+void ReaderFunctionNames(std::string_view item, uint32_t flags, std::vector<int32_t>& marks, mystring& probe) {
+    constexpr uint32_t kLook =
+        ceq::kFlagOwnStyle | ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits | ceq::kFlagOwnSpacingClass;
+    if ((flags & kLook) != 0) {
+        marks.assign(item.size(), -1);
+        return;
+    }
+    FindFunctionNames(item, KeepsOwnAttributes(flags), marks, probe);
 }
 
 // A run of characters that keep their own attributes, and so their style, whose block gives no style: the reader
@@ -196,8 +216,7 @@ void FindFunctionNames(std::string_view item, std::vector<int32_t>& marks, mystr
 // block.
 uint32_t StyleTheReaderMisses(const ceq* first, const ceq* end, run_kind kind) {
     constexpr uint32_t kDecided = ceq::kFlagOwnStyle | ceq::kFlagOwnFace;
-    if (kind != run_kind::plain || (first->flags & kDecided) != 0 ||
-        (first->flags & ceq::kMaskExplicitAttrib & kTextMask) == 0) {
+    if (kind != run_kind::plain || (first->flags & kDecided) != 0 || !KeepsOwnAttributes(first->flags)) {
         return 0;
     }
     std::string bytes;
@@ -211,7 +230,7 @@ uint32_t StyleTheReaderMisses(const ceq* first, const ceq* end, run_kind kind) {
     }
     std::vector<int32_t> marks;
     mystring probe;
-    FindFunctionNames(bytes, marks, probe);
+    ReaderFunctionNames(bytes, first->flags & kTextMask, marks, probe);
     size_t k = 0;
     for (const ceq* s = first; s != end; s = s->next, ++k) {
         if ((s->style == char_style::kFunction) != (marks[starts[k]] >= 0)) {
@@ -328,11 +347,11 @@ ceq* MakeChar(const read_context& rc, uint32_t subtype, uint32_t code) {
     return node;
 }
 
-// "\C": one-byte characters; '+' and '=' become symbols; known function names are styled as one, whatever else
-// the block gives them (a size, a colour, a face's bits), unless it gives their style or face.
+// "\C": one-byte characters; '+' and '=' become symbols; known function names are styled as one, whatever size or
+// colour the block gives them, unless it says how they look (ReaderFunctionNames).
 ceq* ReadPlain(read_context& rc, const std::vector<std::string_view>& items) {
     const ceqn_import_mgr::auto_styles& switches = rc.reader->GetAutoStyles();
-    const bool functions = !BlockGivesStyle(rc) && !BlockGivesFace(rc) && switches.functions;
+    const bool functions = switches.functions;
     const bool variables = switches.variables;
     const bool numbers = switches.numbers;
     list_builder list;
@@ -341,7 +360,7 @@ ceq* ReadPlain(read_context& rc, const std::vector<std::string_view>& items) {
     for (const std::string_view item : items) {
         const size_t n = item.size();
         if (functions) {
-            FindFunctionNames(item, names, probe);
+            ReaderFunctionNames(item, rc.block.mask, names, probe);
         } else {
             names.assign(n, -1);
         }

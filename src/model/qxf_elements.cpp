@@ -133,10 +133,9 @@ ceq* ReadVariable(ceqn_import_mgr* reader, uint32_t size) {
         node->size = (block.mask & ceq::kFlagOwnSize) != 0 ? block.sizeIndex : size;
         uint32_t flags = block.mask;
         if ((block.mask & ceq::kFlagOwnStyleBits) != 0) {
-            // Only the bold bit counts for a stretchy symbol. Bits it cannot have (italic) and no bold drop the
-            // flag; "none" itself, as the writer writes a symbol made plain, keeps it.
+            // Only the bold bit counts for a stretchy symbol.
             node->own.styleBits = block.styleBits & 1u;
-            if (block.styleBits != 0 && (block.styleBits & 1u) == 0) {
+            if ((block.styleBits & 1u) == 0) {
                 flags &= ~ceq::kFlagOwnStyleBits;
             }
         }

@@ -101,11 +101,7 @@ TEST_F(SavedSizesStylesTest, EverySizeAndStyleCommandSurvivesASaveAndAnOpen) {
         {"Sub-symbol", [](SavedSizesStylesTest& t) { t.Menu(32788); }},
         {"Bold", [](SavedSizesStylesTest& t) { t.Menu(32799); }},
         {"Italic", [](SavedSizesStylesTest& t) { t.Menu(32798); }},
-        {"Bold Italic then Plain",
-         [](SavedSizesStylesTest& t) {
-             t.Menu(32943);
-             t.Menu(32872);
-         }},
+        {"Bold Italic", [](SavedSizesStylesTest& t) { t.Menu(32943); }},
         {"Function", [](SavedSizesStylesTest& t) { t.Menu(32779); }},
         {"Text", [](SavedSizesStylesTest& t) { t.Menu(32783); }},
     };

@@ -152,10 +152,11 @@ TEST(PastedCharacterSizes, ASizeAskedForAGroupKeepsItsScriptsSmaller) {
          "\\B{\\T(6){\\B{\\C[,,,,,,017,,,](b)\\T(17){\\B{\\C[,,,,,,8.5,,,](2)}}}\\B{\\C[,,,,,,017,,,](a)}"
          "\\V[,,,,,,017,,,,](23)}}",
          {17, 8.5f, 17}},
-        // Limits are scripts too; a character beyond the code page keeps its text face at the script's size.
+        // Limits are scripts too; a character beyond the code page keeps its text face at the script's size. The
+        // sign is set larger in the ratio of the window's symbol size (18 pt) to its text (12 pt), as TeX sets it.
         {"${\\Large \\sum_{i}x_{\xD0\xB4}}$",
          "\\B{\\T(36,0){\\B{\\C[,,,,,,017,,,](x)\\T(16){\\B{\\W[,,,,,,8.5,1,,](\x84t)}}}\\B{\\C[,,,,,,8.5,,,](i)}"
-         "\\L(450,1)}}",
+         "\\L[,,,,,,24.6,1,,](450,1)}}",
          {17, 8.5f, 8.5f}},
         // A root's index and an arrow's texts, which the window sets a size down as it sets a subscript.
         {"${\\Large \\sqrt[3]{x}+y}$",

@@ -272,10 +272,15 @@ TEST_F(QxfContentRoundTrip, FunctionNamesWithABlockStayFunctionNames) {
     } cases[] = {
         {"\\B{\\C[,,,,,,13.5,,,](sin)\\C[,,,,,,13.5,,,](x)}", nullptr, "fffv"},
         {"\\B{\\C[,,1,,,,,,,](log)\\C[,,1,,,,,,,](y)}", nullptr, "fffv"},
-        {"\\B{\\C[,,,,,,,2,,](max)\\C(p)}", nullptr, "fffv"},
+        // Bits of a face say how the letters look, as a style does: the block decides.
+        {"\\B{\\C[,,,,,,,2,,](max)\\C(p)}", nullptr, "vvvv"},
         {"\\B{\\C[,,,,,,,,3,](lim)\\C(a)}", nullptr, "fffv"},
-        // A file of the former writer, where the name and its argument became one word: the name is found again.
-        {"\\B{\\C[,,,,,,13.5,,,](sinx)}", "\\B{\\C[,,,,,,13.5,,,](sin)\\C[,,,,,,13.5,,,](x)}", "fffv"},
+        // Letters that keep their own attributes are written with their function names apart: a word that only
+        // begins with a name is a word.
+        {"\\B{\\C[,,,,,,13.5,,,](sinx)}", nullptr, "vvvv"},
+        {"\\B{\\C[,,1,,,,,,,](single)}", nullptr, "vvvvvv"},
+        // A colour is no attribute a letter keeps: the names are found as typing finds them.
+        {"\\B{\\C[,,,,,,,,3,](single)}", "\\B{\\C[,,,,,,,,3,](sin)\\C[,,,,,,,,3,](gle)}", "fffvvv"},
         // A block that gives the style or the face decides the style itself.
         {"\\B{\\C[,,,2,,,,,,](sin)}", nullptr, "vvv"},
         {"\\B{\\C[,,1,7,,,,,,](cos)}", nullptr, "---"},
