@@ -30,10 +30,18 @@ constexpr const char* kLongTexNote =
     "display a longer expression.\n\nThis message can be turned On or Off from Preferences-Misc dialog.";
 constexpr size_t kLongTexBytes = 200;
 
+// The bitmap flavour is drawn for print, at 300 pixels an inch where the copy rate's picture has 72 (a point a
+// pixel), and says so in its header, so that word processors place it at the size of the picture and print it
+// sharp. A picture that large cannot be drawn is drawn at the copy rate.
+constexpr uint32_t kPrintDotsPerInch = 300;
+constexpr uint32_t kScreenDotsPerInch = 72;
+constexpr int32_t kPrintPixelsPerMeter = 11811;  // 300 an inch
+
 
 // The text flavour of the mask in UTF-8: false when a conversion failed (reported); `text` stays empty when none is
-// asked. The converters write UTF-8; the TeX dialect and QXF text are the program's bytes.
-bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std::string& text, bool& mathml) {
+// asked. The converters write UTF-8; the TeX dialect and QXF text are the program's bytes. When the text is MathML,
+// `mathml` holds the bare math element of the same equation (no page, no comment line), else it is empty.
+bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std::string& text, std::string& mathml) {
     const std::string qxf(qxfText.c_str(), qxfText.GetLength());
     std::string result;
     const auto convert = [&](bool ok, std::string& converted) {
@@ -50,11 +58,16 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
                                         ? std::string()
                                         : ClipboardCreatorText(", MathML 2.0 converter, ");
         const std::string annotation = ExportOption("MathMLExpQXFAnno") != 0 ? PackQXFText(qxf) : std::string();
+        // The MathML type holds MathML: the math element alone, whatever page the options wrap the text in.
+        MlMathMLOptions bare = o;
+        bare.HTMLHeader = 0;
+        std::string element;
+        const bool haveElement = MlConvertQxfToMathML(qxf, element, bare, std::string(), annotation, std::string());
         result.clear();
         if (!convert(MlConvertQxfToMathML(qxf, result, o, creator, annotation, std::string()), result)) {
             return false;
         }
-        mathml = true;
+        mathml = haveElement ? std::move(element) : std::string();
     }
     constexpr uint32_t kLatexBits = kClipLatex | kClipAmsLatex | kClipWikiTex | kClipLatexKind4;
     if ((mask & kLatexBits) != 0) {
@@ -76,7 +89,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
             result = "[math]" + o.NewLine + result + "[/math]";
         }
         text = result;
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipTexDialect) != 0) {
         const uint8_t savedForm = tex_root_form;
@@ -90,11 +103,11 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
             Messages().Show(kLongTexNote);
         }
         text = AnsiToUtf8(tex);
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipQxfText) != 0) {
         text = AnsiToUtf8(qxf);
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipAsciiMath) != 0) {
         const MlAsciiMathOptions o = AsciiMathExportOptions();
@@ -102,7 +115,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         if (!convert(MlConvertQxfToAsciiMath(qxf, result, o), result)) {
             return false;
         }
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipWolfram) != 0) {
         const MlAsciiMathOptions o = AsciiMathExportOptions();
@@ -110,7 +123,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         if (!convert(MlConvertQxfToWolframAlpha(qxf, result, o), result)) {
             return false;
         }
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipSpeech) != 0) {
         const MlMathSpeechOptions o = SpeechExportOptions();
@@ -118,7 +131,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         if (!convert(MlConvertQxfToMathSpeech(qxf, result, o), result)) {
             return false;
         }
-        mathml = false;
+        mathml.clear();
     }
     return true;
 }
@@ -180,9 +193,16 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         }
     }
     if ((mask & kClipBitmap) != 0) {
+        // LibreOffice Writer under Qt takes the BMP of the picture flavours: it is drawn for print.
+        CairoCanvas print;
+        const bool sharp = MakeEquationBitmap(&engine, snapshot->Root(), zoom * kPrintDotsPerInch / kScreenDotsPerInch,
+                                              print);
         RasterImage image;
         std::string bmp;
-        if (haveBitmap && image.CreateFromBitmap(bitmap, 24) && MakeBmpFileBytes(image, bmp)) {
+        if ((sharp || haveBitmap) && image.CreateFromBitmap(sharp ? print : bitmap, 24) && sharp) {
+            image.SetResolution(kPrintPixelsPerMeter);
+        }
+        if (image.IsValid() && MakeBmpFileBytes(image, bmp)) {
             add(kMimeClipboardBmp, std::move(bmp));
         } else {
             result = false;
@@ -197,6 +217,8 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         }
     }
     if ((mask & kClipMetafile) != 0) {
+        // LibreOffice takes a metafile under its own name only.
+        add(kMimeClipboardOfficeEmf, emf);
         add(kMimeClipboardEmf, std::move(emf));
         std::string svg;
         std::string error;
@@ -207,7 +229,7 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         }
     }
     std::string text;
-    bool mathml = false;
+    std::string mathml;
     if (!BuildText(qxf, mask, engine, text, mathml)) {
         result = false;
     }
@@ -217,8 +239,9 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         add(std::string(kMimeText), text);
         add(std::string(kMimeClipboardUtf8String), text);
         add(std::string(kMimeClipboardString), Latin1OfUtf8(text));
-        if (mathml) {
-            add(kMimeMathML, text);
+        if (!mathml.empty()) {
+            add(kMimeMathML, std::move(mathml));
+            // A page as the options ask for it (MathMLExpHTMLHeader), else the math element, which HTML holds.
             add(kMimeClipboardHtml, text);
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -105,10 +106,11 @@ TEST_F(ClipboardCopyTest, EachMaskPlacesItsFlavours) {
     EXPECT_EQ(ClipboardFormats(), QStringList{own});
     EXPECT_EQ(ClipboardData(kMimeQuintalex).toStdString(), std::string(qxf.c_str(), qxf.GetLength()));
 
-    // The default options: the program's type, the two vector pictures, the bitmap and a plain PNG.
+    // The default options: the program's type, the two vector pictures (the metafile also under LibreOffice's
+    // name), the bitmap and a plain PNG.
     ASSERT_TRUE(CopyEquationToClipboard(qxf, CopyFlavourMask()));
-    EXPECT_EQ(ClipboardFormats(),
-              (QStringList{own, Q(kMimePng), Q(kMimeClipboardBmp), Q(kMimeClipboardEmf), Q(kMimeClipboardSvg)}));
+    EXPECT_EQ(ClipboardFormats(), (QStringList{own, Q(kMimePng), Q(kMimeClipboardBmp), Q(kMimeClipboardOfficeEmf),
+                                               Q(kMimeClipboardEmf), Q(kMimeClipboardSvg)}));
     EXPECT_TRUE(ClipboardData(kMimeClipboardBmp).startsWith("BM"));
     EXPECT_TRUE(ClipboardData(kMimePng).startsWith("\x89PNG"));
     EXPECT_TRUE(ClipboardData(kMimeClipboardSvg).contains("<svg"));
@@ -305,6 +307,122 @@ TEST_F(ClipboardCopyTest, PastedAlphabetsCopyAndSaveAsWellFormedXml) {
     EXPECT_EQ(testtools::XmllintErrors(scratch, files), "");
 }
 
+// The picture LibreOffice Writer takes under Qt, the BMP, is drawn for print: 300 pixels an inch as its header
+// says, so that it has the size of the copy rate's picture (a point a pixel, as the PNG beside it is drawn) and
+// 300/72 times its pixels. The metafile is offered under LibreOffice's own name too, and the PNG stays the copy
+// rate's picture carrying the equation. Copied with Ctrl+C at two copy rates.
+TEST_F(ClipboardCopyTest, TheBitmapIsDrawnForPrintAndTheMetafileHasLibreOfficesName) {
+    Start();
+    const mystring qxf = Equation("x+1");
+    const auto u32 = [](const QByteArray& b, qsizetype at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) {
+            v = v << 8 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + i]));
+        }
+        return v;
+    };
+    for (const int rate : {100, 200}) {
+        SCOPED_TRACE(rate);
+        AppProfile().WriteInt("QXSetting", "CopyRate", rate);
+        ASSERT_EQ(GetCopyRate(), rate);
+        ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipPng));
+        QImage screen;
+        ASSERT_TRUE(screen.loadFromData(ClipboardData(kMimePng), "PNG"));
+
+        QGuiApplication::clipboard()->clear();
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(TakeMessages().empty());
+        const QByteArray bmp = ClipboardData(kMimeClipboardBmp);
+        ASSERT_GE(bmp.size(), 54);
+        ASSERT_TRUE(bmp.startsWith("BM"));
+        EXPECT_EQ(u32(bmp, 14 + 24), 11811u) << "pixels per meter across";
+        EXPECT_EQ(u32(bmp, 14 + 28), 11811u) << "pixels per meter down";
+        QImage print;
+        ASSERT_TRUE(print.loadFromData(bmp, "BMP"));
+        EXPECT_NEAR(static_cast<double>(print.width()) / screen.width(), 300.0 / 72.0, 0.25);
+        EXPECT_NEAR(static_cast<double>(print.height()) / screen.height(), 300.0 / 72.0, 0.25);
+        bool ink = false;
+        for (int y = 0; y < print.height() && !ink; ++y) {
+            for (int x = 0; x < print.width() && !ink; ++x) {
+                ink = qGray(print.pixel(x, y)) < 64;
+            }
+        }
+        EXPECT_TRUE(ink);
+        QImage png;
+        ASSERT_TRUE(png.loadFromData(ClipboardData(kMimePng), "PNG"));
+        EXPECT_EQ(png.size(), screen.size());
+        const QByteArray emf = ClipboardData(kMimeClipboardEmf);
+        EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+        EXPECT_EQ(ClipboardData(kMimeClipboardOfficeEmf), emf);
+    }
+}
+
+// Copied as MathML with Ctrl+C, the MathML type holds the bare math element, which xmllint reads as one "math"
+// element and which pastes back as the same equation; the page the options ask for (MathMLExpHTMLHeader, on by
+// default) goes to the HTML type and the text only, and without it the HTML type holds the math element too.
+TEST_F(ClipboardCopyTest, TheMathMLTypeHoldsTheMathElementAndThePageGoesWhereTheOptionsAskForIt) {
+    Start();
+    SetOption("ClipboardText", 1);
+    SetOption("ClipboardTextIdx", 1);  // MathML
+    testtools::ScratchFolder scratch("qx_window_mathml_");
+    const auto copy = [this](const char* latex) {
+        app_->Router().Execute(57600);  // a new document
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(latex));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        const std::string pasted = ContentOf(Doc());
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(TakeMessages().empty());
+        return pasted;
+    };
+    const auto isPage = [](const std::string& text) {
+        return text.find("<!DOCTYPE") != std::string::npos || text.find("<script") != std::string::npos ||
+               text.find("<html") != std::string::npos;
+    };
+    const char* const formulas[] = {"\\prod\\left(1+\\frac{1}{i^2}\\right)",
+                                    "\\hat{x}+\\begin{pmatrix}a&b\\end{pmatrix}"};
+    for (const int header : {1, 0}) {
+        SetOption("MathMLExpHTMLHeader", header);
+        for (const char* formula : formulas) {
+            SCOPED_TRACE(std::string(formula) + (header == 1 ? " with the page" : " without the page"));
+            const std::string pasted = copy(formula);
+            const std::string mathml = ClipboardData(kMimeMathML).toStdString();
+            EXPECT_EQ(mathml.rfind("<math ", 0), 0u) << mathml;
+            ASSERT_GE(mathml.size(), 7u);
+            EXPECT_EQ(mathml.substr(mathml.size() - 7), "</math>") << mathml;
+            EXPECT_FALSE(isPage(mathml)) << mathml;
+            EXPECT_EQ(mathml.find("<!--"), std::string::npos) << mathml;
+            // The annotation the options ask for travels inside the element.
+            EXPECT_NE(mathml.find("<annotation encoding=\"Quintalex\">"), std::string::npos) << mathml;
+            const std::string file = scratch.Write("copied.mml", mathml);
+            const testtools::ToolResult root = scratch.Run({"xmllint", "--xpath", "name(/*)", file});
+            EXPECT_EQ(root.Exit, 0) << root.Output;
+            EXPECT_EQ(root.Output, "math\n") << root.Output;
+
+            const std::string html = ClipboardData(kMimeClipboardHtml).toStdString();
+            EXPECT_EQ(isPage(html), header == 1) << html;
+            EXPECT_EQ(html, ClipboardText());
+            EXPECT_NE(html.find(mathml.substr(mathml.find("<semantics"))), std::string::npos) << html;
+
+            // The MathML type alone pastes back as the equation copied.
+            app_->Router().Execute(57600);
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(mathml.c_str()));
+            Key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(ContentOf(Doc()), pasted) << mathml;
+            TakeMessages();
+        }
+    }
+    // Without the annotation the element holds the formula alone.
+    SetOption("MathMLExpQXFAnno", 0);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const std::string bare = ClipboardData(kMimeMathML).toStdString();
+    EXPECT_EQ(bare.find("annotation"), std::string::npos) << bare;
+    EXPECT_EQ(bare.find("mfenced"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("<mo fence=\"true\" form=\"prefix\" stretchy=\"true\">(</mo>"), std::string::npos) << bare;
+}
+
 // Records the open document's QXF text at every message box.
 class WatchingSink final : public MessageSink {
 public:
@@ -360,7 +478,7 @@ TEST_F(ClipboardCopyTest, ACopyLeavesTheOpenDocumentAloneAndNeedsNone) {
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(clipboard.CopyEquation(M(longQxf),
                                        kClipQxf | kClipMetafile | kClipBitmap | kClipPng));
-    EXPECT_EQ(ClipboardFormats().size(), 5);
+    EXPECT_EQ(ClipboardFormats().size(), 6);
 }
 
 TEST_F(ClipboardCopyTest, ADragCarriesItsOwnDataAndLeavesTheClipboard) {
