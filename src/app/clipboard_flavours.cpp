@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include <zlib.h>
+
 #include "app/text_exports.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_error.h"
@@ -30,12 +32,55 @@ constexpr const char* kLongTexNote =
     "display a longer expression.\n\nThis message can be turned On or Off from Preferences-Misc dialog.";
 constexpr size_t kLongTexBytes = 200;
 
-// The bitmap flavour is drawn for print, at 300 pixels an inch where the copy rate's picture has 72 (a point a
-// pixel), and says so in its header, so that word processors place it at the size of the picture and print it
-// sharp. A picture that large cannot be drawn is drawn at the copy rate.
+// The picture flavours (the PNG and the BMP) are drawn for print, at 300 pixels an inch where the copy rate's
+// picture has 72 (a point a pixel), and say so in their headers, so that word processors (LibreOffice Writer takes
+// the PNG, else the BMP) place them at the size of the picture and print them sharp. A picture that large cannot be
+// drawn is drawn at the copy rate.
 constexpr uint32_t kPrintDotsPerInch = 300;
 constexpr uint32_t kScreenDotsPerInch = 72;
 constexpr int32_t kPrintPixelsPerMeter = 11811;  // 300 an inch
+
+// Sets the resolution the PNG's pHYs chunk tells (one is added after the header chunk where there is none); the
+// bytes stay as they are when they are not a PNG whose chunks lie within them.
+void SetPngResolution(std::string& png, uint32_t pixelsPerMeter) {
+    constexpr size_t kSignature = 8;
+    const auto get32 = [&png](size_t at) {
+        return uint32_t{static_cast<uint8_t>(png[at])} << 24 | uint32_t{static_cast<uint8_t>(png[at + 1])} << 16 |
+               uint32_t{static_cast<uint8_t>(png[at + 2])} << 8 | uint32_t{static_cast<uint8_t>(png[at + 3])};
+    };
+    const auto bytes32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::string data = "pHYs" + bytes32(pixelsPerMeter) + bytes32(pixelsPerMeter) + '\x01';  // per metre
+    data += bytes32(static_cast<uint32_t>(
+        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()))));
+    if (png.size() < kSignature + 12 || png.compare(0, kSignature, "\x89PNG\r\n\x1a\n") != 0) {
+        return;
+    }
+    size_t afterHeader = 0;
+    for (size_t at = kSignature; at + 12 <= png.size();) {
+        const uint32_t length = get32(at);
+        if (length > png.size() - at - 12) {
+            return;
+        }
+        const std::string_view type(png.data() + at + 4, 4);
+        if (type == "pHYs" && length == 9) {
+            png.replace(at + 4, data.size(), data);
+            return;
+        }
+        if (type == "IHDR") {
+            afterHeader = at + 12 + length;
+        }
+        if (type == "IDAT" || type == "IEND") {
+            break;
+        }
+        at += 12 + size_t{length};
+    }
+    if (afterHeader != 0) {
+        png.insert(afterHeader, bytes32(9) + data);
+    }
+}
 
 
 // The text flavour of the mask in UTF-8: false when a conversion failed (reported); `text` stays empty when none is
@@ -171,8 +216,14 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
     if (!WriteEmfWithEquation(&engine, zoom, nullptr, emf)) {
         return false;
     }
+    CairoCanvas print;
+    const bool sharp = (mask & (kClipPng | kClipBitmap)) != 0 &&
+                       MakeEquationBitmap(&engine, snapshot->Root(), zoom * kPrintDotsPerInch / kScreenDotsPerInch,
+                                          print);
     CairoCanvas bitmap;
-    const bool haveBitmap = MakeEquationBitmap(&engine, snapshot->Root(), zoom, bitmap);
+    const bool haveBitmap = !sharp && MakeEquationBitmap(&engine, snapshot->Root(), zoom, bitmap);
+    const CairoCanvas& picture = sharp ? print : bitmap;
+    const bool havePicture = sharp || haveBitmap;
 
     bool result = true;
     const auto add = [&out](std::string_view mime, std::string bytes) {
@@ -185,21 +236,21 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         const std::string payload = PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()));
         if (!payload.empty()) {
             std::vector<uint8_t> png;
-            if (haveBitmap && MakePngWithEquation(bitmap, payload, png)) {
-                add(kMimePng, std::string(png.begin(), png.end()));
+            if (havePicture && MakePngWithEquation(picture, payload, png)) {
+                std::string bytes(png.begin(), png.end());
+                if (sharp) {
+                    SetPngResolution(bytes, kPrintPixelsPerMeter);
+                }
+                add(kMimePng, std::move(bytes));
             } else {
                 result = false;
             }
         }
     }
     if ((mask & kClipBitmap) != 0) {
-        // LibreOffice Writer under Qt takes the BMP of the picture flavours: it is drawn for print.
-        CairoCanvas print;
-        const bool sharp = MakeEquationBitmap(&engine, snapshot->Root(), zoom * kPrintDotsPerInch / kScreenDotsPerInch,
-                                              print);
         RasterImage image;
         std::string bmp;
-        if ((sharp || haveBitmap) && image.CreateFromBitmap(sharp ? print : bitmap, 24) && sharp) {
+        if (havePicture && image.CreateFromBitmap(picture, 24) && sharp) {
             image.SetResolution(kPrintPixelsPerMeter);
         }
         if (image.IsValid() && MakeBmpFileBytes(image, bmp)) {
@@ -209,7 +260,10 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         }
         if ((mask & kClipPng) == 0) {
             std::string png;
-            if (haveBitmap && bitmap.EncodePng(png)) {
+            if (havePicture && picture.EncodePng(png)) {
+                if (sharp) {
+                    SetPngResolution(png, kPrintPixelsPerMeter);
+                }
                 add(kMimePng, std::move(png));
             } else {
                 result = false;

@@ -17,9 +17,11 @@
 #include "app/framework/qt_platform.h"
 #include "app/framework/drag_source.h"
 #include "editing/caction_copy.h"
+#include "exchange/equation_metafile.h"
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
 #include "foundation/qxzip.h"
+#include "platform/canvas/cairo_canvas.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
 #include "platform/clipboard_formats.h"
@@ -307,17 +309,17 @@ TEST_F(ClipboardCopyTest, PastedAlphabetsCopyAndSaveAsWellFormedXml) {
     EXPECT_EQ(testtools::XmllintErrors(scratch, files), "");
 }
 
-// The picture LibreOffice Writer takes under Qt, the BMP, is drawn for print: 300 pixels an inch as its header
-// says, so that it has the size of the copy rate's picture (a point a pixel, as the PNG beside it is drawn) and
-// 300/72 times its pixels. The metafile is offered under LibreOffice's own name too, and the PNG stays the copy
-// rate's picture carrying the equation. Copied with Ctrl+C at two copy rates.
-TEST_F(ClipboardCopyTest, TheBitmapIsDrawnForPrintAndTheMetafileHasLibreOfficesName) {
+// The pictures LibreOffice Writer takes (the PNG, else the BMP) are drawn for print: 300 pixels an inch as their
+// headers say, so that they have the size of the copy rate's picture (a point a pixel) and 300/72 times its pixels;
+// the PNG still carries the equation. The metafile is offered under LibreOffice's own name too. Copied with Ctrl+C
+// at two copy rates.
+TEST_F(ClipboardCopyTest, ThePicturesAreDrawnForPrintAndTheMetafileHasLibreOfficesName) {
     Start();
     const mystring qxf = Equation("x+1");
-    const auto u32 = [](const QByteArray& b, qsizetype at) {
+    const auto u32 = [](const QByteArray& b, qsizetype at, bool bigEndian) {
         uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) {
-            v = v << 8 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + i]));
+        for (int i = 0; i < 4; ++i) {
+            v = v << 8 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + (bigEndian ? i : 3 - i)]));
         }
         return v;
     };
@@ -325,36 +327,58 @@ TEST_F(ClipboardCopyTest, TheBitmapIsDrawnForPrintAndTheMetafileHasLibreOfficesN
         SCOPED_TRACE(rate);
         AppProfile().WriteInt("QXSetting", "CopyRate", rate);
         ASSERT_EQ(GetCopyRate(), rate);
-        ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipPng));
-        QImage screen;
-        ASSERT_TRUE(screen.loadFromData(ClipboardData(kMimePng), "PNG"));
+        // The copy rate's picture.
+        std::unique_ptr<EquationSnapshot> snapshot =
+            EquationSnapshot::Read(std::string_view(qxf.c_str(), qxf.GetLength()), static_cast<uint32_t>(rate));
+        ASSERT_NE(snapshot, nullptr);
+        CairoCanvas screen;
+        ASSERT_TRUE(MakeEquationBitmap(&snapshot->Engine(), snapshot->Root(), static_cast<uint32_t>(rate), screen));
 
-        QGuiApplication::clipboard()->clear();
-        Key(Qt::Key_A, Qt::ControlModifier);
-        Key(Qt::Key_C, Qt::ControlModifier);
-        EXPECT_TRUE(TakeMessages().empty());
-        const QByteArray bmp = ClipboardData(kMimeClipboardBmp);
-        ASSERT_GE(bmp.size(), 54);
-        ASSERT_TRUE(bmp.startsWith("BM"));
-        EXPECT_EQ(u32(bmp, 14 + 24), 11811u) << "pixels per meter across";
-        EXPECT_EQ(u32(bmp, 14 + 28), 11811u) << "pixels per meter down";
-        QImage print;
-        ASSERT_TRUE(print.loadFromData(bmp, "BMP"));
-        EXPECT_NEAR(static_cast<double>(print.width()) / screen.width(), 300.0 / 72.0, 0.25);
-        EXPECT_NEAR(static_cast<double>(print.height()) / screen.height(), 300.0 / 72.0, 0.25);
-        bool ink = false;
-        for (int y = 0; y < print.height() && !ink; ++y) {
-            for (int x = 0; x < print.width() && !ink; ++x) {
-                ink = qGray(print.pixel(x, y)) < 64;
+        for (const bool carrier : {false, true}) {
+            SCOPED_TRACE(carrier ? "the PNG carrying the equation" : "the plain PNG");
+            QGuiApplication::clipboard()->clear();
+            if (carrier) {
+                Key(Qt::Key_A, Qt::ControlModifier);
+                Key(Qt::Key_C, Qt::ControlModifier);
+                EXPECT_TRUE(TakeMessages().empty());
+                const std::string path = Path("copied.png");
+                WriteFile(path, ClipboardData(kMimePng).toStdString());
+                EXPECT_FALSE(QxfInPng(path).empty()) << "the equation the PNG carries";
+            } else {
+                ASSERT_TRUE(CopyEquationToClipboard(qxf, CopyFlavourMask()));
             }
+            const QByteArray bmp = ClipboardData(kMimeClipboardBmp);
+            ASSERT_GE(bmp.size(), 54);
+            ASSERT_TRUE(bmp.startsWith("BM"));
+            EXPECT_EQ(u32(bmp, 14 + 24, false), 11811u) << "pixels per meter across";
+            EXPECT_EQ(u32(bmp, 14 + 28, false), 11811u) << "pixels per meter down";
+            const QByteArray png = ClipboardData(kMimePng);
+            const qsizetype phys = png.indexOf("pHYs");
+            ASSERT_GT(phys, 0);
+            EXPECT_EQ(png.indexOf("pHYs", phys + 4), -1) << "one pHYs chunk";
+            EXPECT_EQ(u32(png, phys + 4, true), 11811u);
+            EXPECT_EQ(u32(png, phys + 8, true), 11811u);
+            EXPECT_EQ(png[phys + 12], '\x01') << "per metre";
+            QImage print[2];
+            ASSERT_TRUE(print[0].loadFromData(bmp, "BMP"));
+            ASSERT_TRUE(print[1].loadFromData(png, "PNG")) << "the chunk's check sum holds";
+            for (const QImage& image : print) {
+                EXPECT_EQ(image.size(), print[0].size());
+                EXPECT_NEAR(static_cast<double>(image.width()) / screen.Width(), 300.0 / 72.0, 0.25);
+                EXPECT_NEAR(static_cast<double>(image.height()) / screen.Height(), 300.0 / 72.0, 0.25);
+                EXPECT_EQ(image.dotsPerMeterX(), 11811);
+                bool ink = false;
+                for (int y = 0; y < image.height() && !ink; ++y) {
+                    for (int x = 0; x < image.width() && !ink; ++x) {
+                        ink = qAlpha(image.pixel(x, y)) > 192 && qGray(image.pixel(x, y)) < 64;
+                    }
+                }
+                EXPECT_TRUE(ink);
+            }
+            const QByteArray emf = ClipboardData(kMimeClipboardEmf);
+            EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+            EXPECT_EQ(ClipboardData(kMimeClipboardOfficeEmf), emf);
         }
-        EXPECT_TRUE(ink);
-        QImage png;
-        ASSERT_TRUE(png.loadFromData(ClipboardData(kMimePng), "PNG"));
-        EXPECT_EQ(png.size(), screen.size());
-        const QByteArray emf = ClipboardData(kMimeClipboardEmf);
-        EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
-        EXPECT_EQ(ClipboardData(kMimeClipboardOfficeEmf), emf);
     }
 }
 
