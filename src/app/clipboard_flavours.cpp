@@ -271,8 +271,6 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         }
     }
     if ((mask & kClipMetafile) != 0) {
-        // LibreOffice takes a metafile under its own name only.
-        add(kMimeClipboardOfficeEmf, emf);
         add(kMimeClipboardEmf, std::move(emf));
         std::string svg;
         std::string error;

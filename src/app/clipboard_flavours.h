@@ -4,12 +4,11 @@
 // From the flavour mask (platform/clipboard.h):
 //   kClipQxf       application/x-quintalex-qxf  the QXF text
 //   kClipPng       image/png                    a PNG carrying the compressed QXF text
-//   kClipBitmap    image/bmp                    the picture as a BMP drawn for print (300 pixels an inch, as its
-//                                               header says), and a plain image/png at the copy rate when
-//                                               kClipPng is not asked
-//   kClipMetafile  image/emf                    the enhanced metafile carrying the equation, also under
-//                                               LibreOffice's name for it, and image/svg+xml, the SVG document
-//                                               carrying it
+//   kClipBitmap    image/bmp                    the picture as a BMP, and a plain image/png when kClipPng is not
+//                                               asked
+//   kClipMetafile  image/emf                    the enhanced metafile carrying the equation, and image/svg+xml,
+//                                               the SVG document carrying it
+// The PNG and BMP pictures are drawn for print: 300 pixels an inch, as their headers say.
 //   text bits      text/plain;charset=utf-8     one text: a later text flavour replaces an earlier one; also as
 //                                               text/plain, UTF8_STRING and STRING (Latin-1); MathML also as
 //                                               application/mathml+xml (the bare math element, without the
@@ -39,9 +38,6 @@ inline constexpr std::string_view kMimeClipboardUtf8String = "UTF8_STRING";
 inline constexpr std::string_view kMimeClipboardString = "STRING";
 inline constexpr std::string_view kMimeClipboardBmp = "image/bmp";
 inline constexpr std::string_view kMimeClipboardEmf = "image/emf";
-// The same metafile under the name LibreOffice takes it by.
-inline constexpr std::string_view kMimeClipboardOfficeEmf =
-    "application/x-openoffice-emf;windows_formatname=\"Image EMF\"";
 inline constexpr std::string_view kMimeClipboardSvg = "image/svg+xml";
 inline constexpr std::string_view kMimeClipboardHtml = "text/html";
 

@@ -108,11 +108,10 @@ TEST_F(ClipboardCopyTest, EachMaskPlacesItsFlavours) {
     EXPECT_EQ(ClipboardFormats(), QStringList{own});
     EXPECT_EQ(ClipboardData(kMimeQuintalex).toStdString(), std::string(qxf.c_str(), qxf.GetLength()));
 
-    // The default options: the program's type, the two vector pictures (the metafile also under LibreOffice's
-    // name), the bitmap and a plain PNG.
+    // The default options: the program's type, the two vector pictures, the bitmap and a plain PNG.
     ASSERT_TRUE(CopyEquationToClipboard(qxf, CopyFlavourMask()));
-    EXPECT_EQ(ClipboardFormats(), (QStringList{own, Q(kMimePng), Q(kMimeClipboardBmp), Q(kMimeClipboardOfficeEmf),
-                                               Q(kMimeClipboardEmf), Q(kMimeClipboardSvg)}));
+    EXPECT_EQ(ClipboardFormats(),
+              (QStringList{own, Q(kMimePng), Q(kMimeClipboardBmp), Q(kMimeClipboardEmf), Q(kMimeClipboardSvg)}));
     EXPECT_TRUE(ClipboardData(kMimeClipboardBmp).startsWith("BM"));
     EXPECT_TRUE(ClipboardData(kMimePng).startsWith("\x89PNG"));
     EXPECT_TRUE(ClipboardData(kMimeClipboardSvg).contains("<svg"));
@@ -309,11 +308,11 @@ TEST_F(ClipboardCopyTest, PastedAlphabetsCopyAndSaveAsWellFormedXml) {
     EXPECT_EQ(testtools::XmllintErrors(scratch, files), "");
 }
 
-// The pictures LibreOffice Writer takes (the PNG, else the BMP) are drawn for print: 300 pixels an inch as their
-// headers say, so that they have the size of the copy rate's picture (a point a pixel) and 300/72 times its pixels;
-// the PNG still carries the equation. The metafile is offered under LibreOffice's own name too. Copied with Ctrl+C
-// at two copy rates.
-TEST_F(ClipboardCopyTest, ThePicturesAreDrawnForPrintAndTheMetafileHasLibreOfficesName) {
+// The pictures LibreOffice Writer takes (the PNG, else the BMP; it pastes none of the metafile and SVG flavours)
+// are drawn for print: 300 pixels an inch as their headers say, so that they have the size of the copy rate's
+// picture (a point a pixel) and 300/72 times its pixels; the PNG still carries the equation. Copied with Ctrl+C and
+// with the default options' flavours, at two copy rates.
+TEST_F(ClipboardCopyTest, ThePicturesAreDrawnForPrint) {
     Start();
     const mystring qxf = Equation("x+1");
     const auto u32 = [](const QByteArray& b, qsizetype at, bool bigEndian) {
@@ -375,9 +374,6 @@ TEST_F(ClipboardCopyTest, ThePicturesAreDrawnForPrintAndTheMetafileHasLibreOffic
                 }
                 EXPECT_TRUE(ink);
             }
-            const QByteArray emf = ClipboardData(kMimeClipboardEmf);
-            EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
-            EXPECT_EQ(ClipboardData(kMimeClipboardOfficeEmf), emf);
         }
     }
 }
@@ -502,7 +498,7 @@ TEST_F(ClipboardCopyTest, ACopyLeavesTheOpenDocumentAloneAndNeedsNone) {
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(clipboard.CopyEquation(M(longQxf),
                                        kClipQxf | kClipMetafile | kClipBitmap | kClipPng));
-    EXPECT_EQ(ClipboardFormats().size(), 6);
+    EXPECT_EQ(ClipboardFormats().size(), 5);
 }
 
 TEST_F(ClipboardCopyTest, ADragCarriesItsOwnDataAndLeavesTheClipboard) {
