@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include <zlib.h>
+
 #include "app/text_exports.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_error.h"
@@ -30,10 +32,61 @@ constexpr const char* kLongTexNote =
     "display a longer expression.\n\nThis message can be turned On or Off from Preferences-Misc dialog.";
 constexpr size_t kLongTexBytes = 200;
 
+// The picture flavours (the PNG and the BMP) are drawn for print, at 300 pixels an inch where the copy rate's
+// picture has 72 (a point a pixel), and say so in their headers, so that word processors (LibreOffice Writer takes
+// the PNG, else the BMP) place them at the size of the picture and print them sharp. A picture that large cannot be
+// drawn is drawn at the copy rate.
+constexpr uint32_t kPrintDotsPerInch = 300;
+constexpr uint32_t kScreenDotsPerInch = 72;
+constexpr int32_t kPrintPixelsPerMeter = 11811;  // 300 an inch
+
+// Sets the resolution the PNG's pHYs chunk tells (one is added after the header chunk where there is none); the
+// bytes stay as they are when they are not a PNG whose chunks lie within them.
+void SetPngResolution(std::string& png, uint32_t pixelsPerMeter) {
+    constexpr size_t kSignature = 8;
+    const auto get32 = [&png](size_t at) {
+        return uint32_t{static_cast<uint8_t>(png[at])} << 24 | uint32_t{static_cast<uint8_t>(png[at + 1])} << 16 |
+               uint32_t{static_cast<uint8_t>(png[at + 2])} << 8 | uint32_t{static_cast<uint8_t>(png[at + 3])};
+    };
+    const auto bytes32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::string data = "pHYs" + bytes32(pixelsPerMeter) + bytes32(pixelsPerMeter) + '\x01';  // per metre
+    data += bytes32(static_cast<uint32_t>(
+        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()))));
+    if (png.size() < kSignature + 12 || png.compare(0, kSignature, "\x89PNG\r\n\x1a\n") != 0) {
+        return;
+    }
+    size_t afterHeader = 0;
+    for (size_t at = kSignature; at + 12 <= png.size();) {
+        const uint32_t length = get32(at);
+        if (length > png.size() - at - 12) {
+            return;
+        }
+        const std::string_view type(png.data() + at + 4, 4);
+        if (type == "pHYs" && length == 9) {
+            png.replace(at + 4, data.size(), data);
+            return;
+        }
+        if (type == "IHDR") {
+            afterHeader = at + 12 + length;
+        }
+        if (type == "IDAT" || type == "IEND") {
+            break;
+        }
+        at += 12 + size_t{length};
+    }
+    if (afterHeader != 0) {
+        png.insert(afterHeader, bytes32(9) + data);
+    }
+}
+
 
 // The text flavour of the mask in UTF-8: false when a conversion failed (reported); `text` stays empty when none is
-// asked. The converters write UTF-8; the TeX dialect and QXF text are the program's bytes.
-bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std::string& text, bool& mathml) {
+// asked. The converters write UTF-8; the TeX dialect and QXF text are the program's bytes. When the text is MathML,
+// `mathml` holds the bare math element of the same equation (no page, no comment line), else it is empty.
+bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std::string& text, std::string& mathml) {
     const std::string qxf(qxfText.c_str(), qxfText.GetLength());
     std::string result;
     const auto convert = [&](bool ok, std::string& converted) {
@@ -50,11 +103,16 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
                                         ? std::string()
                                         : ClipboardCreatorText(", MathML 2.0 converter, ");
         const std::string annotation = ExportOption("MathMLExpQXFAnno") != 0 ? PackQXFText(qxf) : std::string();
+        // The MathML type holds MathML: the math element alone, whatever page the options wrap the text in.
+        MlMathMLOptions bare = o;
+        bare.HTMLHeader = 0;
+        std::string element;
+        const bool haveElement = MlConvertQxfToMathML(qxf, element, bare, std::string(), annotation, std::string());
         result.clear();
         if (!convert(MlConvertQxfToMathML(qxf, result, o, creator, annotation, std::string()), result)) {
             return false;
         }
-        mathml = true;
+        mathml = haveElement ? std::move(element) : std::string();
     }
     constexpr uint32_t kLatexBits = kClipLatex | kClipAmsLatex | kClipWikiTex | kClipLatexKind4;
     if ((mask & kLatexBits) != 0) {
@@ -76,7 +134,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
             result = "[math]" + o.NewLine + result + "[/math]";
         }
         text = result;
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipTexDialect) != 0) {
         const uint8_t savedForm = tex_root_form;
@@ -90,11 +148,11 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
             Messages().Show(kLongTexNote);
         }
         text = AnsiToUtf8(tex);
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipQxfText) != 0) {
         text = AnsiToUtf8(qxf);
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipAsciiMath) != 0) {
         const MlAsciiMathOptions o = AsciiMathExportOptions();
@@ -102,7 +160,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         if (!convert(MlConvertQxfToAsciiMath(qxf, result, o), result)) {
             return false;
         }
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipWolfram) != 0) {
         const MlAsciiMathOptions o = AsciiMathExportOptions();
@@ -110,7 +168,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         if (!convert(MlConvertQxfToWolframAlpha(qxf, result, o), result)) {
             return false;
         }
-        mathml = false;
+        mathml.clear();
     }
     if ((mask & kClipSpeech) != 0) {
         const MlMathSpeechOptions o = SpeechExportOptions();
@@ -118,7 +176,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         if (!convert(MlConvertQxfToMathSpeech(qxf, result, o), result)) {
             return false;
         }
-        mathml = false;
+        mathml.clear();
     }
     return true;
 }
@@ -158,8 +216,14 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
     if (!WriteEmfWithEquation(&engine, zoom, nullptr, emf)) {
         return false;
     }
+    CairoCanvas print;
+    const bool sharp = (mask & (kClipPng | kClipBitmap)) != 0 &&
+                       MakeEquationBitmap(&engine, snapshot->Root(), zoom * kPrintDotsPerInch / kScreenDotsPerInch,
+                                          print);
     CairoCanvas bitmap;
-    const bool haveBitmap = MakeEquationBitmap(&engine, snapshot->Root(), zoom, bitmap);
+    const bool haveBitmap = !sharp && MakeEquationBitmap(&engine, snapshot->Root(), zoom, bitmap);
+    const CairoCanvas& picture = sharp ? print : bitmap;
+    const bool havePicture = sharp || haveBitmap;
 
     bool result = true;
     const auto add = [&out](std::string_view mime, std::string bytes) {
@@ -172,8 +236,12 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         const std::string payload = PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()));
         if (!payload.empty()) {
             std::vector<uint8_t> png;
-            if (haveBitmap && MakePngWithEquation(bitmap, payload, png)) {
-                add(kMimePng, std::string(png.begin(), png.end()));
+            if (havePicture && MakePngWithEquation(picture, payload, png)) {
+                std::string bytes(png.begin(), png.end());
+                if (sharp) {
+                    SetPngResolution(bytes, kPrintPixelsPerMeter);
+                }
+                add(kMimePng, std::move(bytes));
             } else {
                 result = false;
             }
@@ -182,14 +250,20 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
     if ((mask & kClipBitmap) != 0) {
         RasterImage image;
         std::string bmp;
-        if (haveBitmap && image.CreateFromBitmap(bitmap, 24) && MakeBmpFileBytes(image, bmp)) {
+        if (havePicture && image.CreateFromBitmap(picture, 24) && sharp) {
+            image.SetResolution(kPrintPixelsPerMeter);
+        }
+        if (image.IsValid() && MakeBmpFileBytes(image, bmp)) {
             add(kMimeClipboardBmp, std::move(bmp));
         } else {
             result = false;
         }
         if ((mask & kClipPng) == 0) {
             std::string png;
-            if (haveBitmap && bitmap.EncodePng(png)) {
+            if (havePicture && picture.EncodePng(png)) {
+                if (sharp) {
+                    SetPngResolution(png, kPrintPixelsPerMeter);
+                }
                 add(kMimePng, std::move(png));
             } else {
                 result = false;
@@ -207,7 +281,7 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         }
     }
     std::string text;
-    bool mathml = false;
+    std::string mathml;
     if (!BuildText(qxf, mask, engine, text, mathml)) {
         result = false;
     }
@@ -217,8 +291,9 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         add(std::string(kMimeText), text);
         add(std::string(kMimeClipboardUtf8String), text);
         add(std::string(kMimeClipboardString), Latin1OfUtf8(text));
-        if (mathml) {
-            add(kMimeMathML, text);
+        if (!mathml.empty()) {
+            add(kMimeMathML, std::move(mathml));
+            // A page as the options ask for it (MathMLExpHTMLHeader), else the math element, which HTML holds.
             add(kMimeClipboardHtml, text);
         }
     }

@@ -10,8 +10,11 @@
 //                                               the SVG document carrying it
 //   text bits      text/plain;charset=utf-8     one text: a later text flavour replaces an earlier one; also as
 //                                               text/plain, UTF8_STRING and STRING (Latin-1); MathML also as
-//                                               application/mathml+xml and text/html while it is the text
-// kClipOleObject places nothing (there is no embedding on this system) and does not fail the copy.
+//                                               application/mathml+xml (the bare math element, without the
+//                                               page and the comment line the options may add) and text/html
+//                                               (the text as the options make it) while it is the text
+// kClipOleObject places nothing (there is no embedding on this system) and does not fail the copy. The PNG and BMP
+// pictures are drawn for print: 300 pixels an inch, as their headers say.
 //
 // The equation is read from the text into an engine of its own, with the settings the text carries, at the copy
 // rate and with Show Controls and Show Empty Slots off; no open document is used or changed.

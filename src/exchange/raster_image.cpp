@@ -191,6 +191,15 @@ uint8_t* RasterImage::Create(int32_t width, int32_t height, int32_t bitsPerPixel
     return block;
 }
 
+void RasterImage::SetResolution(int32_t pixelsPerMeter) {
+    if (dib_ == nullptr) {
+        return;
+    }
+    header_.xPelsPerMeter = pixelsPerMeter;
+    header_.yPelsPerMeter = pixelsPerMeter;
+    WriteHeader(dib_.get(), header_);
+}
+
 void RasterImage::Destroy() {
     dib_.reset();
     dibSize_ = 0;

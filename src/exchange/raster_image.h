@@ -70,6 +70,8 @@ public:
     void Destroy();
 
     bool IsValid() const { return dib_ != nullptr; }
+    // Sets the resolution the header tells (pixels per meter, both ways); nothing for an empty image.
+    void SetResolution(int32_t pixelsPerMeter);
     int32_t Width() const { return header_.width; }
     int32_t Height() const { return header_.height; }
     int32_t BitsPerPixel() const { return header_.bitCount; }

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -16,9 +17,11 @@
 #include "app/framework/qt_platform.h"
 #include "app/framework/drag_source.h"
 #include "editing/caction_copy.h"
+#include "exchange/equation_metafile.h"
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
 #include "foundation/qxzip.h"
+#include "platform/canvas/cairo_canvas.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
 #include "platform/clipboard_formats.h"
@@ -303,6 +306,141 @@ TEST_F(ClipboardCopyTest, PastedAlphabetsCopyAndSaveAsWellFormedXml) {
         }
     }
     EXPECT_EQ(testtools::XmllintErrors(scratch, files), "");
+}
+
+// The pictures LibreOffice Writer takes (the PNG, else the BMP; it pastes none of the metafile and SVG flavours)
+// are drawn for print: 300 pixels an inch as their headers say, so that they have the size of the copy rate's
+// picture (a point a pixel) and 300/72 times its pixels; the PNG still carries the equation. Copied with Ctrl+C and
+// with the default options' flavours, at two copy rates.
+TEST_F(ClipboardCopyTest, ThePicturesAreDrawnForPrint) {
+    Start();
+    const mystring qxf = Equation("x+1");
+    const auto u32 = [](const QByteArray& b, qsizetype at, bool bigEndian) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            v = v << 8 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + (bigEndian ? i : 3 - i)]));
+        }
+        return v;
+    };
+    for (const int rate : {100, 200}) {
+        SCOPED_TRACE(rate);
+        AppProfile().WriteInt("QXSetting", "CopyRate", rate);
+        ASSERT_EQ(GetCopyRate(), rate);
+        // The copy rate's picture.
+        std::unique_ptr<EquationSnapshot> snapshot =
+            EquationSnapshot::Read(std::string_view(qxf.c_str(), qxf.GetLength()), static_cast<uint32_t>(rate));
+        ASSERT_NE(snapshot, nullptr);
+        CairoCanvas screen;
+        ASSERT_TRUE(MakeEquationBitmap(&snapshot->Engine(), snapshot->Root(), static_cast<uint32_t>(rate), screen));
+
+        for (const bool carrier : {false, true}) {
+            SCOPED_TRACE(carrier ? "the PNG carrying the equation" : "the plain PNG");
+            QGuiApplication::clipboard()->clear();
+            if (carrier) {
+                Key(Qt::Key_A, Qt::ControlModifier);
+                Key(Qt::Key_C, Qt::ControlModifier);
+                EXPECT_TRUE(TakeMessages().empty());
+                const std::string path = Path("copied.png");
+                WriteFile(path, ClipboardData(kMimePng).toStdString());
+                EXPECT_FALSE(QxfInPng(path).empty()) << "the equation the PNG carries";
+            } else {
+                ASSERT_TRUE(CopyEquationToClipboard(qxf, CopyFlavourMask()));
+            }
+            const QByteArray bmp = ClipboardData(kMimeClipboardBmp);
+            ASSERT_GE(bmp.size(), 54);
+            ASSERT_TRUE(bmp.startsWith("BM"));
+            EXPECT_EQ(u32(bmp, 14 + 24, false), 11811u) << "pixels per meter across";
+            EXPECT_EQ(u32(bmp, 14 + 28, false), 11811u) << "pixels per meter down";
+            const QByteArray png = ClipboardData(kMimePng);
+            const qsizetype phys = png.indexOf("pHYs");
+            ASSERT_GT(phys, 0);
+            EXPECT_EQ(png.indexOf("pHYs", phys + 4), -1) << "one pHYs chunk";
+            EXPECT_EQ(u32(png, phys + 4, true), 11811u);
+            EXPECT_EQ(u32(png, phys + 8, true), 11811u);
+            EXPECT_EQ(png[phys + 12], '\x01') << "per metre";
+            QImage print[2];
+            ASSERT_TRUE(print[0].loadFromData(bmp, "BMP"));
+            ASSERT_TRUE(print[1].loadFromData(png, "PNG")) << "the chunk's check sum holds";
+            for (const QImage& image : print) {
+                EXPECT_EQ(image.size(), print[0].size());
+                EXPECT_NEAR(static_cast<double>(image.width()) / screen.Width(), 300.0 / 72.0, 0.25);
+                EXPECT_NEAR(static_cast<double>(image.height()) / screen.Height(), 300.0 / 72.0, 0.25);
+                EXPECT_EQ(image.dotsPerMeterX(), 11811);
+                bool ink = false;
+                for (int y = 0; y < image.height() && !ink; ++y) {
+                    for (int x = 0; x < image.width() && !ink; ++x) {
+                        ink = qAlpha(image.pixel(x, y)) > 192 && qGray(image.pixel(x, y)) < 64;
+                    }
+                }
+                EXPECT_TRUE(ink);
+            }
+        }
+    }
+}
+
+// Copied as MathML with Ctrl+C, the MathML type holds the bare math element, which xmllint reads as one "math"
+// element and which pastes back as the same equation; the page the options ask for (MathMLExpHTMLHeader, on by
+// default) goes to the HTML type and the text only, and without it the HTML type holds the math element too.
+TEST_F(ClipboardCopyTest, TheMathMLTypeHoldsTheMathElementAndThePageGoesWhereTheOptionsAskForIt) {
+    Start();
+    SetOption("ClipboardText", 1);
+    SetOption("ClipboardTextIdx", 1);  // MathML
+    testtools::ScratchFolder scratch("qx_window_mathml_");
+    const auto copy = [this](const char* latex) {
+        app_->Router().Execute(57600);  // a new document
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(latex));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        const std::string pasted = ContentOf(Doc());
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(TakeMessages().empty());
+        return pasted;
+    };
+    const auto isPage = [](const std::string& text) {
+        return text.find("<!DOCTYPE") != std::string::npos || text.find("<script") != std::string::npos ||
+               text.find("<html") != std::string::npos;
+    };
+    const char* const formulas[] = {"\\prod\\left(1+\\frac{1}{i^2}\\right)",
+                                    "\\hat{x}+\\begin{pmatrix}a&b\\end{pmatrix}"};
+    for (const int header : {1, 0}) {
+        SetOption("MathMLExpHTMLHeader", header);
+        for (const char* formula : formulas) {
+            SCOPED_TRACE(std::string(formula) + (header == 1 ? " with the page" : " without the page"));
+            const std::string pasted = copy(formula);
+            const std::string mathml = ClipboardData(kMimeMathML).toStdString();
+            EXPECT_EQ(mathml.rfind("<math ", 0), 0u) << mathml;
+            ASSERT_GE(mathml.size(), 7u);
+            EXPECT_EQ(mathml.substr(mathml.size() - 7), "</math>") << mathml;
+            EXPECT_FALSE(isPage(mathml)) << mathml;
+            EXPECT_EQ(mathml.find("<!--"), std::string::npos) << mathml;
+            // The annotation the options ask for travels inside the element.
+            EXPECT_NE(mathml.find("<annotation encoding=\"Quintalex\">"), std::string::npos) << mathml;
+            const std::string file = scratch.Write("copied.mml", mathml);
+            const testtools::ToolResult root = scratch.Run({"xmllint", "--xpath", "name(/*)", file});
+            EXPECT_EQ(root.Exit, 0) << root.Output;
+            EXPECT_EQ(root.Output, "math\n") << root.Output;
+
+            const std::string html = ClipboardData(kMimeClipboardHtml).toStdString();
+            EXPECT_EQ(isPage(html), header == 1) << html;
+            EXPECT_EQ(html, ClipboardText());
+            EXPECT_NE(html.find(mathml.substr(mathml.find("<semantics"))), std::string::npos) << html;
+
+            // The MathML type alone pastes back as the equation copied.
+            app_->Router().Execute(57600);
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(mathml.c_str()));
+            Key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(ContentOf(Doc()), pasted) << mathml;
+            TakeMessages();
+        }
+    }
+    // Without the annotation the element holds the formula alone.
+    SetOption("MathMLExpQXFAnno", 0);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const std::string bare = ClipboardData(kMimeMathML).toStdString();
+    EXPECT_EQ(bare.find("annotation"), std::string::npos) << bare;
+    EXPECT_EQ(bare.find("mfenced"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("<mo fence=\"true\" form=\"prefix\" stretchy=\"true\">(</mo>"), std::string::npos) << bare;
 }
 
 // Records the open document's QXF text at every message box.
