@@ -12,6 +12,7 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "convert_import/mathjax_fixture.h"
 #include "support/run_tool.h"
@@ -105,6 +106,9 @@ const CopyCase kCopies[] = {
     {"\\text{don't}+x", " \"don\xE2\x80\x99t\" + x ", ""},
     {"\\text{``quoted''}", " \"\xE2\x80\x9Cquoted\xE2\x80\x9D\" ", ""},
     {"\\text{ (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).}", " \" (\xC4\x91i\xE1\xBB\x81u ph\xE1\xBA\xA3i).\" ", ""},
+    // Text holding the quote and the three closing brackets: the text command's pieces, each in a form that holds
+    // it whole, which AsciiMath reads one after the other as the one text.
+    {"\\text{a\"b)c]d\\}e}", " text{a\"b)c]d}\"}e\" ", ""},
     // Signs by AsciiMath's own names: the double-line models sign, the diamond operator, the white square.
     {"<math><mi>a</mi><mo>&#x22A8;</mo><mi>b</mi><mo>&#x22C4;</mo><mi>c</mi><mo>&#x25A1;</mo><mi>d</mi></math>",
      " a |== b diamond c square d ", ""},
@@ -241,6 +245,7 @@ TEST(AsciiMathCopies, CopiesPasteBackAsTheWindowHeldThem) {
         {"\"VA = \\sum_{i}VA(F_{i})\"",
          "\\B{\\C[,,,7,,,,,,](\")\\C(VA)\\S(187)\\T(36,0){\\B{\\C(V)}\\B{\\C(i)}\\L(450,1)}\\C(A)\\T(0,3){\\B{\\C(F)"
          "\\T(16){\\B{\\C(i)}}}\\V(3)\\V(4)}\\C[,,,7,,,,,,](\")}"},
+        {"\\text{a\"b)c]d\\}e} + \\text{(\"x\")}", nullptr},
         {"\"c\" + \\text{\"d\"}",
          "\\B{\\C[,,,7,,,,,,](\")\\C(c)\\C[,,,7,,,,,,](\")\\S(378)\\C[,,,7,,,,,,](\"d\")}"},
     };
@@ -252,6 +257,28 @@ TEST(AsciiMathCopies, CopiesPasteBackAsTheWindowHeldThem) {
         const std::string pasted = Pasted(copy);
         EXPECT_EQ(LatexContentTrimmed(pasted), c.Content != nullptr ? std::string(c.Content) : LatexContentTrimmed(saved))
             << copy;
+    }
+}
+
+// A run of full stops the window holds in one piece (as typed) copies as stops apart, never three together, which
+// AsciiMath reads as the ellipsis (MathJax reads each copy as the number or letter and seven stops): the copy
+// pastes back as the same stops.
+TEST(AsciiMathCopies, RunsOfFullStopsComeBackAsStops) {
+    const struct {
+        const char* Content;
+        const char* AsciiMath;
+    } cases[] = {
+        {"\\B{\\C(s.......)}", " s . . . . . . ."},
+        {"\\B{\\C(2.......)}", "2. . . . . . ."},
+        {"\\B{\\C(s)\\T(17){\\B{\\C(1.......)}}}", " s ^(1. . . . . . .)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string saved = testtools::OpenInWindow(QxfWithContent(c.Content)).Saved;
+        std::string warnings;
+        const std::string copy = AsciiMathCopy(saved, warnings);
+        EXPECT_EQ(copy, c.AsciiMath);
+        EXPECT_EQ(LatexContentTrimmed(Pasted(copy)), LatexContentTrimmed(saved)) << copy;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 #include <string>
 
@@ -121,6 +122,21 @@ TEST(PastedTexCharacters, PlainTexSetsEveryCopyWithoutAnError) {
     }
 }
 
+// Whether each of the tools runs here.
+bool ToolsRun(testtools::ScratchFolder& scratch, std::initializer_list<const char*> tools) {
+    return std::all_of(tools.begin(), tools.end(), [&scratch](const char* tool) {
+        return testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    });
+}
+
+// The "Plain TeX" copy of the document the source gives, which pastes back as that document.
+texpaste::plain_tex_copy CopyReadBack(const char* source) {
+    const std::string first = WindowDocumentOf(source);
+    texpaste::plain_tex_copy out = PlainTexCopyOf(first);
+    EXPECT_EQ(ContentOf(Pasted(out.text)), ContentOf(first)) << out.text;
+    return out;
+}
+
 // Letters of text plain TeX sets, pasted and copied as "Plain TeX": its own letters and text accents for the letters
 // of other languages (\L, \'z, \v{C}, the ring by its glyph's code), TeX's Greek for Greek text (the capitals
 // that look like Latin ones by those, the accented small letters under TeX's accents of maths), the text font's
@@ -144,19 +160,16 @@ TEST(PastedTexCharacters, LettersOfTextArePrintedAsPlainTexSetsThem) {
          "a\xCB\x86\xCB\x99\xCB\x98" "b"},
     };
     testtools::ScratchFolder scratch("qx_plain_tex_letters_");
-    const bool tools = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe.out").string()).Started &&
-                       testtools::RunTool({"pdftotext", "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    const bool tools = ToolsRun(scratch, {"pdftex", "pdftotext"});
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Source);
-        const std::string first = WindowDocumentOf(c.Source);
-        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
+        const texpaste::plain_tex_copy out = CopyReadBack(c.Source);
         SCOPED_TRACE(out.text);
         for (const std::string& form : c.Forms) {
             EXPECT_NE(out.text.find(form), std::string::npos) << form;
         }
         EXPECT_EQ(out.text.find("U+"), std::string::npos);
-        EXPECT_EQ(ContentOf(Pasted(out.text)), ContentOf(first));
         if (!tools) {
             continue;
         }
@@ -187,16 +200,13 @@ TEST(PastedTexCharacters, TextKeepsTheFaceChosenBeforeIt) {
         {"\\text{upright}", "\\text{upright}", "CMR10", "CMBX10"},
     };
     testtools::ScratchFolder scratch("qx_plain_tex_bold_text_");
-    const bool tools = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe.out").string()).Started &&
-                       testtools::RunTool({"pdffonts", "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    const bool tools = ToolsRun(scratch, {"pdftex", "pdffonts"});
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Source);
-        const std::string first = WindowDocumentOf(c.Source);
-        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
+        const texpaste::plain_tex_copy out = CopyReadBack(c.Source);
         SCOPED_TRACE(out.text);
         EXPECT_NE(out.text.find(c.Copied), std::string::npos);
-        EXPECT_EQ(ContentOf(Pasted(out.text)), ContentOf(first));
         if (!tools) {
             continue;
         }

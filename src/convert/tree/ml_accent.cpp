@@ -163,6 +163,10 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             // The double acute has no command in maths: the accent glyph of the text font, as LaTeX defines its
             // other accents (the web renderers of the bare text and MediaWiki know no such form).
             text = "\\mathaccent\"707D" + c;
+        } else if (accentCode_ == 19 && options.Bare) {
+            // The bare text's web renderers know no accent of maths for it: the spacing double acute as text over the
+            // content, which every one of them sets (and LaTeX, which reads the character in text).
+            text = ams ? "\\overset{\\text{\xCB\x9D}}" + c : "{\\mathop" + c + "\\limits^{\\mbox{\xCB\x9D}}}";
         }
         if (text.empty()) {
             detail = accentCode_ == 19 ? "upper hacute accent" : kSpecialUpper;

@@ -594,17 +594,30 @@ std::string AsciiMathLetters(const std::string& letters) {
 }
 
 // The text in AsciiMath's double quotes, which end at the next quote: a text holding one is AsciiMath's text
-// command in parentheses (or brackets, or braces) that it does not hold.
+// command in parentheses (or brackets, or braces) that it does not hold. A text holding all four signs is written
+// in pieces, each as long as one of the forms holds it, one after the other: AsciiMath reads them as one text.
 std::string AsciiMathQuoted(const std::string& utf8) {
-    if (utf8.find('"') == std::string::npos) {
-        return "\"" + utf8 + "\"";
-    }
-    for (const char* pair : {"()", "[]", "{}"}) {
-        if (utf8.find(pair[1]) == std::string::npos) {
-            return "text" + std::string(1, pair[0]) + utf8 + pair[1];
+    static constexpr std::string_view kForms[][2] = {{"\"", "\""}, {"text(", ")"}, {"text[", "]"}, {"text{", "}"}};
+    std::string out;
+    for (size_t at = 0; at < utf8.size() || out.empty();) {
+        size_t longest = 0;
+        size_t chosen = 0;
+        for (size_t f = 0; f < std::size(kForms); ++f) {
+            const size_t end = std::min(utf8.find(kForms[f][1], at), utf8.size());
+            if (end - at > longest || (at == utf8.size() && f == 0)) {
+                longest = end - at;
+                chosen = f;
+            }
+        }
+        out += kForms[chosen][0];
+        out.append(utf8, at, longest);
+        out += kForms[chosen][1];
+        at += longest;
+        if (longest == 0) {
+            break;  // the empty text
         }
     }
-    return "\"" + utf8.substr(0, utf8.find('"')) + "\"";
+    return out;
 }
 
 }  // namespace
@@ -681,8 +694,9 @@ void CMlCharacter::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /
         for (const char byte : Text) {
             const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(byte));
             if (MlIsAsciiLetter(byte) || MlIsAsciiDigit(byte) || byte == '.') {
-                // A number stays one number.
-                if (afterSign) {
+                // A number stays one number; a run of full stops stays stops, none three together, which
+                // AsciiMath reads as the ellipsis.
+                if (afterSign || byte == '.') {
                     MlAppendAsciiMath(result, std::string(1, byte));
                 } else {
                     result += byte;

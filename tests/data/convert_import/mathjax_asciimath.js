@@ -5,7 +5,7 @@
 // character; limits of an operator under and over it or as its scripts; a fraction without a line as a column;
 // a script on a closing fence as a script on the fenced group.
 // Arguments: the module path of mathjax-full, then pairs of files: a file holding the AsciiMath (or a MathML text
-// in a file ending in .xml, compared as it stands), a file holding the MathML. Prints one line per pair: "same", or "differ" with both readings.
+// in a file ending in .xml, compared as it stands), a file holding the MathML; texts one after the other count as one. Prints one line per pair: "same", or "differ" with both readings.
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -84,7 +84,13 @@ function norm(n, variant) {
     if (c.name === '#text') continue;
     const v = c.attrs.mathvariant !== undefined ? (VARIANTS[c.attrs.mathvariant] || '') : variant;
     if (DROP.has(c.name)) continue;
-    if (FLAT.has(c.name)) { out.push(...norm(c, v)); continue; }
+    if (FLAT.has(c.name)) {
+      for (const item of norm(c, v)) {
+        const last = out[out.length - 1];
+        if (item.text && last && last.text) last.t += item.t; else out.push(item);
+      }
+      continue;
+    }
     if (c.name === 'mphantom') continue;
     if (TOKENS.has(c.name)) {
       const t = fold(textOf(c));
@@ -93,7 +99,9 @@ function norm(n, variant) {
       if (chars.length === 1 && ALPHA[t]) { out.push({t: ALPHA[t][1], v: ALPHA[t][0]}); continue; }
       const last = out[out.length - 1];
       if (/^'+$/.test(t) && last && last.t !== undefined && /^'+$/.test(last.t)) { last.t += t; continue; }
-      out.push({t, v: /^[0-9.,;:()\[\]{}|=+\-<>!\/]+$/.test(t) ? '' : v});
+      // Texts one after the other are one text (a text written in pieces).
+      if (c.name === 'mtext' && last && last.text) { last.t += t; continue; }
+      out.push({t, v: /^[0-9.,;:()\[\]{}|=+\-<>!\/]+$/.test(t) ? '' : v, text: c.name === 'mtext'});
       continue;
     }
     if (c.name === 'mfenced') {
