@@ -545,12 +545,6 @@ bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMl
         if (open == kNone) {
             int pair = kNone;
             size_t length = 0;
-            if (text[i] == '`' && i + 1 < text.size() && text[i + 1] == '`') {
-                // Two back quotes together close no segment they open: they are two characters of the formula
-                // (TeX's opening double quote, as the LaTeX copy writes it).
-                i += 2;
-                continue;
-            }
             if (text[i] == '`') {
                 pair = kBackQuote;
                 length = 1;
