@@ -12,26 +12,10 @@
 #include "convert_export/export_test_support.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/import_fixture.h"
+#include "convert_import/tex_dialect_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace {
-
-// The content of a QXF text: the part from "\CONTENT" on, without line ends and attribute blocks.
-std::string ContentOf(const std::string& qxf) {
-    const size_t at = qxf.find("\\CONTENT");
-    std::string out;
-    bool block = false;
-    for (const char c : at == std::string::npos ? std::string() : qxf.substr(at)) {
-        if (c == '[' && !out.empty() && out.back() != '\\') {
-            block = true;
-        } else if (block) {
-            block = c != ']';
-        } else if (c != '\r' && c != '\n') {
-            out += c;
-        }
-    }
-    return out;
-}
 
 // The elements of MathML Core, and the annotation elements of "semantics".
 const std::set<std::string> kCoreElements = {
@@ -119,7 +103,8 @@ TEST_F(MathMLCoreOutput, FencesAndAccentsAreMathMLCoreAndReadBack) {
         ASSERT_TRUE(MlConvertMathMLToQxf(mathml, read, ImportOptions())) << ErrorAt() << "\n" << mathml;
         std::string opened;
         ASSERT_TRUE(qxfuzz::EditorRead(read, &opened)) << read;
-        EXPECT_EQ(ContentOf(opened), ContentOf(original)) << mathml;
+        using texpaste::WithoutLineEnds;
+        EXPECT_EQ(WithoutLineEnds(LatexContentOf(opened)), WithoutLineEnds(LatexContentOf(original))) << mathml;
     }
 }
 
