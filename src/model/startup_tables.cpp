@@ -1,27 +1,13 @@
 #include "model/startup_tables.h"
 
+#include <string>
+
+#include "foundation/function_names.h"
+
 
 namespace startup_tables {
 
 namespace {
-
-struct FunctionRow {
-    const char* name;
-    uint32_t value;
-};
-
-// Byte order of the names; value 0 for names that take limits below them.
-constexpr FunctionRow kFunctions[kFunctionCount] = {
-    {"Im", 1},     {"Pr", 0},       {"Re", 1},        {"arccos", 1},    {"arcsin", 1},     {"arctan", 1},
-    {"arg", 1},    {"bmod", 1},     {"cos", 1},       {"cosec", 1},     {"cosh", 1},       {"cot", 1},
-    {"coth", 1},   {"cov", 1},      {"csc", 1},       {"deg", 1},       {"det", 0},        {"dim", 1},
-    {"exp", 1},    {"gcd", 0},      {"glb", 0},       {"hom", 1},       {"imz", 1},        {"inf", 0},
-    {"injlim", 0}, {"int", 1},      {"ker", 1},       {"lg", 1},        {"lim", 0},        {"liminf", 0},
-    {"limsup", 0}, {"ln", 1},       {"log", 1},       {"max", 0},       {"min", 0},        {"mod", 1},
-    {"pmod", 1},   {"projlim", 0},  {"rez", 1},       {"sec", 1},       {"sin", 1},        {"sinh", 1},
-    {"sup", 0},    {"tan", 1},      {"tanh", 1},      {"varinjlim", 0}, {"varliminf", 0},  {"varlimsup", 0},
-    {"varprojlim", 0},
-};
 
 struct SpacingRow {
     const char* label;
@@ -231,10 +217,12 @@ constexpr KeywordList kKeywordLists[kTexKeywordLists] = {
 
 const ceqn_function* Function(uint32_t i) {
     struct Table {
-        ceqn_function* items[kFunctionCount];
+        ceqn_function* items[kFunctionCount] = {};
         Table() {
-            for (uint32_t k = 0; k < kFunctionCount; ++k) {
-                items[k] = new ceqn_function(kFunctions[k].name, kFunctions[k].value);
+            for (uint32_t k = 0; k < kFunctionCount && k < function_names::Rows().size(); ++k) {
+                const function_names::name_row& row = function_names::Rows()[k];
+                // The value is 0 for a name that takes limits below it.
+                items[k] = new ceqn_function(std::string(row.name).c_str(), row.limits_below ? 0 : 1);
             }
         }
         ~Table() {

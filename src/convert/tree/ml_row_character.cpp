@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "convert/tree/ml_asciimath_names.h"
@@ -18,6 +19,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "foundation/function_names.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
 
@@ -41,9 +43,10 @@ bool IsLatexFunctionCommand(const std::string& name) { return name != "cosec" &&
 
 // The function commands LaTeX defines to set their scripts under and over them in display style.
 bool IsLatexLimitsCommand(const std::string& name) {
-    static constexpr std::string_view kNames[] = {"Pr",     "det",    "gcd", "inf", "lim",
-                                                  "liminf", "limsup", "max", "min", "sup"};
-    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+    const std::span<const function_names::name_row> rows = function_names::Rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const function_names::name_row& row) {
+        return row.limits_below && row.in_other_notations && row.name == name;
+    });
 }
 
 std::string PadWithBlanks(const std::string& text) {

@@ -1,5 +1,10 @@
 #include "convert/tree/ml_vocab_tables.h"
 
+#include <array>
+#include <cstddef>
+
+#include "foundation/function_names.h"
+
 namespace {
 
 // The smaller symbol-shaped tables fill only the fields they use.
@@ -33,9 +38,24 @@ constexpr int32_t kSymbolSetB[] = {
 constexpr const char* kLatexTextCommandList[] = {
 #include "convert/tree/data/latex_text_commands.inc"
 };
-constexpr const char* kFunctionNameList[] = {
-#include "convert/tree/data/function_names.inc"
-};
+// The function names the other notations read and write as such, out of the one list of function names.
+constexpr size_t kFunctionNameCount = [] {
+    size_t count = 0;
+    for (const function_names::name_row& row : function_names::Rows()) {
+        count += row.in_other_notations ? 1 : 0;
+    }
+    return count;
+}();
+constexpr std::array<const char*, kFunctionNameCount> kFunctionNameList = [] {
+    std::array<const char*, kFunctionNameCount> names{};
+    size_t at = 0;
+    for (const function_names::name_row& row : function_names::Rows()) {
+        if (row.in_other_notations) {
+            names[at++] = row.name.data();
+        }
+    }
+    return names;
+}();
 constexpr MlUnicodeRecord kUnicodeTable[] = {
 #include "convert/tree/data/unicode_table.inc"
 };
