@@ -85,23 +85,37 @@ TEST(PastedMathMLFromKatex, TokensHoldingElementsKeepThem) {
         {"\\ulcorner x \\urcorner",
          "<mrow><mo><mi mathvariant=\"normal\">\u231C</mi></mo><mi>x</mi><mo><mi "
          "mathvariant=\"normal\">\u231D</mi></mo></mrow>",
-         MathJax("<mo>&#x231C;</mo><mi>x</mi><mo>&#x231D;</mo>")},
+         "$\\ulcorner x \\urcorner$", "\\B{\\u[,,,,5,,,,,](8988)\\C(x)\\u[,,,,6,,,,,](8989)}"},
         {"\\llcorner x \\lrcorner",
          "<mrow><mo><mi mathvariant=\"normal\">\u231E</mi></mo><mi>x</mi><mo><mi "
          "mathvariant=\"normal\">\u231F</mi></mo></mrow>",
-         MathJax("<mo>&#x231E;</mo><mi>x</mi><mo>&#x231F;</mo>")},
+         "$\\llcorner x \\lrcorner$"},
     };
     for (const SameAs& row : rows) {
         ExpectPastesAsTheOther(row);
     }
-    // KaTeX's "\\bmod": the name's letters in the operator are the one name MathJax writes, between KaTeX's hair
-    // spaces.
+    // MathJax's corners open and close as well; a corner that is no operator keeps no class.
+    EXPECT_EQ(PastedContent(MathJax("<mo>&#x231C;</mo><mi>x</mi><mo>&#x231D;</mo>")),
+              PastedContent("$\\ulcorner x \\urcorner$"));
+    EXPECT_EQ(PastedContent(MathJax("<mo>&#x231E;</mo><mi>x</mi><mo>&#x231F;</mo>")),
+              PastedContent("$\\llcorner x \\lrcorner$"));
+    EXPECT_EQ(PastedContent(MathJax("<mi>&#x231C;</mi>")).find("\\u[,,,,5"), std::string::npos);
+    // KaTeX's "\\bmod": the name's letters in the operator are the one name MathJax writes; KaTeX's hair spaces
+    // with the operator's medium spaces are the thick spaces of the LaTeX paste. A hair space beside another
+    // operator, or beside an operator without those spaces, stays a hair space.
     const std::string mod = "<mrow><mi>a</mi><mtext>\u200A</mtext><mo lspace=\"0.22em\" rspace=\"0.22em\"><mrow><mi "
                             "mathvariant=\"normal\">m</mi><mi mathvariant=\"normal\">o</mi><mi mathvariant=\"normal\">"
                             "d</mi></mrow></mo><mtext>\u200A</mtext><mi>b</mi></mrow>";
     for (const std::string& mathml : {Katex(mod, "a\\bmod b"), WithoutAnnotation(mod)}) {
-        EXPECT_EQ(PastedContent(mathml), "\\B{\\C(a)\\SP(7)\\C(mod)\\SP(7)\\C(b)}");
+        EXPECT_EQ(PastedContent(mathml), "\\B{\\C(a)\\SP(5)\\C(mod)\\SP(5)\\C(b)}");
     }
+    EXPECT_EQ(PastedContent(Katex(mod, "a\\bmod b")), PastedContent("$a\\bmod b$"));
+    EXPECT_EQ(PastedContent(WithoutAnnotation("<mi>a</mi><mtext>\u200A</mtext><mo><mrow><mi>m</mi><mi>o</mi><mi>d"
+                                              "</mi></mrow></mo><mtext>\u200A</mtext><mi>b</mi>")),
+              "\\B{\\C(a)\\SP(7)\\C(mod)\\SP(7)\\C(b)}");
+    EXPECT_EQ(PastedContent(WithoutAnnotation("<mi>a</mi><mtext>\u200A</mtext><mo lspace=\"0.22em\" "
+                                              "rspace=\"0.22em\">+</mo><mtext>\u200A</mtext><mi>b</mi>")),
+              "\\B{\\C(a)\\SP(7)\\S(378)\\SP(7)\\C(b)}");
     EXPECT_EQ(PastedContent(MathJax("<mi>a</mi><mo lspace=\"thickmathspace\" rspace=\"thickmathspace\">mod</mo>"
                                     "<mi>b</mi>")),
               "\\B{\\C(a)\\C(mod)\\C(b)}");

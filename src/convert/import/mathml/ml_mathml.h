@@ -421,6 +421,10 @@ private:
     TableEdges tableEdges_;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;
+    // Set while an "mtext" beside such an operator (see below) is read: its hair spaces take in the operator's.
+    bool besideSpacedOperator_ = false;
+    // True when an element sibling of the node is an "mo" holding elements with a binary operator's spaces.
+    static bool BesideSpacedOperator(const CMlXMLNode& node);
     // Set while a token that states its own size inside a script is read: the size is the token's own even where
     // it equals the full size, which the script would not give it.
     bool sizeInScript_ = false;

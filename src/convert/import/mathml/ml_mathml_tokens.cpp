@@ -49,6 +49,10 @@ std::string BlanksAsSpaces(std::string text) {
 // The invisible separator, which KaTeX writes after a space character to make it negative.
 constexpr uint32_t kInvisibleSeparator = 0x2063;
 
+constexpr uint32_t kHairSpace = 0x200A;
+// The window's thick space ("\\;").
+constexpr int32_t kThickSpaceKind = 5;
+
 // The width of a space character of mathematics in eighteenths of an em (0 for any other character).
 double SpaceEighteenths(uint32_t code) {
     switch (code) {
@@ -57,6 +61,19 @@ double SpaceEighteenths(uint32_t code) {
     case 0x2005:              // four-per-em space
     case 0x205F: return 4.0;  // medium mathematical space
     default: return 0.0;
+    }
+}
+
+// The spacing class of TeX's corners (opening the upper and lower left ones, closing the right ones), or -1.
+int8_t ClassOfCorner(uint32_t code) {
+    constexpr int8_t kOpening = 5;
+    constexpr int8_t kClosing = 6;
+    switch (code) {
+    case 0x231C:
+    case 0x231E: return kOpening;
+    case 0x231D:
+    case 0x231F: return kClosing;
+    default: return -1;
     }
 }
 
@@ -620,6 +637,12 @@ bool CMlMathML::ReadTokenString(const std::string& value, const CMlAttribute& st
             int32_t kind = -1;
             size_t after = pos;
             const double eighteenths = SpaceEighteenths(code);
+            if (code == kHairSpace && besideSpacedOperator_) {
+                // A hair space beside an operator's medium space, which the window does not keep: together TeX's
+                // thick space, as "\\bmod" has it.
+                spaces.push_back(kThickSpaceKind);
+                continue;
+            }
             if (eighteenths > 0.0 && after < text.size() && NextUtf8(text, after) == kInvisibleSeparator) {
                 const double size = SizeThatApplies(style, nullptr);
                 kind = CMlSpace::FindNearestSpace(-eighteenths / 18.0 * size, size, platform, version);
@@ -688,6 +711,17 @@ bool CMlMathML::ReadTokenString(const std::string& value, const CMlAttribute& st
                 }
                 continue;
             }
+        }
+        // A corner in an operator opens or closes as TeX's corner does; its plain style is the upright one.
+        if (const int8_t corner = ClassOfCorner(original); corner != -1 && operatorForm_ != OperatorForm::kAnyForm) {
+            CMlAttribute own = style;
+            LeaveToDefault(own, DefaultStyles[0]);
+            auto* unicode = Append<CMlUnicode>(kMathMLCreateCharacter, &own, target, original, 0);
+            if (unicode == nullptr) {
+                return false;
+            }
+            unicode->SpacingClass = corner;
+            continue;
         }
         int32_t alphabet = -1;
         if (const char capital = StyledCapital(original, alphabet); capital != 0) {
@@ -906,10 +940,32 @@ bool CMlMathML::ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMl
     // The words are text: their runs take the text style, which the MathML export writes as one "mtext" again;
     // the blanks at either end are the text's word spaces.
     const bool outerText = readingText_;
+    const bool outerBeside = besideSpacedOperator_;
     readingText_ = true;
+    besideSpacedOperator_ = BesideSpacedOperator(node);
     const bool read = ReadTokenElement(node, style, target, nullptr, nullptr);
     readingText_ = outerText;
+    besideSpacedOperator_ = outerBeside;
     return read;
+}
+
+bool CMlMathML::BesideSpacedOperator(const CMlXMLNode& node) {
+    // KaTeX writes an operator of its own class ("\\bmod") as an "mo" holding its elements, with the medium space
+    // of a binary operator on either side, between hair spaces.
+    const auto spaced = [](const CMlXMLNode& sibling) {
+        if (sibling.GetNodeType() != CMlXMLNode::kElementNode || sibling.GetNodeName() != "mo" ||
+            sibling.GetAttribute("lspace") != "0.22em" || sibling.GetAttribute("rspace") != "0.22em") {
+            return false;
+        }
+        const CMlXMLNodeList children = sibling.GetChildNodes();
+        for (uint32_t i = 0; i < children.GetLength(); ++i) {
+            if (children.Item(i).GetNodeType() == CMlXMLNode::kElementNode) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return spaced(node.GetPreviousSibling()) || spaced(node.GetNextSibling());
 }
 
 bool CMlMathML::ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
