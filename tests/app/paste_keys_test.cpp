@@ -226,6 +226,51 @@ TEST_F(PasteKeysTest, AHyphenInPastedTextIsAHyphen) {
     EXPECT_GT(a->next->box.left - a->box.left, a->glyph.advance - a->glyph.bearing + a->next->glyph.bearing);
 }
 
+// Two back quotes together are two characters of an AsciiMath formula (TeX's opening double quote as the LaTeX copy
+// writes it), as AsciiMath reads them; a text whose back-quoted parts hold nothing pastes no empty formula.
+TEST_F(PasteKeysTest, PastedBackQuotesAreCharactersAndNothingPastesEmpty) {
+    Start();
+    OfferText(QStringLiteral("a `` b"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(a)\\C(``)\\C(b)}");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    // Blank parts are no AsciiMath: the text goes on to the LaTeX reader, whose math drops the blanks.
+    const std::pair<const char*, const char*> blanks[] = {{"` `", "\\B{\\C(``)}"}, {"`  ` `\t`", "\\B{\\C(````)}"}};
+    for (const auto& [blank, content] : blanks) {
+        Show("\\B{}");
+        OfferText(QString::fromUtf8(blank));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Content(), content) << blank;
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    }
+}
+
+// A comment that closes a LaTeX text, with no line end after it, leaves the text LaTeX whatever it holds (a back
+// quote, a brace); a percent sign after a blank in a text that is no LaTeX by itself stays the sign.
+TEST_F(PasteKeysTest, AClosingCommentLeavesTheTextLatex) {
+    Start();
+    OfferText(QStringLiteral("x^{2}+1"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    const std::string bare = Content();
+    for (const char* commented : {"x^{2}+1 % see `a` and `b`", "x^{2}+1 % a { b", "x^{2}+1\t%amath"}) {
+        Show("\\B{}");
+        OfferText(QString::fromUtf8(commented));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Content(), bare) << commented;
+    }
+    const std::pair<const char*, const char*> percents[] = {
+        {"50 % of x", "\\B{\\C(50)\\C(%)\\C(ofx)}"},
+        {"x+1 % c", "\\B{\\C(x)\\S(378)\\C(1)\\C(%)\\C(c)}"},
+    };
+    for (const auto& [percent, content] : percents) {
+        Show("\\B{}");
+        OfferText(QString::fromUtf8(percent));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Content(), content) << percent;
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {
     Start();
     Keys("ab");

@@ -131,6 +131,19 @@ bool HoldsLatexScriptBraces(std::string_view text) {
     return braces && BracesPair(text);
 }
 
+// The text before a comment that closes it: a "%" after a blank with no line end after it. AsciiMath has no
+// comments and a "%" there is a percent sign ("50 % of x"), so the comment only counts where the text before it is
+// LaTeX by itself: then its words (a back quote, a brace, "amath") say nothing of the text's kind.
+std::string_view BeforeClosingComment(std::string_view text) {
+    const size_t percent = text.rfind('%');
+    if (percent == std::string_view::npos || percent == 0 || (text[percent - 1] != ' ' && text[percent - 1] != '\t') ||
+        text.find_first_of("\r\n", percent) != std::string_view::npos ||
+        text.find_first_not_of(" \t", 0) >= percent - 1) {
+        return text;
+    }
+    return text.substr(0, percent - 1);
+}
+
 // Runs one LaTeX call: the input is bounded first, then body(input) runs inside the entry.
 template <class Body>
 bool RunLatex(const char* name, std::string_view text, Body&& body) {
@@ -197,6 +210,10 @@ bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, u
 }
 
 bool MlIsLatexText(std::string text) {
+    if (const std::string_view before = BeforeClosingComment(text);
+        before.size() < text.size() && MlIsLatexText(std::string(before))) {
+        return true;
+    }
     if (text.find("amath") != std::string::npos) {
         return false;
     }

@@ -516,7 +516,15 @@ bool CMlAsciiMath::ReadAsciiMath(std::string_view text) {
     const MlTreeStorageScope storage(TreeStorage());
     TopEquation->SetStyle(root);
     depth_ = 0;
-    return ReadTop(text, working, TopEquation.get());
+    if (!ReadTop(text, working, TopEquation.get())) {
+        return false;
+    }
+    // A text that makes nothing (blank segments, empty quotes) is no formula: it is refused, never an empty paste.
+    if (TopEquation->GetChildCount() == 0) {
+        MlReportError(MlErrNotAsciiMath, kReadTop);
+        return false;
+    }
+    return true;
 }
 
 bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMlTemplate* root) {
@@ -545,6 +553,12 @@ bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMl
         if (open == kNone) {
             int pair = kNone;
             size_t length = 0;
+            if (text[i] == '`' && i + 1 < text.size() && text[i + 1] == '`') {
+                // Two back quotes together close no segment they open: they are two characters of the formula
+                // (TeX's opening double quote, as the LaTeX copy writes it).
+                i += 2;
+                continue;
+            }
             if (text[i] == '`') {
                 pair = kBackQuote;
                 length = 1;
