@@ -18,6 +18,22 @@
 namespace apptest {
 namespace {
 
+// The first element of the kind in the document's equation; null when it holds none.
+const ceq* FirstOfKind(CQuintalexDoc* doc, uint32_t kind) {
+    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
+    while (!nodes.empty()) {
+        const ceq* n = nodes.back();
+        nodes.pop_back();
+        if (n->kind == kind) {
+            return n;
+        }
+        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
+            nodes.push_back(c);
+        }
+    }
+    return nullptr;
+}
+
 class SavedSizesStylesTest : public AppTest {
 public:  // the commands of the tables run them
     // A new document holding the text as pasted (a LaTeX or MathML text) or as typed ("typed:" and the keys).
@@ -63,6 +79,13 @@ public:  // the commands of the tables run them
         const QString path = QPath(name);
         CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
         return Doc()->DoSave(QString(), true);
+    }
+    // The height of the first element of the kind after a save as `name` and an open; -1 when there is none.
+    int32_t ReopenedHeight(const std::string& name, uint32_t kind) {
+        EXPECT_TRUE(SaveAs(name));
+        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
+        const ceq* reopened = opened != nullptr ? FirstOfKind(opened, kind) : nullptr;
+        return reopened != nullptr ? reopened->box.Height() : -1;
     }
     // The content section of a saved text.
     static std::string Content(const std::string& qxf) {
@@ -208,22 +231,6 @@ TEST_F(SavedSizesStylesTest, SpacesKeepTheSizeTheyAreDrawnAt) {
     }
 }
 
-// The first element of the kind in the document's equation; null when it holds none.
-const ceq* FirstOfKind(CQuintalexDoc* doc, uint32_t kind) {
-    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
-    while (!nodes.empty()) {
-        const ceq* n = nodes.back();
-        nodes.pop_back();
-        if (n->kind == kind) {
-            return n;
-        }
-        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
-            nodes.push_back(c);
-        }
-    }
-    return nullptr;
-}
-
 // A size asked for a group reaches its big operator and integral signs, as TeX sets them, and the file keeps it.
 TEST_F(SavedSizesStylesTest, AGroupsSizeReachesItsSigns) {
     Start();
@@ -257,13 +264,8 @@ TEST_F(SavedSizesStylesTest, AGroupsSizeReachesItsSigns) {
         const ceq* sized = sign(Doc(), c.Kind);
         ASSERT_NE(sized, nullptr);
         EXPECT_GT(sized->box.Height(), plainHeight) << ContentOf(Doc());
-        const std::string name = std::string("sign") + std::to_string(&c - cases) + ".qxf";
-        ASSERT_TRUE(SaveAs(name));
-        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
-        ASSERT_NE(opened, nullptr);
-        const ceq* reopened = sign(opened, c.Kind);
-        ASSERT_NE(reopened, nullptr);
-        EXPECT_EQ(reopened->box.Height(), sized->box.Height());
+        EXPECT_EQ(ReopenedHeight(std::string("sign") + std::to_string(&c - cases) + ".qxf", c.Kind),
+                  sized->box.Height());
     }
 }
 
@@ -290,13 +292,8 @@ TEST_F(SavedSizesStylesTest, OtherSizeReachesOperatorAndIntegralSigns) {
         const ceq* sized = FirstOfKind(Doc(), c.Kind);
         ASSERT_NE(sized, nullptr);
         EXPECT_GT(sized->box.Height(), plainHeight);
-        const std::string name = std::string("other") + std::to_string(&c - cases) + ".qxf";
-        ASSERT_TRUE(SaveAs(name));
-        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
-        ASSERT_NE(opened, nullptr);
-        const ceq* reopened = FirstOfKind(opened, c.Kind);
-        ASSERT_NE(reopened, nullptr);
-        EXPECT_EQ(reopened->box.Height(), sized->box.Height());
+        EXPECT_EQ(ReopenedHeight(std::string("other") + std::to_string(&c - cases) + ".qxf", c.Kind),
+                  sized->box.Height());
     }
 }
 
