@@ -38,10 +38,10 @@ bool FullSizeKind(uint32_t kind) {
     return (kind >= 11 && kind <= 15) || (kind >= 17 && kind <= 20);
 }
 
-// Kinds drawn at their own point size when they have one. A stretchy symbol counts too: a point size given to it
-// (by a file or the point-size command) sizes its glyphs like a character's.
+// Kinds drawn at their own point size when they have one. A stretchy symbol and an integral sign count too: a point
+// size given to them (by a file, a paste or the point-size command) sizes their glyphs as a large operator's.
 bool OwnPointSizeKind(uint32_t kind) {
-    return kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 21;
+    return kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 10 || kind == 21;
 }
 
 // The character the program's text faces hold at the hyphen's code.

@@ -18,6 +18,22 @@
 namespace apptest {
 namespace {
 
+// The first element of the kind in the document's equation; null when it holds none.
+const ceq* FirstOfKind(CQuintalexDoc* doc, uint32_t kind) {
+    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
+    while (!nodes.empty()) {
+        const ceq* n = nodes.back();
+        nodes.pop_back();
+        if (n->kind == kind) {
+            return n;
+        }
+        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
+            nodes.push_back(c);
+        }
+    }
+    return nullptr;
+}
+
 class SavedSizesStylesTest : public AppTest {
 public:  // the commands of the tables run them
     // A new document holding the text as pasted (a LaTeX or MathML text) or as typed ("typed:" and the keys).
@@ -63,6 +79,13 @@ public:  // the commands of the tables run them
         const QString path = QPath(name);
         CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
         return Doc()->DoSave(QString(), true);
+    }
+    // The height of the first element of the kind after a save as `name` and an open; -1 when there is none.
+    int32_t ReopenedHeight(const std::string& name, uint32_t kind) {
+        EXPECT_TRUE(SaveAs(name));
+        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
+        const ceq* reopened = opened != nullptr ? FirstOfKind(opened, kind) : nullptr;
+        return reopened != nullptr ? reopened->box.Height() : -1;
     }
     // The content section of a saved text.
     static std::string Content(const std::string& qxf) {
@@ -208,7 +231,7 @@ TEST_F(SavedSizesStylesTest, SpacesKeepTheSizeTheyAreDrawnAt) {
     }
 }
 
-// A size asked for a group reaches its big operator signs, as TeX sets them, and the file keeps it.
+// A size asked for a group reaches its big operator and integral signs, as TeX sets them, and the file keeps it.
 TEST_F(SavedSizesStylesTest, AGroupsSizeReachesItsSigns) {
     Start();
     const struct {
@@ -223,21 +246,14 @@ TEST_F(SavedSizesStylesTest, AGroupsSizeReachesItsSigns) {
          "<math><mstyle mathsize=\"20pt\"><munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>"
          "<mi>i</mi></mstyle></math>",
          ceq::kLargeOp},
+        {"$\\int_0^1 f$", "${\\Large \\int_0^1 f}$", ceq::kIntegral},
+        {"$\\oint_C g$", "$a{\\huge \\oint_C g}$", ceq::kIntegral},
+        {"<math><msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><mi>f</mi></math>",
+         "<math><mstyle mathsize=\"20pt\"><msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup>"
+         "<mi>f</mi></mstyle></math>",
+         ceq::kIntegral},
     };
-    auto sign = [](CQuintalexDoc* doc, uint32_t kind) -> const ceq* {
-        std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
-        while (!nodes.empty()) {
-            const ceq* n = nodes.back();
-            nodes.pop_back();
-            if (n->kind == kind) {
-                return n;
-            }
-            for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
-                nodes.push_back(c);
-            }
-        }
-        return nullptr;
-    };
+    const auto sign = FirstOfKind;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Sized);
         NewEquation(c.Plain);
@@ -248,13 +264,36 @@ TEST_F(SavedSizesStylesTest, AGroupsSizeReachesItsSigns) {
         const ceq* sized = sign(Doc(), c.Kind);
         ASSERT_NE(sized, nullptr);
         EXPECT_GT(sized->box.Height(), plainHeight) << ContentOf(Doc());
-        const std::string name = std::string("sign") + std::to_string(&c - cases) + ".qxf";
-        ASSERT_TRUE(SaveAs(name));
-        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
-        ASSERT_NE(opened, nullptr);
-        const ceq* reopened = sign(opened, c.Kind);
-        ASSERT_NE(reopened, nullptr);
-        EXPECT_EQ(reopened->box.Height(), sized->box.Height());
+        EXPECT_EQ(ReopenedHeight(std::string("sign") + std::to_string(&c - cases) + ".qxf", c.Kind),
+                  sized->box.Height());
+    }
+}
+
+// Size > Other Size draws the big operator and integral signs of the selection at the size asked, and the file
+// keeps it.
+TEST_F(SavedSizesStylesTest, OtherSizeReachesOperatorAndIntegralSigns) {
+    Start();
+    const struct {
+        const char* Equation;
+        uint32_t Kind;
+    } cases[] = {
+        {"$$\\int_0^1 f\\,dx$$", ceq::kIntegral},
+        {"$$\\oint_C g$$", ceq::kIntegral},
+        {"$$\\sum_{k=1}^{n}k^2$$", ceq::kLargeOp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Equation);
+        NewEquation(c.Equation);
+        const ceq* plain = FirstOfKind(Doc(), c.Kind);
+        ASSERT_NE(plain, nullptr);
+        const int32_t plainHeight = plain->box.Height();
+        Key(Qt::Key_A, Qt::ControlModifier);
+        OtherSize("30");
+        const ceq* sized = FirstOfKind(Doc(), c.Kind);
+        ASSERT_NE(sized, nullptr);
+        EXPECT_GT(sized->box.Height(), plainHeight);
+        EXPECT_EQ(ReopenedHeight(std::string("other") + std::to_string(&c - cases) + ".qxf", c.Kind),
+                  sized->box.Height());
     }
 }
 

@@ -175,6 +175,10 @@ TEST(NodePointSizes, ZoomedAndAtFullScale) {
     NodeHolder integral(ceq::kIntegral);
     integral->size = 4;  // stored 4 reads as 9, whose entry is 4 (70 %)
     EXPECT_FLOAT_EQ(eq.GetNodeSymbolPointSize(integral.get()), 12.0f * 0.7f);
+    integral->flags |= ceq::kFlagOwnPointSize;  // an integral's sign takes its own point size, as an operator's
+    integral->own.pointSize = 18.0f;
+    EXPECT_FLOAT_EQ(eq.GetNodeSymbolPointSize(integral.get()), 18.0f);
+    EXPECT_FLOAT_EQ(eq.GetNodePointSize(integral.get()), 36.0f);
 
     NodeHolder far(ceq::kChar, 0, 'x');
     far->size = 40;  // from a file: reads entry 0

@@ -8,6 +8,7 @@
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -132,8 +133,15 @@ double CMlReaderFrame::PointsAtScriptLevel(int32_t level) const {
     return PointsOfSize(level <= 1 ? 0 : level == 2 ? 1 : level == 3 ? 2 : 10);
 }
 
-double CMlReaderFrame::SignPointsAtScriptLevel(int32_t level) const {
-    // The symbol size in the text, the sub-symbol size in the scripts.
+double CMlReaderFrame::SignPointsAtScriptLevel(int32_t level, bool integral) const {
+    // The symbol size in the text, the sub-symbol size in the scripts; an integral's sign has sizes of its own,
+    // when the preferences hold them.
+    if (integral) {
+        const double own = PointsOfSize(level <= 1 ? 8 : 9);
+        if (own > 0.0) {
+            return own;
+        }
+    }
     return PointsOfSize(level <= 1 ? 3 : 4);
 }
 
@@ -220,7 +228,7 @@ void CMlReaderFrame::LeaveSizesToPlace() {
             // keeps that size's ratio to the text around it, as TeX sets a larger text's signs larger.
             if (parts != nullptr && parts->DrawsSignAtSymbolSize()) {
                 const double text = PointsAtScriptLevel(at.Level);
-                const double sign = SignPointsAtScriptLevel(at.Level);
+                const double sign = SignPointsAtScriptLevel(at.Level, dynamic_cast<CMlIntegral*>(parts) != nullptr);
                 if (text > 0.0 && sign > 0.0) {
                     size *= sign / text;
                 }
