@@ -16,8 +16,8 @@ TEST_F(UnderOverTest, RightArrowOverInEveryNotation) {
     CMlUnderOver* e = Make(44, 30);
     EXPECT_EQ(e->Kind, MlKindUnderOver);
     EXPECT_EQ(e->GetChildCount(), 1);
-    EXPECT_EQ(MathMLText(*e, 2), "<math><mover accent=\"true\"><mi>x</mi><mo>&rarr;</mo></mover></math>");
-    EXPECT_EQ(MathMLText(*e, 0), "<math><mover accent=\"true\"><mi>x</mi><mo>&amp;#x2192;</mo></mover></math>");
+    EXPECT_EQ(MathMLText(*e, 2), "<math><mover accent=\"true\"><mi>x</mi><mo stretchy=\"true\">&rarr;</mo></mover></math>");
+    EXPECT_EQ(MathMLText(*e, 0), "<math><mover accent=\"true\"><mi>x</mi><mo stretchy=\"true\">&amp;#x2192;</mo></mover></math>");
     EXPECT_EQ(e->GenerateLatex({}), "\\overrightarrow{x}");
     EXPECT_EQ(e->GenerateWolframAlpha({}), "OverScript[x,\\[RightArrow]]");
     EXPECT_EQ(e->GenerateMathSpeech(Speech(1)), "overscript x over right arrow end overscript");
@@ -173,7 +173,7 @@ TEST_F(UnderOverTest, MathMLOfUnknownKindIsAnError) {
 
     // Under brace with named entities; a template outside 43 to 46 writes nothing but succeeds.
     EXPECT_EQ(MathMLText(*Make(45, 16), 2),
-              "<math><munder accent=\"true\"><mi>x</mi><mo>&UnderBrace;</mo></munder></math>");
+              "<math><munder accent=\"true\"><mi>x</mi><mo stretchy=\"true\">&UnderBrace;</mo></munder></math>");
     EXPECT_EQ(MathML(*Make(47, 30)), std::make_pair(std::string("<math/>"), true));
 }
 
@@ -183,7 +183,7 @@ TEST_F(UnderOverTest, OwnStyleWrapsMathMLAndLatex) {
     e->EditStyle().Size = 24.0;
     e->EditStyle().Color = 0xFF0000;
     EXPECT_EQ(MathMLText(*e, 2), "<math><mstyle mathcolor=\"#ff0000\" mathsize=\"24.0pt\"><munder accent=\"true\">"
-                                 "<mi>x</mi><mo>&boxh;</mo></munder></mstyle></math>");
+                                 "<mi>x</mi><mo stretchy=\"true\">&boxh;</mo></munder></mstyle></math>");
     const std::string latex = e->GenerateLatex(Latex(0, MlLatexPackageColor));
     EXPECT_NE(latex.find("\\color[rgb]{1,0,0}{\\underline{x}}"), std::string::npos) << latex;
 }

@@ -99,7 +99,7 @@ TEST_F(ExportTest, SpeechEndClausesAndFlavourAndEntityVariants) {
     MlMathMLOptions mathml = ExportMathMLOptions();
     mathml.Entity = 2;
     ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent(ExportTable()[5].Body), out, mathml, "", "", ""));
-    EXPECT_NE(out.find("<mo>&rarr;</mo>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<mo stretchy=\"true\">&rarr;</mo>"), std::string::npos) << out;
 }
 
 // A character joined to the LaTeX text as it stands (plain ASCII, nothing of its own to write) reads the same as

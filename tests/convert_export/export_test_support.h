@@ -122,7 +122,7 @@ inline const std::vector<ExportRow>& ExportTable() {
          "<mi>x</mi></mrow>",
          "\\sum\\limits_{i=1}^{n}{x}", "sum_( i =1)^( n ) x ", "sum x from i =1 to ( n )",
          "sum under i = 1 over n,x"},
-        {6, 44, "\\B{\\T(44){\\B{\\C(x)}\\V(30)}}", "<mover accent=\"true\"><mi>x</mi><mo>&#x2192;</mo></mover>",
+        {6, 44, "\\B{\\T(44){\\B{\\C(x)}\\V(30)}}", "<mover accent=\"true\"><mi>x</mi><mo stretchy=\"true\">&#x2192;</mo></mover>",
          "\\overrightarrow{x}", "vec( x )", "OverScript[x,\\[RightArrow]]", "overscript x over right-arrow"},
         {7, 57, "\\B{\\T(57){\\B{\\C(x)}\\V(38,2)}}", "<menclose notation=\"actuarial\"><mi>x</mi></menclose>",
          "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|", " x ", " x ", "x"},

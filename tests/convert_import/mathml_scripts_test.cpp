@@ -248,7 +248,15 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(44)"},
+        // The right arrow as an accent over one character is the vector accent (KaTeX's "\\vec"); stretched, the
+        // arrow over it.
         {"<mover accent='true'><mi>x</mi><mo>&#x2192;</mo></mover>",
+         R"t(Accent pos=2 code=3 t=-1 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\A(2,3)"},
+        {"<mover accent='true'><mi>x</mi><mo stretchy='true'>&#x2192;</mo></mover>",
          R"t(UnderOver t=44 kind=30 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1

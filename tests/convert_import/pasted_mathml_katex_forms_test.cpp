@@ -197,6 +197,149 @@ TEST(PastedMathMLFromKatex, VectorAccentAndDegreeSignAreTheLatexPastes) {
     EXPECT_EQ(PastedContent(MathJax("<msup><mi>x</mi><mo>&#x2218;</mo></msup>")), PastedContent("$x^\\circ$"));
 }
 
+// KaTeX's (inline) and MathJax's (displayed) MathML of a formula and the window's own MathML copy of its LaTeX
+// paste (without the annotation) all paste as the LaTeX paste does: the vector accent and the stretched arrow,
+// the bar accent and the line over a row, MathJax's bracket rows of "\\binom" as a fence, and a closing bracket
+// carrying a script closes its group, which a large operator before it takes as its body.
+TEST(PastedMathMLFromKatex, AccentsBracketsAndBinomialsOfPeersAndOwnCopies) {
+    const struct {
+        const char* Tex;
+        const char* KatexRow;
+        const char* MathJaxDisplayed;
+    } rows[] = {
+        {"\\vec{v}",
+         "<mrow><mover accent=\"true\"><mi>v</mi><mo>\u20D7</mo></mover></mrow>",
+         "<mrow data-mjx-texclass=\"ORD\"><mover><mi>v</mi><mo stretchy=\"false\">&#x2192;</mo></mover></mrow>"},
+        {"\\vec{AB}",
+         "<mrow><mover accent=\"true\"><mrow><mi>A</mi><mi>B</mi></mrow><mo>\u20D7</mo></mover></mrow>",
+         "<mrow data-mjx-texclass=\"ORD\"><mover><mrow><mi>A</mi><mi>B</mi></mrow><mo stretchy=\"false\">"
+         "&#x2192;</mo></mover></mrow>"},
+        {"\\overrightarrow{AB}",
+         "<mrow><mover accent=\"true\"><mrow><mi>A</mi><mi>B</mi></mrow><mo stretchy=\"true\">\u2192</mo>"
+         "</mover></mrow>",
+         "<mover><mrow><mi>A</mi><mi>B</mi></mrow><mo>&#x2192;</mo></mover>"},
+        {"\\overrightarrow{F}",
+         "<mrow><mover accent=\"true\"><mi>F</mi><mo stretchy=\"true\">\u2192</mo></mover></mrow>",
+         "<mover><mi>F</mi><mo>&#x2192;</mo></mover>"},
+        {"\\vec{v}+\\overrightarrow{AB}",
+         "<mrow><mover accent=\"true\"><mi>v</mi><mo>\u20D7</mo></mover><mo>+</mo><mover accent=\"true\">"
+         "<mrow><mi>A</mi><mi>B</mi></mrow><mo stretchy=\"true\">\u2192</mo></mover></mrow>",
+         "<mrow data-mjx-texclass=\"ORD\"><mover><mi>v</mi><mo stretchy=\"false\">&#x2192;</mo></mover></mrow>"
+         "<mo>+</mo><mover><mrow><mi>A</mi><mi>B</mi></mrow><mo>&#x2192;</mo></mover>"},
+        {"\\binom{n}{k}",
+         "<mrow><mo fence=\"true\">(</mo><mfrac linethickness=\"0px\"><mi>n</mi><mi>k</mi></mfrac>"
+         "<mo fence=\"true\">)</mo></mrow>",
+         "<mrow data-mjx-texclass=\"ORD\"><mrow data-mjx-texclass=\"OPEN\">"
+         "<mo minsize=\"2.047em\" maxsize=\"2.047em\">(</mo></mrow><mfrac linethickness=\"0\"><mi>n</mi><mi>"
+         "k</mi></mfrac><mrow data-mjx-texclass=\"CLOSE\"><mo minsize=\"2.047em\" maxsize=\"2.047em\">)</mo>"
+         "</mrow></mrow>"},
+        {"(a+b)^2",
+         "<mrow><mo stretchy=\"false\">(</mo><mi>a</mi><mo>+</mo><mi>b</mi><msup><mo stretchy=\"false\">)</mo>"
+         "<mn>2</mn></msup></mrow>",
+         "<mo stretchy=\"false\">(</mo><mi>a</mi><mo>+</mo><mi>b</mi><msup><mo stretchy=\"false\">)</mo><mn>"
+         "2</mn></msup>"},
+        {"\\bar{x}\\overline{xy}",
+         "<mrow><mover accent=\"true\"><mi>x</mi><mo>\u02C9</mo></mover><mover accent=\"true\"><mrow><mi>"
+         "x</mi><mi>y</mi></mrow><mo stretchy=\"true\">\u203E</mo></mover></mrow>",
+         "<mrow data-mjx-texclass=\"ORD\"><mover><mi>x</mi><mo stretchy=\"false\">&#xAF;</mo></mover></mrow>"
+         "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2015;</mo></mover>"},
+        {"\\overline{AB}",
+         "<mrow><mover accent=\"true\"><mrow><mi>A</mi><mi>B</mi></mrow><mo stretchy=\"true\">\u203E</mo>"
+         "</mover></mrow>",
+         "<mover><mrow><mi>A</mi><mi>B</mi></mrow><mo accent=\"true\">&#x2015;</mo></mover>"},
+        {"\\left(\\frac{a}{b}\\right)^2",
+         "<mrow><msup><mrow><mo fence=\"true\">(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo fence=\"true\">"
+         ")</mo></mrow><mn>2</mn></msup></mrow>",
+         "<msup><mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\">(</mo><mfrac><mi>a</mi><mi>"
+         "b</mi></mfrac><mo data-mjx-texclass=\"CLOSE\">)</mo></mrow><mn>2</mn></msup>"},
+        {"s^2=\\frac{1}{n-1}\\sum_{i=1}^{n}(x_i-\\bar x)^2",
+         "<mrow><msup><mi>s</mi><mn>2</mn></msup><mo>=</mo><mfrac><mn>1</mn><mrow><mi>n</mi><mo>\u2212</mo>"
+         "<mn>1</mn></mrow></mfrac><msubsup><mo>\u2211</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>"
+         "n</mi></msubsup><mo stretchy=\"false\">(</mo><msub><mi>x</mi><mi>i</mi></msub><mo>\u2212</mo>"
+         "<mover accent=\"true\"><mi>x</mi><mo>\u02C9</mo></mover><msup><mo stretchy=\"false\">)</mo><mn>"
+         "2</mn></msup></mrow>",
+         "<msup><mi>s</mi><mn>2</mn></msup><mo>=</mo><mfrac><mn>1</mn><mrow><mi>n</mi><mo>&#x2212;</mo><mn>"
+         "1</mn></mrow></mfrac><munderover><mo data-mjx-texclass=\"OP\">&#x2211;</mo>"
+         "<mrow data-mjx-texclass=\"ORD\"><mi>i</mi><mo>=</mo><mn>1</mn></mrow>"
+         "<mrow data-mjx-texclass=\"ORD\"><mi>n</mi></mrow></munderover><mo stretchy=\"false\">(</mo><msub>"
+         "<mi>x</mi><mi>i</mi></msub><mo>&#x2212;</mo><mrow data-mjx-texclass=\"ORD\"><mover><mi>x</mi>"
+         "<mo stretchy=\"false\">&#xAF;</mo></mover></mrow><msup><mo stretchy=\"false\">)</mo><mn>2</mn>"
+         "</msup>"},
+        {"((a+b)^2+c)^2",
+         "<mrow><mo stretchy=\"false\">(</mo><mo stretchy=\"false\">(</mo><mi>a</mi><mo>+</mo><mi>b</mi><msup>"
+         "<mo stretchy=\"false\">)</mo><mn>2</mn></msup><mo>+</mo><mi>c</mi><msup><mo stretchy=\"false\">"
+         ")</mo><mn>2</mn></msup></mrow>",
+         "<mo stretchy=\"false\">(</mo><mo stretchy=\"false\">(</mo><mi>a</mi><mo>+</mo><mi>b</mi><msup>"
+         "<mo stretchy=\"false\">)</mo><mn>2</mn></msup><mo>+</mo><mi>c</mi><msup><mo stretchy=\"false\">"
+         ")</mo><mn>2</mn></msup>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Tex);
+        ExpectPastesAsTheOther({row.Tex, row.KatexRow, std::string("$") + row.Tex + "$"});
+        std::string saved;
+        const std::string displayed = PastedContent(std::string("$$") + row.Tex + "$$", &saved);
+        EXPECT_EQ(PastedContent(std::string("<math xmlns=\"http://www.w3.org/1998/Math/MathML\" display=\"block\">") +
+                                row.MathJaxDisplayed + "</math>"),
+                  displayed);
+        const std::string copy = MathMLOf(saved);
+        EXPECT_EQ(PastedContent(copy), displayed) << copy;
+    }
+
+    // The window's copy marks the arrow over a base as stretched; the vector accent does not stretch.
+    std::string saved;
+    PastedContent("$\\vec{v}+\\overrightarrow{F}$", &saved);
+    const std::string copy = MathMLOf(saved);
+    EXPECT_NE(copy.find("<mo accent=\"true\" stretchy=\"false\">&#x2192;</mo>"), std::string::npos) << copy;
+    EXPECT_NE(copy.find("<mo stretchy=\"true\">&#x2192;</mo>"), std::string::npos) << copy;
+
+    const struct {
+        const char* Label;
+        std::string MathML;
+        const char* Latex;
+    } forms[] = {
+        // The window's earlier copies of the arrow over a row, which said no more than the accent, stay that
+        // arrow; over one letter the same markup is KaTeX's vector accent.
+        {"earlier copy of the arrow over a row",
+         MathJax("<mover accent=\"true\"><mrow><mi>A</mi><mi>B</mi></mrow><mo>&#x2192;</mo></mover>"),
+         "$\\overrightarrow{AB}$"},
+        {"right arrow as an accent over one letter",
+         MathJax("<mover accent=\"true\"><mi>v</mi><mo>\u2192</mo></mover>"),
+         "$\\vec{v}$"},
+        // MathJax 2 names the bracket rows' class in "class".
+        {"MathJax 2's binomial",
+         MathJax("<mrow class=\"MJX-TeXAtom-ORD\"><mrow class=\"MJX-TeXAtom-OPEN\"><mo maxsize=\"2.047em\" "
+                 "minsize=\"2.047em\">(</mo></mrow><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mrow "
+                 "class=\"MJX-TeXAtom-CLOSE\"><mo maxsize=\"2.047em\" minsize=\"2.047em\">)</mo></mrow></mrow>"),
+         "$\\binom{n}{k}$"},
+        // The bar the markup makes an accent over one letter is the bar accent; over a row, the line, also as
+        // an accent of its operator; the window's bar accent over a row (both say accent) is the bar accent.
+        {"bar accent of the operator over one letter",
+         MathJax("<mover><mi>x</mi><mo accent=\"true\">&#xAF;</mo></mover>"),
+         "$\\bar{x}$"},
+        {"bar of the operator over a row",
+         MathJax("<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#xAF;</mo></mover>"),
+         "$\\overline{xy}$"},
+        {"bar over one letter said stretched",
+         MathJax("<mover accent=\"true\"><mi>x</mi><mo stretchy=\"true\">&#xAF;</mo></mover>"), "$\\overline{x}$"},
+        {"MathJax's line over one letter", MathJax("<mover><mi>x</mi><mo accent=\"true\">&#x2015;</mo></mover>"),
+         "$\\overline{x}$"},
+        {"window's bar accent over a row",
+         MathJax("<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#xAF;</mo></mover>"),
+         "$\\bar{xy}$"},
+        // A closing bracket with a script closes the nearest opening one, whatever is nested between, and the
+        // large operator before it takes the group; what follows stays outside.
+        {"script on a closing bracket after a sum",
+         MathJax("<mrow><munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover><mo>(</mo><mi>f</mi>"
+                 "<mo>(</mo><mi>x</mi><mo>)</mo><msubsup><mo>)</mo><mi>i</mi><mn>2</mn></msubsup><mo>+</mo>"
+                 "<mn>1</mn></mrow>"),
+         "$$\\sum_i^n (f(x))_i^2+1$$"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.Label);
+        EXPECT_EQ(PastedContent(form.MathML), PastedContent(form.Latex)) << form.MathML;
+    }
+}
+
 // The rules of a table stay: the window's own MathML copy of a ruled table reads back with them, MathJax's and
 // KaTeX's enclosure of a table with a rule after its last row (KaTeX names the sides turned) paste as the LaTeX
 // paste of that array, and a one-column table of many rows in "semantics" beside an annotation reads.

@@ -24,9 +24,8 @@ TEST(PastedMathMLFromWebConverters, AccentsAreTheWindowsAccentsAsTheLatexPasteGi
         const char* Command;
         const char* MathML;
         const char* SameAs = "";
-        // The window's MathML copy pastes back as the same. Not so for the circumflex, tilde and bar accents on
-        // one letter: the copy writes U+0302, U+02DC and U+00AF, which the reader takes for the wide hat, the wide
-        // tilde and the bar over the letter.
+        // The window's MathML copy pastes back as the same. Not so for the circumflex and tilde accents on one
+        // letter: the copy writes U+0302 and U+02DC, which the reader takes for the wide hat and the wide tilde.
         bool OwnCopyReadsBack = true;
     } rows[] = {
         {"KaTeX", "\\hat b",
@@ -34,7 +33,7 @@ TEST(PastedMathMLFromWebConverters, AccentsAreTheWindowsAccentsAsTheLatexPasteGi
         {"KaTeX", "\\tilde b",
          "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow><mover accent=\"true\"><mi>b</mi><mo>~</mo></mover></mrow><annotation encoding=\"application/x-tex\">\\tilde b</annotation></semantics></math>", "", false},
         {"KaTeX", "\\bar b",
-         "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow><mover accent=\"true\"><mi>b</mi><mo>\u02C9</mo></mover></mrow><annotation encoding=\"application/x-tex\">\\bar b</annotation></semantics></math>", "", false},
+         "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow><mover accent=\"true\"><mi>b</mi><mo>\u02C9</mo></mover></mrow><annotation encoding=\"application/x-tex\">\\bar b</annotation></semantics></math>"},
         {"KaTeX", "\\acute b",
          "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow><mover accent=\"true\"><mi>b</mi><mo>\u02CA</mo></mover></mrow><annotation encoding=\"application/x-tex\">\\acute b</annotation></semantics></math>"},
         {"KaTeX", "\\grave b",
@@ -54,7 +53,7 @@ TEST(PastedMathMLFromWebConverters, AccentsAreTheWindowsAccentsAsTheLatexPasteGi
         {"MathJax", "\\tilde b",
          "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow data-mjx-texclass=\"ORD\"><mover><mi>b</mi><mo stretchy=\"false\">~</mo></mover></mrow></math>", "", false},
         {"MathJax", "\\bar b",
-         "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow data-mjx-texclass=\"ORD\"><mover><mi>b</mi><mo stretchy=\"false\">&#xAF;</mo></mover></mrow></math>", "\\overline{b}"},
+         "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow data-mjx-texclass=\"ORD\"><mover><mi>b</mi><mo stretchy=\"false\">&#xAF;</mo></mover></mrow></math>"},
         {"MathJax", "\\acute b",
          "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow data-mjx-texclass=\"ORD\"><mover><mi>b</mi><mo data-mjx-pseudoscript=\"true\">&#xB4;</mo></mover></mrow></math>"},
         {"MathJax", "\\grave b",
@@ -74,7 +73,7 @@ TEST(PastedMathMLFromWebConverters, AccentsAreTheWindowsAccentsAsTheLatexPasteGi
         {"pandoc", "\\tilde b",
          "<math display=\"inline\" xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mover><mi>b</mi><mo accent=\"true\">\u0303</mo></mover><annotation encoding=\"application/x-tex\">\\tilde b</annotation></semantics></math>", "\\widetilde{b}"},
         {"pandoc", "\\bar b",
-         "<math display=\"inline\" xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mover><mi>b</mi><mo accent=\"true\">\u203E</mo></mover><annotation encoding=\"application/x-tex\">\\bar b</annotation></semantics></math>", "", false},
+         "<math display=\"inline\" xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mover><mi>b</mi><mo accent=\"true\">\u203E</mo></mover><annotation encoding=\"application/x-tex\">\\bar b</annotation></semantics></math>"},
         {"pandoc", "\\acute b",
          "<math display=\"inline\" xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mover><mi>b</mi><mo accent=\"true\">\u0301</mo></mover><annotation encoding=\"application/x-tex\">\\acute b</annotation></semantics></math>"},
         {"pandoc", "\\grave b",

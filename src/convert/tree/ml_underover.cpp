@@ -116,7 +116,9 @@ bool CMlUnderOver::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
     if (!Box->GenerateMathML(document, script, 0, 1, options)) {
         return false;
     }
+    // The mark spans its base, and says so: an arrow over one letter that does not stretch is the vector accent.
     CMlXMLElement mo = document.CreateElement("mo");
+    mo.SetAttribute("stretchy", "true");
     script.AppendChild(mo);
     AppendTextNode(symbol, document, mo);
     return true;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,6 +221,9 @@ public:
         uint32_t Code = 0;
     };
     static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
+    // The position (0-based) of the closing bracket carrying a script ("(a+b)^2"'s "msup" on ")") that closes the
+    // opening bracket at `opening`; nullopt when another bracket closes it, or none.
+    static std::optional<size_t> ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening);
 
     // --- content markup ---
     // The whole trimmed text of the node's first text piece that holds a visible character (at any depth).

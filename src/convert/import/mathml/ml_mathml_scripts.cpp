@@ -42,10 +42,11 @@ bool HoldsOneCharacter(const CMlTemplate& box) {
     return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
 }
 
-// The operator a script stands for: the "mo" itself, or the one "mo" inside rows and style wrappers of one element.
-CMlXMLNode ScriptOperator(const CMlXMLNode& script) {
-    CMlXMLNode node = script;
-    for (int depth = 0; depth < 8 && node.GetNodeName() != "mo"; ++depth) {
+// The element a script or a base stands for: itself, or the one element inside rows and style wrappers of one
+// element (a script's operator, a base's letter).
+CMlXMLNode InnerElement(const CMlXMLNode& element) {
+    CMlXMLNode node = element;
+    for (int depth = 0; depth < 8; ++depth) {
         const std::string name = node.GetNodeName();
         if (name != "mrow" && name != "mstyle" && name != "mpadded") {
             break;
@@ -165,40 +166,47 @@ const DictionaryAccent* FindDictionaryAccent(uint32_t code, bool under) {
 
 constexpr uint32_t kCombiningRightArrow = 0x20D7;
 constexpr uint32_t kRightArrow = 0x2192;
+constexpr uint32_t kMacron = 0x00AF;
 
-// The accent a text of points over a base stands for (KaTeX's "\\dddot" and "\\ddddot" write their dots as an
-// "mtext" of full stops): the combining three or four dots above; 0 for any other script.
-uint32_t DotsAccent(const CMlXMLNode& script) {
-    CMlXMLNode node = script;
-    for (int depth = 0; depth < 8; ++depth) {
-        const std::string name = node.GetNodeName();
-        if (name == "mtext" || name == "mo" || name == "mi") {
-            break;
-        }
-        if (name != "mrow" && name != "mstyle" && name != "mpadded") {
-            return 0;
-        }
-        const std::vector<CMlXMLNode> inner = CMlMathML::GetElements(node.GetChildNodes(), 0);
-        if (inner.size() != 1) {
-            return 0;
-        }
-        node = inner.front();
+// The text of a token element, trimmed; false when the token holds an element.
+bool TokenText(const CMlXMLNode& token, std::string& text) {
+    const std::string name = token.GetNodeName();
+    if (name != "mtext" && name != "mo" && name != "mi" && name != "mn") {
+        return false;
     }
-    const std::string name = node.GetNodeName();
-    if (name != "mtext" && name != "mo" && name != "mi") {
-        return 0;
-    }
-    const CMlXMLNodeList children = node.GetChildNodes();
-    std::string text;
+    const CMlXMLNodeList children = token.GetChildNodes();
+    text.clear();
     for (uint32_t i = 0; i < children.GetLength(); ++i) {
         const CMlXMLNode child = children.Item(i);
         if (child.GetNodeType() != CMlXMLNode::kTextNode) {
-            return 0;
+            return false;
         }
         text += child.GetNodeValueUtf8();
     }
     text = CMlMathML::TrimText(text);
+    return true;
+}
+
+// The accent a text of points over a base stands for (KaTeX's "\\dddot" and "\\ddddot" write their dots as an
+// "mtext" of full stops): the combining three or four dots above; 0 for any other script.
+uint32_t DotsAccent(const CMlXMLNode& script) {
+    std::string text;
+    if (const CMlXMLNode node = InnerElement(script); node.GetNodeName() == "mn" || !TokenText(node, text)) {
+        return 0;
+    }
     return text == "..." ? 0x20DB : text == "...." ? 0x20DC : 0;
+}
+
+// True when a base is one character: a token of one character, alone in its rows and style wrappers.
+bool IsOneCharacter(const CMlXMLNode& base) {
+    std::string text;
+    if (!TokenText(InnerElement(base), text) || text.empty()) {
+        return false;
+    }
+    // One lead byte of UTF-8: the bytes after it continue it (10xxxxxx).
+    const auto leads = std::count_if(text.begin(), text.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return leads == 1;
 }
 
 // The ring operator as a lone superscript (every program's "^\\circ") is the degree sign.
@@ -289,6 +297,21 @@ bool CMlMathML::ReadBracketBody(const CMlXMLNode& opening, const CMlAttribute& s
     }
     followers_ = RowFollowers{row.First, row.Count, taken};
     return read;
+}
+
+std::optional<size_t> CMlMathML::ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening) {
+    int32_t depth = 1;
+    for (size_t i = opening + 1; i < elements.size(); ++i) {
+        depth += BracketStep(elements[i]);
+        if (depth == 0) {
+            const std::string name = elements[i].GetNodeName();
+            if (name == "msup" || name == "msub" || name == "msubsup") {
+                return i;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 bool CMlMathML::FitAccentToBase(CMlAccent& accent, int32_t templateNumber) {
@@ -461,7 +484,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
                FitAccentToBase(*element, 49);
     };
     // The accent attribute of the element ("accentunder" under the base), or else that of the script's operator.
-    const CMlXMLNode mark = ScriptOperator(script.Node);
+    const CMlXMLNode mark = InnerElement(script.Node);
     const std::string markAccent = mark.GetNodeName() == "mo" ? mark.GetAttribute("accent") : std::string();
     std::string accentAttribute = node.GetAttribute(under ? "accentunder" : "accent");
     if (accentAttribute.empty() && under) {
@@ -496,6 +519,19 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         }
         return std::nullopt;
     };
+    // Said to be an accent by the element or its operator, and not stretched over the base.
+    const bool markedAccent = mark.GetNodeName() == "mo" && !notAccent && mark.GetAttribute("stretchy") != "true" &&
+                            (accentAttribute == "true" || markAccent == "true");
+    // The bar that is an accent over one character, that both the element and its operator call an accent (the
+    // window's own bar accent over a row), or that does not stretch (MathJax's "\\bar") is the bar accent, as the
+    // LaTeX paste of "\\bar x" gives it; any other bar over a row, or stretched, is the line over it.
+    if (over && script.Leaves == 1 && script.Code == kMacron && mark.GetNodeName() == "mo" && !notAccent &&
+        (mark.GetAttribute("stretchy") == "false" ||
+         (markedAccent && (IsOneCharacter(base.Node) || (accentAttribute == "true" && markAccent == "true"))))) {
+        if (const int32_t accentCode = MlGetAccentCode(kMacron, platform, version); accentCode != -1) {
+            return appendAccent(accentCode);
+        }
+    }
     if (script.Leaves == 1) {
         // A decoration under or over the base.
         const int32_t decoration = under ? MlGetUnderDecorationCode(script.Code, platform, version)
@@ -518,13 +554,15 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         if (arrow != -1 && notAccent) {
             return appendScript();
         }
-        // The combining arrow as an accent that does not stretch (KaTeX's \\vec) is the vector accent too; the
-        // arrow itself as an accent is the window's own arrow over its base.
-        const bool vector = over && mark.GetNodeName() == "mo" &&
-                            (mark.GetAttribute("stretchy") == "false" ||
-                             (markAccent == "true" && accentAttribute != "true") ||
-                             (script.Code == kCombiningRightArrow && accentAttribute == "true" &&
-                              mark.GetAttribute("stretchy") != "true"));
+        // The combining arrow as an accent that does not stretch (KaTeX's \\vec) is the vector accent too, and so
+        // is the right arrow as such an accent over one character. Over a row the right arrow as an accent, and
+        // any stretched arrow, is the arrow over its base (the window's own copies of that arrow over several
+        // letters said no more than the accent).
+        const bool vector =
+            over && mark.GetNodeName() == "mo" &&
+            (mark.GetAttribute("stretchy") == "false" || (markAccent == "true" && accentAttribute != "true") ||
+             (accentAttribute == "true" && markedAccent &&
+              (script.Code == kCombiningRightArrow || (script.Code == kRightArrow && IsOneCharacter(base.Node)))));
         // The combining right arrow above is the right arrow's accent.
         const uint32_t vectorCode = script.Code == kCombiningRightArrow ? kRightArrow : script.Code;
         if (const int32_t accentCode = vector ? MlGetAccentCode(vectorCode, platform, version) : -1;

@@ -1070,6 +1070,20 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         std::string openText, closeText;
         int32_t openAt = 0, closeAt = 0;
         if (isOpener(bracket.Text)) {
+            // A closing partner that carries a script ("(a+b)^2") leaves the brackets characters, the script on the
+            // closing one, as the LaTeX paste reads them; the elements up to it are read as a row, so that an
+            // operator before the bracket takes the group as its body.
+            if (const std::optional<size_t> partner =
+                    ScriptedPartner(elements, static_cast<size_t>(bracket.Position - 1))) {
+                if (!ReadRowElements(elements, static_cast<size_t>(placed), *partner + 1, style, target, 0)) {
+                    return false;
+                }
+                placed = static_cast<int32_t>(*partner + 1);
+                while (k < fences.size() && fences[k].Position <= placed) {
+                    ++k;
+                }
+                continue;
+            }
             if (!ReadElementRange(elements, placed + 1, bracket.Position - 1, style, target)) {
                 return false;
             }

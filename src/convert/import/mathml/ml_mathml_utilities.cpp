@@ -236,12 +236,30 @@ int32_t CMlMathML::GetFenceCode(const std::string& text, uint32_t code) {
 
 namespace {
 
-// Visits the bracket operators ("mo" holding one of ( ) { } [ ]) from the start index with their position among
-// the elements, text and character; visit returns true to stop. True when it stopped.
+// True when an element is a row MathJax writes around a bracket that opens or closes ("\\binom"'s brackets,
+// "\\bigl(" and "\\bigr)"): one "mo" in a row of the opening or closing class (MathJax 3 names the class in
+// "data-mjx-texclass", MathJax 2 in "class").
+bool IsBracketAtomRow(const CMlXMLNode& node) {
+    if (node.GetNodeName() != "mrow") {
+        return false;
+    }
+    const std::string texClass = node.GetAttribute("data-mjx-texclass");
+    const std::string htmlClass = node.GetAttribute("class");
+    if (texClass != "OPEN" && texClass != "CLOSE" && htmlClass != "MJX-TeXAtom-OPEN" &&
+        htmlClass != "MJX-TeXAtom-CLOSE") {
+        return false;
+    }
+    const std::vector<CMlXMLNode> inner = CMlMathML::GetElements(node.GetChildNodes(), 0);
+    return inner.size() == 1 && inner.front().GetNodeName() == "mo";
+}
+
+// Visits the bracket operators ("mo" holding one of ( ) { } [ ], alone or in a bracket row of MathJax's) from the
+// start index with their position among the elements, text and character; visit returns true to stop. True when
+// it stopped.
 template <class Visit>
 bool VisitBracketOperators(const CMlXMLNodeList& list, uint32_t start, Visit visit) {
     return VisitElements(list, start, [&visit](const CMlXMLNode& node, int32_t position) {
-        if (node.GetNodeName() != "mo") {
+        if (node.GetNodeName() != "mo" && !IsBracketAtomRow(node)) {
             return false;
         }
         std::string text;
