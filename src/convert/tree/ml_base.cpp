@@ -274,6 +274,21 @@ double CMlBase::GivenSize() const {
     return ratio > 0.0 ? std::round(Style->Size / ratio * 10.0) / 10.0 : Style->Size;
 }
 
+bool CMlBase::WritesOwnSize() const {
+    // Each ancestor with a slot drawn smaller below it asks the same of its own ancestor: the chain is as long as
+    // the scripts are deep, and a chain deeper than this is taken as asking nothing.
+    thread_local int32_t t_depth = 0;
+    constexpr int32_t kDeepest = 64;
+    if (t_depth >= kDeepest) {
+        return false;
+    }
+    ++t_depth;
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+    --t_depth;
+    return sizeDiffers;
+}
+
 void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex,
                                  bool scriptLevels) const {
     colorDiffers = sizeDiffers = styleDiffers = false;
@@ -312,8 +327,9 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     if (found != nullptr && inherited.Size > 0.0) {
         inherited.Size = found->GivenSize();
         turned = inherited.Size != found->Style->Size;
-        if (smaller > 0) {
-            // What the ancestor holds in a slot drawn smaller reads back in the ratio of the window's sizes.
+        if (smaller > 0 && turned && found->WritesOwnSize()) {
+            // What a big operator or an integral asked a size holds in a slot drawn smaller (its limits) reads
+            // back in the ratio of the window's sizes.
             const CMlPreference& preference = CMlPreference::ReadersSizes();
             const int32_t at = found->PlaceLevel();
             const double asked = preference.PointsAtScriptLevel(at);
