@@ -12,32 +12,8 @@
 namespace apptest {
 namespace {
 
-// The first node of the kind in the document's equation; null when it holds none.
-const ceq* FirstOfKind(CQuintalexDoc* doc, uint32_t kind) {
-    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
-    while (!nodes.empty()) {
-        const ceq* n = nodes.back();
-        nodes.pop_back();
-        if (n->kind == kind) {
-            return n;
-        }
-        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
-            nodes.push_back(c);
-        }
-    }
-    return nullptr;
-}
-
 class CopiedGroupSizesTest : public AppTest {
 protected:
-    void SetOption(const char* key, int32_t value) {
-        ImpExpOptionValues values = app_->ImportExportOptions().GetValues();
-        CImportExportOptions scratch;
-        scratch.SetValues(values);
-        AppProfile().WriteInt("ImpExpOptions", key, value);
-        scratch.Load(AppProfile());
-        app_->ImportExportOptions().SetValues(scratch.GetValues());
-    }
     // The copy carries no equation of ours beside the text: the paste reads the text alone.
     void CopyTextAlone(int kind) {
         SetOption("ClipboardText", 1);

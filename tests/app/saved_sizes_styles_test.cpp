@@ -19,22 +19,6 @@
 namespace apptest {
 namespace {
 
-// The first element of the kind in the document's equation; null when it holds none.
-const ceq* FirstOfKind(CQuintalexDoc* doc, uint32_t kind) {
-    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
-    while (!nodes.empty()) {
-        const ceq* n = nodes.back();
-        nodes.pop_back();
-        if (n->kind == kind) {
-            return n;
-        }
-        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
-            nodes.push_back(c);
-        }
-    }
-    return nullptr;
-}
-
 class SavedSizesStylesTest : public AppTest {
 public:  // the commands of the tables run them
     // A new document holding the text as pasted (a LaTeX or MathML text) or as typed ("typed:" and the keys).
