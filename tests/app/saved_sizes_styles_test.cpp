@@ -117,6 +117,7 @@ TEST_F(SavedSizesStylesTest, EverySizeAndStyleCommandSurvivesASaveAndAnOpen) {
         {"Symbol, 18 pt", [](SavedSizesStylesTest& t) { t.Menu(32787); t.Menu(32870); }},
         {"Sub-subscript, + 1 pt", [](SavedSizesStylesTest& t) { t.Menu(32786); t.Menu(32912); }},
         {"Sub-symbol, 24 pt", [](SavedSizesStylesTest& t) { t.Menu(32788); t.Menu(32871); }},
+        {"Other Size 13.5, Subscript", [](SavedSizesStylesTest& t) { t.OtherSize("13.5"); t.Menu(32785); }},
     };
     int n = 0;
     for (const char* equation : equations) {
