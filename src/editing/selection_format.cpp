@@ -5,7 +5,10 @@
 #include "editing/selection_walk.h"
 #include "editing/tree_walk.h"
 #include "model/ceq.h"
+#include "model/element.h"
 #include "model/info.h"
+
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,25 @@ void ChangeTree(ceq* node, const Change& change) {
 }
 
 bool IsTextKind(const ceq* n) { return ceq::IsTextElement(n); }
+
+// The size index a read of the saved equation gives the node when it holds none of its own: the one its place
+// passes down from the top, which is read at full size.
+uint32_t PlacedSizeIndex(const ceq* node) {
+    std::vector<const ceq*> path;
+    for (const ceq* n = node; n->parent != nullptr; n = n->parent) {
+        path.push_back(n);
+    }
+    uint32_t size = 0;
+    for (auto at = path.rbegin(); at != path.rend(); ++at) {
+        const ceq* parent = (*at)->parent;
+        if (parent->kind == ceq::kTemplate) {
+            if (const ceqn_element* handler = ceqn::GetTemplateHandler(parent->subtype)) {
+                size = handler->ChildSize(parent, *at, size);
+            }
+        }
+    }
+    return size;
+}
 
 // Letters and upper-case letters of the C locale, whatever locale the process runs in.
 bool IsAsciiLetter(uint32_t code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
@@ -156,6 +178,11 @@ void ceqn_editor::SetPointSizeInTree(ceq* node, float size, uint8_t relative) {
             const float result = relative != 0 ? n->own.pointSize + size : size;
             if (result > 0.0f) {
                 n->own.pointSize = result;
+            }
+            if ((n->flags & ceq::kFlagOwnSize) != 0) {
+                // The point size takes the place of the size index an earlier command gave, which the file does
+                // not keep: the element's size index becomes the one its place gives, as a read of the file gives.
+                n->size = PlacedSizeIndex(n);
             }
             n->flags = (n->flags | ceq::kFlagOwnPointSize) & ~ceq::kFlagOwnSize;
         }

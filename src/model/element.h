@@ -28,6 +28,9 @@ public:
     virtual void Layout(ceqn* equation, ceq* node) const {}
     // Passes a new size index on to the node's parts; nothing by default.
     virtual void SetSize(ceq* node, uint32_t sizeIndex) const {}
+    // The size index a read of the node's QXF text at `sizeIndex` passes to `child`, one of the node's parts: the
+    // index the child takes unless it holds one of its own. The same index by default.
+    virtual uint32_t ChildSize(const ceq* node, const ceq* child, uint32_t sizeIndex) const { return sizeIndex; }
     // A template built from QXF text; none by default.
     virtual ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const {
         return nullptr;

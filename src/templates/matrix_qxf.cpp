@@ -156,6 +156,10 @@ void ctempl_matrix::SetSize(ceq* node, uint32_t sizeIndex) const {
     }
 }
 
+uint32_t ctempl_matrix::ChildSize(const ceq*, const ceq*, uint32_t sizeIndex) const {
+    return sizeIndex;  // columns and cells are read at the matrix's own index
+}
+
 ceq* ctempl_matrix::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {
     if (node == nullptr || out == nullptr) {
         return node != nullptr ? node->next : nullptr;

@@ -16,5 +16,6 @@ class myclassarray;
 #define QX_TEMPLATE_SLOTS                                                                                       \
     ceq* FirstSubBox(ceq* node) const override;                                                                \
     void SetSize(ceq* node, uint32_t sizeIndex) const override;                                                \
+    uint32_t ChildSize(const ceq* node, const ceq* child, uint32_t sizeIndex) const override;                  \
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override; \
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;

@@ -240,6 +240,18 @@ void SizeFamily(uint32_t number, ceq* node, uint32_t sizeIndex) {
     }
 }
 
+uint32_t ChildSizeFamily(uint32_t number, const ceq* node, const ceq* child, uint32_t sizeIndex) {
+    // The index ReadFamily passes to the child in the same place.
+    const family_desc& f = kFamilies[number];
+    const ceq* at = node != nullptr ? node->firstChild : nullptr;
+    for (uint32_t i = 0; i < f.count && at != nullptr; ++i, at = at->next) {
+        if (at == child) {
+            return tmpl::SizeFor(f.children[i].size, sizeIndex);
+        }
+    }
+    return sizeIndex;
+}
+
 ceq* WriteFamily(uint32_t number, ceqn_export_mgr* writer, mystring* out, ceq* node) {
     switch (kFamilies[number].writer) {
         case writer_kind::optionalAlign:
@@ -263,6 +275,9 @@ bool tmpl::CarriesAlignRecord(uint32_t number) { return number < 64 && kFamilies
 #define QX_TEMPLATE_SLOTS_IMPL(cls, number)                                                                    \
     ceq* cls::FirstSubBox(ceq* node) const { return node != nullptr ? node->firstChild : nullptr; }          \
     void cls::SetSize(ceq* node, uint32_t sizeIndex) const { SizeFamily(number, node, sizeIndex); }          \
+    uint32_t cls::ChildSize(const ceq* node, const ceq* child, uint32_t sizeIndex) const {                     \
+        return ChildSizeFamily(number, node, child, sizeIndex);                                                \
+    }                                                                                                          \
     ceq* cls::ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const { \
         return ReadFamily(number, reader, params, sizeIndex);                                                  \
     }                                                                                                          \

@@ -67,6 +67,22 @@ inline std::string ContentOf(CQuintalexDoc* doc) {
     return std::string(out.c_str(), out.GetLength());
 }
 
+// The first element of the kind in the document's equation; null when it holds none.
+inline const ceq* FirstOfKind(CQuintalexDoc* doc, uint32_t kind) {
+    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
+    while (!nodes.empty()) {
+        const ceq* n = nodes.back();
+        nodes.pop_back();
+        if (n->kind == kind) {
+            return n;
+        }
+        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
+            nodes.push_back(c);
+        }
+    }
+    return nullptr;
+}
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/framework/dialog_items.h"
@@ -17,22 +18,6 @@
 
 namespace apptest {
 namespace {
-
-// The first element of the kind in the document's equation; null when it holds none.
-const ceq* FirstOfKind(CQuintalexDoc* doc, uint32_t kind) {
-    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
-    while (!nodes.empty()) {
-        const ceq* n = nodes.back();
-        nodes.pop_back();
-        if (n->kind == kind) {
-            return n;
-        }
-        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
-            nodes.push_back(c);
-        }
-    }
-    return nullptr;
-}
 
 class SavedSizesStylesTest : public AppTest {
 public:  // the commands of the tables run them
@@ -127,6 +112,12 @@ TEST_F(SavedSizesStylesTest, EverySizeAndStyleCommandSurvivesASaveAndAnOpen) {
         {"Bold Italic", [](SavedSizesStylesTest& t) { t.Menu(32943); }},
         {"Function", [](SavedSizesStylesTest& t) { t.Menu(32779); }},
         {"Text", [](SavedSizesStylesTest& t) { t.Menu(32783); }},
+        // A point size after a size index: the elements keep no index the file does not hold.
+        {"Subscript, Other Size 13.5", [](SavedSizesStylesTest& t) { t.Menu(32785); t.OtherSize("13.5"); }},
+        {"Symbol, 18 pt", [](SavedSizesStylesTest& t) { t.Menu(32787); t.Menu(32870); }},
+        {"Sub-subscript, + 1 pt", [](SavedSizesStylesTest& t) { t.Menu(32786); t.Menu(32912); }},
+        {"Sub-symbol, 24 pt", [](SavedSizesStylesTest& t) { t.Menu(32788); t.Menu(32871); }},
+        {"Other Size 13.5, Subscript", [](SavedSizesStylesTest& t) { t.OtherSize("13.5"); t.Menu(32785); }},
     };
     int n = 0;
     for (const char* equation : equations) {
@@ -155,6 +146,62 @@ TEST_F(SavedSizesStylesTest, EverySizeAndStyleCommandSurvivesASaveAndAnOpen) {
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+
+// Every node's size index (as layout reads it), own size and point size, in tree order.
+std::string SizeState(CQuintalexDoc* doc) {
+    std::string out;
+    std::vector<const ceq*> nodes{doc->Engine()->GetRoot()};
+    while (!nodes.empty()) {
+        const ceq* n = nodes.back();
+        nodes.pop_back();
+        out += std::to_string(n->kind) + ":" + std::to_string(ceq::GetSizeIndex(n)) + "/" +
+               std::to_string(n->flags & (ceq::kFlagOwnSize | ceq::kFlagOwnPointSize)) + "/" +
+               std::to_string(n->own.pointSize) + " ";
+        const size_t at = nodes.size();
+        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
+            nodes.push_back(c);
+        }
+        std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.end());
+    }
+    return out;
+}
+
+// A size index and a point size after it: Undo gives back each state before, Redo each state after, to the size
+// index of every element.
+TEST_F(SavedSizesStylesTest, UndoAndRedoRestoreEachStepOfASizeAndAPointSize) {
+    Start();
+    const Command compounds[] = {
+        {"Subscript, Other Size 13.5", [](SavedSizesStylesTest& t) { t.Menu(32785); t.OtherSize("13.5"); }},
+        {"Symbol, 18 pt", [](SavedSizesStylesTest& t) { t.Menu(32787); t.Menu(32870); }},
+    };
+    for (const Command& compound : compounds) {
+        for (const char* equation : {"$$\\sum_{k=1}^{n}k^2+\\int_0^1 f\\,dx$$", "typed:ab+c"}) {
+            SCOPED_TRACE(std::string(equation) + " / " + compound.Name);
+            NewEquation(equation);
+            Key(Qt::Key_A, Qt::ControlModifier);
+            const std::string before = SizeState(Doc());
+            const std::string contentBefore = ContentOf(Doc());
+            compound.Run(*this);
+            const std::string after = SizeState(Doc());
+            const std::string contentAfter = ContentOf(Doc());
+            ASSERT_NE(after, before);
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            const std::string between = SizeState(Doc());
+            const std::string contentBetween = ContentOf(Doc());
+            EXPECT_NE(between, after);
+            EXPECT_NE(between, before);
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(SizeState(Doc()), before);
+            EXPECT_EQ(ContentOf(Doc()), contentBefore);
+            Key(Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(SizeState(Doc()), between);
+            EXPECT_EQ(ContentOf(Doc()), contentBetween);
+            Key(Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(SizeState(Doc()), after);
+            EXPECT_EQ(ContentOf(Doc()), contentAfter);
+        }
+    }
+}
 
 // The characters of the top row with their style: "f" function, "v" variable, "-" any other.
 std::string Styles(CQuintalexDoc* doc) {

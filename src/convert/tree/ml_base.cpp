@@ -5,6 +5,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 
+#include <cmath>
 #include <mutex>
 #include <iterator>
 #include <cctype>
@@ -253,6 +254,41 @@ CMlAttribute CMlBase::GetScaledInheritedAttribute(double factor) const {
     return copy;
 }
 
+int32_t CMlBase::PlaceLevel() const {
+    int32_t level = 1;
+    for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
+        const CMlTemplate* parent = child->Parent->AsTemplate();
+        if (parent != nullptr && parent->DrawsChildSmaller(child)) {
+            ++level;
+        }
+    }
+    return level;
+}
+
+double CMlBase::GivenSize() const {
+    const CMlTemplate* parts = AsTemplate();
+    if (!(Style->Size > 0.0) || parts == nullptr || !parts->DrawsSignAtSymbolSize()) {
+        return Style->Size;
+    }
+    const double ratio = parts->SignRatio(CMlPreference::ReadersSizes(), PlaceLevel());
+    return ratio > 0.0 ? std::round(Style->Size / ratio * 10.0) / 10.0 : Style->Size;
+}
+
+bool CMlBase::WritesOwnSize() const {
+    // Each ancestor with a slot drawn smaller below it asks the same of its own ancestor: the chain is as long as
+    // the scripts are deep, and a chain deeper than this is taken as asking nothing.
+    thread_local int32_t t_depth = 0;
+    constexpr int32_t kDeepest = 64;
+    if (t_depth >= kDeepest) {
+        return false;
+    }
+    ++t_depth;
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+    --t_depth;
+    return sizeDiffers;
+}
+
 void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex,
                                  bool scriptLevels) const {
     colorDiffers = sizeDiffers = styleDiffers = false;
@@ -261,27 +297,49 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     }
     // One walk to the top: the nearest ancestor with a record of its own, the scripts between the element and it,
     // and the element's script level in the equation. The depth of a tree is bounded by its readers.
-    const CMlAttribute* found = nullptr;
+    const CMlBase* found = nullptr;
     int32_t crossed = 0;
     int32_t level = 1;
+    int32_t smaller = 0;  // the slots drawn smaller between the element and `found`
     const CMlBase* top = this;
     for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
         if (!scriptLevels && found != nullptr) {
             break;  // the levels and the top matter only to script sizes, or where no ancestor has a record
         }
-        const CMlTemplate* parent = scriptLevels ? child->Parent->AsTemplate() : nullptr;
-        if (parent != nullptr && parent->HoldsScript(child)) {
+        const CMlTemplate* parent = child->Parent->AsTemplate();
+        if (scriptLevels && parent != nullptr && parent->HoldsScript(child)) {
             ++level;
             if (found == nullptr) {
                 ++crossed;
             }
         }
+        if (!scriptLevels && parent != nullptr && parent->DrawsChildSmaller(child)) {
+            ++smaller;
+        }
         if (found == nullptr && child->Parent->Style->Set != 0) {
-            found = child->Parent->Style.get();
+            found = child->Parent;
         }
         top = child->Parent;
     }
-    CMlAttribute inherited = found != nullptr ? *found : CMlAttribute();
+    CMlAttribute inherited = found != nullptr ? *found->Style : CMlAttribute();
+    // A size turned through a ratio of the window's sizes is known to the tenth of a point the files keep.
+    bool turned = false;
+    if (found != nullptr && inherited.Size > 0.0) {
+        inherited.Size = found->GivenSize();
+        turned = inherited.Size != found->Style->Size;
+        if (smaller > 0 && turned && found->WritesOwnSize()) {
+            // What a big operator or an integral asked a size holds in a slot drawn smaller (its limits) reads
+            // back in the ratio of the window's sizes.
+            const CMlPreference& preference = CMlPreference::ReadersSizes();
+            const int32_t at = found->PlaceLevel();
+            const double asked = preference.PointsAtScriptLevel(at);
+            const double here = preference.PointsAtScriptLevel(at + smaller);
+            if (asked > 0.0 && here > 0.0) {
+                inherited.Size *= here / asked;
+                turned = true;
+            }
+        }
+    }
     if (found == nullptr && top != this && top->Kind == MlKindTop && top->Style->Size > 0.0) {
         // Outside every element with a style of its own the equation's size holds, which its outermost "mstyle"
         // states: a size equal to it changes nothing.
@@ -297,6 +355,7 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
         if (equation != nullptr && equation->GetScriptSize(level, size, unit)) {
             inherited.Size = size;
             inherited.Unit = unit;
+            turned = false;
         } else {
             inherited.Size = -1.0;  // not known: any size of the element's own differs
         }
@@ -306,7 +365,10 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     const auto unit = [](const MlStyleText& text) -> std::string_view {
         return text.empty() ? std::string_view("pt") : std::string_view(text.str());
     };
-    sizeDiffers = Style->Size != -1.0 && (Style->Size != inherited.Size || unit(Style->Unit) != unit(inherited.Unit));
+    const double own = GivenSize();
+    turned = turned || own != Style->Size;
+    const bool sameSize = own == inherited.Size || (turned && std::fabs(own - inherited.Size) < 0.05);
+    sizeDiffers = own != -1.0 && (!sameSize || unit(Style->Unit) != unit(inherited.Unit));
     styleDiffers = Style->StyleFlags != inherited.StyleFlags ||
                    (compareStyleIndex && Style->StyleIndex != inherited.StyleIndex);
 }
@@ -356,7 +418,7 @@ CMlXMLElement CMlBase::GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument
 std::string CMlBase::GetColorString() const { return MlFormatHexColor(Style->Color & 0xFFFFFFu); }
 
 std::string CMlBase::GetSizeString() const {
-    return MlFormatFixed1(Style->Size) + (Style->Unit.empty() ? std::string("pt") : Style->Unit.str());
+    return MlFormatFixed1(GivenSize()) + (Style->Unit.empty() ? std::string("pt") : Style->Unit.str());
 }
 
 std::string CMlBase::GetStyleString() const {
@@ -667,9 +729,9 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
     if (sizeDiffers) {
         const CMlPreference& preference = MlCurrentPreference();
         if (latexKind) {
-            r = "\\mbox{" + preference.GetLatexSizeCommand(Style->Size) + " $" + r + "$}";
+            r = "\\mbox{" + preference.GetLatexSizeCommand(GivenSize()) + " $" + r + "$}";
         } else {
-            const std::string command = preference.GetLatexScriptStyle(Style->Size);
+            const std::string command = preference.GetLatexScriptStyle(GivenSize());
             if (!command.empty()) {
                 r = "{" + command + " " + r + "}";
             }

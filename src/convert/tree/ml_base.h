@@ -222,11 +222,22 @@ public:
     CMlXMLElement CreateMathMLRoot(uint8_t contentMarkup, CMlXMLDocument& document, const CMlXMLElement& parent);
     CMlXMLElement GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument& document, const CMlXMLElement& parent,
                                       uint8_t flag);
-    // Compares the element's record with the one it inherits. With `scriptLevels` (MathML, whose renderers set
-    // scripts smaller) an element inside a script, below its nearest ancestor with a record of its own, inherits
-    // the script size of its level.
+    // Compares the element's record with the one it inherits, sizes as given (GivenSize). With `scriptLevels`
+    // (MathML, whose renderers set scripts smaller) an element inside a script, below its nearest ancestor with a
+    // record of its own, inherits the script size of its level; without it (the TeX kinds) an element in a slot
+    // drawn smaller than that ancestor, when the ancestor is a big operator or an integral whose size is written,
+    // inherits that size in the ratio of the window's sizes of the two levels, as a size asked for it reads back.
     void DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex,
                             bool scriptLevels = false) const;
+    // The script level of the element's place: 1 in the text of the equation, one more inside each slot that its
+    // template draws smaller.
+    int32_t PlaceLevel() const;
+    // The size the element gives what it holds, as a size asked for it reads back: its own size (-1 for none), but
+    // a big operator's or a fixed integral's sign stands at the symbol size of its place, so its template gives the
+    // size of the text there, to a tenth of a point.
+    double GivenSize() const;
+    // Whether the TeX kinds write the element's size, which then reads back as a size asked for it.
+    bool WritesOwnSize() const;
     // The record of the nearest ancestor whose record is set; the neutral record when none is.
     CMlAttribute GetInheritedAttribute() const;
     // GetInheritedAttribute with its size multiplied by factor; an unset or non-positive size stays as it is.

@@ -98,6 +98,15 @@ void CMlPreference::LoadDefaults(uint16_t platform, int32_t version) {
     }
 }
 
+const CMlPreference& CMlPreference::ReadersSizes() {
+    static const CMlPreference sizes = [] {
+        CMlPreference preference;
+        preference.LoadDefaults(0, 842);
+        return preference;
+    }();
+    return sizes;
+}
+
 void CMlPreference::AddStyle(const StyleRecord& record) {
     Styles.push_back(StyleRecord{record.Id, Cut(record.FontName, kMaxStyleFont), record.StyleBits});
 }
@@ -201,6 +210,41 @@ bool CMlPreference::GetColorRGB(int32_t id, uint32_t& rgb, uint16_t platform) co
     };
     rgb = to8(record.Red) << 16 | to8(record.Green) << 8 | to8(record.Blue);
     return true;
+}
+
+double CMlPreference::PointsOfSize(int32_t id) const {
+    const auto points = [this](int32_t sizeId, double full) {
+        SizeRecord record;
+        if (!GetSizeRecord(sizeId, record) || !(record.Value > 0.0) || !std::isfinite(record.Value)) {
+            return 0.0;
+        }
+        static constexpr double kPointsPerUnit[] = {0.0, 1.0, 72.0 / 25.4 / 4.0, 72.0 / 25.4, 72.0, 12.0};
+        if (record.Unit == 1) {
+            return full * record.Value / 100.0;
+        }
+        return record.Unit >= 2 && record.Unit <= 6 ? record.Value * kPointsPerUnit[record.Unit - 1] : 0.0;
+    };
+    const double full = points(0, 0.0);
+    return id == 0 ? full : points(id, full);
+}
+
+double CMlPreference::PointsAtScriptLevel(int32_t level) const {
+    // The window's size index one script level down at a time: full size, subscript, sub-subscript, then the
+    // size below it, which the levels deeper keep.
+    return PointsOfSize(level <= 1 ? 0 : level == 2 ? 1 : level == 3 ? 2 : 10);
+}
+
+double CMlPreference::SignRatioAtScriptLevel(int32_t level, bool integral) const {
+    const double text = PointsAtScriptLevel(level);
+    if (!(text > 0.0)) {
+        return 0.0;
+    }
+    // The symbol size in the text, the sub-symbol size in the scripts.
+    double sign = integral ? PointsOfSize(level <= 1 ? 8 : 9) : 0.0;
+    if (!(sign > 0.0)) {
+        sign = PointsOfSize(level <= 1 ? 3 : 4);
+    }
+    return sign / text;
 }
 
 int32_t CMlPreference::GetColorIndex(uint32_t rgb, bool add, uint16_t platform) {

@@ -53,6 +53,9 @@ public:
     virtual ~CMlPreference() = default;
 
     void LoadDefaults(uint16_t platform, int32_t version);
+    // The built-in settings of the editor's target (Windows, 842) that the readers set a pasted text in: the sizes
+    // a size asked in the text keeps its ratios in, which a writer inverts.
+    static const CMlPreference& ReadersSizes();
     void AddStyle(const StyleRecord& record);
     void AddSize(int32_t id, int32_t unit, double value);
     void AddSpacing(int32_t id, int32_t unit, int32_t value);
@@ -68,6 +71,15 @@ public:
     // Value and unit text of size record `id`. A missing record or an unknown unit code records error 3.
     bool GetFontSize(int32_t id, double& value, std::string& unit) const;
     bool GetColorRGB(int32_t id, uint32_t& rgb, uint16_t platform) const;
+    // The points of the window's size index `id` (0 full size, 1 subscript, ...); 0 when the block does not give it.
+    double PointsOfSize(int32_t id) const;
+    // The points of the window's size at script level `level` (1 the level of the equation, 2 a script, 3 a
+    // script's script, deeper ones the smallest size); 0 when the block does not give it.
+    double PointsAtScriptLevel(int32_t level) const;
+    // The ratio of a big operator's or an integral's sign to the text at script level `level`: the symbol size
+    // (the sub-symbol size in the scripts) to the text size there; an integral's sign has sizes of its own, when
+    // the block holds them. 0 when the block does not give it.
+    double SignRatioAtScriptLevel(int32_t level, bool integral) const;
     int32_t GetColorIndex(uint32_t rgb, bool add, uint16_t platform);
     int32_t GetFontIndex(const std::string& name, bool add);
     void SetTextStyleFont(uint16_t platform, uint16_t version);

@@ -7,6 +7,7 @@
 
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_row_text.h"
@@ -707,6 +708,12 @@ std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) 
     std::string result;
     AppendChildrenSpeech(result, 0, options);
     return result;
+}
+
+double CMlTemplate::SignRatio(const CMlPreference& preference, int32_t level) const {
+    return DrawsSignAtSymbolSize()
+               ? preference.SignRatioAtScriptLevel(level, dynamic_cast<const CMlIntegral*>(this) != nullptr)
+               : 0.0;
 }
 
 void CMlTemplate::SetColor(uint32_t color, int32_t colorId, uint8_t force) {

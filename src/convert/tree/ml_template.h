@@ -10,6 +10,7 @@
 #include "convert/tree/ml_base.h"
 
 class CMlCharacter;
+class CMlPreference;
 
 class CMlTemplate : public CMlBase {
 public:
@@ -47,6 +48,10 @@ public:
     // Whether the template's own sign (a big operator's, a fixed integral's) is drawn at the window's symbol size
     // of its place rather than the size of the text around it: a size asked for the template keeps that ratio.
     virtual bool DrawsSignAtSymbolSize() const { return false; }
+    // The ratio of the template's own sign to the text at script level `level` where the sign is drawn at the
+    // symbol size of its place (the settings' sizes of `preference`); 0 for a template without such a sign or
+    // settings that do not give it.
+    double SignRatio(const CMlPreference& preference, int32_t level) const;
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     // The children's LaTeX joined in order; a control word that would run into a following letter is ended by

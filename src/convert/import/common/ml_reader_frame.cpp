@@ -127,47 +127,13 @@ bool CMlReaderFrame::MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& st
     return true;
 }
 
-double CMlReaderFrame::PointsAtScriptLevel(int32_t level) const {
-    // The window's size index one script level down at a time: full size, subscript, sub-subscript, then the
-    // size below it, which the levels deeper keep.
-    return PointsOfSize(level <= 1 ? 0 : level == 2 ? 1 : level == 3 ? 2 : 10);
-}
-
-double CMlReaderFrame::SignPointsAtScriptLevel(int32_t level, bool integral) const {
-    // The symbol size in the text, the sub-symbol size in the scripts; an integral's sign has sizes of its own,
-    // when the preferences hold them.
-    if (integral) {
-        const double own = PointsOfSize(level <= 1 ? 8 : 9);
-        if (own > 0.0) {
-            return own;
-        }
-    }
-    return PointsOfSize(level <= 1 ? 3 : 4);
-}
-
-double CMlReaderFrame::PointsOfSize(int32_t id) const {
-    if (Preference == nullptr) {
-        return 0.0;
-    }
-    const auto points = [this](int32_t sizeId, double full) {
-        CMlPreference::SizeRecord record;
-        if (!Preference->GetSizeRecord(sizeId, record) || !(record.Value > 0.0) || !std::isfinite(record.Value)) {
-            return 0.0;
-        }
-        static constexpr double kPointsPerUnit[] = {0.0, 1.0, 72.0 / 25.4 / 4.0, 72.0 / 25.4, 72.0, 12.0};
-        if (record.Unit == 1) {
-            return full * record.Value / 100.0;
-        }
-        return record.Unit >= 2 && record.Unit <= 6 ? record.Value * kPointsPerUnit[record.Unit - 1] : 0.0;
-    };
-    const double full = points(0, 0.0);
-    return id == 0 ? full : points(id, full);
-}
-
 void CMlReaderFrame::LeaveSizesToPlace() {
     if (TopEquation == nullptr) {
         return;
     }
+    // Without settings no size of the window is known: asked sizes stay as asked.
+    static const CMlPreference kNoSizes;
+    const CMlPreference& sizes = Preference != nullptr ? *Preference : kNoSizes;
     const CMlAttribute& standard = DefaultStyles[0];
     // An ask of a size in force: its number, the size as asked and the script level it was asked at.
     struct Ask {
@@ -218,20 +184,16 @@ void CMlReaderFrame::LeaveSizesToPlace() {
                     pending[i].InForce = static_cast<uint32_t>(asks.size());
                 }
             } else if (at.Level > inForce.Level && style.Size == inForce.Size) {
-                const double asked = PointsAtScriptLevel(inForce.Level);
-                const double here = PointsAtScriptLevel(at.Level);
+                const double asked = sizes.PointsAtScriptLevel(inForce.Level);
+                const double here = sizes.PointsAtScriptLevel(at.Level);
                 if (asked > 0.0 && here > 0.0) {
                     size = inForce.Size * here / asked;
                 }
             }
             // A big operator's or a fixed integral's sign stands at the symbol size of its place: asked a size, it
             // keeps that size's ratio to the text around it, as TeX sets a larger text's signs larger.
-            if (parts != nullptr && parts->DrawsSignAtSymbolSize()) {
-                const double text = PointsAtScriptLevel(at.Level);
-                const double sign = SignPointsAtScriptLevel(at.Level, dynamic_cast<CMlIntegral*>(parts) != nullptr);
-                if (text > 0.0 && sign > 0.0) {
-                    size *= sign / text;
-                }
+            if (const double ratio = parts != nullptr ? parts->SignRatio(sizes, at.Level) : 0.0; ratio > 0.0) {
+                size *= ratio;
             }
             if (size != style.Size) {
                 element->EditStyle().Size = size;

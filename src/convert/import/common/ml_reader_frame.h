@@ -145,15 +145,6 @@ private:
     // base size.
     bool MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& styles) const;
 
-    // The points of the window's size at script level `level` (1 the level of the equation, 2 a script, 3 a
-    // script's script, deeper ones the smallest size), from the settings; 0 when they do not give it.
-    double PointsAtScriptLevel(int32_t level) const;
-    // The points of the window's size of a big operator's or an integral's sign at script level `level`: the symbol
-    // size, the sub-symbol size in the scripts; 0 when the settings do not give it.
-    double SignPointsAtScriptLevel(int32_t level, bool integral) const;
-    // The points of the window's size index `id` from the settings; 0 when they do not give it.
-    double PointsOfSize(int32_t id) const;
-
     const char* className_;
     int32_t formatError_;
     uint16_t sizeAsks_ = 0;
