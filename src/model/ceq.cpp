@@ -202,7 +202,8 @@ void ceq_face::Empty() {
 }
 
 bool ceq_face::operator==(const ceq_face& other) const {
-    return Text() == other.Text();
+    // Most nodes name no face: two of them hold no text at all.
+    return text_ == other.text_ || Text() == other.Text();
 }
 
 const mystring& ceq_face::EmptyText() {

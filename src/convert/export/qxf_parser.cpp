@@ -536,14 +536,14 @@ bool CMlQxfParser::GetCommandInfo(std::string_view text, QxfCommandInfo& out) co
 
 bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out, int8_t* spacingClass) const {
     out = CMlAttribute{};
-    out.Set = 0;
-    out.StyleIndex = -1;
     if (spacingClass != nullptr) {
         *spacingClass = -1;
     }
-    if (text.empty()) {
-        return true;
-    }
+    // Most commands have no block: answered without the reading of one.
+    return text.empty() || ReadAttributeItems(text, out, spacingClass);
+}
+
+bool CMlQxfParser::ReadAttributeItems(std::string_view text, CMlAttribute& out, int8_t* spacingClass) const {
     std::vector<std::string_view>& items = attributeItems_;
     SplitParametersInto(text, items);
     if (spacingClass != nullptr && items.size() > 4 && !items[4].empty()) {
@@ -583,7 +583,6 @@ bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out, int8_
     }
     return true;
 }
-
 
 bool CMlQxfParser::ReadSymbolAttribute(std::string_view command, std::string_view templateOptions,
                                        CMlAttribute& out) const {

@@ -220,6 +220,8 @@ protected:
     CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment);
 
 private:
+    // ReadAttribute's reading of a block that is not empty, into the neutral record `out`.
+    bool ReadAttributeItems(std::string_view text, CMlAttribute& out, int8_t* spacingClass) const;
     bool ReadSettings(std::string_view settings, int32_t foldedVersion);
     // The settings block's records into the fresh Preference.
     bool ParseSettings(std::string_view settings, int32_t foldedVersion);

@@ -309,10 +309,6 @@ bool MlLatexSetsCharacter(uint32_t code) {
     return code < 0x80 || std::binary_search(std::begin(kSetByLatex), std::end(kSetByLatex), code);
 }
 
-bool MlLatexWritesSignsAsText(const MlLatexOptions& options) {
-    return (options.Flavour == 0 || options.Flavour == 1) && !options.Bare;
-}
-
 bool MlLatexIsTextOnlySign(uint32_t code) {
     // The spacing circumflex and tilde of code page 1252 are text accents to LaTeX's UTF-8 input (maths stops on
     // them), and their text commands print the ASCII signs in lualatex; the text command of the spacing cedilla

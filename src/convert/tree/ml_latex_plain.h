@@ -59,7 +59,9 @@ std::string MlLatexCharacterInMaths(uint32_t code, uint32_t mark, const MlLatexO
 
 // Whether the kind writes the signs LaTeX sets in text only as text: the LaTeX kinds; MediaWiki and the bare text
 // keep them as they stand.
-bool MlLatexWritesSignsAsText(const MlLatexOptions& options);
+inline bool MlLatexWritesSignsAsText(const MlLatexOptions& options) {
+    return (options.Flavour == 0 || options.Flavour == 1) && !options.Bare;
+}
 
 // Whether MlLatexCharacterInMaths sets the character in text, where the fonts of LaTeX have it.
 bool MlLatexSetsSignAsText(uint32_t code, uint32_t mark, const MlLatexOptions& options);

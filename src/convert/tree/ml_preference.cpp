@@ -198,11 +198,13 @@ bool CMlPreference::GetFontSize(int32_t id, double& value, std::string& unit) co
 }
 
 bool CMlPreference::GetColorRGB(int32_t id, uint32_t& rgb, uint16_t platform) const {
-    ColorRecord record;
-    if (!GetColorRecord(id, record)) {
+    // Asked for every attribute block read: the record is read where it stands, its name not copied.
+    const auto found = std::find_if(Colors.begin(), Colors.end(), [id](const ColorRecord& r) { return r.Id == id; });
+    if (found == Colors.end()) {
         rgb = 0;
         return true;
     }
+    const ColorRecord& record = *found;
     auto to8 = [platform](double channel) -> uint32_t {
         const double scaled = platform == 0 ? channel * 255.0 : channel / 65535.0 * 255.0;
         const int32_t v = MlSaturateToInt32(scaled);

@@ -487,8 +487,8 @@ bool IsPlainLatexByte(char c) {
 
 }  // namespace
 
-const char* CMlCharacter::LatexBarName(const MlLatexOptions& options) const {
-    if (WideText != 0 || Text.empty() || Text.find_first_not_of('|') != std::string::npos) {
+const char* CMlCharacter::LatexBarNameOfBars(const MlLatexOptions& options) const {
+    if (Text.find_first_not_of('|') != std::string::npos) {
         return nullptr;
     }
     return MlLatexBarOfClass('|', SpacingClass, options);

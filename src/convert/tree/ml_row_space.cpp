@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 
 #include "convert/tree/ml_error.h"
@@ -114,6 +115,15 @@ bool Available(const int32_t (&minVersion)[2], int32_t platform, int32_t version
 }
 
 const SpaceRow* FindKind(int32_t kind) {
+    // The rows stand in the order of their kinds: the row at the kind's place, when it is that kind's.
+    constexpr auto kNegativeFirst = static_cast<int32_t>(std::size(kSpaceTable));
+    if (kind >= 0 && kind < kNegativeFirst && kSpaceTable[kind].kind == kind) {
+        return &kSpaceTable[kind];
+    }
+    if (kind >= kNegativeFirst && kind - kNegativeFirst < static_cast<int32_t>(std::size(kNegativeSpaceTable)) &&
+        kNegativeSpaceTable[kind - kNegativeFirst].kind == kind) {
+        return &kNegativeSpaceTable[kind - kNegativeFirst];
+    }
     for (const auto& table : {std::span<const SpaceRow>(kSpaceTable), std::span<const SpaceRow>(kNegativeSpaceTable)}) {
         for (const SpaceRow& row : table) {
             if (row.kind == kind) {
@@ -142,12 +152,12 @@ std::string CMlSpace::GetWidthText(int32_t kind) {
     return row != nullptr ? row->width : "";
 }
 
-std::string CMlSpace::GetLatexText(int32_t kind) {
+std::string_view CMlSpace::GetLatexText(int32_t kind) {
     const SpaceRow* row = FindKind(kind);
     return row != nullptr ? row->latex : "";
 }
 
-std::string CMlSpace::GetMediaWikiText(int32_t kind) {
+std::string_view CMlSpace::GetMediaWikiText(int32_t kind) {
     const SpaceRow* row = FindKind(kind);
     return row != nullptr ? row->mediaWiki : "";
 }
@@ -233,7 +243,8 @@ std::string CMlSpace::GenerateQxf(const MlConvertOptions& /*options*/) {
 }
 
 std::string CMlSpace::GenerateLatex(const MlLatexOptions& options) {
-    return options.Flavour == 0 || options.Flavour == 1 ? GetLatexText(spaceKind) : GetMediaWikiText(spaceKind);
+    return std::string(options.Flavour == 0 || options.Flavour == 1 ? GetLatexText(spaceKind)
+                                                                     : GetMediaWikiText(spaceKind));
 }
 
 std::string CMlSpace::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {

@@ -4,6 +4,8 @@
 // kinds 30-39 have widths and texts too, but no reader lookup gives them.
 #pragma once
 
+#include <string_view>
+
 #include "convert/tree/ml_base.h"
 
 class CMlSpace : public CMlBase {
@@ -27,8 +29,8 @@ public:
 
     // Lookups by kind: the first row of the kind; empty text (or 0) when the table has none.
     static std::string GetWidthText(int32_t kind);
-    static std::string GetLatexText(int32_t kind);
-    static std::string GetMediaWikiText(int32_t kind);
+    static std::string_view GetLatexText(int32_t kind);
+    static std::string_view GetMediaWikiText(int32_t kind);
     static int32_t GetBlankCount(int32_t kind);
 
     // Lookups for the readers; the target is a platform (0 Windows, 1 Mac) and a three-digit version, and only

@@ -221,13 +221,22 @@ std::string CMlSymbol::GenerateQxf(const MlConvertOptions& options) {
            MlFormatInt(SymbolId) + ")";
 }
 
+namespace {
+
+constexpr int32_t kOpeningClass = 5;
+constexpr int32_t kClosingClass = 6;
+
+}  // namespace
+
+bool MlLatexNamesBarsOfClass(int32_t spacingClass, const MlLatexOptions& options) {
+    return (spacingClass == kOpeningClass || spacingClass == kClosingClass) && MlLatexHasAms(options);
+}
+
 const char* MlLatexBarOfClass(uint32_t code, int32_t spacingClass, const MlLatexOptions& options) {
-    constexpr int32_t kOpening = 5;
-    constexpr int32_t kClosing = 6;
-    if ((spacingClass != kOpening && spacingClass != kClosing) || !MlLatexHasAms(options)) {
+    if (!MlLatexNamesBarsOfClass(spacingClass, options)) {
         return nullptr;
     }
-    const bool opening = spacingClass == kOpening;
+    const bool opening = spacingClass == kOpeningClass;
     switch (code) {
     case '|': return opening ? "\\lvert" : "\\rvert";
     case 0x2016: return opening ? "\\lVert" : "\\rVert";
@@ -236,7 +245,7 @@ const char* MlLatexBarOfClass(uint32_t code, int32_t spacingClass, const MlLatex
 }
 
 std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
-    if (MlGetSymbolMark(SymbolId) == 0) {
+    if (MlLatexNamesBarsOfClass(SpacingClass, options) && MlGetSymbolMark(SymbolId) == 0) {
         if (const char* bar = MlLatexBarOfClass(MlGetSymbolUnicode(SymbolId), SpacingClass, options)) {
             return GenerateLatexAttribute(bar, options);
         }

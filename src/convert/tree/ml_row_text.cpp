@@ -308,7 +308,7 @@ std::string MlLatexTextOfUtf8(std::string_view utf8, bool signsAsText) {
             inText = letter;
         }
         // A sign LaTeX sets in text only, each in an \mbox, which reads back as the sign.
-        if (signsAsText && MlLatexIsTextOnlySign(cp)) {
+        if (signsAsText && cp >= 0x80 && MlLatexIsTextOnlySign(cp)) {
             out += "\\mbox{";
             out += MlLatexTextModeOfUtf8(std::string_view(escaped).substr(at, pos - at));
             out += '}';

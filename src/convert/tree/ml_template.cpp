@@ -22,13 +22,33 @@ namespace {
 // Whether the element is a character given by its code point that may belong to a run of text: beyond ASCII
 // (what the window keeps as a code point), upright or plain, in a style or font of its own and without a strut.
 bool IsTextCharacterOfCode(const CMlBase* element) {
-    if (element->Kind != MlKindOther) {
+    // Most elements of that kind are templates without a style of their own: asked before the cast.
+    if (element->Kind != MlKindOther || element->Style->Set == 0) {
         return false;
     }
     const auto* unicode = dynamic_cast<const CMlUnicode*>(element);
-    return unicode != nullptr && unicode->Code >= 0x80 && unicode->StrutKind == 0 && unicode->Style->Set != 0 &&
+    return unicode != nullptr && unicode->Code >= 0x80 && unicode->StrutKind == 0 &&
            (unicode->Style->StyleIndex == kMlTextStyleId ||
             (unicode->Style->StyleIndex == -1 && unicode->Style->FontIndex >= 0));
+}
+
+// The word space, a blank of the text it opens or ends, or stands in.
+bool IsWordSpace(const CMlBase* element) {
+    return element->Kind == MlKindSpace &&
+           CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) == "\\;";
+}
+
+// Whether a run of text (CMlTemplate::TextRunEnd) may begin at the element: a character in the text style or in a
+// font of its own without a style, the word space, or a character given by its code point in a look of text. Any
+// other element opens none: the quick answer for most of the elements of maths.
+bool MayOpenText(const CMlBase* element) {
+    if (element->Kind == MlKindCharacter) {
+        const CMlAttribute& style = *element->Style;
+        return style.Set != 0 &&
+               (style.StyleIndex == kMlTextStyleId || (style.StyleIndex == -1 && style.FontIndex >= 0));
+    }
+    return (element->Kind == MlKindSpace || element->Kind == MlKindOther) &&
+           (IsWordSpace(element) || IsTextCharacterOfCode(element));
 }
 
 // UTF-8 text as UTF-16.
@@ -339,10 +359,7 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
     CMlBase* const* children = Data();
     const uint32_t limit = std::min(end, childCount_);
     // A word space is a blank of the text that it opens or ends in the text style.
-    const auto isWordSpace = [&](uint32_t k) {
-        return k < limit && children[k]->Kind == MlKindSpace &&
-               CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
-    };
+    const auto isWordSpace = [&](uint32_t k) { return k < limit && IsWordSpace(children[k]); };
     if (isWordSpace(i)) {
         const CMlBase* inner = nullptr;
         const uint32_t after = TextRunEnd(i + 1, text, onlyLetters, end, &inner);
@@ -399,6 +416,9 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
             return false;
         }
         if (other->IsTextStyle() || wideText(other)) {
+            if (lead.Style->StyleFlags != 1 && other->Style->StyleFlags != 1) {
+                return *lead.Style == *other->Style;
+            }
             // Upright either way: a kind may mark the text style's letters plain and leave its signs unmarked.
             CMlAttribute a = *lead.Style;
             CMlAttribute b = *other->Style;
@@ -437,7 +457,12 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
             return;
         }
         for (const char c : bytes) {
-            const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(c));
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte != 0 && byte < 0x80) {
+                text += c;  // ASCII as it stands
+                continue;
+            }
+            const uint32_t code = Cp1252ToUnicode(byte);
             AppendUtf8(text, code != 0 ? code : 0xFFFD);
         }
     };
@@ -538,7 +563,7 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
     for (size_t i = begin; i < limit; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
-        if (child->Kind == MlKindCharacter || child->Kind == MlKindSpace || IsTextCharacterOfCode(child)) {
+        if (MayOpenText(child)) {
             // Text with more than letters (a hyphen, a point, a blank, a digit, an apostrophe) is one text group,
             // as it was typed: "\text{non-residue}", never a minus sign between two words.
             std::string text;
@@ -599,9 +624,7 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     size_t previousAt = out.size();
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
-        // A character without a style of its own opens no text: the quick way for most characters of maths.
-        if ((children[i]->Kind == MlKindCharacter && children[i]->Style->Set != 0) ||
-            children[i]->Kind == MlKindSpace || IsTextCharacterOfCode(children[i])) {
+        if (MayOpenText(children[i])) {
             // A run of text (a hyphen, a point, a blank, an apostrophe in it) is one quoted text, as the other
             // notations write it.
             std::string text;

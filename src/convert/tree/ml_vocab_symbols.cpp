@@ -1,6 +1,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 
 #include <algorithm>
+#include <bitset>
 #include <unordered_map>
 #include <cstdint>
 #include <span>
@@ -396,22 +397,44 @@ int32_t MlMapSymbolFontChar(int8_t typeface, uint8_t lowByte, uint8_t highByte)
     return -1;
 }
 
+namespace {
+
+// A set of symbol numbers asked for each symbol read: the numbers below kTabled are answered by a table of bits
+// made once, any other by the list.
+class SymbolNumberSet {
+public:
+    explicit SymbolNumberSet(std::span<const int32_t> members) : members_(members)
+    {
+        for (const int32_t id : members) {
+            if (id >= 0 && id < kTabled)
+                tabled_.set(static_cast<size_t>(id));
+        }
+    }
+    bool Has(int32_t id) const
+    {
+        if (id >= 0 && id < kTabled)
+            return tabled_.test(static_cast<size_t>(id));
+        return std::find(members_.begin(), members_.end(), id) != members_.end();
+    }
+
+private:
+    static constexpr int32_t kTabled = 1024;
+    std::span<const int32_t> members_;
+    std::bitset<kTabled> tabled_;
+};
+
+}  // namespace
+
 bool MlInSymbolSetA(int32_t id)
 {
-    for (int32_t member : MlSymbolSetA) {
-        if (member == id)
-            return true;
-    }
-    return false;
+    static const SymbolNumberSet set(MlSymbolSetA);
+    return set.Has(id);
 }
 
 bool MlInSymbolSetB(int32_t id)
 {
-    for (int32_t member : MlSymbolSetB) {
-        if (member == id)
-            return true;
-    }
-    return false;
+    static const SymbolNumberSet set(MlSymbolSetB);
+    return set.Has(id);
 }
 
 bool MlIsLatexTextCommand(std::string_view latex)

@@ -71,6 +71,8 @@ bool MlIsKnownFunctionName(std::string_view text);
 // own ("\\lvert", "\\rVert"), where the bare bar would be an ordinary sign; null for any other sign or class, and
 // where amsmath is not at hand.
 const char* MlLatexBarOfClass(uint32_t code, int32_t spacingClass, const MlLatexOptions& options);
+// Whether MlLatexBarOfClass names any bar of the spacing class: the quick question before the sign is looked up.
+bool MlLatexNamesBarsOfClass(int32_t spacingClass, const MlLatexOptions& options);
 
 // The symbol element's lookups by number. The element itself is a conversion-tree element; these are its
 // static parts.

@@ -100,8 +100,11 @@ private:
     // Upright or unstyled in the function style (style 1), as a function name is held.
     bool InFunctionStyle() const;
     // amsmath's name of each bar of a run of vertical bars that keeps an opening or closing class ("\\lvert");
-    // null for any other run.
-    const char* LatexBarName(const MlLatexOptions& options) const;
+    // null for any other run (asked of every character written: a run that opens with no bar is answered here).
+    const char* LatexBarName(const MlLatexOptions& options) const {
+        return WideText == 0 && !Text.empty() && Text.front() == '|' ? LatexBarNameOfBars(options) : nullptr;
+    }
+    const char* LatexBarNameOfBars(const MlLatexOptions& options) const;
     static bool StartsWithSmallLetter(const CMlBase* element);
     int8_t beforeSmallLetter_ = -1;  // set by SetNextInRow; -1 until the row has told
     void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
