@@ -16,6 +16,7 @@
 #include "ui/dialogs/font_dialogs.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // The first element of the kind in the document's equation; null when it holds none.
@@ -298,4 +299,5 @@ TEST_F(SavedSizesStylesTest, OtherSizeReachesOperatorAndIntegralSigns) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest
