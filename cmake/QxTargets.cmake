@@ -60,6 +60,17 @@ function(qx_library name)
   endif()
 endfunction()
 
+# qx_test_batches(TARGET): keeps the test program's files that are not wrapped in QX_TEST_FILE out of the batches.
+function(qx_test_batches name)
+  get_target_property(sources ${name} SOURCES)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} wrapped REGEX "^namespace QX_TEST_FILE {" LIMIT_COUNT 1)
+    if(NOT wrapped)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # qx_test(NAME [QT] [SHARDS n] LINK <lib>...): one GoogleTest program from every .cpp file in the calling folder
 # (recursively). Its cases run in n processes (GoogleTest's sharding; 2 unless given), each a ctest entry
 # "NAME.shardK", so that ctest spreads them over the cores without starting one process per case. Every case still
@@ -86,6 +97,18 @@ function(qx_test name)
     qx_precompile(${name} ${QX_PCH_STD} ${QX_PCH_GTEST})
   endif()
   qx_quick_compile(${name})
+  # A test file that wraps its cases in "namespace QX_TEST_FILE { ... }" is compiled in batches with the others
+  # (each file's namespace is a name of its own there, so that helpers of one name in two files stay apart); a
+  # file without it, such as a helper's definitions, is compiled alone.
+  if(QX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QX_UNITY_BATCH}
+                                             UNITY_BUILD_UNIQUE_ID QX_TEST_FILE)
+    # At the end of the folder, so that the files the folder adds later are looked at too (the name is put in
+    # now: a deferred call reads its variables when it runs).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qx_test_batches [[${name}]])")
+  else()
+    target_compile_definitions(${name} PRIVATE QX_TEST_FILE=qx_test_file)
+  endif()
   math(EXPR last "${QX_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test_name ${name}.shard${shard})

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -393,4 +394,5 @@ TEST_F(AutosaveTest, AFileOfNoKnownKindOpensAsNativeDataFromTheCommandLine) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

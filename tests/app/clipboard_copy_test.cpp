@@ -30,6 +30,7 @@
 #include "support/xml_sweep.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 mystring M(const std::string& s) {
@@ -526,9 +527,11 @@ TEST_F(ClipboardCopyTest, ADragCarriesItsOwnDataAndLeavesTheClipboard) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // Formulas pasted with Ctrl+V and copied with Ctrl+C as a whole LaTeX or AMS-LaTeX document: pdflatex compiles the
@@ -569,4 +572,5 @@ TEST_F(ClipboardCopyTest, WholeDocumentsCompileAsWrittenAndPasteBack) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

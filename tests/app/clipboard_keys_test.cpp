@@ -10,6 +10,7 @@
 #include "platform/clipboard_formats.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // The characters of the equation's top box, in order.
@@ -124,4 +125,5 @@ TEST_F(AppTest, CtrlCCopiesASelectionAndReportsAFailedCopy) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -31,6 +31,7 @@
 #include "ui/frames/frame_bars.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -537,4 +538,5 @@ TEST_F(ClipsTest, FolderManagerMakesRenamesAndDeletesFolders) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

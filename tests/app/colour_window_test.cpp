@@ -26,6 +26,7 @@
 #include "ui/frames/frame_bars.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<std::string> Names(const ceqn_color_table* table) {
@@ -598,4 +599,5 @@ TEST_F(ColourWindowTest, ADropKeepsTheChosenDocumentColour) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

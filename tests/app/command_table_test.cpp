@@ -17,6 +17,7 @@
 #include "support/menu_keys.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // Every action of a menu and its submenus.
@@ -291,4 +292,5 @@ TEST(CommandKeys, MenuKeyTextsParseCaseInsensitively) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

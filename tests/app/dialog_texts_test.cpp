@@ -39,6 +39,7 @@
 #include "ui/frames/colour/colour_editor.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // An item of a menu as the menu shows it: without its mnemonic mark, its key and its dots.
@@ -534,9 +535,11 @@ TEST(TextFitting, CutTextsGetRoomAndTheirNeighboursMove) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // The rectangle of a widget that its parents leave visible, in its own coordinates.
@@ -598,9 +601,11 @@ TEST_F(DialogTextsTest, DefineSpacingNotesShowEveryLine) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // The Accents page's previews show the primed character they are about: the page draws its preview picture, and
@@ -664,4 +669,5 @@ TEST_F(DialogTextsTest, DefineSpacingAccentPreviewShowsThePrime) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

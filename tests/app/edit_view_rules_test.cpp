@@ -15,6 +15,7 @@
 #include "platform/clipboard_formats.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 QString Mime(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
@@ -310,4 +311,5 @@ TEST_F(EditViewTest, PaletteKeySwitchCopyAsPngAndSaveAndClose) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

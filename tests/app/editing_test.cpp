@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // What the view shows once pending events have run.
@@ -404,4 +405,5 @@ TEST_F(AppTest, FocusRunsTheCaretBlink) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -25,6 +25,7 @@
 #include "ui/dialogs/fence_height_dialogs.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class ElementDialogsTest : public AppTest {
@@ -389,4 +390,5 @@ TEST_F(ElementDialogsTest, ScriptBoxAlignmentKeysOfTheLevelAndTheHeldShift) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -5,6 +5,7 @@
 #include "model/info.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class EnterMatrixNudgeTest : public AppTest {
@@ -319,4 +320,5 @@ TEST_F(EnterMatrixNudgeTest, UndoGivesEachElementOfAMixedSelectionItsOwnNudge) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

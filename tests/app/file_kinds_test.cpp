@@ -23,6 +23,7 @@
 #include "texdialect/tex_writer.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class FileKindsTest : public AppTest {
@@ -521,4 +522,5 @@ TEST_F(FileKindsTest, AnotherDocumentsPictureCarriesItsOwnEquation) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 const char* const kReaderNames[kFileReaderCount] = {
@@ -746,4 +747,5 @@ TEST_F(FilePromptTest, SaveAsKindsFoldersAndReplacing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -15,6 +15,7 @@
 #include "mtef/mtef_builder.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class FileTest : public AppTest {
@@ -325,9 +326,11 @@ TEST_F(FileTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(FileTest, DroppedQxfFilesAndRecentFilesOpen) {
@@ -383,4 +386,5 @@ TEST_F(FileTest, InputMethodCarriageReturnBreaksTheLineAsEnterDoes) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

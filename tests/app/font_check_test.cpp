@@ -10,6 +10,7 @@
 #include "platform/fonts/fake_font_service.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 const char* const kSecondMessage =
@@ -78,4 +79,5 @@ TEST_F(FontCheckAppTest, SwitchedOffNothingIsChecked) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

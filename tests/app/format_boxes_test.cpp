@@ -26,6 +26,7 @@
 #include "ui/frames/size_info_bar.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<std::string> Texts(const QComboBox* box) {
@@ -499,4 +500,5 @@ TEST_F(FormatBoxesTest, TheSizeWindowShowsALongWidthWhole) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

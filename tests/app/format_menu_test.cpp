@@ -11,6 +11,7 @@
 #include "model/info.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class FormatMenuTest : public AppTest {
@@ -143,4 +144,5 @@ TEST_F(FormatMenuTest, MathDefaultAndStylesThroughTheMenu) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

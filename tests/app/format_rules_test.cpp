@@ -8,6 +8,7 @@
 #include "model/info.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class FormatRulesTest : public AppTest {
@@ -162,4 +163,5 @@ TEST_F(FormatRulesTest, IntegralLimitAndMatrixItems) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -21,6 +21,7 @@
 #include "ui/frames/palettes/tool_palette.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 using FC = FrameCommands;
@@ -334,4 +335,5 @@ TEST_F(RecoveryTest, ShiftDiscardsEveryCopyAndAtMostAHundredAreHandled) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -31,6 +31,7 @@
 #include "ui/frames/palettes/palette_zoom.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class FrameLayoutTest : public AppTest {
@@ -612,4 +613,5 @@ TEST_F(FrameLayoutTest, ModifiedChildWindowAsksOnce) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -22,6 +22,7 @@
 #include "support/run_tool.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // The Greek letters among the symbols, capitals then small letters, in rows short enough for the window.
@@ -161,4 +162,5 @@ TEST_F(GreekFacesTest, EveryLetterInEveryStyleDrawsAsThePdfAfterALongRun) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

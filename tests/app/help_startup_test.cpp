@@ -17,6 +17,7 @@
 #include "support/loopback_server.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class StartupTest : public AppTest {
@@ -422,4 +423,5 @@ TEST_F(StartupTest, HandwritingInsertsRecognisedMathMLAsOneStep) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

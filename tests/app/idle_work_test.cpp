@@ -13,6 +13,7 @@
 #include "convert/tree/ml_tree_storage.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class IdleWorkTest : public AppTest {
@@ -95,4 +96,5 @@ TEST_F(IdleWorkTest, AClosedDocumentLeavesNoConverterChunksKept) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -6,6 +6,7 @@
 #include "platform/import_export_options.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class OptionsTest : public AppTest {
@@ -69,4 +70,5 @@ TEST_F(OptionsTest, OptionsReachTheProfileOnlyAtTheNormalEnd) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -26,6 +26,7 @@
 #include "ui/dialogs/matrix_dialog.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class MatrixFontDialogsTest : public AppTest {
@@ -515,4 +516,5 @@ TEST_F(MatrixFontDialogsTest, SizesTypedWithADecimalCommaKeepTheirFraction) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

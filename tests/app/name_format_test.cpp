@@ -7,6 +7,7 @@
 #include "app/name_format.h"
 #include "platform/profile.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 const LocalTime kMorning{2018, 3, 5, 10, 4, 9, 0};
@@ -205,3 +206,4 @@ TEST(FileKinds, OneRuleForBothSavePrompts) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "model/qxf_support.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class NavigationTest : public AppTest {
@@ -345,4 +346,5 @@ TEST(VirtualKeys, PunctuationAndShiftedDigitsGiveTheirKeys) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

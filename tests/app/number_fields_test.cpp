@@ -30,6 +30,7 @@
 #include "ui/frames/colour/colour_editor.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class NumberFieldsTest : public AppTest {
@@ -323,4 +324,5 @@ TEST_F(NumberFieldsTest, APastedNumberIsTakenWholeOrRefusedWhole) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // A few letters and signs: plenty of ink.
@@ -69,4 +70,5 @@ TEST_F(OpenPaintTest, OpenedEquationShowsBeforeAnyKey) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -6,6 +6,7 @@
 
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using apptest::AppTest;
@@ -49,3 +50,4 @@ TEST_F(OpenedTexCommentsTest, AUsersCommentIsACommentAndTheCopyOpensAsItself) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -29,6 +29,7 @@
 #include "ui/frames/palettes/tool_palette.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class PaletteClickTest : public AppTest {
@@ -872,4 +873,5 @@ TEST(PaletteItemDrop, OnlyTwelveBytesNamingACellOfAGroupAreTaken) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class PaletteDocumentTest : public AppTest {};
@@ -79,4 +80,5 @@ TEST_F(PaletteDocumentTest, ABuiltDocumentSavesAndReopensAsTheGoldenText) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

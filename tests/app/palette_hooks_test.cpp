@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class PaletteHooksTest : public AppTest {};
@@ -43,8 +44,10 @@ TEST_F(PaletteHooksTest, StartedFrameServesThePalettePictures) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest
 
+namespace QX_TEST_FILE {
 TEST(WindowPlacement, WorkAreaOfTheOffscreenScreenAndClamps) {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
@@ -69,3 +72,4 @@ TEST(WindowPlacement, WorkAreaOfTheOffscreenScreenAndClamps) {
         EXPECT_EQ(ClampToRectY(c.v, r), c.y) << c.v;
     }
 }
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "support/render_png.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // The last item of each symbol group with an effect; the gaps are none.
@@ -102,4 +103,5 @@ TEST_F(PaletteItemsDrawnTest, OneItemOfEveryGroupSavesAndReopensAsTheSameText) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -15,6 +15,7 @@
 #include "support/run_tool.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class PasteKeysTest : public AppTest {
@@ -334,4 +335,5 @@ TEST_F(PasteKeysTest, MathTypeDataThatCannotBeReadIsLeftOutOfThePaste) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

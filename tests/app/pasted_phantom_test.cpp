@@ -13,6 +13,7 @@
 #include "support/run_tool.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // A phantom of letters, and one of structures whose marks (a radical sign, fences, a vector accent, an integral
@@ -167,4 +168,5 @@ TEST_F(PastedPhantomTest, TextExportsKeepThePhantomInvisible) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

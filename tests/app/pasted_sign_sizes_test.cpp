@@ -9,6 +9,7 @@
 #include "app/text_exports.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class PastedSignSizesTest : public AppTest {
@@ -91,4 +92,5 @@ TEST_F(PastedSignSizesTest, AskedSizesStay) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -192,4 +193,5 @@ TEST_F(PictureSavesTest, ACutOrGarbledCarriedEquationSaysTheFileIsDamaged) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

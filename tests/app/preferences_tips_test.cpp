@@ -17,6 +17,7 @@
 #include "ui/dialogs/preference_dialog.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class PreferencesTipsTest : public AppTest {
@@ -266,4 +267,5 @@ TEST_F(PreferencesTipsTest, NoticeShowsUntilTheUserDeclines) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -24,6 +24,7 @@
 #include "support/run_tool.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // A grey image as pdftoppm writes it (P5, 8 bits).
@@ -370,4 +371,5 @@ TEST(PainterCanvasTest, KeepsTheRasterRulesAndDrawsTheFilesGlyphs) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

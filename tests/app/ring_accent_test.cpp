@@ -7,6 +7,7 @@
 #include "support/run_tool.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 // An accent over a letter as the window lays it out, in the letter's box, and the letter's baseline there.
@@ -110,4 +111,5 @@ TEST_F(RingAccentTest, PicturesDrawTheRingAsASmallMarkOverTheLetter) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

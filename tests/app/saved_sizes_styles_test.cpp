@@ -17,6 +17,7 @@
 #include "ui/dialogs/font_dialogs.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class SavedSizesStylesTest : public AppTest {
@@ -345,4 +346,5 @@ TEST_F(SavedSizesStylesTest, OtherSizeReachesOperatorAndIntegralSigns) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

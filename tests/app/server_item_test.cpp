@@ -13,6 +13,7 @@
 #include "platform/import_export_options.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 uint32_t U32(const std::string& b, size_t at) {
@@ -145,4 +146,5 @@ TEST_F(ServerItemTest, ThePictureStartsWithTheCommentAndKeepsTheDocument) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 using testtools::ClassGap;
@@ -178,4 +179,5 @@ TEST_F(SignClassEditTest, TheLatexCopyWritesTheBarsByTheirClass) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

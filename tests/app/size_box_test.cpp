@@ -17,6 +17,7 @@
 #include "ui/frames/frame_bars.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class SizeBoxTest : public AppTest {
@@ -217,4 +218,5 @@ TEST_F(SizeBoxTest, TypingRepaintsTheSizeBoxOnlyWhenTheSizeChanges) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -10,6 +10,7 @@
 #include "model/unit.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr const char* kSelectFirst =
@@ -324,4 +325,5 @@ TEST(SizeCommands, StepLimitsAndPoints) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -10,6 +10,7 @@
 #include "platform/fonts/font_service.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(AppTest, StartsWithTheFrameAndOneEmptyEquation) {
@@ -162,4 +163,5 @@ TEST_F(AppTest, ExactRegArgumentEndsAndPathsContainingItOpen) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

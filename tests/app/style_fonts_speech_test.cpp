@@ -20,6 +20,7 @@
 #include "ui/dialogs/style_set_dialog.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 const std::string kNotFound = "The specified StyleSet file is not found or invalid.";
@@ -414,4 +415,5 @@ TEST_F(SpeechTest, AConversionFailureIsReportedAndNothingSpoken) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -18,6 +18,7 @@
 #include "ui/frames/controls/custom_controls.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -265,4 +266,5 @@ TEST_F(StyleSetsTest, PreviewCancelApplyAndMakeDefaultAndDamagedSetsChangeNothin
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

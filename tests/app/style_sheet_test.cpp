@@ -38,6 +38,7 @@
 #include "support/run_tool.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 using Gaps = std::array<int32_t, ceqn::kGapRows * ceqn::kGapColumns>;
@@ -631,4 +632,5 @@ TEST_F(StyleSheetTest, ADecimalCommaKeepsItsFractionOnTheSizeAndSpacingPages) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -23,6 +23,7 @@
 #include "ui/frames/palettes/user_item_palette.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 using Refs = std::vector<PaletteItemRef>;
@@ -287,4 +288,5 @@ TEST_F(UserItemPaletteTest, CellsScrollAndTheRowAutoScrollsDuringADrag) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

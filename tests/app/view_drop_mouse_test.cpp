@@ -17,6 +17,7 @@
 #include "platform/clipboard_formats.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
@@ -258,4 +259,5 @@ TEST_F(ViewDropTest, RightReleaseOpensTheViewMenuAndTheMenuKeyNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -11,6 +11,7 @@
 #include "platform/canvas/canvas.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class ViewElementTest : public AppTest {
@@ -353,4 +354,5 @@ TEST_F(ViewElementTest, RulesBetweenLines) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -16,6 +16,7 @@
 #include "ui/frames/palettes/tool_palette.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class ViewKeysTest : public AppTest {
@@ -290,4 +291,5 @@ TEST_F(ViewKeysTest, APlainWheelScrollsTheViewOrTheBarUnderThePointer) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

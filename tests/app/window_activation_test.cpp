@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class WindowActivationTest : public AppTest {
@@ -205,4 +206,5 @@ TEST_F(WindowActivationTest, WhateverClosesTheLastEquationTheKeysGoWhereTheyGoWi
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

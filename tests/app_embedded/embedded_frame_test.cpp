@@ -49,6 +49,7 @@
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe2.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class EmbeddedFrameTest : public ::testing::Test {
@@ -485,3 +486,4 @@ TEST_F(EmbeddedFrameTest, TheColourWindowAppliesToItsDocument) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

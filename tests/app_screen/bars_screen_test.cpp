@@ -23,6 +23,7 @@
 #include "ui/frames/palettes/palette_bars.h"
 #include "x_server.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AppScreenBars : public ScreenAppTest {};
@@ -136,3 +137,4 @@ TEST_F(AppScreenBars, EveryWindowMarkedShownComesBackShown) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

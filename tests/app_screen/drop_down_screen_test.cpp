@@ -19,6 +19,7 @@
 #include "palette_reach.h"
 #include "x_server.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AppScreenDropDowns : public ScreenAppTest {};
@@ -140,3 +141,4 @@ TEST_F(AppScreenDropDowns, DropDownsStandInPlaceEachTimeAndLeaveWithTheirWindow)
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

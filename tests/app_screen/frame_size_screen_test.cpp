@@ -23,6 +23,7 @@
 #include "palette_reach.h"
 #include "x_server.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AppScreenFrameSize : public ScreenAppTest {};
@@ -152,3 +153,4 @@ TEST_F(AppScreenFrameSize, AStoredSizeComesBackWithTheBarsWrappedAndNoWindowIsTa
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

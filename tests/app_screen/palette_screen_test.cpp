@@ -25,6 +25,7 @@
 #include "x_server.h"
 #include "x_server.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AppScreenPalettes : public ScreenAppTest {};
@@ -248,3 +249,4 @@ TEST_F(AppScreenPalettes, ShortClicksInATornOffWindowLeaveTheKeysWithTheEquation
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "screen_app.h"
 #include "ui/frames/mainframe.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AppScreen : public ScreenAppTest {};
@@ -69,3 +70,4 @@ TEST_F(AppScreen, ViewShowsItsScreenImage) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -18,6 +18,7 @@
 #include "ui/dialogs/spacing_page.h"
 #include "ui/frames/mainframe.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AppScreenSpacing : public ScreenAppTest {};
@@ -77,3 +78,4 @@ TEST_F(AppScreenSpacing, DefineSpacingByItsKeyShowsEveryKindIcon) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

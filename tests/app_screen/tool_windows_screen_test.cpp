@@ -20,6 +20,7 @@
 #include "ui/frames/palettes/palette_bars.h"
 #include "x_server.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AppScreenToolWindows : public ScreenAppTest {};
@@ -91,3 +92,4 @@ TEST_F(AppScreenToolWindows, FloatingWindowsLeaveWithTheMinimizedWindowAndComeBa
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/sandbox.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class MathMLDtdTest : public ConvertTest {};
@@ -47,3 +48,4 @@ TEST_F(MathMLDtdTest, TheWrittenDtdResolvesEntitiesOfEverySet) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -5,6 +5,7 @@
 #include "convert/tree/ml_preference.h"
 #include "ml_test_elements.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class BaseTest : public ConvertTest {};
@@ -446,3 +447,4 @@ TEST_F(BaseTest, SmallTextHelpers) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include "convert/tree/ml_preference.h"
 #include "ml_test_elements.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class ErrorsTest : public ConvertTest {};
@@ -103,3 +104,4 @@ TEST_F(ErrorsTest, ContextDefaultsAndReset) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -7,6 +7,7 @@
 #include "ml_test_elements.h"
 #include "platform/clock.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class InformationTest : public ConvertTest {
@@ -126,3 +127,4 @@ TEST_F(LocaleTest, LocaleFonts) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

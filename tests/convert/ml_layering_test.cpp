@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The conversion layer exchanges only QXF text with the editor: no file of src/convert may include a header of
@@ -49,3 +50,4 @@ TEST(ConvertLayering, NoEditorHeadersInTheConversionLayer) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -4,6 +4,7 @@
 #include "convert/tree/ml_preference.h"
 #include "ml_test_elements.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class PreferenceTest : public ConvertTest {};
@@ -199,3 +200,4 @@ TEST_F(PreferenceTest, SizeCommandsInLatexText) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include "convert/tree/ml_error.h"
 #include "ml_test_elements.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class TemplateTest : public ConvertTest {
@@ -304,3 +305,4 @@ TEST_F(TemplateTest, TopReachesCharactersOfItsRowsAndDeletesItsTree) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "convert/tree/ml_row_marks.h"
 #include "convert/tree/ml_row_space.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 int g_destroyed = 0;
@@ -248,3 +249,4 @@ TEST_F(TreeStorageTest, TreeOutsideTheStorageIsDeleted) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -10,6 +10,7 @@
 #include "convert/tree/ml_xml.h"
 #include "ml_test_elements.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 const std::string kData = QX_TEST_DATA_DIR "/convert/";
@@ -628,3 +629,4 @@ TEST_F(XmlTest, LightDocumentsRefuseWhatTheDomRefuses) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

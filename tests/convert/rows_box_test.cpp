@@ -5,6 +5,7 @@
 #include "convert/tree/ml_vocab_words.h"
 #include "rows_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class BoxTest : public RowsTest {};
@@ -207,3 +208,4 @@ TEST_F(BoxTest, CommentTextCannotBreakOut) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "rows_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class CharacterTest : public RowsTest {
@@ -317,3 +318,4 @@ TEST_F(CharacterTest, EmptyRunIsHarmless) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include "convert/tree/ml_vocab_words.h"
 #include "rows_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class SpaceTest : public RowsTest {};
@@ -174,3 +175,4 @@ TEST_F(SlotTest, SymbolSizeSlotEnlargesItsLatex) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

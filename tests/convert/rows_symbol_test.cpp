@@ -5,6 +5,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 #include "rows_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class SymbolTest : public RowsTest {
@@ -247,3 +248,4 @@ TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -3,6 +3,7 @@
 #include "convert/tree/ml_fence.h"
 #include "tmpl1_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AccentTest : public TemplateElementTest {
@@ -212,3 +213,4 @@ TEST_F(AccentTest, VectorOverAParenthesisedRow) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -2,6 +2,7 @@
 
 #include "tmpl1_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class FenceTest : public TemplateElementTest {
@@ -201,3 +202,4 @@ TEST_F(FenceTest, MiddleSeparatorWithoutEntityStaysWellFormed) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -3,6 +3,7 @@
 #include "convert/tree/ml_preference.h"
 #include "tmpl1_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class FractionTest : public TemplateElementTest {
@@ -204,3 +205,4 @@ TEST_F(FractionTest, SmallFormsPutBothRowsOneScriptLevelDeeper) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

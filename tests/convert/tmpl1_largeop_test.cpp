@@ -2,6 +2,7 @@
 #include "convert/tree/ml_largeop.h"
 #include "tmpl1_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class SumTest : public TemplateElementTest {
@@ -372,3 +373,4 @@ TEST_F(IntegralTest, LimitsAreOneLevelDeeper) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -3,6 +3,7 @@
 #include "convert/tree/ml_script.h"
 #include "tmpl1_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class RootTest : public TemplateElementTest {
@@ -300,3 +301,4 @@ TEST_F(MultiScriptTest, ScriptsAreOneLevelDeeper) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -1,6 +1,7 @@
 #include "convert/tree/ml_arrow.h"
 #include "tmpl2_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class LongArrowTest : public Tmpl2Test {
@@ -116,3 +117,4 @@ TEST_F(LongArrowTest, TextNotationsAndQxf) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -4,6 +4,7 @@
 #include "convert/tree/ml_wideaccent.h"
 #include "tmpl2_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class WideAccentTest : public Tmpl2Test {
@@ -264,3 +265,4 @@ TEST_F(PhantomTest, ColourAlwaysReachesTheContent) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -3,6 +3,7 @@
 #include "tmpl2_alloc_counter.h"
 #include "tmpl2_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class MatrixTest : public Tmpl2Test {
@@ -269,3 +270,4 @@ TEST_F(MultiLineTest, LineCountsAreChecked) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -1,6 +1,7 @@
 #include "convert/tree/ml_underover.h"
 #include "tmpl2_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class UnderOverTest : public Tmpl2Test {
@@ -275,3 +276,4 @@ TEST_F(HorizontalFenceTest, SymbolWithoutCharacterFailsMathMLOnly) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

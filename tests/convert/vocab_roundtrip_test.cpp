@@ -13,6 +13,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<uint32_t> ParseCodes(const std::string& value)
@@ -191,3 +192,4 @@ TEST(VocabRoundTrip, TheReadersVocabularyIsPresent)
 }
 
 } // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "platform/resources.h"
 #include "qx_symbol_codes.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 bool Named(const char* text)
@@ -436,3 +437,4 @@ TEST(VocabSymbolLookups, GreekSetsAndNameLists)
 }
 
 } // namespace
+}  // namespace QX_TEST_FILE

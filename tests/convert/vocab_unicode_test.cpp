@@ -5,6 +5,7 @@
 
 #include "convert/tree/ml_vocab_unicode.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(VocabUnicodeTable, CoversBothCodePagesUpperHalves)
@@ -214,3 +215,4 @@ TEST(VocabCodeTables, SpacesAndSpecialCharacters)
 }
 
 } // namespace
+}  // namespace QX_TEST_FILE

@@ -5,6 +5,7 @@
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_words.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(VocabWords, WordsOfWholeNames)
@@ -67,3 +68,4 @@ TEST(VocabWords, EveryWordReadsBackAsItsName)
 }
 
 } // namespace
+}  // namespace QX_TEST_FILE

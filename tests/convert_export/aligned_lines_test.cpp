@@ -11,6 +11,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert_export/export_test_support.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class AlignedLinesTest : public ExportTest {};
@@ -240,3 +241,4 @@ TEST_F(AlignedLinesTest, RelationSymbolRanges) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

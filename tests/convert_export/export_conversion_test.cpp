@@ -10,6 +10,7 @@
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_xml.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class ExportTableTest : public ExportTest, public ::testing::WithParamInterface<ExportRow> {};
@@ -434,3 +435,4 @@ TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct Entry {
@@ -158,3 +159,4 @@ TEST_F(ExportTest, TextsThatAreNotQxfAreRefused) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -246,3 +247,4 @@ TEST_F(ExportToolTest, OutputsIgnoreTheNumericLocale) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

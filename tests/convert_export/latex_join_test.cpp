@@ -2,6 +2,7 @@
 #include "convert_export/export_test_support.h"
 #include "convert_export/latex_join_cases.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -113,3 +114,4 @@ TEST_F(ExportTest, TextStyleRunsAreTextWithTheirBlanks) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@ std::atomic<bool> g_failAfterSerialising{false};
 
 bool MlMathMLFailsAfterSerialisingForTests() { return g_failAfterSerialising.load(); }
 
+namespace QX_TEST_FILE {
 namespace {
 
 // Equations read from LaTeX: the reader's content under the editor's header, as the editor would hold them.
@@ -141,3 +142,4 @@ TEST_F(MathMLDocumentTest, LargeDocumentTextIsLetGoOnFailureToo) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -3,6 +3,7 @@
 #include "convert/tree/ml_script.h"
 #include "convert_export/qxf_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class QxfContentTest : public QxfTest {};
@@ -196,3 +197,4 @@ TEST_F(QxfContentTest, NestingIsBoundedWithoutExhaustingTheStack) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

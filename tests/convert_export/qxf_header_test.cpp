@@ -3,6 +3,7 @@
 #include "convert/tree/ml_preference.h"
 #include "convert_export/qxf_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class QxfHeaderTest : public QxfTest {
@@ -217,3 +218,4 @@ TEST_F(QxfHeaderTest, LatexVariantSetsItsBaseSize) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

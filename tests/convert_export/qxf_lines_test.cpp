@@ -1,6 +1,7 @@
 // Multi-line boxes, alignment marks and accent commands read from whole texts.
 #include "convert_export/qxf_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class QxfLinesTest : public QxfTest {};
@@ -74,3 +75,4 @@ TEST_F(QxfLinesTest, MalformedAndOversizedBoxesFail) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -7,6 +7,7 @@
 
 #include "convert_export/qxf_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using Views = std::vector<std::string_view>;
@@ -263,3 +264,4 @@ TEST_F(QxfTest, ContentGroupsEndWhereTheScannerEndsThem) {
         EXPECT_EQ(Read(QxfVariant::AsciiMath, c.content), c.tree) << c.content;
     }
 }
+}  // namespace QX_TEST_FILE

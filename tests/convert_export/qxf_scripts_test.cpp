@@ -2,6 +2,7 @@
 #include "convert/tree/ml_script.h"
 #include "convert_export/qxf_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class QxfScriptsTest : public QxfTest {
@@ -145,3 +146,4 @@ TEST_F(QxfScriptsTest, MalformedOrOversizedGroupsFail) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "convert_export/export_test_support.h"
 #include "qx_symbol_codes.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(ExportTest, EverySymbolTheFontsDrawIsWrittenAsACharacter) {
@@ -44,3 +45,4 @@ TEST_F(ExportTest, EverySymbolTheFontsDrawIsWrittenAsACharacter) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "convert/tree/ml_row_text.h"
 #include "convert_export/qxf_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // Templates of every kind the writers write in place, in their variants, plain and with a style, a size, a
@@ -134,3 +135,4 @@ TEST(LatexJoinAtTest, JoiningAWrittenPieceMatchesAppendingIt) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

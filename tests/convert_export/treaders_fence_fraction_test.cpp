@@ -1,6 +1,7 @@
 // Fences, horizontal fences, middle fences, fractions and two-slot accents read from whole QXF texts.
 #include "convert_export/treaders_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class TreadersFenceTest : public QxfTest {};
@@ -137,3 +138,4 @@ TEST_F(TreadersFenceTest, TemplateNudgesReachTheElementOutsideMathML) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -4,6 +4,7 @@
 
 #include "convert_export/treaders_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class TreadersMatrixTest : public QxfTest {
@@ -219,3 +220,4 @@ TEST_F(TreadersMatrixTest, DeepNestingIsRefusedWithoutCrashing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

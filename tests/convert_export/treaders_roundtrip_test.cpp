@@ -2,6 +2,7 @@
 // read again give the same tree.
 #include "convert_export/treaders_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class TreadersRoundTripTest : public QxfTest {};
@@ -57,3 +58,4 @@ TEST_F(TreadersRoundTripTest, EveryFamilyReadsBackAsWritten) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

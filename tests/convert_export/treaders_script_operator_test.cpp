@@ -1,6 +1,7 @@
 // Roots, scripts, integrals, large operators, long arrows and under/over decorations read from whole QXF texts.
 #include "convert_export/treaders_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class TreadersOperatorTest : public QxfTest {};
@@ -175,3 +176,4 @@ TEST_F(TreadersOperatorTest, NestedTemplatesKeepTheOuterSlots) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

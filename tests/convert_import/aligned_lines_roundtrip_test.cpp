@@ -23,6 +23,7 @@
 #include "support/sign_columns.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using Anchors = testtools::SignRows;
@@ -225,3 +226,4 @@ TEST_F(AlignedLinesRoundTrip, TheTopTackIsARelationForTheWindowAndEveryExport) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -20,6 +20,7 @@
 #include "support/sign_columns.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 bool IsEqualSign(const ceq* n) {
@@ -449,3 +450,4 @@ TEST_F(AlignedRows, StoredMatricesOpenAsTheyWereWritten) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

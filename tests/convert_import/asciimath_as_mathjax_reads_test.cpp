@@ -14,6 +14,7 @@
 #include "convert_import/latex_fixture.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string PastedMathML(const std::string& text, std::string* content = nullptr) {
@@ -215,3 +216,4 @@ TEST(AsciiMathAsMathJaxReadsIt, WordsLettersAndTextAsTheWindowHoldsThem) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

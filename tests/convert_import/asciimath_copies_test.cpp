@@ -19,6 +19,7 @@
 #include "support/sign_columns.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct CopyCase {
@@ -283,3 +284,4 @@ TEST(AsciiMathCopies, RunsOfFullStopsComeBackAsStops) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -11,6 +11,7 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/asciimath_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using AsciiMathReader = ImportTest;
@@ -738,3 +739,4 @@ TEST_F(AsciiMathReader, RoundTripThroughTheExport) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

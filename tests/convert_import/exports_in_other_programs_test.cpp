@@ -19,6 +19,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -290,3 +291,4 @@ TEST_F(ExportsInOtherPrograms, BareTextKeepsTheDoubleAcute) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -23,6 +23,7 @@
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct KeptCase {
@@ -664,3 +665,4 @@ TEST_F(ExportsKeepContent, PhantomTextStaysOutOfSight) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "convert_export/qxf_tree_dump.h"
 #include "convert_import/latex_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using LatexCommands = ImportTest;
@@ -838,3 +839,4 @@ TEST(LatexVocabulary, AnUnknownWordIsKeptAndNamed) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

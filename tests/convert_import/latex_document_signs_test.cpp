@@ -25,6 +25,7 @@
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The names the reader reads besides the symbol table's: characters no symbol row names, and other names of rows.
@@ -423,3 +424,4 @@ TEST(LatexDocumentSigns, WordsAndCharactersTheInstallationLacksAreDrawnByThePrea
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "convert_import/mathml_cases.h"
 #include "platform/codepage.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using LatexElements = ImportTest;
@@ -362,3 +363,4 @@ TEST_F(LatexElements, ExportedLatexReadsBack) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

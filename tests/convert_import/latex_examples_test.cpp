@@ -16,6 +16,7 @@
 #include "convert_import/latex_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using LatexExamples = ImportTest;
@@ -142,3 +143,4 @@ TEST_F(LatexExamples, EveryMathsCharacterComesBackAsItself) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

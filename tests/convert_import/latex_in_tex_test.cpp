@@ -26,6 +26,7 @@
 #include "support/sign_columns.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // pdftoppm draws at four pixels a point, as the window's pictures at 400 %.
@@ -650,3 +651,4 @@ TEST_F(LatexInTex, DegreeInASuperscriptIsSetAsTheDegree) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

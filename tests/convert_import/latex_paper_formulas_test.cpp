@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using LatexPaperFormulas = ImportTest;
@@ -344,3 +345,4 @@ TEST_F(LatexPaperFormulas, SizedDelimitersPairAsNestedPairs) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

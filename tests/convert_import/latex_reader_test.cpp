@@ -16,6 +16,7 @@
 #include "convert_import/import_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using LatexSegments = ImportTest;
@@ -666,3 +667,4 @@ TEST_F(LatexTokens, SymbolIndexAgreesWithTheTable) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

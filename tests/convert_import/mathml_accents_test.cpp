@@ -13,6 +13,7 @@
 #include "convert_import/import_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The content of a QXF text: the part from "\CONTENT" on, without line ends and attribute blocks.
@@ -191,3 +192,4 @@ TEST_F(MathMLAccents, LatexAccentsCoverExactlyTheirArgument) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

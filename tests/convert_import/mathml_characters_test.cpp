@@ -20,6 +20,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "platform/codepage.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct Block {
@@ -331,4 +332,5 @@ TEST_F(MathMLCharacters, PastedLatexWritesNoSizeItDoesNotChange) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 

@@ -6,6 +6,7 @@
 #include "convert_import/import_fixture.h"
 #include "convert_import/mathml_content_cases.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using MathMLContentOperators = ImportTest;
@@ -832,3 +833,4 @@ TEST_F(MathMLContentOperators, LimitsInEitherOrderReadAlike) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "convert_import/mathml_cases.h"
 #include "convert_import/mathml_content_cases.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using MathMLContent = ImportTest;
@@ -936,3 +937,4 @@ TEST_F(MathMLContent, BoundVariables) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "convert_import/tex_dialect_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The elements of MathML Core, and the annotation elements of "semantics".
@@ -128,3 +129,4 @@ TEST_F(MathMLCoreOutput, TheCheckFindsWhatBrowsersDoNotDraw) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr const char* kBlahtexPage = "/usr/share/doc/blahtexml/examples/HTML+MathML.xml";
@@ -242,3 +243,4 @@ TEST_F(MathMLCorpus, MathJaxTestPage) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -12,6 +12,7 @@
 #include "convert_export/qxf_tree_dump.h"
 #include "convert_import/import_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using MathMLDispatch = ImportTest;
@@ -254,3 +255,4 @@ TEST_F(MathMLUtilities, BracketOperatorsDegreeAndDomain) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

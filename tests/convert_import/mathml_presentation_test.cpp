@@ -22,6 +22,7 @@
 #include "platform/codepage.h"
 #include "platform/resources.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using MathMLPresentation = ImportTest;
@@ -697,3 +698,4 @@ TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "convert_import/import_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using MathMLReader = ImportTest;
@@ -296,3 +297,4 @@ TEST_F(MathMLReader, LocaleIsReadNotSet) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "convert_import/import_fixture.h"
 #include "convert_import/mathml_cases.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using MathMLScripts = ImportTest;
@@ -698,3 +699,4 @@ TEST_F(MathMLScripts, ASumOfASumTakesTheScriptedBodyAfterIt) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -32,6 +32,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "platform/codepage.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -1058,3 +1059,4 @@ TEST_F(MathType, ScriptThatOpensALineKeepsItsContentInTheExports) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "convert_import/latex_fixture.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The document the window saves after the paste: LaTeX pasted as text, or "Q:" and QXF content opened as a file.
@@ -194,3 +195,4 @@ TEST(OperatorScripts, PlainBoldIsAChoiceOfTheFourStyles) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "model/ceq.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The point size the window draws each character, symbol and sign at, in the order of the tree.
@@ -192,3 +193,4 @@ TEST(PastedCharacterSizes, ASizeAskedForAGroupKeepsItsScriptsSmaller) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "editing/commands/caction_paste.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The content the window saves after `text` is pasted into it, with no message shown; the saved document opened
@@ -182,3 +183,4 @@ TEST(PastedPlainText, EachTextIsDrawnAsItsReaderReadsIt) {
     EXPECT_EQ(PastedContent("e^{:i pi:}"), PastedContent("e^(i pi)"));
     EXPECT_EQ(PastedContent("sum_{:i=1:}^n i"), PastedContent("sum_(i=1)^n i"));
 }
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct PastedCase {
@@ -239,3 +240,4 @@ TEST_F(PastedFormulaWriters, NoMathMLConversionFailsAfterSerialising) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -11,6 +11,7 @@
 #include "convert_import/pasted_window_content.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The window's content after the text is pasted (the saved document).
@@ -158,3 +159,4 @@ TEST(PastedKatexCommands, EachWordBecomesItsConstruct) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

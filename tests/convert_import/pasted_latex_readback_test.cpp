@@ -19,6 +19,7 @@
 #include "support/window_paste.h"
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct Window {
@@ -435,3 +436,4 @@ TEST(PastedLatexReadBack, InvertedExclamationMarkStaysItself) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

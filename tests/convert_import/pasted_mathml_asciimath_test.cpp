@@ -13,6 +13,7 @@
 #include "convert_import/latex_fixture.h"
 #include "convert_import/pasted_window_content.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A document's content without the attribute blocks of its items.
@@ -346,3 +347,4 @@ TEST(PastedMathML, SizedBracketsKeepTheirSizeOnTheFence) {
         EXPECT_EQ(PastedContent(std::string("<math>") + c.Pasted + "</math>"), c.Content);
     }
 }
+}  // namespace QX_TEST_FILE

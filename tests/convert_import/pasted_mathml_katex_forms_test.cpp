@@ -13,6 +13,7 @@
 #include "convert_import/tex_dialect_fixture.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // KaTeX's MathML of `tex`: the row inside "semantics" beside the annotation of the TeX source, as KaTeX writes it.
@@ -504,3 +505,4 @@ TEST(PastedMathMLFromKatex, AlphabetsReadBack) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -11,6 +11,7 @@
 #include "convert_import/latex_fixture.h"
 #include "convert_import/pasted_window_content.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The MathML of the three programs for the commonest accents (KaTeX 0.19, MathJax 3.2.2 through its TeX input
@@ -223,3 +224,4 @@ TEST(PastedMathMLFromWebConverters, SpacesOfAnyWidthAreTheNearestSpace) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

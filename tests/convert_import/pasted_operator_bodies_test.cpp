@@ -9,6 +9,7 @@
 
 #include "convert_import/pasted_window_content.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The window's content after the paste, attribute blocks aside; the saved document opens again as the same.
@@ -142,3 +143,4 @@ TEST(PastedOperatorBodies, ATextMayEndInAComment) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

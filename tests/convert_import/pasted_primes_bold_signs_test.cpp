@@ -21,6 +21,7 @@
 #include "convert_import/latex_fixture.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The text without the line ends around it.
@@ -422,3 +423,4 @@ TEST(PastedSigns, TheForcingSignAndTheTripleBarTurnstileStayApart) {
         }
     }
 }
+}  // namespace QX_TEST_FILE

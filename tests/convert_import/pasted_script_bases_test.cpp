@@ -16,6 +16,7 @@
 #include "support/window_paste.h"
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A small reader of the MathML the exports write: elements, their text, nothing else (attributes, comments and the
@@ -323,3 +324,4 @@ TEST(PastedScriptBases, RunsOfStoredFiles) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

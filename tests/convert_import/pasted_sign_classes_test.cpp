@@ -23,6 +23,7 @@
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -370,3 +371,4 @@ TEST(PastedTextQuotes, TheMarksGoOutAndComeBack) {
     EXPECT_NE(text.Output.find("\u201Ca\u201D"), std::string::npos) << text.Output;
     EXPECT_NE(text.Output.find("\u2018b\u2019"), std::string::npos) << text.Output;
 }
+}  // namespace QX_TEST_FILE

@@ -21,6 +21,7 @@
 #include "texdialect/tex_reader.h"
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The document's content, line ends dropped. A sign's size equal to the full size (which the LaTeX reader states)
@@ -242,3 +243,4 @@ TEST(PastedTexCharacters, OnlyAMarkWithItsFormIsACharacter) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -18,6 +18,7 @@
 #include "texdialect/tex_lexer.h"
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using texpaste::Pasted;
@@ -151,3 +152,4 @@ TEST(PastedTexComments, NothingInACommentOpensOrClosesMaths) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

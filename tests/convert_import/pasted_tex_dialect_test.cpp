@@ -20,6 +20,7 @@
 #include "texdialect/tex_reader.h"
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using texpaste::Pasted;
@@ -591,4 +592,5 @@ TEST(PastedTexDialect, APhantomPastedBackGivesTheDocumentTheLatexPasteGives) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 

@@ -21,6 +21,7 @@
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The window's content after `text` is pasted, without the line ends around it; the saved document opens again
@@ -316,3 +317,4 @@ TEST(PastedTextWords, PdflatexPrintsWhatTheWindowHolds) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -20,6 +20,7 @@
 #include "texdialect/tex_reader.h"
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string ContentOf(const std::string& qxf) {
@@ -341,3 +342,4 @@ TEST(PlainTexForms, ConstructsWithoutAWordSetTheirContent) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -14,6 +14,7 @@
 #include "convert_import/latex_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<std::string>& Noted() {
@@ -78,14 +79,17 @@ public:
 const auto* const g_readerOutputExports = ::testing::AddGlobalTestEnvironment(new ReaderOutputExports);
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 
 void NoteReaderQxf(const std::string& qxf) {
-    if (Seen().insert(qxf).second) {
-        Noted().push_back(qxf);
+    if (QX_TEST_FILE::Seen().insert(qxf).second) {
+        QX_TEST_FILE::Noted().push_back(qxf);
     }
 }
 
-const std::vector<std::string>& NotedReaderQxf() { return Noted(); }
+const std::vector<std::string>& NotedReaderQxf() { return QX_TEST_FILE::Noted(); }
+
+namespace QX_TEST_FILE {
 
 // The over-accent the LaTeX reader builds of a stacked accented letter (\overset, \stackrel) converts: the failure
 // that twelve formulas of a public test set met.
@@ -96,3 +100,4 @@ TEST(ReaderOutputExportsTest, StackedAccentedLettersExport) {
         EXPECT_EQ(FailedExports(qxf), "") << latex << "\n" << qxf;
     }
 }
+}  // namespace QX_TEST_FILE

@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "model/qxf_tokens.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using ReaderFrame = ImportTest;
@@ -108,3 +109,4 @@ TEST_F(ReaderFrame, BlanksAreSkippedAndTrimmedByteWise) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

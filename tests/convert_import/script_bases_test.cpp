@@ -18,6 +18,7 @@
 #include "support/sign_columns.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // One character (its code) or symbol (its id) of the laid-out equation and the size it is drawn at.
@@ -209,3 +210,4 @@ TEST_F(ScriptBases, PandocFormulasDrawNoLetterLargerThanTheEquation) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

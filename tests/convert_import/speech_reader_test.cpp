@@ -11,6 +11,7 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/speech_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using SpeechReader = ImportTest;
@@ -416,3 +417,4 @@ TEST_F(SpeechReader, RoundTripThroughTheExport) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

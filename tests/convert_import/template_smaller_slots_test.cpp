@@ -15,6 +15,7 @@
 #include "model/ceq.h"
 #include "support/window_paste.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // One text per template number, as the editor writes it; every empty slot then gets a letter of its own. The
@@ -157,3 +158,4 @@ TEST_F(TemplateSmallerSlots, TheConversionTreeDrawsSmallerTheSlotsTheWindowDoes)
 }
 
 } // namespace
+}  // namespace QX_TEST_FILE

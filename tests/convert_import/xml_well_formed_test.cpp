@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "support/xml_sweep.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The QXF text the editor writes of what it reads from `qxf`.
@@ -115,3 +116,4 @@ TEST_F(XmlWellFormed, AnAmpersandInAnyAlphabetIsEscaped) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

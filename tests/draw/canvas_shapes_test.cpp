@@ -8,6 +8,7 @@
 #include "platform/canvas/recording_canvas.h"
 #include "platform/fonts/fake_font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr CanvasColor kRed = CanvasRgb(255, 0, 0);
@@ -193,3 +194,4 @@ TEST(CanvasShapes, RecordingCanvasLogsRoundRectanglesAndPathOperations) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

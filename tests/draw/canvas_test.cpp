@@ -9,6 +9,7 @@
 #include "platform/canvas/recording_canvas.h"
 #include "platform/fonts/fake_font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr CanvasColor kRed = CanvasRgb(255, 0, 0);
@@ -247,3 +248,4 @@ TEST(RecordingCanvas, LogsPrimitivesWithState) {
               "Polygon 0 0 4 0 2 3 pen=0:0000FF brush=hollow\n"
               "Char 5 6 code=65 font=F/12b text=000000\n");
 }
+}  // namespace QX_TEST_FILE

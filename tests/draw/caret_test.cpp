@@ -4,6 +4,7 @@
 #include "draw_fixture.h"
 #include "platform/clock.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class CaretTest : public DrawTest {
@@ -195,3 +196,4 @@ TEST_F(CaretTest, TinySelectedSlotIsWidenedOnlyBelowFourPoints) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

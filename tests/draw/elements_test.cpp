@@ -7,6 +7,7 @@
 #include "model/ceqn.h"
 #include "model/element.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class ElementDrawTest : public DrawTest {
@@ -179,3 +180,4 @@ TEST_F(ElementDrawTest, MarksOnlyWithControlsShownButTheWideSymbolAlways) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -12,6 +12,7 @@
 #include "platform/fonts/font_service.h"
 #include "support/unmapped_character.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct drawn_char {
@@ -72,3 +73,4 @@ TEST(FontFallback, ACharacterNoFontHasStaysMissing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -7,6 +7,7 @@
 #include "platform/canvas/frames.h"
 #include "platform/system_colors.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr CanvasColor kGray = CanvasRgb(0xBE, 0xBE, 0xBE);
@@ -141,3 +142,4 @@ TEST(TransparentBlit, ShrinksToTheNearestPixelAndRefusesBadSizes) {
         }
     }
 }
+}  // namespace QX_TEST_FILE

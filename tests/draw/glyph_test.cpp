@@ -6,6 +6,7 @@
 #include "draw_fixture.h"
 #include "platform/fonts/code_mapping.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The bounding box of the non-white pixels, or an empty rectangle.
@@ -228,3 +229,4 @@ TEST_F(GlyphTest, HorizontalPiecesRunFromLeftToRight) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -20,6 +20,7 @@
 #include "support/render_png.h"
 #include "golden_check.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,3 +132,4 @@ TEST(GoldenPicture, EquationsAtZoom300) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

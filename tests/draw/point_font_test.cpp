@@ -4,6 +4,7 @@
 #include "platform/canvas/point_font.h"
 #include "platform/fonts/font_service.h"
 
+namespace QX_TEST_FILE {
 TEST(PointFont, StyleBitsSizeQualityAndFaceLength) {
     SetTextQuality(2);
     PointFont f = CreatePointFont("DejaVu Sans", 1 | 4, 12);
@@ -29,3 +30,4 @@ TEST(PointFont, StyleBitsSizeQualityAndFaceLength) {
     EXPECT_EQ(CreatePointFont("a", 0, 0x7FFFFFFF).font.pixelHeight, kMaxFontPixelHeight);
     SetTextQuality(2);
 }
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 
 #include "draw_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The first pixel that is not white inside a rectangle, or (-1, -1).
@@ -326,3 +327,4 @@ TEST_F(RenderTest, FullWalkDrawsEverythingAtTheOrigin) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

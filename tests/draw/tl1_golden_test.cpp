@@ -4,6 +4,7 @@
 
 #include "golden_check.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 const QxfGolden kTemplateGoldens[] = {
@@ -26,3 +27,4 @@ TEST(GoldenPictureTemplates1, FractionScriptLimitAccentAndBoxTemplatesAtZoom300)
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -4,6 +4,7 @@
 
 #include "golden_check.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 const QxfGolden kTemplateGoldens[] = {
@@ -33,3 +34,4 @@ TEST(GoldenPictureTemplates2, FenceMatrixRootDivisionAndBarTemplatesAtZoom300) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -4,6 +4,7 @@
 
 #include "golden_check.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 const QxfGolden kTemplateGoldens[] = {
@@ -25,3 +26,4 @@ TEST(GoldenPictureTemplates3, IntegralOperatorAndArrowTemplatesAtZoom300) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

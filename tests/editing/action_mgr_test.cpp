@@ -7,6 +7,7 @@
 #include "editing/ceqn_action.h"
 #include "model/ceq.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A command that logs its steps and its destruction into a shared journal.
@@ -239,3 +240,4 @@ TEST(DeleteInfo, KindTestAndRecordOwnership) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

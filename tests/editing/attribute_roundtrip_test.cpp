@@ -15,6 +15,7 @@
 #include "templates/root.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // Fonts of the texts: the own faces name these.
@@ -158,4 +159,5 @@ TEST_F(AttributeRoundTripTest, AStretchySymbolIsDrawnAtItsOwnPointSize) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

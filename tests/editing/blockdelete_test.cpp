@@ -5,6 +5,7 @@
 #include "editing/editing_fixture.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class BlockDeleteTest : public EngineTest {
@@ -127,4 +128,5 @@ TEST_F(BlockDeleteTest, RefusalsChangeNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

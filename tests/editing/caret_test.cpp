@@ -6,6 +6,7 @@
 #include "editing/tree_walk.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using CaretTest = EngineTest;
@@ -301,4 +302,5 @@ TEST_F(CaretTest, ACaretCommandRunsOnceAndIsNeverRecorded) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

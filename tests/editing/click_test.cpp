@@ -4,6 +4,7 @@
 #include "elements/celem_box.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using ClickTest = EngineTest;
@@ -136,4 +137,5 @@ TEST_F(ClickTest, DraggingBackToTheAnchorEndsTheSelection) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

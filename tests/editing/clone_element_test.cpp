@@ -9,6 +9,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // Every node and record reachable from a node: children, accents, phantom content and matrix lines.
@@ -124,4 +125,5 @@ TEST_F(CloneTest, APhantomCopiesItsContentAndOneWithoutContentCannotBeCopied) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class CopyCutTest : public EngineTest {
@@ -209,4 +210,5 @@ TEST_F(CopyCutTest, MultiLineSelectionsCopyWhatCutRemoves) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

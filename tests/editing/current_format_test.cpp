@@ -5,6 +5,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using F = ceqn_current_format;
@@ -141,4 +142,5 @@ TEST_F(CurrentFormatTest, MaskBitsAreSetAndCleared) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -11,6 +11,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class DeleteTest : public EngineTest {
@@ -414,4 +415,5 @@ TEST_F(DeleteTest, WithASelectionBothKeysRemoveItAsOneBlock) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -5,6 +5,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using EngineStateTest = EngineTest;
@@ -299,4 +300,5 @@ TEST_F(EngineStateTest, CommandPatternsKeepTheMergeFlagAsTheirKindSays) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

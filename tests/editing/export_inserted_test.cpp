@@ -37,6 +37,7 @@
 #include "templates/under_over_script.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using E = ceqn_editor;
@@ -203,4 +204,5 @@ TEST_F(ExportInsertedTest, EverythingTheInsertionCommandsBuildConverts) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -11,6 +11,7 @@
 #include "platform/fonts/fake_font_service.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 const char* const kFaces[] = {"QXCenturyNew", "QXCenturyOldGreek", "QXArrow", "QXBinary", "QXNegate",
@@ -170,4 +171,5 @@ TEST_F(FontCheckTest, TheStartUpHookChecksTheFirstEngineOnly) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

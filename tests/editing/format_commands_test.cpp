@@ -9,6 +9,7 @@
 #include "model/ceq.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class FormatCommandsTest : public EngineTest {
@@ -249,4 +250,5 @@ TEST_F(FormatCommandsTest, StyleSheetUndoRestoresTheSettingsAndLaysOutEveryNode)
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

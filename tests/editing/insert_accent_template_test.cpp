@@ -6,6 +6,7 @@
 #include "templates/accent_template.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class AccentTemplateTest : public EngineTest {
@@ -95,4 +96,5 @@ TEST_F(AccentTemplateTest, LeftAndRightAccentTemplatesPutTheirAccentAtTheirSide)
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -5,6 +5,7 @@
 #include "editing/editing_fixture.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class InsertContentTest : public EngineTest {
@@ -104,4 +105,5 @@ TEST_F(InsertContentTest, RefusedWithASelectionOrWithoutContentAndNothingChanges
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -13,6 +13,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using InsertElementTest = EngineTest;
@@ -201,4 +202,5 @@ TEST_F(InsertElementTest, TwoMarksNeverStandSideBySide) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

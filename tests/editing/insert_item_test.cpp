@@ -13,6 +13,7 @@
 #include "templates/script.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using insert_fn = std::function<bool(ceqn_editor*, uint32_t, ceq_infoholder&)>;
@@ -259,4 +260,5 @@ TEST_F(InsertItemTest, ACommandRunsOnce) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -26,6 +26,7 @@
 #include "templates/under_over_script.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using insert_fn = std::function<bool(ceqn_editor*, ceq_infoholder*)>;
@@ -364,9 +365,11 @@ TEST_F(InsertTemplateTest, ScriptAlignmentComesFromTheSettingsOfTheCurrentSize) 
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(InsertTemplateTest, WithKeepSelectionTheSelectionMovesIntoTheReceivingBoxSelectedAndSized) {
@@ -450,4 +453,5 @@ TEST_F(InsertTemplateTest, WithKeepSelectionSelectedLinesMakeTheReceivingBoxAMul
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -8,6 +8,7 @@
 #include "templates/matrix.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // Columns of cells named by letters, top to bottom; `lines` goes before the columns.
@@ -206,4 +207,5 @@ TEST_F(MatrixRowsTest, ChildAtCountsNextLinks) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -6,6 +6,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class NudgeTest : public EngineTest {
@@ -347,4 +348,5 @@ TEST_F(ElementFormatTest, TheSameLineSpacingTwiceIsOneStep) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -13,6 +13,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace palette;
@@ -422,4 +423,5 @@ TEST_F(PaletteDialogTest, ApplyingOrCancellingTheFenceDialogRecordsNothingOfItsO
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -10,6 +10,7 @@
 #include "editing/palette/palette_groups.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // What an item builds: a template of a subtype, an accent on the character before the caret, a lone symbol,
@@ -265,4 +266,5 @@ TEST_F(PaletteItemTest, NumbersNoGroupListsChangeRecordAndSoundNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -13,6 +13,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace palette;
@@ -238,4 +239,5 @@ TEST_F(PaletteGroupTest, TheSpacedHyphenIsOneStepWithTheSelectionItReplaced) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

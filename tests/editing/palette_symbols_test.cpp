@@ -12,6 +12,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace palette;
@@ -337,4 +338,5 @@ TEST_F(PaletteSymbolTest, NumbersNoGroupListsChangeRecordAndSoundNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

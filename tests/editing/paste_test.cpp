@@ -21,6 +21,7 @@
 #include "support/read_file.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // The readers with every call recorded ("latex:<text>", "mathml", "asciimath", "speech", "mathtype", "tex:<text>");
@@ -737,4 +738,5 @@ TEST_F(PasteTest, InsertMathMLInsertsItsFormulaAndReportsABadOne) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -4,6 +4,7 @@
 #include "editing/editing_fixture.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class ReturnTest : public EngineTest {
@@ -156,4 +157,5 @@ TEST_F(ReturnTest, APartSelectionIsRefused) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -8,6 +8,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class SelectionFormatTest : public EngineTest {
@@ -311,4 +312,5 @@ TEST_F(SelectionFormatTest, NothingHappensWithoutASelection) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

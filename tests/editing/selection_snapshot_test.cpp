@@ -8,6 +8,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class SelectionSnapshotTest : public EngineTest {
@@ -204,4 +205,5 @@ TEST_F(SelectionSnapshotTest, NothingToCopyGivesFalseAndAnExchangeNeedsASelectio
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -7,6 +7,7 @@
 #include "elements/celem_char.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // One palette call as the handlers saw it.
@@ -175,4 +176,5 @@ TEST_F(ShortcutTest, ARefusedInsertionIsNotConsumedButItsCharacterIsStillDropped
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

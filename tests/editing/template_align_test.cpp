@@ -3,6 +3,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class TemplateAlignTest : public EngineTest {};
@@ -80,4 +81,5 @@ TEST_F(TemplateAlignTest, RefusedWithASelectionOrWithoutAnAlignmentRecord) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -8,6 +8,7 @@
 #include "model/info.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class TemplateAttrCommandsTest : public EngineTest {
@@ -292,4 +293,5 @@ TEST_F(TemplateAttrCommandsTest, LineAlignmentOfAMultiLineBoxWithAndWithoutASele
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

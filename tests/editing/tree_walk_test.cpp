@@ -5,6 +5,7 @@
 #include "editing/tree_walk.h"
 #include "elements/layout_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using qxtest::Box;
@@ -112,3 +113,4 @@ TEST(TreeWalk, AlignmentOwnerIsTheNearestMultiLineBoxOrMatrix) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -10,6 +10,7 @@
 #include "model/settings.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using TypingTest = EngineTest;
@@ -515,4 +516,5 @@ TEST_F(TypingTest, APartSelectionRefusesTypingWithABeepAndLeaksNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

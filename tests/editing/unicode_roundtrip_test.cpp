@@ -20,6 +20,7 @@
 #include "support/run_tool.h"
 
 namespace editing_test {
+namespace QX_TEST_FILE {
 namespace {
 
 struct unicode_case {
@@ -276,4 +277,5 @@ TEST_F(UnicodeRoundTrip, TypedCharactersKeepTheirCodePoints) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace editing_test

@@ -11,6 +11,7 @@
 #include "layout_fixture.h"
 #include "model/layout_math.h"
 
+namespace QX_TEST_FILE {
 using namespace qxtest;
 
 namespace {
@@ -255,3 +256,4 @@ TEST(HostileSettings, ExtremeSpacingAndSizes) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

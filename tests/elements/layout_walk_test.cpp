@@ -6,6 +6,7 @@
 #include "layout_fixture.h"
 #include "model/layout_math.h"
 
+namespace QX_TEST_FILE {
 using namespace qxtest;
 
 namespace {
@@ -175,3 +176,4 @@ TEST_F(LayoutWalk, IncrementalEqualsFull) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -5,6 +5,7 @@
 #include "layout_fixture.h"
 #include "model/layout_math.h"
 
+namespace QX_TEST_FILE {
 using namespace qxtest;
 
 namespace {
@@ -112,3 +113,4 @@ TEST_F(MultiLine, BaselineOfTheBlock) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

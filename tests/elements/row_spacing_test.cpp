@@ -6,6 +6,7 @@
 #include "layout_fixture.h"
 #include "model/layout_math.h"
 
+namespace QX_TEST_FILE {
 using namespace qxtest;
 
 namespace {
@@ -284,3 +285,4 @@ TEST_F(TemplatePairs, ScriptAfterACurvedFence) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

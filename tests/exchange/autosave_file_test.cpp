@@ -20,6 +20,7 @@
 #include "platform/profile.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -301,3 +302,4 @@ TEST_F(AutosaveFileTest, RecoveryTestTellsReadableAndEmpty) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // An object descriptor: 52 bytes of fixed part, then the type name in UTF-16, then two zero bytes.
@@ -112,3 +113,4 @@ TEST(DataObjectTranslator, AMathTypeObjectWithoutEquationOrNativeTextIsNotTaken)
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -26,6 +26,7 @@
 #include "platform/profile.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 using namespace std::string_literals;
 
 namespace {
@@ -258,3 +259,4 @@ TEST(MetafileReader, KindsAndPictureSizes) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -22,6 +22,7 @@
 #include "support/read_file.h"
 #include "support/render_png.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(EquationPictures, TheQxfTextComesBackFromEveryKind) {
@@ -89,3 +90,4 @@ TEST(EquationPictures, TheQxfTextComesBackFromEveryKind) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/profile.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using exchangetest::Scratch;
@@ -242,3 +243,4 @@ TEST(FileReaders, PicturesGiveTheirEquation) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

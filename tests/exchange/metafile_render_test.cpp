@@ -18,6 +18,7 @@
 #include "support/ink_compare.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,3 +155,4 @@ TEST_F(MetafileRenderTest, InkscapeDrawsTheInkWhereCairoDoes) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

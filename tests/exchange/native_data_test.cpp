@@ -6,6 +6,7 @@
 
 #include "exchange/native_data.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(NativeData, HeaderFieldsAndRoundTrip) {
@@ -79,3 +80,4 @@ TEST(NativeData, OnlyVersionOffsetFourAndLengthAreChecked) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

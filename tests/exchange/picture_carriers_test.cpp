@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -333,3 +334,4 @@ TEST_F(PictureCarriers, AJpegPayloadBeyondOneCommentSegmentIsRefused) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -10,6 +10,7 @@
 #include "exchange_test_util.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using exchangetest::Scratch;
@@ -126,3 +127,4 @@ TEST(PictureEncoders, GifOfManyColoursTakesTheNearestCubeOrGrey) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

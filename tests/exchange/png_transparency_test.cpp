@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using exchangetest::PngChunks;
@@ -192,3 +193,4 @@ TEST_F(PngTransparency, RgbReadsAsRgbaWithAnOpaqueAlphaAfterTheSamples) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
@@ -129,3 +130,4 @@ TEST(QxfText, ALargeTextIsReadButTheCollectedDataIsCapped) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "exchange_test_util.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string TempPath(const char* name) {
@@ -302,3 +303,4 @@ TEST(RasterImage, AnUnknownTypeWritesNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using exchangetest::Scratch;
@@ -247,3 +248,4 @@ TEST_F(TextFileReaders, AsciiMathAndSpeechFiles) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

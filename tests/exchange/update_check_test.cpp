@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "support/loopback_server.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string Reply(const std::string& products) {
@@ -186,3 +187,4 @@ TEST(UpdateCheck, HostTextGivesNameAndPort) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -19,6 +19,7 @@
 #include "support/render_png.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -222,3 +223,4 @@ TEST_F(AccentDotsTest, APrimeWrittenAsASuperscriptIsAsLegibleAsAPastedOne) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

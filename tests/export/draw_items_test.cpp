@@ -7,6 +7,7 @@
 #include "templates/matrix.h"
 
 namespace exporttest {
+namespace QX_TEST_FILE {
 namespace {
 
 // Every rectangle of the tree, accent chains included, in walk order.
@@ -415,4 +416,5 @@ TEST_F(ExportTest, EqualCharactersCostABoundedNumberOfComparisons) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace exporttest

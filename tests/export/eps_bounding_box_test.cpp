@@ -24,6 +24,7 @@
 #include "templates/fraction.h"
 #include "templates/root.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -203,3 +204,4 @@ TEST_F(EpsBoundingBoxTest, FilesWithTheEarlierHeaderOpen) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

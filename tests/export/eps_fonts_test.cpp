@@ -26,6 +26,7 @@
 #include "support/render_png.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -924,3 +925,4 @@ TEST_F(EpsFontsTest, DamagedFontFileIsNotCarried) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -24,6 +24,7 @@
 #include "stretchy/horizontal.h"
 #include "stretchy/integral.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // Piece shapes in font units (advance, xMin, yMin, xMax, yMax).
@@ -500,3 +501,4 @@ TEST_F(EpsTest, HugeFenceGivesABoundedText) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "model/glyph.h"
 #include "stretchy/frame.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -568,3 +569,4 @@ TEST_F(EpsArrowTest, UnusableHeadsDrawTheFactoryHead) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -19,6 +19,7 @@
 #include "support/render_png.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -163,3 +164,4 @@ TEST_F(EpsRenderTest, NudgedLetterRendersWithoutError) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

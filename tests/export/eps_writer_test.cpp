@@ -513,6 +513,7 @@ TEST_F(EpsTest, StretchySlotsGetTheirChainAfterItsColour) {
 
 #include "export/eps_pdf/epsf_format.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The writer's own "%.3f" of whole thirty-seconds gives what the C library gives, ties to even included.
@@ -565,3 +566,4 @@ TEST(EpsFormat, FixedFormsAsTheCLibraryWritesThemInTheCLocale) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

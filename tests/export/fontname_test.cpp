@@ -10,6 +10,7 @@
 
 #include "export/eps_pdf/epsf_fontname.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct NameRecord {
@@ -292,3 +293,4 @@ TEST(ResolverProgramFonts, FindsTheProgramsFacesAndTheStandIns) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

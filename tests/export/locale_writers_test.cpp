@@ -18,6 +18,7 @@
 #include "support/read_file.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -188,3 +189,4 @@ TEST(CLocaleNumbers, FixedFormAndReadingIgnoreTheLocale) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -20,6 +20,7 @@
 #include "support/read_file.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -125,3 +126,4 @@ TEST_F(NamedSymbolsTest, MathMLWritesTheCharacterAndReadsBackTheRow) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

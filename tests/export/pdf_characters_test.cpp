@@ -24,6 +24,7 @@
 #include "support/run_tool.h"
 #include "support/text_characters.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -374,3 +375,4 @@ TEST_F(PdfCharactersTest, OnlyNamesThatReadBackAsTheCharacterAreWritten) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -541,3 +542,4 @@ TEST_F(PdfFileTest, FailuresLeaveTheTargetAlone) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -28,6 +28,7 @@
 #include "templates/integral_box.h"
 #include "templates/root.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace epstest;
@@ -490,3 +491,4 @@ TEST_F(PdfRenderTest, RefusedFirstFileThenALoadableVariantSaves) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

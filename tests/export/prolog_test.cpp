@@ -17,6 +17,7 @@
 #include "stretchy/frame.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string Prolog() {
@@ -304,3 +305,4 @@ TEST_F(PathFrameRender, EveryEdgeOfStyles16To36IsInked) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

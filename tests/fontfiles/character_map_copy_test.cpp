@@ -12,6 +12,7 @@
 
 #include "platform/fonts/character_map_copy.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string ReadBytes(const std::string& path) {
@@ -124,3 +125,4 @@ TEST_F(CharacterMapCopyTest, BadInputGivesNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

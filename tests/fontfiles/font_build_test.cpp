@@ -11,6 +11,7 @@
 #include "fontfiles/fontfiles_support.h"
 #include "support/read_file.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfonttest;
 namespace fs = std::filesystem;
 
@@ -129,3 +130,4 @@ TEST_F(FontBuild, TableBreakingTheCodeRulesIsRefused) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -24,6 +24,7 @@
 #include "foundation/helpers.h"
 #include "support/named_symbols.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfonttest;
 
 namespace {
@@ -629,3 +630,4 @@ TEST(FontFiles, NamedSymbolsDrawTheCharacterTheirNameMeans) {
     }
     EXPECT_GE(compared, std::size(namedsymbols::kNamedSymbols) * 2);
 }
+}  // namespace QX_TEST_FILE

@@ -7,6 +7,7 @@
 #include "fontfiles/fontfiles_support.h"
 #include "qx_symbol_codes.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfonttest;
 
 namespace {
@@ -157,3 +158,4 @@ TEST(LayoutTable, EveryFaceAndFileIsNamed) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

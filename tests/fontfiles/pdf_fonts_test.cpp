@@ -12,6 +12,7 @@
 
 #include "fontfiles/fontfiles_support.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfonttest;
 
 namespace {
@@ -176,3 +177,4 @@ TEST(PdfFonts, EveryFaceEmbedsAndRendersEveryCode) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

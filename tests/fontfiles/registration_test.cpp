@@ -14,6 +14,7 @@
 #include "platform/fonts/font_service.h"
 #include "platform/fonts/program_fonts.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfonttest;
 
 namespace {
@@ -191,3 +192,4 @@ TEST(ProgramFonts, MissingFolderIsReportedAndNothingIsInstalled) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/fonts/code_mapping.h"
 
+namespace QX_TEST_FILE {
 TEST(CodeToCharacter, MapsEachKindOfCode) {
     ASSERT_EQ(GetDoubleByteCodePage(), 932u);
     const struct {
@@ -31,3 +32,4 @@ TEST(CodeToCharacter, MapsEachKindOfCode) {
             << std::hex << "code 0x" << c.code << (c.doubleByte ? " double-byte" : "");
     }
 }
+}  // namespace QX_TEST_FILE

@@ -11,6 +11,7 @@
 #include "platform/fonts/fake_font_service.h"
 #include "platform/fonts/font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -148,3 +149,4 @@ TEST(FamilyFormats, SystemFamiliesCarryTheirFormat) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

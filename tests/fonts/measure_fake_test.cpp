@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "platform/fonts/fake_font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // Units per em 1000. At a pixel height of 20 one pixel is 50 units.
@@ -408,3 +409,4 @@ TEST(FakeFontService, OutlinesAreTheGlyphBoxesInPixels) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

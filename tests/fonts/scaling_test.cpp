@@ -3,6 +3,7 @@
 
 #include "platform/fonts/font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(ScaleTextMetrics, WindowsMetricsOrTheHheaTable) {
@@ -81,3 +82,4 @@ TEST(ScaleGlyphMetrics, FloorsAndCeilsTheBoxAndSaturates) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "platform/fonts/font_service.h"
 #include "tiny_font.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,3 +144,4 @@ TEST_F(SyntheticStyles, GlyphsOfEachStyle) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -19,6 +19,7 @@
 #include "platform/fonts/font_service.h"
 #include "support/unmapped_character.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -303,3 +304,4 @@ TEST_F(SystemFonts, GlyphSourcesTellOutlinesApartWithoutLoadingThem) {
     EXPECT_FALSE(Fonts().GlyphOutline(Fonts().Open("Times New Roman", false, false, 1000, 2), 0x10FFFD, false,
                                       fromTimes));
 }
+}  // namespace QX_TEST_FILE

@@ -7,6 +7,7 @@
 #include "foundation/byte_cursor.h"
 #include "foundation/sixbit.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(ByteCursor, ReadsLittleEndianValuesAndGivesZeroPastTheEnd) {
@@ -166,3 +167,4 @@ TEST(SixBit, DecodingStopsAtTheFirstCharacterOutsideTheAlphabet) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "foundation/myrbtree.h"
 #include "foundation/mystring.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<int> g_released;
@@ -369,3 +370,4 @@ TEST(MyClassHashTable, AnEntryThatIsItsOwnKeyIsDeletedOnce) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

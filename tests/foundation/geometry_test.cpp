@@ -4,6 +4,7 @@
 
 #include "foundation/myrect.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(Geometry, ContainmentIncludesEveryEdge) {
@@ -54,3 +55,4 @@ TEST(Geometry, OffsetSetCopyAndEquality) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

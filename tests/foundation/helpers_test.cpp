@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 
+namespace QX_TEST_FILE {
 TEST(RoundToInt, AddsHalfInDoubleThenTruncatesAndSaturates) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -168,3 +169,4 @@ TEST(SystemQueries, ReportAModernUnembeddedRun) {
     EXPECT_FALSE(IsRunningEmbedded());
     EXPECT_EQ(GetWindowsVersionCode(), 8);
 }
+}  // namespace QX_TEST_FILE

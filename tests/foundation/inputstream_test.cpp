@@ -5,6 +5,7 @@
 
 #include "foundation/myinputstream.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 template <typename Fn>
@@ -81,3 +82,4 @@ TEST(BufferInputStream, ClosedStreamThrowsNotOpen) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include "foundation/mystring.h"
 #include "foundation/myvm.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string Bytes(const mystring& s) {
@@ -306,3 +307,4 @@ TEST(MyString, LengthsBeyondThirtyTwoBitsThrowOutOfMemory) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

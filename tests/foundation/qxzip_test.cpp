@@ -8,6 +8,7 @@
 
 #include "foundation/qxzip.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -305,3 +306,4 @@ TEST(Qxzip, EveryLevelReadsBack) {
     EXPECT_EQ(none, 0u);
     EXPECT_EQ(qxzip_compress_level(text.data(), text.size(), &none, 10), nullptr);
 }
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "mtef/mtef_builder.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -466,3 +467,4 @@ TEST(MutationRun, SpeechReaderReadsOrRefusesDamagedTexts) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

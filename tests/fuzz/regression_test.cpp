@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "model/qxf_tokens.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A long flat row made every character ask its row for each sibling kind, so the LaTeX output of n characters
@@ -126,3 +127,4 @@ TEST(FuzzRegression, TexDialectScriptWithoutContentKeepsItsSlot) {
     ASSERT_NE(text.find("x^\\4W"), std::string::npos);
     EXPECT_TRUE(qxfuzz::TexDialectRead(text));
 }
+}  // namespace QX_TEST_FILE

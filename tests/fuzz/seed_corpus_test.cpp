@@ -17,6 +17,7 @@
 
 extern int yynerrs;  // the TeX-dialect parser's count of syntax errors
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -245,3 +246,4 @@ TEST(FuzzSeeds, DataObjectSeedsGiveEquationsTheEditorReads) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "model/info.h"
 #include "model/qxf_equation.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A record that differs from a new equation in every part.
@@ -166,3 +167,4 @@ TEST(ColorIdUse, FoundInEveryColouredPartAndOnlyFromTheStartNodeOn) {
     EXPECT_FALSE(IsColorIdUsed(1, nullptr));
     ceq::DeleteTree(box);
 }
+}  // namespace QX_TEST_FILE

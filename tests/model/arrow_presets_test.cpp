@@ -4,6 +4,7 @@
 #include "model/arrow_presets.h"
 #include "model/ceqn_table.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 void ExpectSamePoints(const ceqn_glyph& a, const ceqn_glyph& b) {
@@ -57,3 +58,4 @@ TEST(ArrowPresets, NumbersReadBackFromEitherOutline) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

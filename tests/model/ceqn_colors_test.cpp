@@ -11,6 +11,7 @@
 #include "model/info.h"
 #include "color_support.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using colortest::Rgb;
@@ -182,3 +183,4 @@ TEST(ColorIds, EmptyPastedTableChangesNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

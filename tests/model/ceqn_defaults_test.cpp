@@ -8,6 +8,7 @@
 #include "model/ceqn.h"
 #include "model/element.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(NewEquation, DefaultSettings) {
@@ -304,3 +305,4 @@ TEST(ColorTableCopy, SetColorTable) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

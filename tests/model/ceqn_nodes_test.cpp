@@ -8,6 +8,7 @@
 #include "model/info.h"
 #include "platform/fonts/fake_font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string FaceOf(ceqn& eq, const ceq* node) {
@@ -215,3 +216,4 @@ TEST(NodeMiddle, BoxesAndCharacters) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

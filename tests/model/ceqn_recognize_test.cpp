@@ -8,6 +8,7 @@
 #include "model/info.h"
 #include "platform/profile.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr int32_t kSin = 40;
@@ -251,3 +252,4 @@ TEST_F(Recognize, NullArguments) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr uint32_t kLparen = 282;        // slot 12, designs at its code and the four after it
@@ -191,3 +192,4 @@ TEST(GreekFaces, OwnGreekFontsAreTheQxGreekFaces) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include "model/color_table.h"
 #include "color_support.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using colortest::Rgb;
@@ -261,3 +262,4 @@ TEST(DefaultColor, UserColourOrNormalText) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -5,6 +5,7 @@
 
 #include "model/glyph.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
@@ -78,3 +79,4 @@ TEST(FunctionNames, HoldNameAndValue) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

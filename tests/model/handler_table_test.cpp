@@ -14,6 +14,7 @@
 #include "stretchy/horizontal.h"
 #include "templates/matrix.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The handler a node is served by, through the three tables.
@@ -150,3 +151,4 @@ TEST(HandlerTables, MultiBoxCreateHoldsItsTwoNumbers) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

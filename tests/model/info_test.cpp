@@ -8,6 +8,7 @@
 #include "model/ceq.h"
 #include "model/info.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct Named {
@@ -186,3 +187,4 @@ TEST(InfoRecords, NodeDeletesItsRecord) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

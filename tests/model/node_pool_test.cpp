@@ -18,6 +18,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A block from the pool of the size itself (pools are tested even where NodeAllocate leaves them aside), or from
@@ -237,3 +238,4 @@ TEST(NodePool, AFreedBlockIsPoisonedUntilHandedOutAgain) {
 #endif
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include "model/ceq.h"
 #include "model/info.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(Node, SerialsAreConsecutiveAndResetTakesANewOne) {
@@ -209,3 +210,4 @@ TEST(Node, SizeAndStyleNames) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "model/info.h"
 #include "model/qxf_content_support.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfcontent;
 
 namespace {
@@ -216,3 +217,4 @@ TEST_F(QxfContentChars, SecondFormBytesReadBackAsDoubleByteCharacters) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -20,6 +20,7 @@
 #include "stretchy/integral.h"
 #include "stretchy/variable_qxf.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfcontent;
 
 namespace {
@@ -257,3 +258,4 @@ TEST_F(QxfContentElements, SizeChangeRestylesAndReachesPhantomsButNotLines) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -13,6 +13,7 @@
 #include "model/info.h"
 #include "model/qxf_content_support.h"
 
+namespace QX_TEST_FILE {
 using namespace qxfcontent;
 
 namespace {
@@ -313,3 +314,4 @@ TEST_F(QxfContentRoundTrip, FunctionNamesWithABlockStayFunctionNames) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -28,6 +28,7 @@
 #include "support/read_file.h"
 #include "qxf_writer_fixture.h"
 
+namespace QX_TEST_FILE {
 using namespace qxftest;
 
 namespace {
@@ -300,3 +301,4 @@ TEST_F(QxfGolden, Document) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

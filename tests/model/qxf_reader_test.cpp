@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "qxf_support.h"
 
+namespace QX_TEST_FILE {
 using namespace qxftest;
 
 namespace {
@@ -413,10 +414,12 @@ TEST_F(QxfReader, LineSpacingElementsSetTheBoxSettings) {
             return node;
         }
     };
+    // The element's own reader comes back afterwards: the tests that run later read "\LS" with it.
+    const ceqn_import_mgr::element_reader own = ceqn_import_mgr::FindElementReader("\\LS", 3);
     ASSERT_TRUE(ceqn_import_mgr::RegisterElementReader("\\LS", &Fake::Read));
     ceqn_import_mgr r(FilledSettings());
     ceq* root = ImportText(Text("", "\\B{\\LS(1,2,4.5)\\B{}\\LS(2,1,150) \\LS(3,1,1) }"), r);
-    ceqn_import_mgr::RegisterElementReader("\\LS", nullptr);
+    ceqn_import_mgr::RegisterElementReader("\\LS", own);
     ASSERT_NE(root, nullptr);
     ASSERT_NE(root->firstChild, nullptr);
     EXPECT_EQ(root->firstChild->next, nullptr);
@@ -430,3 +433,4 @@ TEST_F(QxfReader, LineSpacingElementsSetTheBoxSettings) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "model/qxf_tokens.h"
 #include "platform/messages.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A lexer over a text held by the fixture.
@@ -319,3 +320,4 @@ TEST(QxfWriting, ReserveAheadGrowsGeometrically) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -17,6 +17,7 @@
 #include "qxf_support.h"
 #include "qxf_writer_fixture.h"
 
+namespace QX_TEST_FILE {
 using namespace qxftest;
 
 namespace {
@@ -503,3 +504,4 @@ TEST_F(QxfWriter, DocumentRoundTripAndPrefixes) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "model/unit.h"
 #include "platform/fonts/fake_font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // Units per em 1000: at 20 px one pixel is 50 units.
@@ -101,3 +102,4 @@ TEST_F(MeasuredSpaces, LettersMeasuredInAPassServeOnlyThatPass) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -5,6 +5,7 @@
 #include "model/ceq.h"
 #include "model/style.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<ceq*> Order(const ceqn_nudge_list& list) {
@@ -76,3 +77,4 @@ TEST(Styles, DefaultsAndValues) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "platform/fonts/font_service.h"
 #include "platform/fonts/program_fonts.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string WithoutBlanks(std::string s) {
@@ -78,3 +79,4 @@ TEST_F(RealFonts, EverySymbolRowOfEveryDefaultFontSetHasAGlyph) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

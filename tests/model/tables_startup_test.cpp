@@ -6,6 +6,7 @@
 #include "model/ceqn_table.h"
 #include "model/startup_tables.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using startup_tables::tex_keywords;
@@ -98,3 +99,4 @@ TEST(TexKeywords, ListsInOrder) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -274,6 +274,7 @@ TEST(RootValues, FiveValues) {
 
 #include "elements/celem_char.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(GreekSymbols, LowerAndUpperCaseSets) {
@@ -298,3 +299,4 @@ TEST(GreekSymbols, LowerAndUpperCaseSets) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

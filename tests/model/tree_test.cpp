@@ -8,6 +8,7 @@
 #include "model/settings.h"
 #include "platform/profile.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 ceq* Box(std::initializer_list<ceq*> children = {}) {
@@ -364,3 +365,4 @@ TEST(TreeDeletion, DeleteUnlinksFirst) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

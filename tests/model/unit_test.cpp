@@ -6,6 +6,7 @@
 
 #include "model/unit.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(Units, ToPointsAndConvert) {
@@ -107,3 +108,4 @@ TEST(SpaceKinds, NamesAndSettingsListOrder) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

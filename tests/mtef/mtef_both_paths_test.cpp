@@ -18,6 +18,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "mtef/mtef_paths.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using mtef_paths::BothPaths;
@@ -448,3 +449,4 @@ TEST(MathTypeBothPaths, EveryStoredFixtureReadsTheSameOnBothPaths) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "mtef/mtef_state.h"
 #include "platform/import_switches.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string Str(const mystring& s) { return std::string(s.c_str(), s.GetLength()); }
@@ -542,3 +543,4 @@ TEST_F(MtefImportTest, SelectorsPickTheirSlotsAndClosingElements) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

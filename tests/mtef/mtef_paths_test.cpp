@@ -10,6 +10,7 @@
 
 #include "mtef/mtef_paths.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using mtef_paths::Opened;
@@ -94,3 +95,4 @@ TEST(MathTypePaths, BothReadersGiveTheSameEquation) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "mtef/mtef_qxf.h"
 #include "mtef/mtef_state.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::string Text(const mystring& s) { return std::string(s.c_str(), s.GetLength()); }
@@ -187,3 +188,4 @@ TEST_F(MtefQxfTextTest, SettingsIgnoreTheNumericLocale) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -7,6 +7,7 @@
 #include "foundation/myinputstream.h"
 #include "mtef/mtef_state.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class MtefRecordsTest : public ::testing::Test {
@@ -144,3 +145,4 @@ TEST_F(MtefRecordsTest, SizeRecordsSetTheSizeState) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -10,6 +10,7 @@
 #include "mtef/mtef_import.h"
 #include "mtef/mtef_state.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct Outcome {
@@ -350,3 +351,4 @@ TEST(MtefV5Test, ControlCharactersAreRefused) {
     // The marker typeface writes its own mark, whatever its code.
     EXPECT_TRUE(Import(Top().Char(23, 0).End().End()).read);
 }
+}  // namespace QX_TEST_FILE

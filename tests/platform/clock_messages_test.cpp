@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 
+namespace QX_TEST_FILE {
 TEST(Clock, FixedClockWrapsLikeTheTickCountAndScopesRestore) {
     Clock& system = GetClock();
     FixedClock fixed(LocalTime{2024, 1, 2, 3, 4, 5, 6}, 0xFFFFFFF0u);
@@ -113,3 +114,4 @@ TEST(Messages, LastErrorBoxShowsTheSystemTextCaptionedError) {
     EXPECT_EQ(sink.messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(sink.messages[1].text, "Error message 0x4242 not found");
 }
+}  // namespace QX_TEST_FILE

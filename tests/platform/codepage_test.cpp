@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace QX_TEST_FILE {
 namespace {
 
 // Puts the default page back whatever a test selected.
@@ -128,3 +129,4 @@ TEST(Cp1252Text, EveryByteSurvivesARoundTripThroughUtf8) {
     EXPECT_EQ(Utf8ToCp1252Text("a\xE4\xB8\xAD\xC2\x80\xFF" "b", &mapped), "a???b");
     EXPECT_FALSE(mapped);
 }
+}  // namespace QX_TEST_FILE

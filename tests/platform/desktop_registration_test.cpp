@@ -8,6 +8,7 @@
 #include "platform/desktop_registration.h"
 #include "sandbox.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(DesktopRegistration, EntryAndFileTypeAreValidAndFoundByTheMimeDatabase) {
@@ -57,3 +58,4 @@ TEST(DesktopRegistration, PathsTheEntryCannotCarryAreRefused) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/sandbox.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 const std::string kTail = "Quintalex Equation Editor/Quintalex Mini/Quintalex User Data v7/";
@@ -295,3 +296,4 @@ TEST(Resources, TheEntityDtdIsFlatAndUnknownIdsGiveNothing) {
     EXPECT_FALSE(LoadResourceText(1, out));
     EXPECT_EQ(out, "");
 }
+}  // namespace QX_TEST_FILE

@@ -10,6 +10,7 @@
 #include "platform/profile.h"
 #include "platform/sandbox.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct NumberDefault {
@@ -211,3 +212,4 @@ TEST(ImportExportOptions, OnlyPlainWebAddressesServeAsSpeechLinks) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

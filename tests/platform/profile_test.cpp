@@ -9,6 +9,7 @@
 
 #include "platform/sandbox.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 size_t CountFiles(const std::string& dir) {
@@ -240,3 +241,4 @@ TEST(AppProfile, ExchangeSettingsAreReadAtEachCall) {
     ASSERT_TRUE(profile.WriteString("QXSetting", "CopyRate", "fast"));
     EXPECT_EQ(GetCopyRate(), 100);  // not a number: the default
 }
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "platform/size_fields.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class FakeDocumentSize final : public ActiveDocumentSize {
@@ -247,3 +248,4 @@ TEST(DialogNumbers, RangesMessagesAndResetTexts) {
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(GetDialogNumberRange(6), nullptr);
 }
+}  // namespace QX_TEST_FILE

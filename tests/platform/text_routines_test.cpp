@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/text_routines.h"
 
+namespace QX_TEST_FILE {
 TEST(TextRoutines, HexDigitsAndCaseFreeComparison) {
     const struct {
         int ch;
@@ -164,3 +165,4 @@ TEST(TextRoutines, SystemCountsAsVersion52) {
         EXPECT_EQ(IsWindowsVersionAtLeast(c.major, c.minor), c.atLeast) << c.major << "." << c.minor;
     }
 }
+}  // namespace QX_TEST_FILE

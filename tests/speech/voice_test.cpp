@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/speech/voice.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(SpeechVoice, RetrievingVoiceGivesSamplesForAText) {
@@ -127,3 +128,4 @@ TEST(SpeechVoice, ProbingTheSoundDevicePrintsNothingAndHidesNothingElse) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

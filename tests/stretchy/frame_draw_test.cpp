@@ -9,6 +9,7 @@
 #include "stretchy_fixture.h"
 
 namespace stretchy_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using Op = CanvasRecord::Op;
@@ -225,4 +226,5 @@ TEST_F(FrameDraw, TheScreenWalkFillsAFramedBoxBeforeItsFrame) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace stretchy_test

@@ -28,6 +28,7 @@
 #include "program_fonts_fixture.h"
 #include "support/render_png.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -322,3 +323,4 @@ TEST_F(StretchyGolden, FramesAndBackgrounds) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "stretchy_fixture.h"
 
 namespace stretchy_test {
+namespace QX_TEST_FILE {
 namespace {
 
 using Op = CanvasRecord::Op;
@@ -77,4 +78,5 @@ TEST_F(StretchyTest, HandlerTableDrawsEveryFittedClass) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace stretchy_test

@@ -17,6 +17,7 @@
 
 #include "program_fonts_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class RealFonts : public ProgramFontsTest {
@@ -121,3 +122,4 @@ TEST_F(RealFonts, AssembledHorizontalSymbolsHaveNoGapInTheirInk) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -14,6 +14,7 @@
 #include "stretchy/arrow.h"
 #include "stretchy/harpoon.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using Op = CanvasRecord::Op;
@@ -218,3 +219,4 @@ TEST_F(ArrowTest, WrongNodesAndExtremesAreSafe) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -22,6 +22,7 @@
 #include "stretchy/corner.h"
 #include "stretchy/fence.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 FakeFace Face(const char* family) {
@@ -586,3 +587,4 @@ TEST_F(FenceFit, AHugeFenceDrawsOnlyThePiecesThatMeetTheCanvas) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

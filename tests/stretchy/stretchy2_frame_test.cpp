@@ -12,6 +12,7 @@
 #include "model/unit.h"
 #include "stretchy/frame.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class FrameFit : public ::testing::Test {
@@ -113,3 +114,4 @@ TEST_F(FrameFit, DrawsSidesMarkerOrNothing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

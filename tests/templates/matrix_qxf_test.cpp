@@ -10,6 +10,7 @@
 #include "templates/matrix.h"
 #include "template_support.h"
 
+namespace QX_TEST_FILE {
 using namespace tmpltest;
 
 namespace {
@@ -142,3 +143,4 @@ TEST(MatrixCreate, DialogValuesAreClampedAndLinesFitted) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

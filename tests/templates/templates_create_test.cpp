@@ -30,6 +30,7 @@
 #include "templates/under_over_script.h"
 #include "template_support.h"
 
+namespace QX_TEST_FILE {
 using namespace tmpltest;
 
 namespace {
@@ -221,3 +222,4 @@ TEST(TemplateSize, ScriptAndSymbolSlotsFollowTheBox) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

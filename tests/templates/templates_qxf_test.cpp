@@ -11,6 +11,7 @@
 #include "model/info.h"
 #include "template_support.h"
 
+namespace QX_TEST_FILE {
 using namespace tmpltest;
 
 namespace {
@@ -253,3 +254,4 @@ TEST(TemplateText, DeepNestingIsRefusedNotOverflowed) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -4,6 +4,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 ceq* Letter(char c, bool italic) {
@@ -136,4 +137,5 @@ TEST_F(TemplateLayout, GlyphEmbellishmentsSpanTheBase) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

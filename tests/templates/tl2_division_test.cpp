@@ -4,6 +4,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class DivisionLayout : public TemplateLayout {
@@ -166,4 +167,5 @@ TEST_F(DivisionLayout, DivisionsReadWholeLayOut) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -5,6 +5,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 struct Pair {
@@ -232,4 +233,5 @@ TEST_F(TemplateLayout, ModeOutsideTheListLaysOutTheSameEveryTime) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -6,6 +6,7 @@
 #include "../elements/layout_fixture.h"
 #include "template_support.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace qxtest;
@@ -104,3 +105,4 @@ TEST_F(KeptSlot, MatrixCellKeptWhileAnotherCellOfItsColumnChanges) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

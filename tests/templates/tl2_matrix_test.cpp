@@ -5,6 +5,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 cinfo_matrix& Record(ceq* t) { return *static_cast<cinfo_matrix*>(t->info); }
@@ -215,4 +216,5 @@ TEST_F(TemplateLayout, ColumnsAlignTheirCellsByTheirOwnAlignment) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -5,6 +5,7 @@
 
 #include "../elements/layout_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace qxtest;
@@ -63,3 +64,4 @@ TEST_F(TemplateProperty, IncrementalEqualsFullWithFenceRootDivisionBarAndMatrixT
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -3,6 +3,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class ReadAndLay2 : public TemplateLayout {};
@@ -96,4 +97,5 @@ TEST_F(ReadAndLay2, EveryFamilySaturatesWithExtremeSpacing) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -4,6 +4,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // A radicand as its own layout leaves it: 20 x 16, baseline 12, ink rows 2 to 16.
@@ -174,4 +175,5 @@ TEST_F(TemplateLayout, RootsReadFromTextLayOutWhole) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

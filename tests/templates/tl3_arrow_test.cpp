@@ -7,6 +7,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class ArrowLayout : public TemplateLayout {
@@ -347,4 +348,5 @@ TEST_F(ArrowLayout, ArrowTemplatesReadLayOutAndWriteBack) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

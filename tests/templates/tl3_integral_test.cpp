@@ -8,6 +8,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class IntegralLayout : public TemplateLayout {
@@ -227,4 +228,5 @@ TEST_F(IntegralLayout, TemplatesReadLayOutAndWriteBackUnchanged) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -4,6 +4,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class OperatorBoxLayout : public TemplateLayout {
@@ -236,4 +237,5 @@ TEST_F(OperatorBoxLayout, SummationTemplatesReadLayOutAndWriteBack) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

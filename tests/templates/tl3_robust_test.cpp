@@ -5,6 +5,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr uint32_t kNumbers[] = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 63};
@@ -67,4 +68,5 @@ TEST_F(TemplateLayout, ExtremeSpacingSaturates) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -5,6 +5,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class AccentCover : public TemplateLayout {};
@@ -41,4 +42,5 @@ TEST_F(AccentCover, TheAccentCommandMarksTheFirstCharacterOfItsRunOnly) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

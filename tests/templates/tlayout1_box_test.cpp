@@ -4,6 +4,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(TemplateLayout, FramedBoxSizesItsFrameAndAlignsTheBaselines) {
@@ -122,9 +123,11 @@ TEST_F(TemplateLayout, BareSlotTemplatesTakeTheirSlotsBaseline) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(TemplateLayout, WideSymbolSitsAboveItsContent) {
@@ -147,4 +150,5 @@ TEST_F(TemplateLayout, WideSymbolSitsAboveItsContent) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

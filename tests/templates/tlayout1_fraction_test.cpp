@@ -3,6 +3,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 struct Stack {
@@ -185,4 +186,5 @@ TEST_F(TemplateLayout, FractionWithMissingChildrenIsLeftAlone) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

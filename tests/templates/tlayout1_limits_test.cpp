@@ -2,6 +2,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(TemplateLayout, UnderOverScriptStacksAroundTheMainBox) {
@@ -94,4 +95,5 @@ TEST_F(TemplateLayout, UpperAccentTemplateSitsTheSlotUnderTheMark) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -3,6 +3,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(TemplateLayout, LineAccentTemplateTakesTheSlotsBoxWhateverTheTemplateHeld) {
@@ -79,4 +80,5 @@ TEST_F(TemplateLayout, ScriptIsLaidOutAgainWhenItsBaseChanges) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

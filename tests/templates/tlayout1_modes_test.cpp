@@ -8,6 +8,7 @@
 #include "model/unit.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 void SetPoints(ceqn& eq, uint32_t entry, float value) {
@@ -323,4 +324,5 @@ TEST_F(TemplateLayout, SideAccentTemplatesSetTheMarkBesideTheSlot) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

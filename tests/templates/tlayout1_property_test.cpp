@@ -7,6 +7,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 // The first node whose box, ink or baseline differs, described; empty when all agree.
@@ -103,4 +104,5 @@ TEST_F(TemplateLayout, RepeatedFullLayoutOfTemplatesIsStable) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

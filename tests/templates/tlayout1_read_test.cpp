@@ -4,6 +4,7 @@
 #include "tlayout1_fixture.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 class ReadAndLay : public TemplateLayout {};
@@ -48,4 +49,5 @@ TEST_F(ReadAndLay, SuperscriptFromTextAfterLetterAndAfterOperator) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

@@ -5,6 +5,7 @@
 #include "model/unit.h"
 
 namespace tlayout_test {
+namespace QX_TEST_FILE {
 namespace {
 
 void SetPoints(ceqn& eq, uint32_t entry, float value) {
@@ -124,4 +125,5 @@ TEST_F(TemplateLayout, ModeOutsideTheRangeLaysOutAsModeZero) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace tlayout_test

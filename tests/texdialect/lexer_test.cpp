@@ -8,6 +8,7 @@
 #include "model/ceqn_table.h"
 #include "tex_test_support.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using textest::Import;
@@ -406,3 +407,4 @@ TEST(TexLexer, ScanningHelpers) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -12,6 +12,7 @@
 
 extern int yynerrs;
 
+namespace QX_TEST_FILE {
 namespace {
 
 using textest::Import;
@@ -235,3 +236,4 @@ TEST(TexParser, TheFirstEngineBuildsTheIndicesOnce) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

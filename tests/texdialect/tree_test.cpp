@@ -24,6 +24,7 @@
 #include "texdialect/tex_lexer.h"
 #include "texdialect/tex_reader.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using textest::Dump;
@@ -709,3 +710,4 @@ TEST(TexTree, TheFirstUnknownWordIsKept) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -29,6 +29,7 @@
 #include "texdialect/tex_writer.h"
 #include "tree_dump.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using textest::Dump;
@@ -653,3 +654,4 @@ TEST(TexWriter, RandomTreesRoundTrip) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

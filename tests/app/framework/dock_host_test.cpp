@@ -14,6 +14,7 @@
 #include "app/framework/dock_host.h"
 #include "app/framework/window_metrics.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 class DockHostTest : public ::testing::Test {
@@ -177,3 +178,4 @@ TEST(WindowMetrics, OffsetsAreLearntFromAFramedWindowAndNeverNegative) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -15,6 +15,7 @@
 #include "app/framework/modal_runner.h"
 #include "app/framework/property_sheet.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // A page that logs what happens to it.
@@ -177,3 +178,4 @@ TEST(PropertySheet, PagesMapDialogUnitsWithTheirFont) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -23,6 +23,7 @@
 #include "foundation/helpers.h"
 #include "platform/clipboard_formats.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // ---- Pictures and strings ----
@@ -302,3 +303,4 @@ TEST(UiFonts, DialogUnitsScaleByTheFontsAverageWidthAndHeight) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "ui/frames/controls/custom_controls.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 using StartupServicesTest = AppTest;
@@ -36,4 +37,5 @@ TEST_F(StartupServicesTest, DialogControlsAndBarsAreReady) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

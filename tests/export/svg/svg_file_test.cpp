@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace svgtest;
@@ -235,3 +236,4 @@ TEST_F(SvgFileTest, HostileXmlFailsCleanlyWithoutOpeningFiles) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

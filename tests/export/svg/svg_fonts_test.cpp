@@ -10,6 +10,7 @@
 #include "export/svg/svg_fixture.h"
 #include "platform/fonts/fake_font_service.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace svgtest;
@@ -226,3 +227,4 @@ TEST_F(SvgTest, KeptOutlinesHoldACorpusAndAreNotLoadedAgain) {
         EXPECT_EQ(CorpusDocument(*this, n), first[n]) << "document " << n << " alone";
     }
 }
+}  // namespace QX_TEST_FILE

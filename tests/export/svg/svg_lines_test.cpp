@@ -17,6 +17,7 @@
 #include "stretchy/integral.h"
 #include "stretchy/frame.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using svgtest::SvgElement;
@@ -650,3 +651,4 @@ TEST_F(SvgLineTest, IntegralRingsAndArrows) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -19,6 +19,7 @@
 #include "support/render_png.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace svgtest;
@@ -308,3 +309,4 @@ TEST_F(SvgRenderTest, StyledAlphabetLettersShowWithoutTheProgramFonts) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -9,6 +9,7 @@
 #include "elements/layout_fixture.h"
 #include "export/svg/svg_fixture.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace svgtest;
@@ -145,3 +146,4 @@ TEST_F(SvgTest, DocumentsOfRandomEquationsReadAsTheWrapperWritesThem) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

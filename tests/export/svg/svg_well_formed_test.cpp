@@ -7,6 +7,7 @@
 #include "support/xml_sweep.h"
 
 namespace svgtest {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST_F(SvgTest, EveryCharacterInEveryStyleIsWellFormedSvg) {
@@ -46,4 +47,5 @@ TEST_F(SvgTest, EveryCharacterInEveryStyleIsWellFormedSvg) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace svgtest

@@ -19,6 +19,7 @@
 #include "model/info.h"
 #include "platform/codepage.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace svgtest;
@@ -417,3 +418,4 @@ TEST_F(SvgTest, FittedGlyphIsScaledOntoItsRectangle) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -5,6 +5,7 @@
 
 #include "ui/dialogs/arrow_preview.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
@@ -74,3 +75,4 @@ TEST(ArrowPreview, RegisteringAnswersTrueEveryTime) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -7,6 +7,7 @@
 
 #include "ui/dialogs/element_dialog_rules.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 struct FilterCase {
@@ -141,3 +142,4 @@ TEST(FenceHeightReadout, EachEndAndTotalInTheDisplayUnit) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -23,6 +23,7 @@
 #include "ui/dialogs/import_export_sheet.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 enum Tab { kGeneral = 0, kMathML = 1, kTex = 2, kMathType = 3, kAsciiMath = 4, kSpeech = 5, kPaths = 6 };
@@ -396,4 +397,5 @@ TEST_F(SheetTest, PickedFoldersKeepTheirBytesAndServeTheStyleSetLookup) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace QX_TEST_FILE {
 namespace {
 
 ctempl_matrix::spec Spec(uint32_t rows, uint32_t columns) {
@@ -140,3 +141,4 @@ TEST(MatrixGrid, ALineBeyondTheCountsIsInvisibleAndStartsAgain) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

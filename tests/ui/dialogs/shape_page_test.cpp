@@ -12,6 +12,7 @@
 #include "ui/dialogs/shape_page.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class ShapePageTest : public AppTest {
@@ -167,4 +168,5 @@ TEST(ShapePageWithoutDocument, StaysEmpty) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

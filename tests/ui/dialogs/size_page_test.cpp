@@ -12,6 +12,7 @@
 #include "ui/dialogs/size_page.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 using Messages = std::vector<std::string>;
@@ -157,4 +158,5 @@ TEST(SizePageWithoutDocument, StaysEmpty) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

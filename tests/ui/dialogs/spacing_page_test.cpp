@@ -16,6 +16,7 @@
 #include "ui/dialogs/spacing_page.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class SpacingPageTest : public AppTest {
@@ -375,4 +376,5 @@ TEST(SpacingPageWithoutDocument, ListsAndFieldsStayEmpty) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -14,6 +14,7 @@
 #include "ui/dialogs/spacing_pictures.h"
 #include "ui/dialogs/spacing_rows.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr QRgb kKey = 0xFF00FF;
@@ -186,3 +187,4 @@ TEST_F(SpacingPicturesTest, ClassCardsFunctionCardAndTabStrip) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

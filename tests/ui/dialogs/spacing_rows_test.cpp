@@ -8,6 +8,7 @@
 #include "model/ceqn_table.h"
 #include "ui/dialogs/spacing_rows.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(SpacingRows, EveryShownIndexHasExactlyOneRow) {
@@ -135,3 +136,4 @@ TEST(SpacingRows, TabStripRowsGrowUntilTabsAreWideEnough) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

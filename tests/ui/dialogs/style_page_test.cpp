@@ -12,6 +12,7 @@
 #include "ui/frames/controls/font_combo_box.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 std::unique_ptr<FakeFontService> FakeFonts() {
@@ -145,4 +146,5 @@ TEST(FontComboBox, SameFaceOnceWhateverItsCaseAndPrefixesAreNoMatch) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<std::string> Read(TipsReader& reader, int n) {
@@ -65,3 +66,4 @@ TEST(TipsReader, CtimeTextInTheCLocaleForm) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

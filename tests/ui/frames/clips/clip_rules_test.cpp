@@ -10,6 +10,7 @@
 
 #include "platform/paths.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 namespace fs = std::filesystem;
@@ -311,3 +312,4 @@ TEST(ClipsWindow, CountAndWheel) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -11,6 +11,7 @@
 #include "model/color_table.h"
 #include "ui/frames/colour/colour_rules.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using namespace colour_rules;
@@ -299,3 +300,4 @@ TEST(ColourEditor, RecordsInAndOut) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

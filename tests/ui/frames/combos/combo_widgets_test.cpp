@@ -18,6 +18,7 @@
 #include "ui/frames/combos/font_name_combo.h"
 #include "ui/frames/combos/separator_combo.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 std::vector<std::string> Texts(const QComboBox& box) {
@@ -215,3 +216,4 @@ TEST(SeparatorComboTest, LinesUnderRecordedRowsOnly) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -6,6 +6,7 @@
 #include "ui/frames/combos/format_combo_rules.h"
 
 namespace format_combos {
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(SizeListTest, EveryUnitListsItsTenTextsAndAppliesItsOwnValues) {
@@ -247,4 +248,5 @@ TEST(SizeBarTest, ValuesInEveryUnit) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace format_combos

@@ -17,6 +17,7 @@
 #include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/controls/transparent_bitmap.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 const QRgb kGrey = qRgb(160, 160, 160);
@@ -457,3 +458,4 @@ TEST(IconListBox, SelectedItemIsDrawnInTheHighlightColours) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -21,6 +21,7 @@
 #include "ui/frames/palettes/palette_item_painter.h"
 #include "ui/frames/palettes/palette_pictures.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr uint32_t kAccentGroup = 3;
@@ -139,3 +140,4 @@ TEST_F(AccentDotCellsTest, TheDotRowShowsOneTwoAndThreeDots) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -4,6 +4,7 @@
 #include "ui/frames/palettes/bar_rules.h"
 #include "ui/frames/palettes/detached_palette_table.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(OccupiedBarRules, CreateSetsEveryLengthAndThickness) {
@@ -182,3 +183,4 @@ TEST(DetachedPaletteTable, RowsKeysGroupsAndPictures) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

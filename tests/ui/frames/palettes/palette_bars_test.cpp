@@ -14,6 +14,7 @@
 #include "ui/frames/palettes/palette_pictures.h"
 #include "ui/frames/palettes/palette_zoom.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 TEST(PaletteItemBar, GreyViewSizesFollowTheDockedZoomLevel) {
@@ -101,3 +102,4 @@ TEST(ToolFloat, PaintsThePictureOverTheFaceWithTheKeyColourTransparent) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -8,6 +8,7 @@
 #include "ui/frames/palettes/palette_group_table.h"
 #include "ui/frames/palettes/palette_zoom.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 PaletteMetrics Level(uint32_t level) {
@@ -360,3 +361,4 @@ TEST(PaletteGroupTableTest, EveryPictureIdMapsToOneGroup) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

@@ -33,6 +33,7 @@
 #include "ui/frames/palettes/palette_item_painter.h"
 #include "ui/frames/palettes/palette_pictures.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 constexpr int32_t kFractionDropDown = 2515;  // template group 1, level 0
@@ -876,3 +877,4 @@ TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

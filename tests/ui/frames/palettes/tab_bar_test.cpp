@@ -8,6 +8,7 @@
 #include "ui/frames/palettes/tab_bar.h"
 #include "ui/frames/palettes/tool_palette.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // "Template" 50 pixels wide, "Symbol" 40, the font 13 high: tabs of 66 x 21 and 56 x 21.
@@ -110,3 +111,4 @@ TEST(TabBar, ClickingATabSwapsThePagesInTheSameRectangle) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

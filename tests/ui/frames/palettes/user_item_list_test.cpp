@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "ui/frames/palettes/user_item_list.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using Refs = std::vector<PaletteItemRef>;
@@ -137,3 +138,4 @@ TEST(UserItemList, FileIsReplacedSafelyAndAnUnreadableOneIsKept) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
