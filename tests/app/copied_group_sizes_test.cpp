@@ -10,6 +10,7 @@
 #include "support/run_tool.h"
 
 namespace apptest {
+namespace QX_TEST_FILE {
 namespace {
 
 class CopiedGroupSizesTest : public AppTest {
@@ -143,4 +144,5 @@ TEST_F(CopiedGroupSizesTest, TheCopyCompilesWithTheGroupsSize) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
 }  // namespace apptest
