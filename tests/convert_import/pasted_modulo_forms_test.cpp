@@ -34,13 +34,8 @@ Pasted Paste(const std::string& text) {
     return out;
 }
 
-struct Kind {
-    const char* Name;
-    uint16_t Flavour;
-    uint32_t Packages;
-};
-constexpr Kind kKinds[] = {
-    {"LaTeX", 0, 0}, {"AMS-LaTeX", 1, 0}, {"MediaWiki", 2, 0}, {"clipboard", 4, MlLatexPackageAms}};
+using Kind = LatexKind;
+constexpr const auto& kKinds = kLatexKinds;
 
 // The formula of a kind's copy: without the line ends, the dollars or the MediaWiki tags around it.
 std::string Copy(const std::string& qxf, const Kind& kind) {

@@ -519,12 +519,7 @@ void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) 
 
 std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     if (const std::string_view command = LatexClassCommand(options); !command.empty()) {
-        // The run as it is written without its class, in the class command's group.
-        const int8_t own = SpacingClass;
-        SpacingClass = -1;
-        std::string run = GenerateLatex(options);
-        SpacingClass = own;
-        return std::string(command) + "{" + run + "}";
+        return MlLatexInClassCommand(command, SpacingClass, [&] { return GenerateLatex(options); });
     }
     if (const char* bar = LatexBarName(options)) {
         std::string bars;

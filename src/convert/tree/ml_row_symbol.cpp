@@ -244,11 +244,7 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     if (SpacingClass >= 0 && !MlSpacedAsClass(*this, SpacingClass)) {
         // A sign of a class of its own (\mathbin{\alpha}) is written in TeX's class command.
         if (const std::string_view command = MlTexClassCommand(SpacingClass); !command.empty()) {
-            const int8_t own = SpacingClass;
-            SpacingClass = -1;
-            std::string sign = GenerateLatex(options);
-            SpacingClass = own;
-            return std::string(command) + "{" + sign + "}";
+            return MlLatexInClassCommand(command, SpacingClass, [&] { return GenerateLatex(options); });
         }
     }
     uint32_t packages = 0;

@@ -61,6 +61,16 @@ bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass);
 // keeps the class as its own where what it is gives another, and none where it gives the class. Other elements (a
 // template, a space) keep what they are.
 void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass);
+// An element of a class of its own written in TeX's class command: `generate` writes it with `spacingClass` (its own
+// class) cleared for the while.
+template <class Generate>
+std::string MlLatexInClassCommand(std::string_view command, int8_t& spacingClass, Generate generate) {
+    const int8_t own = spacingClass;
+    spacingClass = -1;
+    std::string inner = generate();
+    spacingClass = own;
+    return std::string(command) + "{" + inner + "}";
+}
 
 // Double-byte text of the configured code page as UTF-16; bytes that form no character become U+FFFD.
 std::u16string MlDoubleByteToUtf16(std::string_view bytes);
