@@ -246,14 +246,17 @@ TEST_F(PasteKeysTest, PastedBackQuotesAreCharactersAndNothingPastesEmpty) {
     }
 }
 
-// A comment that closes a LaTeX text, with no line end after it, leaves the text LaTeX whatever it holds (a back
-// quote, a brace); a percent sign after a blank in a text that is no LaTeX by itself stays the sign.
+// A comment that closes a LaTeX text, with no line end after it or with the text's last line end, leaves the text
+// LaTeX whatever it holds (a back quote, a brace); a percent sign after a blank in a text that is no LaTeX by itself
+// stays the sign, with the last line end or without it.
 TEST_F(PasteKeysTest, AClosingCommentLeavesTheTextLatex) {
     Start();
     OfferText(QStringLiteral("x^{2}+1"));
     Key(Qt::Key_V, Qt::ControlModifier);
     const std::string bare = Content();
-    for (const char* commented : {"x^{2}+1 % see `a` and `b`", "x^{2}+1 % a { b", "x^{2}+1\t%amath"}) {
+    for (const char* commented :
+         {"x^{2}+1 % see `a` and `b`", "x^{2}+1 % a { b", "x^{2}+1\t%amath", "x^{2}+1 % see `a` and `b`\n",
+          "x^{2}+1 % a { b\r\n", "x^{2}+1\n% see `a` and `b`\n\n", "x^{2}+1 % `a` `b` \n"}) {
         Show("\\B{}");
         OfferText(QString::fromUtf8(commented));
         Key(Qt::Key_V, Qt::ControlModifier);
@@ -262,6 +265,9 @@ TEST_F(PasteKeysTest, AClosingCommentLeavesTheTextLatex) {
     const std::pair<const char*, const char*> percents[] = {
         {"50 % of x", "\\B{\\C(50)\\C(%)\\C(ofx)}"},
         {"x+1 % c", "\\B{\\C(x)\\S(378)\\C(1)\\C(%)\\C(c)}"},
+        {"50 % of x\n", "\\B{\\C(50)\\C(%)\\C(ofx)}"},
+        {"x+1 % c\n", "\\B{\\C(x)\\S(378)\\C(1)\\C(%)\\C(c)}"},
+        {"x+1 % c\r\n", "\\B{\\C(x)\\S(378)\\C(1)\\C(%)\\C(c)}"},
     };
     for (const auto& [percent, content] : percents) {
         Show("\\B{}");

@@ -345,7 +345,7 @@ const PlainCase kPlainCases[] = {
     {"\\nexists x", "\\nexists", "\\nexists", "is written \\nexists", {"\\nexists", "x"}},
     {"a\\sim b\\approx c", "a\\sim b\\approx c", "\\approx", "", {"a", "b", "c"}},
     // amsmath's commands as LaTeX's own, with nothing to warn of.
-    {"a \\mod b", "a\\quad\\bmod b", "a\\mod b", "", {"a", "b"}},
+    {"a \\mod b", "a\\quad{\\mathop{\\mathrm{mod}}}\\,\\,b", "a\\mod b", "", {"a", "b"}},
     {"\\dddot{x}+y", "{\\mathop{x}\\limits^{...}}", "\\dddot{x}", "", {"x", "+y"}},
     {"x\\ge 0\\text{ for all }x", "\\mbox{ for all }", "\\text{ for all }", "", {"x", "0", "forall"}},
     {"\\text{\xC3\xA9t\xC3\xA9}+y", "\\mbox{", "\\text{", "", {"+y"}},

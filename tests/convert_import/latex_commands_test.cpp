@@ -282,7 +282,8 @@ Char "mod" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
 Space 5 k=5 set=0 f=-1 si=-1
 Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\pmod{n}$", R"t(Char "(" strut=0 k=9 set=0 f=-1 si=-1
+        {"$\\pmod{n}$", R"t(Space 13 k=5 set=0 f=-1 si=-1
+Char "(" strut=0 k=9 set=0 f=-1 si=-1
 Char "mod" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
 Space 5 k=5 set=0 f=-1 si=-1
 Char "n" strut=0 k=9 set=0 f=-1 si=-1

@@ -78,7 +78,7 @@ inline const LatexExample kLatexExamples[] = {
      "\\S(378)\\S(246)}",
      "mo:| mi:x mo:| mo:&#x2b; mo:&#x2016; mi:y mo:&#x2016; mo:&#x2b; mo:&#x2016; mo:&#x2b; mo:&#x2026;"},
     {"a\\mod n+a\\pod{m}",
-     "\\B{\\C(a)\\SP(13)\\C(mod)\\C(n)\\S(378)\\C(a)\\C(\\()\\C(m)\\C(\\))}",
+     "\\B{\\C(a)\\SP(13)\\C(mod)\\SP(9)\\SP(9)\\C(n)\\S(378)\\C(a)\\SP(13)\\C(\\()\\C(m)\\C(\\))}",
      "mi:a mi:mod mi:n mo:&#x2b; mi:a mo:( mi:m mo:)"},
     {"\\tfrac12", "\\B{\\T(7){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}}", "mn:1 mn:2"},
     {"\\iiiint+\\backprime+\\eqsim+\\Doteq+\\lgroup x\\rgroup",

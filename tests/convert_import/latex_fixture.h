@@ -114,6 +114,15 @@ inline std::string LatexContentTrimmed(const std::string& qxf) {
 // The content block of the entry point's QXF text for a LaTeX text, without the line ends around it.
 inline std::string LatexContentBare(const std::string& text) { return LatexContentTrimmed(LatexQxf(text)); }
 
+// The LaTeX kinds the window copies and saves: plain, AMS, MediaWiki and the clipboard's AMS text.
+struct LatexKind {
+    const char* Name;
+    uint16_t Flavour;
+    uint32_t Packages;
+};
+inline constexpr LatexKind kLatexKinds[] = {
+    {"LaTeX", 0, 0}, {"AMS-LaTeX", 1, 0}, {"MediaWiki", 2, 0}, {"clipboard", 4, MlLatexPackageAms}};
+
 // The QXF text written as one LaTeX kind of the project's export (flavour and packages as the options hold them).
 inline std::string LatexExportedAs(const std::string& qxf, uint16_t flavour, uint32_t packages) {
     MlLatexOptions options;

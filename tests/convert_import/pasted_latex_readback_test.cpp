@@ -40,14 +40,8 @@ Window Paste(const std::string& text) {
     return out;
 }
 
-// The LaTeX kinds the window copies and saves: plain, AMS, MediaWiki and the clipboard's AMS text.
-struct Kind {
-    const char* Name;
-    uint16_t Flavour;
-    uint32_t Packages;
-};
-constexpr Kind kKinds[] = {
-    {"LaTeX", 0, 0}, {"AMS-LaTeX", 1, 0}, {"MediaWiki", 2, 0}, {"clipboard", 4, MlLatexPackageAms}};
+using Kind = LatexKind;
+constexpr const auto& kKinds = kLatexKinds;
 
 // The kind's text without the line ends around it.
 std::string Latex(const std::string& qxf, const Kind& kind) {

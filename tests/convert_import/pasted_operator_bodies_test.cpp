@@ -104,10 +104,12 @@ TEST(PastedOperatorBodies, MathMLLargeOperatorsTakeTheirBodiesAsLatexDoes) {
     }
 }
 
-// amsmath's \mod: the letter before it stays a variable (the name does not join it), a wide space, the name.
+// amsmath's \mod: the letter before it stays a variable (the name does not join it), a wide space, the name, two
+// thin spaces.
 TEST(PastedOperatorBodies, ModKeepsTheLetterBeforeIt) {
     std::string saved;
-    EXPECT_EQ(PastedBare("a \\equiv b \\mod n", &saved), "\\B{\\C(a)\\S(188)\\C(b)\\SP(13)\\C(mod)\\C(n)}");
+    EXPECT_EQ(PastedBare("a \\equiv b \\mod n", &saved),
+              "\\B{\\C(a)\\S(188)\\C(b)\\SP(13)\\C(mod)\\SP(9)\\SP(9)\\C(n)}");
     // b keeps the variables' style (no style of its own), mod is upright.
     const std::string content = PastedContent("a \\equiv b \\mod n");
     EXPECT_NE(content.find("\\C(b)\\SP(13)"), std::string::npos) << content;

@@ -131,17 +131,24 @@ bool HoldsLatexScriptBraces(std::string_view text) {
     return braces && BracesPair(text);
 }
 
-// The text before a comment that closes it: a "%" after a blank with no line end after it. AsciiMath has no
+// The text before a comment that closes it: a "%" after a blank or a line end, with no line end after it but those
+// that end the text (a text copied with its last line end reads as the same text without it). AsciiMath has no
 // comments and a "%" there is a percent sign ("50 % of x"), so the comment only counts where the text before it is
 // LaTeX by itself: then its words (a back quote, a brace, "amath") say nothing of the text's kind.
 std::string_view BeforeClosingComment(std::string_view text) {
-    const size_t percent = text.rfind('%');
-    if (percent == std::string_view::npos || percent == 0 || (text[percent - 1] != ' ' && text[percent - 1] != '\t') ||
-        text.find_first_of("\r\n", percent) != std::string_view::npos ||
-        text.find_first_not_of(" \t", 0) >= percent - 1) {
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string_view::npos) {
         return text;
     }
-    return text.substr(0, percent - 1);
+    const std::string_view kept = text.substr(0, end + 1);
+    const size_t percent = kept.rfind('%');
+    if (percent == std::string_view::npos || percent == 0 ||
+        std::string_view(" \t\r\n").find(kept[percent - 1]) == std::string_view::npos ||
+        kept.find_first_of("\r\n", percent) != std::string_view::npos ||
+        kept.find_first_not_of(" \t\r\n") >= percent - 1) {
+        return text;
+    }
+    return kept.substr(0, percent - 1);
 }
 
 // Runs one LaTeX call: the input is bounded first, then body(input) runs inside the entry.

@@ -494,9 +494,16 @@ const char* CMlCharacter::LatexBarNameOfBars(const MlLatexOptions& options) cons
     return MlLatexBarOfClass('|', SpacingClass, options);
 }
 
+std::string_view CMlCharacter::LatexClassCommand(const MlLatexOptions& options) const {
+    if (SpacingClass < 0 || LatexBarName(options) != nullptr || MlSpacedAsClass(*this, SpacingClass)) {
+        return {};
+    }
+    return MlTexClassCommand(SpacingClass);
+}
+
 void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) {
     const bool plainText = WideText == 0 && !Text.empty() && std::all_of(Text.begin(), Text.end(), IsPlainLatexByte) &&
-                           LatexBarName(options) == nullptr;
+                           LatexBarName(options) == nullptr && LatexClassCommand(options).empty();
     bool asItStands = plainText && !IsLatexOperatorName() && !IsItalicWord() &&
                       !(Style->Set != 0 && Style->StyleIndex == kMlTextStyleId);
     if (asItStands) {
@@ -511,6 +518,9 @@ void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) 
 }
 
 std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
+    if (const std::string_view command = LatexClassCommand(options); !command.empty()) {
+        return MlLatexInClassCommand(command, SpacingClass, [&] { return GenerateLatex(options); });
+    }
     if (const char* bar = LatexBarName(options)) {
         std::string bars;
         for (size_t k = 0; k < Text.size(); ++k) {

@@ -250,6 +250,12 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
             return GenerateLatexAttribute(bar, options);
         }
     }
+    if (SpacingClass >= 0 && !MlSpacedAsClass(*this, SpacingClass)) {
+        // A sign of a class of its own (\mathbin{\alpha}) is written in TeX's class command.
+        if (const std::string_view command = MlTexClassCommand(SpacingClass); !command.empty()) {
+            return MlLatexInClassCommand(command, SpacingClass, [&] { return GenerateLatex(options); });
+        }
+    }
     uint32_t packages = 0;
     std::string name = GetLatexName(SymbolId, options.Packages, packages);
     if (name == "?") {

@@ -7,6 +7,9 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_template.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_words.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
@@ -255,6 +258,110 @@ std::string MlPlainLatexBold(std::string_view math) {
     }
     const std::string_view signClass = LatexSignClass(math);
     return signClass.empty() ? text : std::string(signClass) + "{" + text + "}";
+}
+
+namespace {
+
+struct TexClassCommand {
+    std::string_view Command;
+    int32_t SpacingClass;
+};
+constexpr TexClassCommand kTexClassCommands[] = {
+    {"\\mathord", 0},   {"\\mathop", 1},    {"\\mathbin", 3},   {"\\mathrel", 4},
+    {"\\mathopen", 5},  {"\\mathclose", 6}, {"\\mathpunct", 7}, {"\\mathinner", 8},
+};
+
+constexpr int32_t kOrdinaryClass = 0;
+
+// Letters and digits are TeX's ordinary atoms.
+int32_t TexClassOf(int32_t spacingClass) { return spacingClass == 9 || spacingClass == 10 ? kOrdinaryClass : spacingClass; }
+
+}  // namespace
+
+int32_t MlTexClassOfCommand(std::string_view command) {
+    for (const TexClassCommand& row : kTexClassCommands) {
+        if (row.Command == command) {
+            return row.SpacingClass;
+        }
+    }
+    return -1;
+}
+
+std::string_view MlTexClassCommand(int32_t spacingClass) {
+    for (const TexClassCommand& row : kTexClassCommands) {
+        if (row.SpacingClass == spacingClass) {
+            return row.Command;
+        }
+    }
+    return {};
+}
+
+int32_t MlByteSpacingClass(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        return 9;
+    }
+    if (c >= '0' && c <= '9') {
+        return 10;
+    }
+    static constexpr struct {
+        std::string_view Bytes;
+        int32_t Class;
+    } kByteClasses[] = {{"([{", 5}, {")]}", 6}, {"*+-^|", 3}, {",:;", 7}, {"<=>", 4}};
+    for (const auto& row : kByteClasses) {
+        if (row.Bytes.find(c) != std::string_view::npos) {
+            return row.Class;
+        }
+    }
+    return kOrdinaryClass;
+}
+
+bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass) {
+    const int32_t wanted = TexClassOf(spacingClass);
+    if (const auto* character = dynamic_cast<const CMlCharacter*>(&element)) {
+        if (character->WideText != 0) {
+            return wanted == kOrdinaryClass;
+        }
+        return std::all_of(character->Text.begin(), character->Text.end(),
+                           [&](char c) { return TexClassOf(MlByteSpacingClass(c)) == wanted; });
+    }
+    // A symbol's row is a relation, a binary sign or an ordinary one (a letter), as its LaTeX name says; a code
+    // point is spaced as its byte, as the symbol of its character, or else as an ordinary sign.
+    int32_t symbolId = -1;
+    if (const auto* symbol = dynamic_cast<const CMlSymbol*>(&element)) {
+        symbolId = symbol->SymbolId;
+    } else if (const auto* unicode = dynamic_cast<const CMlUnicode*>(&element)) {
+        if (unicode->Code < 0x80) {
+            return TexClassOf(MlByteSpacingClass(static_cast<char>(unicode->Code))) == wanted;
+        }
+        symbolId = MlFindSymbolByUnicode(unicode->Code);
+    }
+    if (symbolId == -1) {
+        return wanted == kOrdinaryClass;
+    }
+    uint32_t packages = 0;
+    std::string name = CMlSymbol::GetLatexName(symbolId, ~0u, packages);
+    if (name == "?") {
+        name = CMlSymbol::GetLatexOverride(symbolId);  // the operator signs "=", "+" and "-"
+    }
+    const std::string_view command = LatexSignClass(name);
+    return (command.empty() ? kOrdinaryClass : MlTexClassOfCommand(command)) == wanted;
+}
+
+void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass) {
+    if (spacingClass < 0) {
+        return;
+    }
+    for (uint32_t k = from; k < static_cast<uint32_t>(row.GetChildCount()); ++k) {
+        CMlBase* element = row.GetChild(k);
+        const auto own = static_cast<int8_t>(MlSpacedAsClass(*element, spacingClass) ? -1 : spacingClass);
+        if (auto* character = dynamic_cast<CMlCharacter*>(element)) {
+            character->SpacingClass = own;
+        } else if (auto* symbol = dynamic_cast<CMlSymbol*>(element)) {
+            symbol->SpacingClass = own;
+        } else if (auto* unicode = dynamic_cast<CMlUnicode*>(element)) {
+            unicode->SpacingClass = own;
+        }
+    }
 }
 
 std::u16string MlDoubleByteToUtf16(std::string_view bytes) {

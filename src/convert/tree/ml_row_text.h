@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+class CMlBase;
+class CMlTemplate;
+
 // The text with a backslash put in front of every occurrence of the character.
 std::string MlEscapeWithBackslash(std::string_view text, char character);
 
@@ -41,6 +44,33 @@ void MlJoinLatexAt(std::string& text, size_t start);
 // alone keeps the size of the text around the formula, in a script too). A binary sign or a relation alone keeps
 // its class ("\mathbin{...}", "\mathrel{...}") and so TeX's space around it; anything else is an ordinary atom.
 std::string MlPlainLatexBold(std::string_view math);
+
+// The editor's spacing class TeX's class command gives what it wraps ("\\mathord" 0, "\\mathop" 1, "\\mathbin" 3,
+// "\\mathrel" 4, "\\mathopen" 5, "\\mathclose" 6, "\\mathpunct" 7, "\\mathinner" 8); -1 for any other word. And
+// the command of a class: "" for the classes no command gives (letters, digits, function names).
+int32_t MlTexClassOfCommand(std::string_view command);
+std::string_view MlTexClassCommand(int32_t spacingClass);
+// The editor's spacing class of a byte of code page 1252 by its code: letters 9, digits 10, "([{" 5, ")]}" 6,
+// "*+-^|" 3, ",:;" 7, "<=>" 4, anything else 0 (ordinary).
+int32_t MlByteSpacingClass(char c);
+// Whether the element is spaced as the class by what it is (its characters' codes, a symbol's sign), letters and
+// digits being TeX's ordinary atoms.
+bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass);
+// A row of elements that TeX's class command (\\mathrel{\\text{or}}) or an operator token holding elements (MathML's
+// "mo" around a text) makes one atom of that class: each character, symbol and code point of `row` from `from` on
+// keeps the class as its own where what it is gives another, and none where it gives the class. Other elements (a
+// template, a space) keep what they are.
+void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass);
+// An element of a class of its own written in TeX's class command: `generate` writes it with `spacingClass` (its own
+// class) cleared for the while.
+template <class Generate>
+std::string MlLatexInClassCommand(std::string_view command, int8_t& spacingClass, Generate generate) {
+    const int8_t own = spacingClass;
+    spacingClass = -1;
+    std::string inner = generate();
+    spacingClass = own;
+    return std::string(command) + "{" + inner + "}";
+}
 
 // Double-byte text of the configured code page as UTF-16; bytes that form no character become U+FFFD.
 std::u16string MlDoubleByteToUtf16(std::string_view bytes);

@@ -91,18 +91,97 @@ void TellNextInRow(std::span<CMlBase* const> children, size_t i) {
     }
 }
 
-// Whether the element is the quad that stands before the name "mod" (b \mod n), and `next` that name.
-bool IsQuadBeforeMod(const CMlBase* element, const CMlBase* next) {
-    if (element == nullptr || element->Kind != MlKindSpace || !IsFunctionNameElement(next) ||
-        CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) != "\\quad") {
-        return false;
-    }
-    return next->AsCharacter()->Text == "mod";
+// Whether the element is a space the LaTeX kinds write as `latex` ("\\quad", "\\,"), or of the kind `kind`.
+bool IsSpaceWritten(const CMlBase* element, std::string_view latex) {
+    return element != nullptr && element->Kind == MlKindSpace &&
+           CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) == latex;
 }
 
-bool IsFunctionNameGap(const CMlBase* element) {
-    return element != nullptr && element->Kind == MlKindSpace &&
-           CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) == "\\,";
+bool IsSpaceOfKind(const CMlBase* element, int32_t kind) {
+    return element != nullptr && element->Kind == MlKindSpace && static_cast<const CMlSpace*>(element)->spaceKind == kind;
+}
+
+bool IsModName(const CMlBase* element) {
+    return IsFunctionNameElement(element) && element->AsCharacter()->Text == "mod";
+}
+
+bool IsCharacterText(const CMlBase* element, std::string_view text) {
+    return element != nullptr && element->Kind == MlKindCharacter && element->AsCharacter() != nullptr &&
+           element->AsCharacter()->Text == text;
+}
+
+// The modulo forms as the LaTeX paste reads TeX's commands: "\\bmod" a third of an em on either side of the name,
+// amsmath's "\\mod" a quad before it and two thin spaces after it, "\\pmod{n}" a quad, "(", the name, a third of an
+// em, n and ")". `Last` is the last child the command stands for, from the space before it on; for \\pmod
+// `Argument` is the first child of its argument.
+struct ModForm {
+    enum Kind { kNone, kBinary, kAms, kParenthesised } Form = kNone;
+    uint32_t Last = 0;
+    uint32_t Argument = 0;
+};
+
+constexpr int32_t kModThirdOfEm = 5;  // the space the paste reads either side of "\\bmod" and after \\pmod's name
+
+ModForm ModFormAt(std::span<CMlBase* const> children, uint32_t i, uint32_t limit) {
+    auto at = [&](uint32_t k) -> const CMlBase* { return k < limit ? children[k] : nullptr; };
+    if (IsSpaceOfKind(at(i), kModThirdOfEm) && IsModName(at(i + 1)) && IsSpaceOfKind(at(i + 2), kModThirdOfEm)) {
+        return {ModForm::kBinary, i + 2, 0};
+    }
+    if (!IsSpaceWritten(at(i), "\\quad")) {
+        return {};
+    }
+    if (IsModName(at(i + 1)) && IsSpaceWritten(at(i + 2), "\\,") && IsSpaceWritten(at(i + 3), "\\,")) {
+        return {ModForm::kAms, i + 3, 0};
+    }
+    if (!IsCharacterText(at(i + 1), "(") || !IsModName(at(i + 2)) || !IsSpaceOfKind(at(i + 3), kModThirdOfEm)) {
+        return {};
+    }
+    // The argument runs to the parenthesis that closes the one before the name.
+    uint32_t depth = 0;
+    for (uint32_t k = i + 4; k < limit; ++k) {
+        if (IsCharacterText(children[k], "(")) {
+            ++depth;
+        } else if (IsCharacterText(children[k], ")")) {
+            if (depth == 0) {
+                return {ModForm::kParenthesised, k, i + 4};
+            }
+            --depth;
+        }
+    }
+    return {};
+}
+
+// Writes the modulo form the children from `first` on make as its LaTeX command; false when the name has a colour or
+// style of its own (then each child is written as it stands).
+bool AppendModLatex(std::string& out, CMlTemplate& row, std::span<CMlBase* const> children,
+                    const MlLatexOptions& options, const ModForm& mod, uint32_t first, uint32_t limit) {
+    CMlCharacter* name = children[mod.Form == ModForm::kParenthesised ? first + 2 : first + 1]->AsCharacter();
+    // A name of a colour or style of its own is written as it stands, its spaces around it.
+    const bool ams = MlLatexHasAms(options);
+    if (name->GenerateLatex(options) != (ams ? "\\mod" : "\\bmod")) {
+        return false;
+    }
+    switch (mod.Form) {
+    case ModForm::kBinary: MlAppendLatex(out, "\\bmod"); return true;
+    case ModForm::kParenthesised:
+        MlAppendLatex(out, "\\pmod{" + row.GenerateChildrenLatex(mod.Argument, mod.Last, options) + "}");
+        return true;
+    case ModForm::kAms:
+        // amsmath's command takes what follows as its argument: at the end of the row an empty one. LaTeX without
+        // amsmath has no such command: the quad, the name and the thin spaces as they stand, the name an ordinary
+        // atom as amsmath sets it (the group around the operator), which the paste reads as the name.
+        if (ams) {
+            MlAppendLatex(out, mod.Last + 1 < limit ? "\\mod" : "\\mod{}");
+        } else {
+            children[first]->AppendLatex(out, options);
+            MlAppendLatex(out, "{\\mathop{\\mathrm{mod}}}");
+            children[first + 2]->AppendLatex(out, options);
+            children[first + 3]->AppendLatex(out, options);
+        }
+        return true;
+    case ModForm::kNone: break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -580,16 +659,22 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
             static_cast<CMlCharacter*>(child)->SetWordNeighbours(i > 0 ? children[i - 1] : nullptr,
                                                                  i + 1 < children.size() ? children[i + 1] : nullptr);
         }
-        if (IsFunctionNameGap(child) && i > begin && i + 1 < limit && IsFunctionNameElement(children[i - 1]) &&
+        if (IsSpaceWritten(child, "\\,") && i > begin && i + 1 < limit && IsFunctionNameElement(children[i - 1]) &&
             IsFunctionNameElement(children[i + 1])) {
             continue;  // TeX puts its thin space between two operators itself: "\ln\tan x"
         }
-        if (IsQuadBeforeMod(child, i + 1 < limit ? children[i + 1] : nullptr) && MlLatexHasAms(options)) {
-            continue;  // amsmath's \mod sets the quad before its name itself
+        if (const ModForm mod = child->Kind == MlKindSpace ? ModFormAt(children, static_cast<uint32_t>(i), limit)
+                                                           : ModForm();
+            mod.Form != ModForm::kNone) {
+            if (AppendModLatex(out, *this, children, options, mod, static_cast<uint32_t>(i), limit)) {
+                i = mod.Last;
+                continue;
+            }
         }
         child->AppendLatex(out, options);
     }
 }
+
 
 std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
     std::string text;

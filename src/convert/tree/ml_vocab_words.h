@@ -105,6 +105,9 @@ private:
         return WideText == 0 && !Text.empty() && Text.front() == '|' ? LatexBarNameOfBars(options) : nullptr;
     }
     const char* LatexBarNameOfBars(const MlLatexOptions& options) const;
+    // TeX's class command that gives the run its own spacing class where its characters give another
+    // ("\\mathrel" around a word pasted as a relation); "" when none is needed.
+    std::string_view LatexClassCommand(const MlLatexOptions& options) const;
     static bool StartsWithSmallLetter(const CMlBase* element);
     int8_t beforeSmallLetter_ = -1;  // set by SetNextInRow; -1 until the row has told
     void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,

@@ -451,6 +451,8 @@ private:
     int32_t groupDepth_ = 0;
     // Inside \boldsymbol or \bold: a letter whose style is bold alone is bold italic, as TeX sets it.
     bool boldSymbol_ = false;
+    // The spacing class TeX's class command just read ("\\mathrel") gives the token after it; -1 none.
+    int32_t pendingClass_ = -1;
     // Inside plain text (\text, \mbox, \textrm, \textnormal, \textup): its characters take the text style. The
     // font commands of text (\textit, \textbf ...) read their characters in their own face.
     bool plainText_ = false;

@@ -1,6 +1,7 @@
 // The LaTeX element sequence: a group's text cut into tokens, bases paired with their scripts, and every other
 // token run through the reader of its kind.
 #include <algorithm>
+#include <utility>
 #include <new>
 #include <span>
 
@@ -15,6 +16,7 @@
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
@@ -62,6 +64,20 @@ std::string_view UprightWordOf(std::string_view group) {
     }
     return {};
 }
+
+// Gives the elements a token made the class of TeX's class command before it, when the token is done with.
+struct ClassOfToken {
+    CMlTemplate* Row;
+    uint32_t From;
+    int32_t SpacingClass;
+    ~ClassOfToken() {
+        if (SpacingClass >= 0) {
+            MlKeepRowClass(*Row, From, SpacingClass);
+        }
+    }
+};
+
+constexpr int32_t kMathOpClass = 1;  // the class \mathop gives
 
 // Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
 bool IsPrimeMark(const CMlLatexToken& token) { return token.kind == MlLatexCharacter && token.name == "'"; }
@@ -680,6 +696,14 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         kern = 0;
         // A quote mark with no base before it is the prime alone.
         const CMlLatexToken& token = textMode != 1 && IsPrimeMark(tokens[i]) ? primeWord : tokens[i];
+        // What the token makes takes the class of TeX's class command before it (\mathrel{\text{or}}); \mathop over
+        // an upright word makes a function name, which is spaced as one already.
+        const int32_t tokenClass = std::exchange(pendingClass_, -1);
+        const ClassOfToken classOfToken{
+            parent, static_cast<uint32_t>(parent->GetChildCount()),
+            tokenClass == kMathOpClass && token.kind == MlLatexGroup && !UprightWordOf(token.name).empty()
+                ? -1
+                : tokenClass};
         if (keepBlanks && i > 0 && token.blankBefore && !appendBlank()) {
             return false;
         }
@@ -774,6 +798,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             kern += own.NudgeX;  // consecutive kerns add up
         }
     }
+    pendingClass_ = -1;  // a class command that ends the group stands before nothing
     if (keepBlanks && count > 0) {
         size_t end = rest.size();
         while (end > 0 && isBlankAt(rest, end - 1)) {
@@ -1224,6 +1249,7 @@ bool CMlLatex::ReadCharacters(Call& call) {
 
 bool CMlLatex::ReadOperatorClass(Call& call) {
     call.OperatorFlag = call.Token.name == "\\mathop" ? kMathOpFlag : 1;
+    pendingClass_ = call.TextMode != 1 ? MlTexClassOfCommand(call.Token.name) : -1;
     return true;
 }
 

@@ -109,24 +109,32 @@ bool CMlLatex::ReadOperatorWord(std::string name, Call& call) {
 }
 
 bool CMlLatex::ReadMod(Call& call) {
+    // The spaces are TeX's (LaTeX's and amsmath's definitions), each as the window's space of that command: the
+    // quad before \mod, \pmod and \pod (18mu in display), the two thin spaces after amsmath's "mod", the 6mu
+    // after \pmod's, the 5mu on either side of \bmod's.
     const CMlAttribute own = FunctionStyle(call.Style);
-    auto space = [&] { return MlLatexAppendSpace(kReadMod, call.Parent, 5); };
-    if (call.Token.name == "\\bmod") {
-        return space() && ReadText("mod", own, call.Parent) && space();
+    const std::string_view name = call.Token.name;
+    auto space = [&](int32_t kind) { return MlLatexAppendSpace(kReadMod, call.Parent, kind); };
+    auto latexSpace = [&](const char* command) {
+        const int32_t kind = CMlSpace::FindLatexSpace(command, Options.Platform, Options.TargetVersion);
+        return kind == -1 || space(kind);
+    };
+    constexpr int32_t kThirdOfEm = 5;
+    if (name == "\\bmod") {
+        return space(kThirdOfEm) && ReadText("mod", own, call.Parent) && space(kThirdOfEm);
     }
-    if (call.Token.name == "\\mod") {
-        // amsmath sets a wide space before the name (a quad in display), which parts it from the letter before
-        // it: that letter stays a variable of its own, and the name is spaced from what follows as a function.
-        const int32_t quad = CMlSpace::FindLatexSpace("\\quad", Options.Platform, Options.TargetVersion);
-        return (quad == -1 || MlLatexAppendSpace(kReadMod, call.Parent, quad)) && ReadText("mod", own, call.Parent);
+    if (!latexSpace("\\quad")) {
+        return false;
     }
-    if (call.Token.name == "\\pod") {
-        return ReadText("(", call.Style, call.Parent) &&
-               ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0) &&
-               ReadText(")", call.Style, call.Parent);
+    if (name == "\\mod") {
+        // The quad parts the name from the letter before it: that letter stays a variable of its own.
+        return ReadText("mod", own, call.Parent) && latexSpace("\\,") && latexSpace("\\,");
     }
-    return ReadText("(", call.Style, call.Parent) && ReadText("mod", own, call.Parent) && space() &&
-           ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0) &&
+    if (!ReadText("(", call.Style, call.Parent) ||
+        (name == "\\pmod" && !(ReadText("mod", own, call.Parent) && space(kThirdOfEm)))) {
+        return false;
+    }
+    return ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0) &&
            ReadText(")", call.Style, call.Parent);
 }
 

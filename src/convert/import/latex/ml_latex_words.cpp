@@ -7,6 +7,7 @@
 #include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
@@ -226,23 +227,7 @@ int32_t ClassOfCode(const CMlBase& element) {
     if (character == nullptr || character->WideText != 0 || character->Text.size() != 1) {
         return kTexOrdinary;
     }
-    const char c = character->Text[0];
-    if (MlIsAsciiLetterByte(c)) {
-        return 9;
-    }
-    if (MlIsAsciiDigitByte(c)) {
-        return 10;
-    }
-    static constexpr struct {
-        std::string_view Bytes;
-        int32_t Class;
-    } kByteClasses[] = {{"([{", 5}, {")]}", 6}, {"*+-^|", 3}, {",:;", 7}, {"<=>", 4}};
-    for (const auto& row : kByteClasses) {
-        if (row.Bytes.find(c) != std::string_view::npos) {
-            return row.Class;
-        }
-    }
-    return kTexOrdinary;
+    return MlByteSpacingClass(character->Text[0]);
 }
 
 // Gives the character element the class TeX gives it where its code alone would give another. A symbol row is

@@ -13,6 +13,7 @@
 #include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_largeop.h"
 #include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -62,6 +63,37 @@ double SpaceEighteenths(uint32_t code) {
     case 0x205F: return 4.0;  // medium mathematical space
     default: return 0.0;
     }
+}
+
+// Whether the token holds an element (of the name, when one is given).
+bool HoldsElement(const CMlXMLNode& node, std::string_view name = {}) {
+    const CMlXMLNodeList children = node.GetChildNodes();
+    for (uint32_t i = 0; i < children.GetLength(); ++i) {
+        const CMlXMLNode child = children.Item(i);
+        if (child.GetNodeType() == CMlXMLNode::kElementNode && (name.empty() || child.GetNodeName() == name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The spacing class of an operator by the spaces it asks for on either side, as KaTeX writes TeX's classes: none
+// (the operator's default, a thick space) a relation, a medium space a binary sign, none before and a thin space
+// after a punctuation sign, no space at all an ordinary sign (\mathord, \mathopen, \mathclose).
+int32_t ClassOfOperatorSpaces(const CMlXMLNode& node) {
+    const std::string left = node.GetAttribute("lspace");
+    const std::string right = node.GetAttribute("rspace");
+    const auto none = [](const std::string& space) { return space == "0em" || space == "0" || space == "0pt"; };
+    if (left.empty() && right.empty()) {
+        return 4;
+    }
+    if (left == "0.22em" && right == "0.22em") {
+        return 3;
+    }
+    if (none(left) && right == "0.17em") {
+        return 7;
+    }
+    return none(left) && none(right) ? 0 : -1;
 }
 
 // The spacing class of TeX's corners (opening the upper and lower left ones, closing the right ones), or -1.
@@ -463,9 +495,16 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     // Plain tokens in rows inside the token (KaTeX's "mo" around the letters of "mod", or around the "mo" of a
     // relation) are that text of this token, as other programs write it.
     std::string joined;
-    const bool read = JoinedTokenText(node, joined, 0)
+    const auto before = static_cast<uint32_t>(target->GetChildCount());
+    const bool joinedText = JoinedTokenText(node, joined, 0);
+    const bool read = joinedText
                           ? ReadTokenString(joined, own, target, next, consumed, node.GetAttribute("mathvariant"))
                           : ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
+    if (read && !joinedText && node.GetNodeName() == "mo" && HoldsElement(node, "mtext")) {
+        // An operator around a text (KaTeX's "mo" around an "mtext", as \mathrel{\text{or}} gives it) makes it one
+        // sign of the class its spaces say, as TeX's class command does. Tokens in it are read as its text.
+        MlKeepRowClass(*target, before, ClassOfOperatorSpaces(node));
+    }
     operatorForm_ = outerForm;
     sizeInScript_ = outerSize;
     return read;
@@ -957,13 +996,7 @@ bool CMlMathML::BesideSpacedOperator(const CMlXMLNode& node) {
             sibling.GetAttribute("lspace") != "0.22em" || sibling.GetAttribute("rspace") != "0.22em") {
             return false;
         }
-        const CMlXMLNodeList children = sibling.GetChildNodes();
-        for (uint32_t i = 0; i < children.GetLength(); ++i) {
-            if (children.Item(i).GetNodeType() == CMlXMLNode::kElementNode) {
-                return true;
-            }
-        }
-        return false;
+        return HoldsElement(sibling);
     };
     return spaced(node.GetPreviousSibling()) || spaced(node.GetNextSibling());
 }
