@@ -15,6 +15,7 @@
 #include "support/row_gaps.h"
 #include "support/run_tool.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 using testtools::ClassGap;
@@ -153,3 +154,4 @@ TEST(PastedClassCommands, PdflatexSetsTheCopiesAsTheOriginal) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE

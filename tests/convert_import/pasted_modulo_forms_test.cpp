@@ -13,6 +13,7 @@
 #include "support/run_tool.h"
 #include "texdialect/tex_writer.h"
 
+namespace QX_TEST_FILE {
 namespace {
 
 // The window's content after the paste, attribute blocks aside, and its Plain TeX copy.
@@ -159,3 +160,4 @@ TEST(PastedModuloForms, PdflatexSetsEachCopyAsTheCommandItCameFrom) {
 }
 
 }  // namespace
+}  // namespace QX_TEST_FILE
