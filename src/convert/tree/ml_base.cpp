@@ -265,9 +265,9 @@ int32_t CMlBase::PlaceLevel() const {
     return level;
 }
 
-double CMlBase::GivenSize() const {
+double CMlBase::GivenSizeOfSign() const {
     const CMlTemplate* parts = AsTemplate();
-    if (!(Style->Size > 0.0) || parts == nullptr || !parts->DrawsSignAtSymbolSize()) {
+    if (parts == nullptr || !parts->DrawsSignAtSymbolSize()) {
         return Style->Size;
     }
     const double ratio = parts->SignRatio(CMlPreference::ReadersSizes(), PlaceLevel());
@@ -300,21 +300,17 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     const CMlBase* found = nullptr;
     int32_t crossed = 0;
     int32_t level = 1;
-    int32_t smaller = 0;  // the slots drawn smaller between the element and `found`
     const CMlBase* top = this;
     for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
         if (!scriptLevels && found != nullptr) {
             break;  // the levels and the top matter only to script sizes, or where no ancestor has a record
         }
-        const CMlTemplate* parent = child->Parent->AsTemplate();
-        if (scriptLevels && parent != nullptr && parent->HoldsScript(child)) {
+        const CMlTemplate* parent = scriptLevels ? child->Parent->AsTemplate() : nullptr;
+        if (parent != nullptr && parent->HoldsScript(child)) {
             ++level;
             if (found == nullptr) {
                 ++crossed;
             }
-        }
-        if (!scriptLevels && parent != nullptr && parent->DrawsChildSmaller(child)) {
-            ++smaller;
         }
         if (found == nullptr && child->Parent->Style->Set != 0) {
             found = child->Parent;
@@ -327,6 +323,16 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     if (found != nullptr && inherited.Size > 0.0) {
         inherited.Size = found->GivenSize();
         turned = inherited.Size != found->Style->Size;
+        // The slots drawn smaller between the element and `found`, counted only for the rare record that turns.
+        int32_t smaller = 0;
+        if (turned && !scriptLevels) {
+            for (const CMlBase* child = this; child != found; child = child->Parent) {
+                const CMlTemplate* parent = child->Parent->AsTemplate();
+                if (parent != nullptr && parent->DrawsChildSmaller(child)) {
+                    ++smaller;
+                }
+            }
+        }
         if (smaller > 0 && turned && found->WritesOwnSize()) {
             // What a big operator or an integral asked a size holds in a slot drawn smaller (its limits) reads
             // back in the ratio of the window's sizes.

@@ -235,7 +235,15 @@ public:
     // The size the element gives what it holds, as a size asked for it reads back: its own size (-1 for none), but
     // a big operator's or a fixed integral's sign stands at the symbol size of its place, so its template gives the
     // size of the text there, to a tenth of a point.
-    double GivenSize() const;
+    double GivenSize() const {
+        // Asked of every element written: the kinds that draw no sign of their own answer at once.
+        if (!(Style->Size > 0.0) || Kind == MlKindCharacter || Kind == MlKindSymbol || Kind == MlKindBox ||
+            Kind == MlKindSpace) {
+            return Style->Size;
+        }
+        return GivenSizeOfSign();
+    }
+    double GivenSizeOfSign() const;  // GivenSize of a template
     // Whether the TeX kinds write the element's size, which then reads back as a size asked for it.
     bool WritesOwnSize() const;
     // The record of the nearest ancestor whose record is set; the neutral record when none is.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <unordered_map>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_latex_plain.h"
@@ -315,20 +317,43 @@ int32_t MlByteSpacingClass(char c) {
     return kOrdinaryClass;
 }
 
+namespace {
+
+// The TeX class a sign of the symbol table is spaced as by its LaTeX name: a relation, a binary sign or an ordinary
+// one. Asked of every symbol a copy writes with a class, so each thread keeps the answers it found.
+int32_t SymbolTexClass(int32_t symbolId) {
+    thread_local std::unordered_map<int32_t, int32_t> t_classes;
+    if (const auto found = t_classes.find(symbolId); found != t_classes.end()) {
+        return found->second;
+    }
+    uint32_t packages = 0;
+    std::string name = CMlSymbol::GetLatexName(symbolId, ~0u, packages);
+    if (name == "?") {
+        name = CMlSymbol::GetLatexOverride(symbolId);  // the operator signs "=", "+" and "-"
+    }
+    const std::string_view command = LatexSignClass(name);
+    const int32_t texClass = command.empty() ? kOrdinaryClass : MlTexClassOfCommand(command);
+    t_classes.emplace(symbolId, texClass);
+    return texClass;
+}
+
+}  // namespace
+
 bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass) {
     const int32_t wanted = TexClassOf(spacingClass);
-    if (const auto* character = dynamic_cast<const CMlCharacter*>(&element)) {
-        if (character->WideText != 0) {
+    if (element.Kind == MlKindCharacter) {
+        const auto& character = static_cast<const CMlCharacter&>(element);
+        if (character.WideText != 0) {
             return wanted == kOrdinaryClass;
         }
-        return std::all_of(character->Text.begin(), character->Text.end(),
+        return std::all_of(character.Text.begin(), character.Text.end(),
                            [&](char c) { return TexClassOf(MlByteSpacingClass(c)) == wanted; });
     }
     // A symbol's row is a relation, a binary sign or an ordinary one (a letter), as its LaTeX name says; a code
     // point is spaced as its byte, as the symbol of its character, or else as an ordinary sign.
     int32_t symbolId = -1;
-    if (const auto* symbol = dynamic_cast<const CMlSymbol*>(&element)) {
-        symbolId = symbol->SymbolId;
+    if (element.Kind == MlKindSymbol) {
+        symbolId = static_cast<const CMlSymbol&>(element).SymbolId;
     } else if (const auto* unicode = dynamic_cast<const CMlUnicode*>(&element)) {
         if (unicode->Code < 0x80) {
             return TexClassOf(MlByteSpacingClass(static_cast<char>(unicode->Code))) == wanted;
@@ -338,13 +363,7 @@ bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass) {
     if (symbolId == -1) {
         return wanted == kOrdinaryClass;
     }
-    uint32_t packages = 0;
-    std::string name = CMlSymbol::GetLatexName(symbolId, ~0u, packages);
-    if (name == "?") {
-        name = CMlSymbol::GetLatexOverride(symbolId);  // the operator signs "=", "+" and "-"
-    }
-    const std::string_view command = LatexSignClass(name);
-    return (command.empty() ? kOrdinaryClass : MlTexClassOfCommand(command)) == wanted;
+    return SymbolTexClass(symbolId) == wanted;
 }
 
 void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass) {
