@@ -23,6 +23,7 @@
 #include "export/eps_pdf/pdf_converter.h"
 #include "model/ceqn_table.h"
 #include "platform/fonts/program_fonts.h"
+#include "platform/text_routines.h"
 #include "support/ink_compare.h"
 #include "support/pasted_latex.h"
 #include "support/read_file.h"
@@ -657,6 +658,9 @@ TEST_F(EpsFontsTest, GlyphTheFaceNamesOtherwiseIsCarried) {
         ASSERT_FALSE(resource.empty()) << Printable(WithoutFontResources(full));
         EXPECT_NE(resource.find("\r/Omega 1 def\r"), std::string::npos) << Printable(resource.substr(0, 800));
         EXPECT_NE(resource.find("/CharStrings 2 dict"), std::string::npos);
+        // Readers of the glyph list take "Omega" for the ohm sign: the font says which character it shows.
+        EXPECT_NE(resource.find("\r/GlyphNames2Unicode 1 dict dup begin\r/Omega <03A9> def\rend def\r"),
+                  std::string::npos);
 
         const std::string name = std::string(k.carried) + "-omega";
         const std::string eps = dir.Write(name + ".eps", full);
@@ -673,6 +677,62 @@ TEST_F(EpsFontsTest, GlyphTheFaceNamesOtherwiseIsCarried) {
         const InkComparison c = CompareInk(screen, vector, Failures(name), InkToleranceAtZoom(400));
         EXPECT_TRUE(c.match) << c.message;
     }
+}
+
+// The characters in a face of their own, one row.
+ceq* RowInFace(const std::set<uint32_t>& characters, const char* face) {
+    ceq* first = nullptr;
+    for (const uint32_t c : characters) {
+        ceq* letter = InFace(Letter(c), face);
+        if (first == nullptr) {
+            first = letter;
+        } else {
+            ceq::AppendSiblings(first, letter);
+        }
+    }
+    ceq* row = celem_box::Create(0, 0);
+    ceq::SetChildren(row, first);
+    return row;
+}
+
+// Every character the body writes by a glyph name of its tables (the Mac OS Roman characters and the keys of the
+// Unicode name table), set in a face of the system that the text carries, reads in the PDF ghostscript makes of it
+// as in the PDF export. A character whose name would read as another one ("Eth" for U+0110) is drawn from its
+// outline beside its code points instead and is left out.
+TEST_F(EpsFontsTest, GlyphNamesOfTheBodyReadThroughGhostscriptAsInThePdfExport) {
+    std::set<uint32_t> characters;
+    for (uint32_t byte = 0x80; byte < 0x100; ++byte) {
+        characters.insert(MacRomanToUnicode(static_cast<uint8_t>(byte)));
+    }
+    const epsf_glyph_name_t* rows = epsf_unicode_glyph_names();
+    for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
+        if (rows[i].code > 0x7F) {
+            characters.insert(rows[i].code);
+        }
+    }
+    ASSERT_TRUE(WriteTree(RowInFace(characters, "Times New Roman")));
+    const std::regex outlined("\r<([0-9A-F]{4})> ");
+    for (std::sregex_iterator it(body.begin(), body.end(), outlined), end; it != end; ++it) {
+        characters.erase(static_cast<uint32_t>(std::stoul((*it)[1], nullptr, 16)));
+    }
+    ASSERT_GT(characters.size(), 140u);
+
+    ASSERT_TRUE(WriteTree(RowInFace(characters, "Times New Roman")));
+    ASSERT_EQ(body.find(" BUZ0osh\r"), std::string::npos) << "every character by its name";
+    ASSERT_NE(body.find("/LiberationSerif BUZ0sf\r"), std::string::npos);
+    ASSERT_FALSE(ResourceOf(full, "LiberationSerif").empty());
+    const std::string eps = dir.Write("names.eps", full);
+    const std::string converted = (dir.Path() / "names-eps.pdf").string();
+    const testtools::ToolResult r = dir.Run({"ps2pdf", "-dEPSCrop", eps, converted});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+    const std::string pdf = (dir.Path() / "names.pdf").string();
+    std::string failure;
+    ASSERT_TRUE(pdf_save_equation(&eq, pdf, failure)) << failure;
+    const std::u32string exported = SortedCharacters(PdfWords(dir, pdf));
+    const std::u32string read = SortedCharacters(PdfWords(dir, converted));
+    EXPECT_GE(exported.size(), characters.size() - 10);  // less the blanks
+    EXPECT_EQ(CodesOf(Missing(read, exported)), "") << "read by ghostscript's PDF, not the export's";
+    EXPECT_EQ(CodesOf(Missing(exported, read)), "") << "read by the export's PDF, not ghostscript's";
 }
 
 // A face the body selects but shows nothing in (a character drawn from its outline) is listed as a document font

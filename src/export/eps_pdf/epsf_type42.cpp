@@ -820,12 +820,18 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
         if (!IsPlainName(glyphName) || named(glyphName)) {
             continue;
         }
-        auto g = static_cast<int32_t>(font.GlyphOfCharacter(CharacterOfGlyphName(glyphName)));
+        const uint32_t c = CharacterOfGlyphName(glyphName);
+        auto g = static_cast<int32_t>(font.GlyphOfCharacter(c));
         if (g == 0) {
             g = font.GlyphOfName(glyphName);
         }
         if (g > 0 && static_cast<uint32_t>(g) < font.GlyphCount()) {
             charStrings.emplace_back(glyphName, static_cast<uint32_t>(g));
+            // Readers of the Adobe Glyph List may take a name of the tables for another character than the
+            // converter does ("Omega" for the ohm sign, where the converter shows the Greek capital omega).
+            if (const std::u32string text(1, c); c != 0 && !NameReadsAs(glyphName, text)) {
+                decodings.emplace_back(glyphName, text);
+            }
         }
     }
     std::sort(charStrings.begin(), charStrings.end());
