@@ -18,8 +18,12 @@
 #include "elements/layout_fixture.h"
 #include "exchange/file_readers.h"
 #include "export/eps_fixture.h"
+#include "export/eps_pdf/epsf_prolog.h"
 #include "export/eps_pdf/epsf_type42.h"
 #include "export/eps_pdf/pdf_converter.h"
+#include "model/ceqn_table.h"
+#include "platform/fonts/program_fonts.h"
+#include "platform/text_routines.h"
 #include "support/ink_compare.h"
 #include "support/pasted_latex.h"
 #include "support/read_file.h"
@@ -319,6 +323,7 @@ TEST_F(EpsFontsTest, GhostscriptDrawsTheSavedFileAsThePdfExport) {
     EXPECT_EQ(Count(sum, " put\r"), 1u);
     EXPECT_NE(sum.find("\rdup 47 /uni2211 put\r"), std::string::npos);
     EXPECT_NE(sum.find("/CharStrings 2 dict"), std::string::npos);
+    EXPECT_EQ(sum.find("/FontInfo"), std::string::npos) << "the name says its text";
     EXPECT_LT(sum.size(), FileBytes(GetProgramFontsFolder() + "QXVariable2.ttf").size() / 2);
 
     // Opened again: the equation of the block.
@@ -394,6 +399,13 @@ TEST_F(EpsFontsTest, PdfOfTheSavedFileReadsAsTheEquation) {
         {"a\\pm b+\\Gamma(\\beta)\\alpha\\cdot x", "a \u00b1 b + \u0393 (\u03b2) \u03b1 \u00b7 x"},
         {"\\sum_{k=1}^{n}\\frac{\\alpha}{\\sqrt{k}}\\leq\\infty", ""},
         {"x\\times y\\neq\\Omega\\partial\\varphi\\in\\mathbb{R}", ""},
+        // Two glyphs of one character in one face (\ngeq and \ngeqq, the second named with a suffix) and a
+        // character beyond 16 bits.
+        {"\\Bbbk+x\\ngeq y\\ngeqq z+a\\notin B\\not\\in C",
+         "\U0001d55c+x \u2271 y \u2271 z+a \u2209 B \u2209 C"},
+        // Signs of a character and the combining stroke, and letters beyond 16 bits.
+        {"\\ngeqslant a\\nleqslant\\mathbb{k}\\mathfrak{g}\\mathcal{A}",
+         "\u2a7e\u0338 a \u2a7d\u0338 \U0001d55c\U0001d524\U0001d49c"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.latex);
@@ -435,10 +447,183 @@ TEST_F(EpsFontsTest, PdfOfTheSavedFileReadsAsTheEquation) {
     }
 }
 
+// The characters of sorted `a` that sorted `b` lacks, each as often as it lacks them.
+std::u32string Missing(const std::u32string& a, const std::u32string& b) {
+    std::u32string out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+// "U+XXXX" of each character, separated by blanks.
+std::string CodesOf(const std::u32string& text) {
+    std::string out;
+    char code[16];
+    for (const char32_t c : text) {
+        std::snprintf(code, sizeof code, "%sU+%04X", out.empty() ? "" : " ", static_cast<unsigned>(c));
+        out += code;
+    }
+    return out;
+}
+
+// The words pdftotext reads in a PDF file.
+std::string PdfWords(const testtools::ScratchFolder& dir, const std::string& pdf) {
+    const std::string out = pdf + ".txt";
+    const testtools::ToolResult t = dir.Run({"pdftotext", "-enc", "UTF-8", pdf, out});
+    EXPECT_EQ(t.Exit, 0) << t.Output;
+    return Words(testfiles::ReadFile(out));
+}
+
+// Every symbol of the table in one row, saved and made into a PDF by ghostscript, reads word for word as the PDF
+// export: no glyph falls back to its carrier character.
+TEST_F(EpsFontsTest, PdfOfTheSymbolTableReadsAsThePdfExport) {
+    std::string content = "\\B{";
+    for (uint32_t id = 0; id < ceqn_table::kSymbolCount; ++id) {
+        content += "\\S(" + std::to_string(id) + ")";
+    }
+    ASSERT_TRUE(Write(content + "}"));
+    const std::string eps = dir.Write("symbols.eps", full);
+    const std::string converted = (dir.Path() / "symbols-eps.pdf").string();
+    const testtools::ToolResult r = dir.Run({"ps2pdf", "-dEPSCrop", eps, converted});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+    const std::string pdf = (dir.Path() / "symbols.pdf").string();
+    std::string failure;
+    ASSERT_TRUE(pdf_save_equation(&eq, pdf, failure)) << failure;
+    const std::string exported = PdfWords(dir, pdf);
+    EXPECT_GE(SortedCharacters(exported).size(), ceqn_table::kSymbolCount);
+    EXPECT_EQ(PdfWords(dir, converted), exported);
+}
+
+// Every code of the program's faces that stands for a character, shown from its carried face and made into a PDF
+// by ghostscript, reads as the same code in a PDF of the converter: the faces' alternates of one character (the
+// sized delimiters, look-alike relations, the glyphs that stand for no character), characters beyond 16 bits and
+// signs of a character and a combining mark included.
+TEST_F(EpsFontsTest, EveryCodeOfTheProgramFacesReadsThroughGhostscriptAsInThePdfExport) {
+    // A face of each glyph group.
+    const char* const faces[] = {"QXTimes",  "QXCenturyNew", "QXTextBook", "QXGreek",    "QXCenturyOldGreek",
+                                 "QXArrow",  "QXBinary",     "QXNegate",   "QXRelation", "QXEtc",
+                                 "QXExtra",  "QXVariable",   "QXVariableF", "QXaFermat", "QXaPascal",
+                                 "QXaFraktur"};
+    const std::string folder = GetProgramFontsFolder();
+    constexpr uint32_t kPerRow = 16;
+    constexpr double kStep = 30.0;
+    std::string fonts;
+    std::string resources;
+    std::string shows;
+    double y = kStep;
+    size_t shown = 0;
+    for (const char* face : faces) {
+        SCOPED_TRACE(face);
+        epsf_face_use use;
+        shows += "12.000 /" + std::string(face) + " BUZ0sf\r";
+        uint32_t k = 0;
+        for (uint32_t code = 0x21; code < 256; ++code) {
+            if (ProgramFontCharacter(face, static_cast<uint8_t>(code)) == 0) {
+                continue;
+            }
+            use.codes.set(code);
+            char line[64];
+            std::snprintf(line, sizeof line, "(\\%03o) %.3f %.3f BUZ0sh\r", code, kStep * (1 + k % kPerRow), y);
+            shows += line;
+            if (++k % kPerRow == 0) {
+                y += kStep;
+            }
+        }
+        ASSERT_GT(k, 0u);
+        shown += k;
+        y += k % kPerRow == 0 ? 0 : kStep;
+        ASSERT_TRUE(epsf_type42_resource_of_file(face, folder + face + ".ttf", use, resources));
+        fonts += (fonts.empty() ? "%%DocumentFonts: " : "%%+ ") + std::string(face) + "\r";
+    }
+    const double width = kStep * (kPerRow + 1);
+    const double height = y + kStep;
+
+    // The converter's PDF of the body.
+    char dimensions[96];
+    std::snprintf(dimensions, sizeof dimensions, "%%%%Dimensions: H=%.4fin, W=%.4fin\r", height / 72, width / 72);
+    const std::string pdf = (dir.Path() / "codes.pdf").string();
+    cpdf_converter converter("%!PS-Adobe-3.0 EPSF-3.0\r" + fonts + dimensions +
+                                 "%%QXFDataBegin\r%%QXFDataEnd\r%%EndComments\r",
+                             shows);
+    ASSERT_TRUE(converter.ConvertEps(pdf)) << pdf_error_text();
+
+    // The same body under the carried faces, through ghostscript.
+    char box[96];
+    std::snprintf(box, sizeof box, "%%%%BoundingBox: 0 0 %d %d\r", static_cast<int>(width), static_cast<int>(height));
+    std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\r" + std::string(box) + "%%EndComments\r" + resources +
+                      epsf_prolog_text_of(kPrologFonts) + epsf_prolog_text_of(kPrologShow);
+    eps += "0 " + std::to_string(static_cast<int>(height)) + " translate 1 -1 scale\r" + shows + "showpage\r";
+    const std::string converted = (dir.Path() / "codes-eps.pdf").string();
+    const testtools::ToolResult r = dir.Run({"ps2pdf", "-dEPSCrop", dir.Write("codes.eps", eps), converted});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+
+    // pdftotext orders glyphs of different heights as their places in the page stream fall.
+    const std::u32string exported = SortedCharacters(PdfWords(dir, pdf));
+    const std::u32string read = SortedCharacters(PdfWords(dir, converted));
+    EXPECT_GE(exported.size(), shown);
+    EXPECT_EQ(CodesOf(Missing(read, exported)), "") << "read by ghostscript's PDF, not the export's";
+    EXPECT_EQ(CodesOf(Missing(exported, read)), "") << "read by the export's PDF, not ghostscript's";
+}
+
 // The text with its line ends shown as line feeds.
 std::string Printable(std::string text) {
     std::replace(text.begin(), text.end(), '\r', '\n');
     return text;
+}
+
+// Each glyph of a carried face has a name of its own; a name that does not say the glyph's text by itself (the
+// second glyph of one character, a character beyond 16 bits, a character and its combining stroke) finds it in the
+// font's GlyphNames2Unicode dictionary, and a face whose names all say their text has none.
+TEST_F(EpsFontsTest, NamesThatDoNotSayTheirTextAreDecodedInTheFont) {
+    const std::string folder = GetProgramFontsFolder();
+    struct Case {
+        const char* face;
+        std::vector<uint8_t> codes;         // ascending
+        std::vector<std::string> encoding;  // the names of the codes
+        const char* decodings;              // the dictionary's entries, "" for none
+    };
+    const Case cases[] = {
+        // \ngeq, \ngeqq (drawn as another glyph of the same character), \ngeqslant, \notin and a variant of it.
+        {"QXNegate",
+         {0x32, 0x33, 0x34, 0x3C, 0x5F},
+         {"uni2271", "uni2271.alt1", "uni2A7E0338", "uni2209", "uni2209.alt1"},
+         "/GlyphNames2Unicode 3 dict dup begin\r/uni2209.alt1 <2209> def\r/uni2271.alt1 <2271> def\r"
+         "/uni2A7E0338 <2A7E0338> def\rend def\r"},
+        // The variant alone keeps the plain name.
+        {"QXNegate", {0x33}, {"uni2271"}, ""},
+        // \Bbbk, beyond 16 bits.
+        {"QXEtc", {0x21}, {"u1D55C"}, "/GlyphNames2Unicode 1 dict dup begin\r/u1D55C <D835DD5C> def\rend def\r"},
+        // Greek capitals at the Latin letters' codes, the text faces' minus sign at the hyphen's code and a letter
+        // of the standard encoding.
+        {"QXGreek", {0x41, 0x47}, {"uni0391", "uni0397"}, ""},
+        {"QXTimes", {0x2D, 0x61}, {"uni2212", "a"}, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.face + std::string(" ") + k.encoding.back());
+        epsf_face_use use;
+        for (const uint8_t code : k.codes) {
+            use.codes.set(code);
+        }
+        std::string resource;
+        ASSERT_TRUE(epsf_type42_resource_of_file(k.face, folder + k.face + ".ttf", use, resource));
+        std::string encoding;
+        for (size_t i = 0; i < k.codes.size(); ++i) {
+            encoding += "dup " + std::to_string(k.codes[i]) + " /" + k.encoding[i] + " put\r";
+        }
+        EXPECT_NE(resource.find("for\r" + encoding + "readonly def\r"), std::string::npos)
+            << Printable(resource.substr(0, 900));
+        // Every name of the encoding a glyph of its own.
+        const std::set<std::string> names(k.encoding.begin(), k.encoding.end());
+        EXPECT_EQ(names.size(), k.encoding.size());
+        EXPECT_NE(resource.find("/CharStrings " + std::to_string(names.size() + 1) + " dict"), std::string::npos);
+        if (k.decodings[0] == '\0') {
+            EXPECT_EQ(resource.find("/FontInfo"), std::string::npos);
+        } else {
+            EXPECT_NE(resource.find("\r/FontInfo 1 dict dup begin\r" + std::string(k.decodings) +
+                                    "end def\r/Encoding "),
+                      std::string::npos)
+                << Printable(resource.substr(0, 900));
+        }
+    }
 }
 
 // A character set in a face of its own (style bits 0).
@@ -473,6 +658,9 @@ TEST_F(EpsFontsTest, GlyphTheFaceNamesOtherwiseIsCarried) {
         ASSERT_FALSE(resource.empty()) << Printable(WithoutFontResources(full));
         EXPECT_NE(resource.find("\r/Omega 1 def\r"), std::string::npos) << Printable(resource.substr(0, 800));
         EXPECT_NE(resource.find("/CharStrings 2 dict"), std::string::npos);
+        // Readers of the glyph list take "Omega" for the ohm sign: the font says which character it shows.
+        EXPECT_NE(resource.find("\r/GlyphNames2Unicode 1 dict dup begin\r/Omega <03A9> def\rend def\r"),
+                  std::string::npos);
 
         const std::string name = std::string(k.carried) + "-omega";
         const std::string eps = dir.Write(name + ".eps", full);
@@ -489,6 +677,62 @@ TEST_F(EpsFontsTest, GlyphTheFaceNamesOtherwiseIsCarried) {
         const InkComparison c = CompareInk(screen, vector, Failures(name), InkToleranceAtZoom(400));
         EXPECT_TRUE(c.match) << c.message;
     }
+}
+
+// The characters in a face of their own, one row.
+ceq* RowInFace(const std::set<uint32_t>& characters, const char* face) {
+    ceq* first = nullptr;
+    for (const uint32_t c : characters) {
+        ceq* letter = InFace(Letter(c), face);
+        if (first == nullptr) {
+            first = letter;
+        } else {
+            ceq::AppendSiblings(first, letter);
+        }
+    }
+    ceq* row = celem_box::Create(0, 0);
+    ceq::SetChildren(row, first);
+    return row;
+}
+
+// Every character the body writes by a glyph name of its tables (the Mac OS Roman characters and the keys of the
+// Unicode name table), set in a face of the system that the text carries, reads in the PDF ghostscript makes of it
+// as in the PDF export. A character whose name would read as another one ("Eth" for U+0110) is drawn from its
+// outline beside its code points instead and is left out.
+TEST_F(EpsFontsTest, GlyphNamesOfTheBodyReadThroughGhostscriptAsInThePdfExport) {
+    std::set<uint32_t> characters;
+    for (uint32_t byte = 0x80; byte < 0x100; ++byte) {
+        characters.insert(MacRomanToUnicode(static_cast<uint8_t>(byte)));
+    }
+    const epsf_glyph_name_t* rows = epsf_unicode_glyph_names();
+    for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
+        if (rows[i].code > 0x7F) {
+            characters.insert(rows[i].code);
+        }
+    }
+    ASSERT_TRUE(WriteTree(RowInFace(characters, "Times New Roman")));
+    const std::regex outlined("\r<([0-9A-F]{4})> ");
+    for (std::sregex_iterator it(body.begin(), body.end(), outlined), end; it != end; ++it) {
+        characters.erase(static_cast<uint32_t>(std::stoul((*it)[1], nullptr, 16)));
+    }
+    ASSERT_GT(characters.size(), 140u);
+
+    ASSERT_TRUE(WriteTree(RowInFace(characters, "Times New Roman")));
+    ASSERT_EQ(body.find(" BUZ0osh\r"), std::string::npos) << "every character by its name";
+    ASSERT_NE(body.find("/LiberationSerif BUZ0sf\r"), std::string::npos);
+    ASSERT_FALSE(ResourceOf(full, "LiberationSerif").empty());
+    const std::string eps = dir.Write("names.eps", full);
+    const std::string converted = (dir.Path() / "names-eps.pdf").string();
+    const testtools::ToolResult r = dir.Run({"ps2pdf", "-dEPSCrop", eps, converted});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+    const std::string pdf = (dir.Path() / "names.pdf").string();
+    std::string failure;
+    ASSERT_TRUE(pdf_save_equation(&eq, pdf, failure)) << failure;
+    const std::u32string exported = SortedCharacters(PdfWords(dir, pdf));
+    const std::u32string read = SortedCharacters(PdfWords(dir, converted));
+    EXPECT_GE(exported.size(), characters.size() - 10);  // less the blanks
+    EXPECT_EQ(CodesOf(Missing(read, exported)), "") << "read by ghostscript's PDF, not the export's";
+    EXPECT_EQ(CodesOf(Missing(exported, read)), "") << "read by the export's PDF, not ghostscript's";
 }
 
 // A face the body selects but shows nothing in (a character drawn from its outline) is listed as a document font

@@ -175,6 +175,66 @@ std::string ProgramFaceGlyphName(const std::string& face, uint8_t code) {
     return text;
 }
 
+// The text the glyph of a code stands for: the character the program's face gives the code, with its combining
+// mark; for a code the face leaves unused and in any other face, the standard encoding's character.
+std::u32string TextOfCode(const std::string& face, const StandardCode& s) {
+    const char32_t c = ProgramFontCharacter(face, s.code);
+    if (c == 0) {
+        return std::u32string(1, s.character);
+    }
+    std::u32string text(1, c);
+    if (const char32_t mark = ProgramFontMark(face, s.code); mark != 0) {
+        text += mark;
+    }
+    return text;
+}
+
+// Whether a reader of glyph names takes the name for the text by the name alone: a name of the standard encoding
+// for its character, or "uni" and the four hex digits of one character outside the surrogates. The Adobe Glyph
+// List also allows a suffix after a period, "u" with five or six digits and names of several characters, but
+// ghostscript's PDF writer, which makes the PDF of an EPS file for most programs, reads none of them: it falls
+// back to the code, and the text reads as the carrier character.
+bool NameReadsAs(std::string_view name, std::u32string_view text) {
+    static const std::unordered_map<std::string_view, char16_t> standard = [] {
+        std::unordered_map<std::string_view, char16_t> map;
+        for (const StandardCode& s : kStandardEncoding) {
+            map.emplace(s.name, s.character);
+        }
+        return map;
+    }();
+    if (text.size() != 1) {
+        return false;
+    }
+    const char32_t c = text[0];
+    if (const auto it = standard.find(name); it != standard.end()) {
+        return it->second == c;
+    }
+    if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF) || name.size() != 7 || !name.starts_with("uni")) {
+        return false;
+    }
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(c));
+    return name.substr(3) == digits;
+}
+
+// The text as "<...>", its UTF-16 units high byte first, as a glyph-name-to-Unicode dictionary holds it.
+std::string Utf16Hex(std::u32string_view text) {
+    std::string out = "<";
+    char unit[8];
+    for (const char32_t c : text) {
+        if (c > 0xFFFF) {
+            const char32_t v = c - 0x10000;
+            std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(0xD800 + (v >> 10)));
+            out += unit;
+            std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+        } else {
+            std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(c));
+        }
+        out += unit;
+    }
+    return out + ">";
+}
+
 // A name that can stand in the font's text: printable ASCII without blanks and delimiters, at most 127 bytes.
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name.size() > 127) {
@@ -713,6 +773,8 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
         return std::any_of(charStrings.begin(), charStrings.end(), [n](const auto& e) { return e.first == n; });
     };
     std::vector<std::pair<uint32_t, std::string>> encoding;
+    // The names a reader cannot take for their text by themselves, each with that text.
+    std::vector<std::pair<std::string, std::u32string>> decodings;
     for (uint32_t code = 0; code < 256; ++code) {
         const StandardCode* s = use.codes.test(code) ? StandardCodeOf(static_cast<uint8_t>(code)) : nullptr;
         if (s == nullptr) {
@@ -727,8 +789,10 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
         }
         // The program's own faces carry their glyphs at codes whose standard characters are mere carriers (the
         // summation sign at "/"): the glyph is named by the character it stands for, so that a reader of the
-        // names gets the equation's text. Two glyphs of one character are told apart by a suffix, which readers
-        // of the names pass over.
+        // names gets the equation's text. Two glyphs of one character are told apart by a suffix: the first code
+        // shown (the face's own sign comes before its variants and look-alikes) keeps the plain name. A name
+        // that does not say its text by itself (a suffix, a character beyond 16 bits, a character and its
+        // combining mark) gets its text from the font's glyph-name-to-Unicode dictionary.
         std::string glyphName = ProgramFaceGlyphName(name, static_cast<uint8_t>(code));
         if (glyphName.empty()) {
             glyphName = s->name;
@@ -739,6 +803,10 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
                                            [&glyphName](const auto& e) { return e.first == glyphName; });
             if (same == charStrings.end()) {
                 charStrings.emplace_back(glyphName, g);
+                std::u32string text = TextOfCode(name, *s);
+                if (!NameReadsAs(glyphName, text)) {
+                    decodings.emplace_back(glyphName, std::move(text));
+                }
                 break;
             }
             if (same->second == g) {
@@ -752,12 +820,18 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
         if (!IsPlainName(glyphName) || named(glyphName)) {
             continue;
         }
-        auto g = static_cast<int32_t>(font.GlyphOfCharacter(CharacterOfGlyphName(glyphName)));
+        const uint32_t c = CharacterOfGlyphName(glyphName);
+        auto g = static_cast<int32_t>(font.GlyphOfCharacter(c));
         if (g == 0) {
             g = font.GlyphOfName(glyphName);
         }
         if (g > 0 && static_cast<uint32_t>(g) < font.GlyphCount()) {
             charStrings.emplace_back(glyphName, static_cast<uint32_t>(g));
+            // Readers of the Adobe Glyph List may take a name of the tables for another character than the
+            // converter does ("Omega" for the ohm sign, where the converter shows the Greek capital omega).
+            if (const std::u32string text(1, c); c != 0 && !NameReadsAs(glyphName, text)) {
+                decodings.emplace_back(glyphName, text);
+            }
         }
     }
     std::sort(charStrings.begin(), charStrings.end());
@@ -801,7 +875,7 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
     for (size_t i = 0; i < ends.size(); ++i) {
         hex += HexLength(ends[i] - (i == 0 ? 0 : ends[i - 1]));
     }
-    const size_t needed = out.size() + 512 + 24 * (encoding.size() + charStrings.size()) + hex;
+    const size_t needed = out.size() + 600 + 24 * (encoding.size() + charStrings.size()) + 48 * decodings.size() + hex;
     if (needed > out.capacity()) {
         out.reserve(std::max(needed, 2 * out.capacity()));
     }
@@ -813,6 +887,22 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
     out += "/FontMatrix [1 0 0 1 0 0] def\r";
     out += "/FontBBox [" + Number(S16(head.data() + 36) / em) + " " + Number(S16(head.data() + 38) / em) + " " +
            Number(S16(head.data() + 40) / em) + " " + Number(S16(head.data() + 42) / em) + "] def\r";
+    if (!decodings.empty()) {
+        // The text of each glyph whose name does not say it, where PDF writers look for it (ghostscript's makes
+        // the PDF's ToUnicode map from it before the names).
+        std::sort(decodings.begin(), decodings.end());
+        out += "/FontInfo 1 dict dup begin\r/GlyphNames2Unicode ";
+        AppendWhole(decodings.size(), out);
+        out += " dict dup begin\r";
+        for (const auto& [glyphName, text] : decodings) {
+            out += '/';
+            out += glyphName;
+            out += ' ';
+            out += Utf16Hex(text);
+            out += " def\r";
+        }
+        out += "end def\rend def\r";
+    }
     out += "/Encoding 256 array\r0 1 255 {1 index exch /.notdef put} for\r";
     for (const auto& [code, glyphName] : encoding) {
         out += "dup ";

@@ -2,7 +2,9 @@
 // font made from its TrueType file and cut down to the glyphs the body shows (numbered anew). The font's encoding
 // and glyph names reach them from the same character codes and glyph names the body shows, as the converter to PDF
 // reads them: a code through the standard encoding's character and the font's Windows Unicode table, a glyph name
-// through the character the converter reads it as and that table, else through the font's own glyph names.
+// through the character the converter reads it as and that table, else through the font's own glyph names. Each
+// glyph is named by the text it stands for, so that the PDF another program makes of the EPS text reads as the
+// PDF export; where its name alone does not say the text, the font's GlyphNames2Unicode dictionary does.
 #pragma once
 
 #include <bitset>
