@@ -166,11 +166,47 @@ public:
     bool ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // A row; its bracket operators are paired into fences.
     bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
-    // A row that says it is a fence: opened by an "mo" with fence "true" and form "prefix" and/or closed by one
-    // with form "postfix" (any delimiter the fences have), or two parts with such an "mo" of form "infix" holding
-    // a bar between them (the middle bar). False with `read` false when the row is none of these.
-    bool ReadFenceRow(const std::vector<CMlXMLNode>& elements, const CMlAttribute& style, CMlTemplate* target,
-                      bool& read);
+    // How an element of a row stands to a fence: an operator that says it opens or closes one (form "prefix" or
+    // "postfix" with fence or stretchy "true"; KaTeX's fence operator first or last in its row, or inside it one
+    // that only opens or only closes; MathJax's opening and closing operators first and last in an inner row).
+    enum class FenceSide : uint8_t { kNone, kOpening, kClosing };
+    static FenceSide SideOfFenceOperator(const std::vector<CMlXMLNode>& elements, size_t index, bool innerRow);
+    // The elements[first, end) of a row, every fence operator among them paired with its own partner into a
+    // fence around what lies between (one without a partner takes the rest of the range, or what comes before it
+    // in the range); with `brackets` the brackets between the fences are paired as ReadBracketRange pairs them
+    // (an inferred row, such as the math element's, leaves them characters). `partners`
+    // holds each paired operator's partner (npos for none).
+    bool ReadRowRange(const std::vector<CMlXMLNode>& elements, const std::vector<FenceSide>& sides,
+                      const std::vector<size_t>& partners, size_t first, size_t end, const CMlAttribute& style,
+                      CMlTemplate* target, int32_t rightToLeft, bool brackets, uint32_t depth);
+    // The fence operators of a row (`sides`, each paired with its partner in `partners`); false, the two left
+    // empty, when the row has none.
+    static bool PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool innerRow,
+                                   std::vector<FenceSide>& sides, std::vector<size_t>& partners);
+    // The elements[first, end) of a row with its bracket operators paired into fences.
+    bool ReadBracketRange(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
+                          const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft);
+    // One delimiter of a fence: its text (empty: none), its first character and the operator that holds it (null
+    // for an attribute's text).
+    struct Delimiter {
+        std::string Text;
+        uint32_t Code = 0;
+        const CMlXMLNode* Node = nullptr;
+    };
+    // The delimiter an operator holds: its one character (or "||", "|||"); an empty text for an empty operator,
+    // and false for an operator holding anything else.
+    static bool DelimiterOf(const CMlXMLNode& node, Delimiter& delimiter);
+    // Opens a fence of the two delimiters in the target, `box` its content box, or no fence (`box` the target)
+    // when neither is one a fence draws. A delimiter no fence draws stands as its character at its place: the
+    // opening one is added here, the closing one by CloseDelimited after the content.
+    bool OpenDelimited(const Delimiter& open, const Delimiter& close, const CMlAttribute& fenceStyle,
+                       const CMlAttribute& style, CMlTemplate* target, CMlTemplate*& box);
+    bool CloseDelimited(const Delimiter& close, const CMlAttribute& style, CMlTemplate* target);
+    // Whether a fence draws the delimiter.
+    static bool IsDrawnDelimiter(const Delimiter& delimiter);
+    // The style of a fence: the row's, with the size a delimiter operator asks for of its own (mathsize or
+    // fontsize on the "mo").
+    CMlAttribute FenceStyleOf(const CMlAttribute& style, const CMlXMLNode* open, const CMlXMLNode* close);
 
     // --- layout elements ---
     bool ReadMFrac(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
@@ -221,9 +257,13 @@ public:
         uint32_t Code = 0;
     };
     static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
+    // Whether the element is a bracket operator ("mo" holding one of ( ) { } [ ], alone or in a bracket row of
+    // MathJax's), with its text and character.
+    static bool BracketOperatorOf(const CMlXMLNode& node, std::string& text, uint32_t& code);
     // The position (0-based) of the closing bracket carrying a script ("(a+b)^2"'s "msup" on ")") that closes the
     // opening bracket at `opening`; nullopt when another bracket closes it, or none.
-    static std::optional<size_t> ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening);
+    static std::optional<size_t> ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening,
+                                                 size_t end = SIZE_MAX);
 
     // --- content markup ---
     // The whole trimmed text of the node's first text piece that holds a visible character (at any depth).

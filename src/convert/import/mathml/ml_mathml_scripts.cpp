@@ -299,9 +299,10 @@ bool CMlMathML::ReadBracketBody(const CMlXMLNode& opening, const CMlAttribute& s
     return read;
 }
 
-std::optional<size_t> CMlMathML::ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening) {
+std::optional<size_t> CMlMathML::ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening,
+                                                  size_t end) {
     int32_t depth = 1;
-    for (size_t i = opening + 1; i < elements.size(); ++i) {
+    for (size_t i = opening + 1; i < std::min(end, elements.size()); ++i) {
         depth += BracketStep(elements[i]);
         if (depth == 0) {
             const std::string name = elements[i].GetNodeName();

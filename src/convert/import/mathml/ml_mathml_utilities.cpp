@@ -225,13 +225,30 @@ int32_t CMlMathML::GetFenceCode(const std::string& text, uint32_t code) {
     static const struct {
         const char* Text;
         int32_t Code;
-    } kFences[] = {{"(", 3}, {")", 4}, {"[", 5}, {"]", 6}, {"{", 7}, {"}", 8}, {"<", 9}, {">", 10}, {"|", 22}};
+    } kFences[] = {{"(", 3}, {")", 4}, {"[", 5}, {"]", 6}, {"{", 7},   {"}", 8},
+                   {"<", 9}, {">", 10}, {"|", 22}, {"||", 24}, {"|||", 57}};
     for (const auto& fence : kFences) {
         if (text == fence.Text) {
             return fence.Code;
         }
     }
-    return MlFindSymbolByUnicode2(code);
+    // The bars of mathematics as delimiters (KaTeX writes "\\left|" with the divides sign, "\\left\\|" with the
+    // parallel sign) and the angle brackets of East Asian text.
+    switch (code) {
+    case 0x2223: return 22;
+    case 0x2225: return 24;
+    case 0x3008: return 9;
+    case 0x3009: return 10;
+    default: break;
+    }
+    // Only the delimiters a fence draws: brackets, braces, angle brackets, floors, ceilings, bars, the vertical
+    // arrows, white square brackets, tortoise-shell brackets and corners. Any other stretchy sign (an equals sign,
+    // a horizontal arrow, an integral) is no delimiter of a fence.
+    const int32_t found = MlFindSymbolByUnicode2(code);
+    const bool delimiter = (found >= 3 && found <= 14) || found == 22 || found == 24 || (found >= 26 && found <= 28) ||
+                           found == 33 || found == 34 || found == 39 || found == 40 || found == 57 ||
+                           (found >= 63 && found <= 68);
+    return delimiter ? found : -1;
 }
 
 namespace {
@@ -253,25 +270,27 @@ bool IsBracketAtomRow(const CMlXMLNode& node) {
     return inner.size() == 1 && inner.front().GetNodeName() == "mo";
 }
 
-// Visits the bracket operators ("mo" holding one of ( ) { } [ ], alone or in a bracket row of MathJax's) from the
-// start index with their position among the elements, text and character; visit returns true to stop. True when
-// it stopped.
+// Visits the bracket operators from the start index with their position among the elements, text and character;
+// visit returns true to stop. True when it stopped.
 template <class Visit>
 bool VisitBracketOperators(const CMlXMLNodeList& list, uint32_t start, Visit visit) {
     return VisitElements(list, start, [&visit](const CMlXMLNode& node, int32_t position) {
-        if (node.GetNodeName() != "mo" && !IsBracketAtomRow(node)) {
-            return false;
-        }
         std::string text;
         uint32_t code = 0;
-        int32_t pieces = 0;
-        CMlMathML::GetNodeText(node, text, code, pieces);
-        return (text == "(" || text == ")" || text == "{" || text == "}" || text == "[" || text == "]") &&
-               visit(position, text, code);
+        return CMlMathML::BracketOperatorOf(node, text, code) && visit(position, text, code);
     });
 }
 
 }  // namespace
+
+bool CMlMathML::BracketOperatorOf(const CMlXMLNode& node, std::string& text, uint32_t& code) {
+    if (node.GetNodeName() != "mo" && !IsBracketAtomRow(node)) {
+        return false;
+    }
+    int32_t pieces = 0;
+    GetNodeText(node, text, code, pieces);
+    return text == "(" || text == ")" || text == "{" || text == "}" || text == "[" || text == "]";
+}
 
 int32_t CMlMathML::GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t start) {
     int32_t count = 0;
