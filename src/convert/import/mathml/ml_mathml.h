@@ -166,26 +166,40 @@ public:
     bool ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // A row; its bracket operators are paired into fences.
     bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // The bracket operators of a row, each with its 1-based position among the elements.
+    struct FenceCharacter {
+        int32_t Position = 0;
+        std::string Text;
+        uint32_t Code = 0;
+    };
     // How an element of a row stands to a fence: an operator that says it opens or closes one (form "prefix" or
     // "postfix" with fence or stretchy "true"; KaTeX's fence operator first or last in its row, or inside it one
     // that only opens or only closes; MathJax's opening and closing operators first and last in an inner row).
     enum class FenceSide : uint8_t { kNone, kOpening, kClosing };
-    static FenceSide SideOfFenceOperator(const std::vector<CMlXMLNode>& elements, size_t index, bool innerRow);
+    // The side of an "mo" standing first or last (or neither) in its row; `code` its one character where the
+    // caller knows it (null: looked up when needed).
+    static FenceSide SideOfFenceOperator(const CMlXMLNode& node, bool first, bool last, bool innerRow,
+                                         const uint32_t* code);
     // The elements[first, end) of a row, every fence operator among them paired with its own partner into a
     // fence around what lies between (one without a partner takes the rest of the range, or what comes before it
-    // in the range); with `brackets` the brackets between the fences are paired as ReadBracketRange pairs them
-    // (an inferred row, such as the math element's, leaves them characters). `partners`
-    // holds each paired operator's partner (npos for none).
+    // in the range); with `brackets` (the row's bracket operators) the brackets between the fences are paired as
+    // ReadBracketRange pairs them (null: an inferred row, such as the math element's, leaves them characters).
+    // `partners` holds each paired operator's partner (npos for none).
     bool ReadRowRange(const std::vector<CMlXMLNode>& elements, const std::vector<FenceSide>& sides,
                       const std::vector<size_t>& partners, size_t first, size_t end, const CMlAttribute& style,
-                      CMlTemplate* target, int32_t rightToLeft, bool brackets, uint32_t depth);
-    // The fence operators of a row (`sides`, each paired with its partner in `partners`); false, the two left
-    // empty, when the row has none.
-    static bool PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool innerRow,
-                                   std::vector<FenceSide>& sides, std::vector<size_t>& partners);
-    // The elements[first, end) of a row with its bracket operators paired into fences.
+                      CMlTemplate* target, int32_t rightToLeft, const std::vector<FenceCharacter>* brackets,
+                      uint32_t depth);
+    // The fence operators of a row when `fences` is set (`sides`, each paired with its partner in `partners`),
+    // and its bracket operators into `brackets` when given, in one pass; false, the two left empty, when the row
+    // has no fence operator.
+    static bool PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool fences, bool innerRow,
+                                   std::vector<FenceSide>& sides, std::vector<size_t>& partners,
+                                   std::vector<FenceCharacter>* brackets);
+    // The elements[first, end) of a row with its bracket operators paired into fences; `known` the row's bracket
+    // operators where the caller found them (null: looked for in the range).
     bool ReadBracketRange(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
-                          const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft);
+                          const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft,
+                          const std::vector<FenceCharacter>* known = nullptr);
     // One delimiter of a fence: its text (empty: none), its first character and the operator that holds it (null
     // for an attribute's text).
     struct Delimiter {
@@ -250,16 +264,13 @@ public:
 
     // The element children of the list from the start index, in order.
     static std::vector<CMlXMLNode> GetElements(const CMlXMLNodeList& list, uint32_t start);
-    // The bracket operators of the list from the start index, each with its 1-based position among the elements.
-    struct FenceCharacter {
-        int32_t Position = 0;
-        std::string Text;
-        uint32_t Code = 0;
-    };
+    // The bracket operators of the list from the start index.
     static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
     // Whether the element is a bracket operator ("mo" holding one of ( ) { } [ ], alone or in a bracket row of
     // MathJax's), with its text and character.
     static bool BracketOperatorOf(const CMlXMLNode& node, std::string& text, uint32_t& code);
+    // Whether the text is one of ( ) { } [ ].
+    static bool IsBracketText(const std::string& text);
     // The position (0-based) of the closing bracket carrying a script ("(a+b)^2"'s "msup" on ")") that closes the
     // opening bracket at `opening`; nullopt when another bracket closes it, or none.
     static std::optional<size_t> ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening,
@@ -421,7 +432,7 @@ private:
     // a style of their own, all their texts joined; false for any other token (one without elements too).
     static bool JoinedTokenText(const CMlXMLNode& node, std::string& text, int32_t depth);
     // The text of a token element (one text node of it, or the joined text above).
-    bool ReadTokenString(const std::string& value, const CMlAttribute& style, CMlTemplate* target,
+    bool ReadTokenString(std::string value, const CMlAttribute& style, CMlTemplate* target,
                          const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);
     // An entity reference of a token element: the symbol of its name, else its replacement text.
     bool ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,

@@ -240,8 +240,8 @@ bool CMlMathML::ReadChildren(const CMlXMLNodeList& list, const CMlAttribute& sty
     // fence operators as a row does.
     std::vector<FenceSide> sides;
     std::vector<size_t> partners;
-    if (rightToLeft == 0 && PairFenceOperators(elements, false, sides, partners)) {
-        return ReadRowRange(elements, sides, partners, 0, elements.size(), style, target, 0, false, 0);
+    if (rightToLeft == 0 && PairFenceOperators(elements, true, false, sides, partners, nullptr)) {
+        return ReadRowRange(elements, sides, partners, 0, elements.size(), style, target, 0, nullptr, 0);
     }
     return ReadRowElements(elements, 0, elements.size(), style, target, rightToLeft);
 }
@@ -295,7 +295,7 @@ bool CMlMathML::FindAnnotation(const CMlXMLNode& node, const std::string& encodi
     }
     const CMlXMLNodeList children = node.GetChildNodes();
     const uint32_t length = children.GetLength();
-    if (node.GetNodeName() == "annotation") {
+    if (node.IsNamed("annotation")) {
         if (node.GetAttribute("encoding") != encoding) {
             return false;
         }

@@ -303,7 +303,7 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
 
 bool CMlMathML::FindTableEdges(const CMlXMLNode& enclose, TableEdges& edges) {
     const std::vector<CMlXMLNode> inner = GetElements(enclose.GetChildNodes(), 0);
-    if (inner.size() != 1 || inner.front().GetNodeName() != "mtable") {
+    if (inner.size() != 1 || !inner.front().IsNamed("mtable")) {
         return false;
     }
     const CMlXMLNode& table = inner.front();

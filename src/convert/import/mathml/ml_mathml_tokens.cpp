@@ -70,7 +70,7 @@ bool HoldsElement(const CMlXMLNode& node, std::string_view name = {}) {
     const CMlXMLNodeList children = node.GetChildNodes();
     for (uint32_t i = 0; i < children.GetLength(); ++i) {
         const CMlXMLNode child = children.Item(i);
-        if (child.GetNodeType() == CMlXMLNode::kElementNode && (name.empty() || child.GetNodeName() == name)) {
+        if (child.GetNodeType() == CMlXMLNode::kElementNode && (name.empty() || child.IsNamed(name))) {
             return true;
         }
     }
@@ -160,6 +160,9 @@ int32_t AlphabetOfVariant(const std::string& variant) {
 // A text that starts with a letter or a digit takes the alphabet style its "mathvariant" names. Targets without
 // the alphabet styles know only the double-struck, script and fraktur capitals.
 void ApplyLetterVariant(CMlAttribute& style, char first, const std::string& variant, bool alphabets) {
+    if (variant.empty()) {
+        return;
+    }
     const bool capital = first >= 'A' && first <= 'Z';
     if (!capital && !(alphabets && (IsAsciiLetter(static_cast<unsigned char>(first)) ||
                                     IsAsciiDigit(static_cast<unsigned char>(first))))) {
@@ -424,6 +427,9 @@ void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style, cons
 }
 
 void CMlMathML::GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style) {
+    if (!node.HasAttributes()) {
+        return;  // most elements say nothing of their style
+    }
     const std::string variant = node.GetAttribute("mathvariant");
     if (variant == "bold-italic" || variant == "sans-serif-bold-italic") {
         style.StyleFlags = 6;
@@ -489,7 +495,7 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     bool found = false;
     const OperatorForm outerForm = operatorForm_;
     const bool outerSize = sizeInScript_;
-    operatorForm_ = node.GetNodeName() == "mo" ? FormOfOperator(node) : OperatorForm::kAnyForm;
+    operatorForm_ = node.IsNamed("mo") ? FormOfOperator(node) : OperatorForm::kAnyForm;
     sizeInScript_ = own.Size > 0.0 && (node.HasAttribute("mathsize") || node.HasAttribute("fontsize")) &&
                     ScriptLevelOf(node) > 0;
     // Plain tokens in rows inside the token (KaTeX's "mo" around the letters of "mod", or around the "mo" of a
@@ -499,10 +505,10 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     // Most tokens hold their text alone: only one that holds an element is looked at further.
     const bool holdsElement = HoldsElement(node);
     const bool joinedText = holdsElement && JoinedTokenText(node, joined, 0);
-    const std::string variant = node.GetAttribute("mathvariant");
-    const bool read = joinedText ? ReadTokenString(joined, own, target, next, consumed, variant)
+    const std::string variant = node.HasAttributes() ? node.GetAttribute("mathvariant") : std::string();
+    const bool read = joinedText ? ReadTokenString(std::move(joined), own, target, next, consumed, variant)
                                  : ReadTokenText(node, own, target, next, consumed, variant, found);
-    if (read && holdsElement && !joinedText && node.GetNodeName() == "mo" && HoldsElement(node, "mtext")) {
+    if (read && holdsElement && !joinedText && node.IsNamed("mo") && HoldsElement(node, "mtext")) {
         // An operator around a text (KaTeX's "mo" around an "mtext", as \mathrel{\text{or}} gives it) makes it one
         // sign of the class its spaces say, as TeX's class command does. Tokens in it are read as its text.
         MlKeepRowClass(*target, before, ClassOfOperatorSpaces(node));
@@ -513,7 +519,7 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
 }
 
 bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* next) {
-    if (next == nullptr || node.GetNodeName() != "mi") {
+    if (next == nullptr || !node.IsNamed("mi")) {
         return false;
     }
     const std::string name = TrimText(TextOfChildren(node));
@@ -527,11 +533,11 @@ bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* n
     if (MlIsKnownFunctionName(name)) {
         return capital;
     }
-    return next->GetNodeName() == "mo" && TrimText(TextOfChildren(*next)) == "\xE2\x81\xA1";  // U+2061
+    return next->IsNamed("mo") && TrimText(TextOfChildren(*next)) == "\xE2\x81\xA1";  // U+2061
 }
 
 CMlMathML::OperatorForm CMlMathML::FormOfOperator(const CMlXMLNode& node) {
-    const std::string largeOp = node.GetAttribute("largeop");
+    const std::string largeOp = node.HasAttributes() ? node.GetAttribute("largeop") : std::string();
     return largeOp == "true" ? OperatorForm::kLargeOp : largeOp == "false" ? OperatorForm::kNotLarge
                                                                           : OperatorForm::kOperator;
 }
@@ -648,11 +654,11 @@ bool CMlMathML::JoinedTokenText(const CMlXMLNode& node, std::string& text, int32
     return depth > 0 || element;
 }
 
-bool CMlMathML::ReadTokenString(const std::string& value, const CMlAttribute& style, CMlTemplate* target,
+bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CMlTemplate* target,
                                 const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
     // White space in a token is a blank as MathML has it: a tab or a line end between characters is one blank of
     // the text, never a control character of it.
-    const std::string text = BlanksAsSpaces(value);
+    const std::string text = BlanksAsSpaces(std::move(value));
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
@@ -994,7 +1000,7 @@ bool CMlMathML::BesideSpacedOperator(const CMlXMLNode& node) {
     // KaTeX writes an operator of its own class ("\\bmod") as an "mo" holding its elements, with the medium space
     // of a binary operator on either side, between hair spaces.
     const auto spaced = [](const CMlXMLNode& sibling) {
-        if (sibling.GetNodeType() != CMlXMLNode::kElementNode || sibling.GetNodeName() != "mo" ||
+        if (sibling.GetNodeType() != CMlXMLNode::kElementNode || !sibling.IsNamed("mo") ||
             sibling.GetAttribute("lspace") != "0.22em" || sibling.GetAttribute("rspace") != "0.22em") {
             return false;
         }
@@ -1077,19 +1083,17 @@ bool IsClosingDelimiter(uint32_t code) {
 // A row MathJax writes around a "\\left ... \\right" pair (its inner class: MathJax 3 names it in
 // "data-mjx-texclass", MathJax 2 in "class").
 bool IsInnerRow(const CMlXMLNode& node) {
-    return node.GetAttribute("data-mjx-texclass") == "INNER" || node.GetAttribute("class") == "MJX-TeXAtom-INNER";
+    return node.HasAttributes() && (node.GetAttribute("data-mjx-texclass") == "INNER" ||
+                                    node.GetAttribute("class") == "MJX-TeXAtom-INNER");
 }
 
 }  // namespace
 
-CMlMathML::FenceSide CMlMathML::SideOfFenceOperator(const std::vector<CMlXMLNode>& elements, size_t index,
-                                                    bool innerRow) {
-    const CMlXMLNode& node = elements[index];
-    if (node.GetNodeName() != "mo") {
+CMlMathML::FenceSide CMlMathML::SideOfFenceOperator(const CMlXMLNode& node, bool first, bool last, bool innerRow,
+                                                    const uint32_t* code) {
+    if (!node.HasAttributes()) {
         return FenceSide::kNone;
     }
-    const bool first = index == 0;
-    const bool last = index + 1 == elements.size();
     const std::string fence = node.GetAttribute("fence");
     const std::string form = node.GetAttribute("form");
     if (!form.empty()) {
@@ -1117,16 +1121,20 @@ CMlMathML::FenceSide CMlMathML::SideOfFenceOperator(const std::vector<CMlXMLNode
     if ((first || last) && !node.HasAttribute("minsize") && !node.HasAttribute("lspace")) {
         return first ? FenceSide::kOpening : FenceSide::kClosing;
     }
-    std::string text;
-    uint32_t code = 0;
-    int32_t pieces = 0;
-    GetNodeText(node, text, code, pieces);
-    if (pieces != 1) {
-        return FenceSide::kNone;
+    uint32_t character = 0;
+    if (code != nullptr) {
+        character = *code;
+    } else {
+        std::string text;
+        int32_t pieces = 0;
+        GetNodeText(node, text, character, pieces);
+        if (pieces != 1) {
+            return FenceSide::kNone;
+        }
     }
-    return IsOpeningDelimiter(code) ? FenceSide::kOpening
-           : IsClosingDelimiter(code) ? FenceSide::kClosing
-                                      : FenceSide::kNone;
+    return IsOpeningDelimiter(character) ? FenceSide::kOpening
+           : IsClosingDelimiter(character) ? FenceSide::kClosing
+                                           : FenceSide::kNone;
 }
 
 bool CMlMathML::DelimiterOf(const CMlXMLNode& node, Delimiter& delimiter) {
@@ -1201,10 +1209,10 @@ CMlAttribute CMlMathML::FenceStyleOf(const CMlAttribute& style, const CMlXMLNode
 }
 
 bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
-    const int32_t rightToLeft = node.GetAttribute("dir") == "rtl" ? 1 : 0;
+    const int32_t rightToLeft = node.HasAttributes() && node.GetAttribute("dir") == "rtl" ? 1 : 0;
     const std::vector<CMlXMLNode> elements = GetElements(node.GetChildNodes(), 0);
     const size_t count = elements.size();
-    if (rightToLeft == 0 && count == 3 && elements[1].GetNodeName() == "mo" &&
+    if (rightToLeft == 0 && count == 3 && elements[1].IsNamed("mo") &&
         elements[1].GetAttribute("fence") == "true" && elements[1].GetAttribute("form") == "infix") {
         // Two parts with a bar between them that says it is a fence: the middle bar.
         std::string text;
@@ -1218,21 +1226,47 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
                    ReadElementRange(elements, 3, 3, style, mid->GetRight());
         }
     }
+    // One pass over the row finds its fence operators and its brackets.
     std::vector<FenceSide> sides;
     std::vector<size_t> partners;
-    if (rightToLeft == 0 && PairFenceOperators(elements, IsInnerRow(node), sides, partners)) {
-        return ReadRowRange(elements, sides, partners, 0, count, style, target, 0, true, 0);
+    std::vector<FenceCharacter> brackets;
+    if (PairFenceOperators(elements, rightToLeft == 0, IsInnerRow(node), sides, partners, &brackets)) {
+        return ReadRowRange(elements, sides, partners, 0, count, style, target, 0, &brackets, 0);
     }
-    return ReadBracketRange(elements, 0, count, style, target, rightToLeft);
+    return ReadBracketRange(elements, 0, count, style, target, rightToLeft, &brackets);
 }
 
-bool CMlMathML::PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool innerRow,
-                                   std::vector<FenceSide>& sides, std::vector<size_t>& partners) {
-    // Each paired with its partner as nested pairs pair.
+bool CMlMathML::PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool fences, bool innerRow,
+                                   std::vector<FenceSide>& sides, std::vector<size_t>& partners,
+                                   std::vector<FenceCharacter>* brackets) {
+    // Each fence operator is paired with its partner as nested pairs pair.
     std::vector<size_t> open;
     const size_t count = elements.size();
     for (size_t i = 0; i < count; ++i) {
-        const FenceSide side = SideOfFenceOperator(elements, i, innerRow);
+        const CMlXMLNode& node = elements[i];
+        FenceSide side = FenceSide::kNone;
+        if (node.IsNamed("mo")) {
+            uint32_t code = 0;
+            const uint32_t* known = nullptr;
+            if (brackets != nullptr) {
+                std::string text;
+                int32_t pieces = 0;
+                GetNodeText(node, text, code, pieces);
+                known = pieces == 1 ? &code : nullptr;
+                if (IsBracketText(text)) {
+                    brackets->push_back(FenceCharacter{static_cast<int32_t>(i + 1), std::move(text), code});
+                }
+            }
+            if (fences) {
+                side = SideOfFenceOperator(node, i == 0, i + 1 == count, innerRow, known);
+            }
+        } else if (brackets != nullptr) {
+            FenceCharacter bracket;
+            if (BracketOperatorOf(node, bracket.Text, bracket.Code)) {
+                bracket.Position = static_cast<int32_t>(i + 1);
+                brackets->push_back(std::move(bracket));
+            }
+        }
         if (side == FenceSide::kNone) {
             continue;
         }
@@ -1254,12 +1288,12 @@ bool CMlMathML::PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool
 
 bool CMlMathML::ReadRowRange(const std::vector<CMlXMLNode>& elements, const std::vector<FenceSide>& sides,
                              const std::vector<size_t>& partners, size_t first, size_t end,
-                             const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft, bool brackets,
-                             uint32_t depth) {
+                             const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft,
+                             const std::vector<FenceCharacter>* brackets, uint32_t depth) {
     // What stands between the fences: a row's brackets pair as a row pairs them.
     const auto between = [&](size_t from, size_t to) {
-        return brackets ? ReadBracketRange(elements, from, to, style, target, rightToLeft)
-                        : ReadRowElements(elements, from, to, style, target, rightToLeft);
+        return brackets != nullptr ? ReadBracketRange(elements, from, to, style, target, rightToLeft, brackets)
+                                   : ReadRowElements(elements, from, to, style, target, rightToLeft);
     };
     if (depth >= kMaxElementDepth) {
         // Fences nested deeper than any document nests its elements: the rest is read as it stands.
@@ -1306,17 +1340,26 @@ bool CMlMathML::ReadRowRange(const std::vector<CMlXMLNode>& elements, const std:
 }
 
 bool CMlMathML::ReadBracketRange(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
-                                 const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft) {
+                                 const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft,
+                                 const std::vector<FenceCharacter>* known) {
     if (first >= end) {
         return true;
     }
     // The bracket operators of the range, at their 1-based positions in the row.
     std::vector<FenceCharacter> fences;
-    for (size_t i = first; i < end; ++i) {
-        FenceCharacter bracket;
-        if (BracketOperatorOf(elements[i], bracket.Text, bracket.Code)) {
-            bracket.Position = static_cast<int32_t>(i + 1);
-            fences.push_back(std::move(bracket));
+    if (known != nullptr) {
+        for (const FenceCharacter& bracket : *known) {
+            if (bracket.Position > static_cast<int32_t>(first) && bracket.Position <= static_cast<int32_t>(end)) {
+                fences.push_back(bracket);
+            }
+        }
+    } else {
+        for (size_t i = first; i < end; ++i) {
+            FenceCharacter bracket;
+            if (BracketOperatorOf(elements[i], bracket.Text, bracket.Code)) {
+                bracket.Position = static_cast<int32_t>(i + 1);
+                fences.push_back(std::move(bracket));
+            }
         }
     }
     if (fences.empty()) {

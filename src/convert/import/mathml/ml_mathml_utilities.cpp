@@ -104,7 +104,7 @@ int32_t CMlMathML::FindChildElement(const CMlXMLNodeList& list, const std::strin
     int32_t found = -1;
     if (wanted > 0) {
         VisitElements(list, start, [&](const CMlXMLNode& node, int32_t position) {
-            if (node.GetNodeName() != name || ++matches != wanted) {
+            if (!node.IsNamed(name) || ++matches != wanted) {
                 return false;
             }
             out = node;
@@ -118,7 +118,7 @@ int32_t CMlMathML::FindChildElement(const CMlXMLNodeList& list, const std::strin
 int32_t CMlMathML::CountBvars(const CMlXMLNodeList& list, uint32_t start) {
     int32_t count = 0;
     VisitElements(list, start, [&count](const CMlXMLNode& node, int32_t) {
-        count += node.GetNodeName() == "bvar" ? 1 : 0;
+        count += node.IsNamed("bvar") ? 1 : 0;
         return false;
     });
     return count;
@@ -257,7 +257,7 @@ namespace {
 // "\\bigl(" and "\\bigr)"): one "mo" in a row of the opening or closing class (MathJax 3 names the class in
 // "data-mjx-texclass", MathJax 2 in "class").
 bool IsBracketAtomRow(const CMlXMLNode& node) {
-    if (node.GetNodeName() != "mrow") {
+    if (!node.IsNamed("mrow")) {
         return false;
     }
     const std::string texClass = node.GetAttribute("data-mjx-texclass");
@@ -267,7 +267,7 @@ bool IsBracketAtomRow(const CMlXMLNode& node) {
         return false;
     }
     const std::vector<CMlXMLNode> inner = CMlMathML::GetElements(node.GetChildNodes(), 0);
-    return inner.size() == 1 && inner.front().GetNodeName() == "mo";
+    return inner.size() == 1 && inner.front().IsNamed("mo");
 }
 
 // Visits the bracket operators from the start index with their position among the elements, text and character;
@@ -283,13 +283,18 @@ bool VisitBracketOperators(const CMlXMLNodeList& list, uint32_t start, Visit vis
 
 }  // namespace
 
+bool CMlMathML::IsBracketText(const std::string& text) {
+    return text.size() == 1 && (text[0] == '(' || text[0] == ')' || text[0] == '{' || text[0] == '}' ||
+                                text[0] == '[' || text[0] == ']');
+}
+
 bool CMlMathML::BracketOperatorOf(const CMlXMLNode& node, std::string& text, uint32_t& code) {
-    if (node.GetNodeName() != "mo" && !IsBracketAtomRow(node)) {
+    if (!node.IsNamed("mo") && !IsBracketAtomRow(node)) {
         return false;
     }
     int32_t pieces = 0;
     GetNodeText(node, text, code, pieces);
-    return text == "(" || text == ")" || text == "{" || text == "}" || text == "[" || text == "]";
+    return IsBracketText(text);
 }
 
 int32_t CMlMathML::GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t start) {
