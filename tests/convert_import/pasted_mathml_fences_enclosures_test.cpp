@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "convert/import/ml_import_entry_points.h"
+#include "convert_import/import_fixture.h"
 #include "convert_import/pasted_window_content.h"
 
 namespace QX_TEST_FILE {
@@ -170,6 +172,14 @@ TEST(PastedMathMLFences, PrefixAndPostfixDelimitersOfEveryKind) {
         SCOPED_TRACE(row.MathML);
         EXPECT_EQ(PastedContent(row.MathML), row.Content);
     }
+    // KaTeX's and MathJax's "\\left\\uparrow x\\right\\downarrow".
+    EXPECT_EQ(PastedContent(Katex("<mrow><mo fence=\"true\">\u2191</mo><mi>x</mi><mo fence=\"true\">\u2193</mo></mrow>",
+                                  "\\left\\uparrow x\\right\\downarrow")),
+              "\\B{\\T(0,3){\\B{\\C(x)}\\V(26)\\V(27)}}");
+    EXPECT_EQ(PastedContent(Bare("<mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\" fence=\"true\" "
+                                 "symmetric=\"true\">&#x2191;</mo><mi>x</mi><mo data-mjx-texclass=\"CLOSE\" "
+                                 "fence=\"true\" symmetric=\"true\">&#x2193;</mo></mrow>")),
+              "\\B{\\T(0,3){\\B{\\C(x)}\\V(26)\\V(27)}}");
     // A double arrow is the sign before or after the content; beside a delimiter a fence draws, that side is a
     // fence of its own.
     const std::string arrows = PastedContent(texmath("\u21D1", "<mi>x</mi>", "\u21D3"));
@@ -264,6 +274,15 @@ TEST(PastedMathMLEnclosures, EveryNotationKeepsItsLine) {
     // A side alone beside the content is the bar that a fence open on the other side draws.
     EXPECT_EQ(PastedContent(enclose("left")), "\\B{\\T(1,3){\\B{\\C(x)}\\V(22)}}");
     EXPECT_EQ(PastedContent(enclose("right")), "\\B{\\T(2,3){\\B{\\C(x)}\\V(22)}}");
+    // Where the equation has no such line, the nearest one says so; a notation it does not know is named too.
+    for (const char* notation : {"updiagonalarrow", "phasorangle", "left", "sideways"}) {
+        std::string qxf;
+        ASSERT_TRUE(MlConvertMathMLToQxf(enclose(notation), qxf, ImportOptions()));
+        EXPECT_NE(CMlWarning::GetInstance().GetText().find(std::string(" : ") + notation),
+                  std::string::npos)
+            << notation;
+        MlResetConversionContext();
+    }
     // The long division of a number, as the LaTeX paste writes it.
     EXPECT_EQ(PastedContent(Bare("<mn>12</mn><menclose><mn>24</mn></menclose>")), PastedContent("$12\\longdiv{24}$"));
 }
