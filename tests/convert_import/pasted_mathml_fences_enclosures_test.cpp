@@ -229,6 +229,34 @@ TEST(PastedMathMLFences, FlatRowsPairOpeningsWithTheirPartners) {
     }
     const std::string content = PastedContent(Bare(deep + "<mi>q</mi>"));
     EXPECT_NE(content.find("\\C(q)"), std::string::npos);
+    // Rows within rows, each opening fence after fence, are read within the reader's stack as well: the formula
+    // comes out whole, or (nested deeper than an equation may be) is refused with the error that says so.
+    std::string nested;
+    for (int level = 0; level < 120; ++level) {
+        nested += "<mrow>";
+        for (int i = 0; i < 120; ++i) {
+            nested += op("prefix", "|");
+        }
+    }
+    nested += "<mi>q</mi>";
+    for (int level = 0; level < 120; ++level) {
+        nested += "</mrow>";
+    }
+    const std::string shallow = "<mrow>" + op("prefix", "|") + "<mrow>" + op("prefix", "(") + "<mi>q</mi></mrow></mrow>";
+    const struct {
+        const std::string* Formula;
+        bool MayBeRefused;
+    } cases[] = {{&shallow, false}, {&nested, true}};
+    for (const auto& c : cases) {
+        std::string qxf;
+        if (MlConvertMathMLToQxf(Bare(*c.Formula), qxf, ImportOptions())) {
+            EXPECT_NE(qxf.find("\\C(q)"), std::string::npos);
+        } else {
+            EXPECT_TRUE(c.MayBeRefused);
+            EXPECT_EQ(CMlError::Instance().GetDetail(), "CMlMathML::OutputQxf");
+        }
+        MlResetConversionContext();
+    }
 }
 
 // Every notation of "menclose" keeps its line: the long division (also MathML's default), the bars over and

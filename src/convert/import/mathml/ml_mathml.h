@@ -187,8 +187,7 @@ public:
     // `partners` holds each paired operator's partner (npos for none).
     bool ReadRowRange(const std::vector<CMlXMLNode>& elements, const std::vector<FenceSide>& sides,
                       const std::vector<size_t>& partners, size_t first, size_t end, const CMlAttribute& style,
-                      CMlTemplate* target, int32_t rightToLeft, const std::vector<FenceCharacter>* brackets,
-                      uint32_t depth);
+                      CMlTemplate* target, int32_t rightToLeft, const std::vector<FenceCharacter>* brackets);
     // The fence operators of a row when `fences` is set (`sides`, each paired with its partner in `partners`),
     // and its bracket operators into `brackets` when given, in one pass; false, the two left empty, when the row
     // has no fence operator.
@@ -473,6 +472,8 @@ private:
         size_t Taken = 0;
     };
     RowFollowers followers_;
+    // How many fences of rows' fence operators are being read, one within the other (ReadRowRange).
+    uint32_t fenceDepth_ = 0;
     TableEdges tableEdges_;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;

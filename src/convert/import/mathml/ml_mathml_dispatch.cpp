@@ -241,7 +241,7 @@ bool CMlMathML::ReadChildren(const CMlXMLNodeList& list, const CMlAttribute& sty
     std::vector<FenceSide> sides;
     std::vector<size_t> partners;
     if (rightToLeft == 0 && PairFenceOperators(elements, true, false, sides, partners, nullptr)) {
-        return ReadRowRange(elements, sides, partners, 0, elements.size(), style, target, 0, nullptr, 0);
+        return ReadRowRange(elements, sides, partners, 0, elements.size(), style, target, 0, nullptr);
     }
     return ReadRowElements(elements, 0, elements.size(), style, target, rightToLeft);
 }

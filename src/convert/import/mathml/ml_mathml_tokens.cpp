@@ -1231,7 +1231,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
     std::vector<size_t> partners;
     std::vector<FenceCharacter> brackets;
     if (PairFenceOperators(elements, rightToLeft == 0, IsInnerRow(node), sides, partners, &brackets)) {
-        return ReadRowRange(elements, sides, partners, 0, count, style, target, 0, &brackets, 0);
+        return ReadRowRange(elements, sides, partners, 0, count, style, target, 0, &brackets);
     }
     return ReadBracketRange(elements, 0, count, style, target, rightToLeft, &brackets);
 }
@@ -1289,14 +1289,15 @@ bool CMlMathML::PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool
 bool CMlMathML::ReadRowRange(const std::vector<CMlXMLNode>& elements, const std::vector<FenceSide>& sides,
                              const std::vector<size_t>& partners, size_t first, size_t end,
                              const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft,
-                             const std::vector<FenceCharacter>* brackets, uint32_t depth) {
+                             const std::vector<FenceCharacter>* brackets) {
     // What stands between the fences: a row's brackets pair as a row pairs them.
     const auto between = [&](size_t from, size_t to) {
         return brackets != nullptr ? ReadBracketRange(elements, from, to, style, target, rightToLeft, brackets)
                                    : ReadRowElements(elements, from, to, style, target, rightToLeft);
     };
-    if (depth >= kMaxElementDepth) {
-        // Fences nested deeper than any document nests its elements: the rest is read as it stands.
+    if (fenceDepth_ >= kMaxElementDepth) {
+        // Fences nested deeper than any document nests its elements (counted over every row being read, so that
+        // rows inside fences inside rows stay within the reader's stack): the rest is read as it stands.
         return ReadRowElements(elements, first, end, style, target, rightToLeft);
     }
     size_t placed = first;  // the first element not yet read
@@ -1328,9 +1329,13 @@ bool CMlMathML::ReadRowRange(const std::vector<CMlXMLNode>& elements, const std:
         }
         CMlTemplate* box = nullptr;
         const CMlAttribute fenceStyle = FenceStyleOf(style, openNode, closeNode);
-        if (!OpenDelimited(open, close, fenceStyle, style, target, box) ||
-            !ReadRowRange(elements, sides, partners, contentFirst, contentEnd, style, box, 0, brackets, depth + 1) ||
-            !CloseDelimited(close, style, target)) {
+        if (!OpenDelimited(open, close, fenceStyle, style, target, box)) {
+            return false;
+        }
+        ++fenceDepth_;
+        const bool content = ReadRowRange(elements, sides, partners, contentFirst, contentEnd, style, box, 0, brackets);
+        --fenceDepth_;
+        if (!content || !CloseDelimited(close, style, target)) {
             return false;
         }
         placed = opening ? (paired ? partner + 1 : end) : i + 1;
