@@ -131,6 +131,38 @@ TEST_F(XmlTest, ElementAndNodeNamePrefixes) {
     EXPECT_EQ(root.GetNodeName(), "m:mfrac");
 }
 
+// A name compared where the document holds it agrees with the name made of it, prefix and all, in both kinds of
+// document; only elements with attributes say they have some.
+TEST_F(XmlTest, NamesComparedWhereTheDocumentHoldsThem) {
+    const std::string xml = "<m:math xmlns:m=\"urn:x\"><m:mo fence=\"true\">(</m:mo><mo/><m:m/><m/><m:mom/>"
+                            "</m:math>";
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "DOM");
+        CMlXMLDocument doc;
+        ASSERT_TRUE(light ? doc.ReadXML(xml, "", false) : doc.CreateByXML(xml, "", false));
+        const CMlXMLElement root = doc.GetRootElement();
+        for (const char* prefix : {"", "m:"}) {
+            CMlXMLNode::SetPrefix(prefix);
+            const CMlXMLNodeList children = root.GetChildNodes();
+            for (uint32_t i = 0; i < children.GetLength(); ++i) {
+                const CMlXMLNode child = children.Item(i);
+                for (const char* name : {"mo", "m", "m:mo", "mom", "", "math"}) {
+                    EXPECT_EQ(child.IsNamed(name), child.GetNodeName() == name)
+                        << prefix << " " << child.GetQualifiedName() << " " << name;
+                }
+            }
+            EXPECT_EQ(root.IsNamed("math"), std::string(prefix) == "m:");
+        }
+        CMlXMLNode::SetPrefix("");
+        EXPECT_TRUE(root.HasAttributes());
+        EXPECT_TRUE(root.GetChildNodes().Item(0).HasAttributes());
+        EXPECT_FALSE(root.GetChildNodes().Item(1).HasAttributes());
+        EXPECT_FALSE(root.GetChildNodes().Item(0).GetChildNodes().Item(0).HasAttributes());
+        EXPECT_FALSE(CMlXMLNode().HasAttributes());
+        EXPECT_FALSE(CMlXMLNode().IsNamed("mo"));
+    }
+}
+
 TEST_F(XmlTest, NodeAccessors) {
     CMlXMLDocument doc;
     ASSERT_TRUE(doc.CreateByXML("<math><mo stretchy=\"false\" form=\"\xE2\x88\x92x\">(</mo><mi>x</mi></math>"));

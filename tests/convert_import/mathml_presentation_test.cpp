@@ -292,8 +292,14 @@ Frame style=0 k=0 set=0 f=-1 si=-1
          R"t(Through kind=37 code=-1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
-Char "b" strut=0 k=9 set=0 f=4 si=-1
-Char "c" strut=0 k=9 set=0 f=4 si=-1
+Frame style=0 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Frame style=7 k=0 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "b" strut=0 k=9 set=0 f=4 si=-1
+Fraction t=13 bar=32 k=12 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "c" strut=0 k=9 set=0 f=4 si=-1
 Fraction t=13 bar=32 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1

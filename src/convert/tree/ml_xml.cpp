@@ -282,6 +282,11 @@ std::string ToBytes(const XMLCh* text, bool references) {
     out.reserve(len);
     size_t i = 0;
     while (i < len) {
+        if (text[i] < 0x80) {
+            // ASCII is itself in code page 1252: names and most texts are nothing else.
+            out.push_back(static_cast<char>(text[i++]));
+            continue;
+        }
         const uint32_t code = NextCodePoint(text, i);
         if (code == kInvisibleTimes) {
             continue;
@@ -1092,6 +1097,36 @@ std::string CMlXMLNode::GetNodeName() const {
     return name;
 }
 
+bool CMlXMLNode::IsNamed(std::string_view name) const {
+    const XMLCh* raw = nullptr;
+    size_t length = 0;
+    if (light_ != nullptr) {
+        raw = light_->Name;
+        length = raw == nullptr ? 0 : light_->NameLength;
+    } else if (node_ != nullptr) {
+        raw = node_->getNodeName();
+        length = raw == nullptr ? 0 : XMLString::stringLen(raw);
+    }
+    const auto same = [&name](const XMLCh* units) {
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (units[i] != static_cast<XMLCh>(static_cast<unsigned char>(name[i]))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (length < name.size() || (length == name.size() && !same(raw))) {
+        return false;
+    }
+    // The name as the document spells it, or the prefix and the name (a name the prefix begins loses it).
+    const std::string& prefix = MlContext().NodeNamePrefix;
+    const bool prefixed = !prefix.empty() && length >= prefix.size() && NameEquals(raw, prefix.size(), prefix);
+    if (length == name.size()) {
+        return !prefixed;
+    }
+    return prefixed && length == prefix.size() + name.size() && same(raw + prefix.size());
+}
+
 std::string CMlXMLNode::GetQualifiedName() const {
     if (light_ != nullptr) {
         return ToBytes(light_->Name, false);
@@ -1167,6 +1202,13 @@ bool CMlXMLNode::GetNextValueChar(bool& nonAscii, uint16_t& ch, std::string& tex
 }
 
 bool CMlXMLNode::HasAttribute(const std::string& name) const { return RawAttribute(name) != nullptr; }
+
+bool CMlXMLNode::HasAttributes() const {
+    if (light_ != nullptr) {
+        return light_->AttributeCount > 0;
+    }
+    return node_ != nullptr && node_->getNodeType() == DOMNode::ELEMENT_NODE && node_->hasAttributes();
+}
 
 std::string CMlXMLNode::GetAttribute(const std::string& name) const {
     const XMLCh* value = RawAttribute(name);

@@ -59,6 +59,9 @@ public:
     int32_t GetNodeType() const;
     // The node name with the process-wide node-name prefix removed from its front.
     std::string GetNodeName() const;
+    // Whether the node name, its prefix removed as GetNodeName removes it, is the ASCII name: compared where the
+    // document holds it, without a text made of it.
+    bool IsNamed(std::string_view name) const;
     // The node name as the document spells it, its prefix kept.
     std::string GetQualifiedName() const;
     // Sets the process-wide node-name prefix; the empty text switches stripping off.
@@ -68,6 +71,8 @@ public:
     // Steps to the next character of the value above U+0020 from `pos`; true at the end of the value.
     bool GetNextValueChar(bool& nonAscii, uint16_t& ch, std::string& text, int32_t& pos) const;
     bool HasAttribute(const std::string& name) const;
+    // Whether the node is an element with any attribute at all.
+    bool HasAttributes() const;
     std::string GetAttribute(const std::string& name) const;
     uint16_t GetAttributeChar(const std::string& name) const;
     // The attribute's value as UTF-8, every character kept; the empty text when absent.

@@ -166,11 +166,60 @@ public:
     bool ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // A row; its bracket operators are paired into fences.
     bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
-    // A row that says it is a fence: opened by an "mo" with fence "true" and form "prefix" and/or closed by one
-    // with form "postfix" (any delimiter the fences have), or two parts with such an "mo" of form "infix" holding
-    // a bar between them (the middle bar). False with `read` false when the row is none of these.
-    bool ReadFenceRow(const std::vector<CMlXMLNode>& elements, const CMlAttribute& style, CMlTemplate* target,
-                      bool& read);
+    // The bracket operators of a row, each with its 1-based position among the elements.
+    struct FenceCharacter {
+        int32_t Position = 0;
+        std::string Text;
+        uint32_t Code = 0;
+    };
+    // How an element of a row stands to a fence: an operator that says it opens or closes one (form "prefix" or
+    // "postfix" with fence or stretchy "true"; KaTeX's fence operator first or last in its row, or inside it one
+    // that only opens or only closes; MathJax's opening and closing operators first and last in an inner row).
+    enum class FenceSide : uint8_t { kNone, kOpening, kClosing };
+    // The side of an "mo" standing first or last (or neither) in its row; `code` its one character where the
+    // caller knows it (null: looked up when needed).
+    static FenceSide SideOfFenceOperator(const CMlXMLNode& node, bool first, bool last, bool innerRow,
+                                         const uint32_t* code);
+    // The elements[first, end) of a row, every fence operator among them paired with its own partner into a
+    // fence around what lies between (one without a partner takes the rest of the range, or what comes before it
+    // in the range); with `brackets` (the row's bracket operators) the brackets between the fences are paired as
+    // ReadBracketRange pairs them (null: an inferred row, such as the math element's, leaves them characters).
+    // `partners` holds each paired operator's partner (npos for none).
+    bool ReadRowRange(const std::vector<CMlXMLNode>& elements, const std::vector<FenceSide>& sides,
+                      const std::vector<size_t>& partners, size_t first, size_t end, const CMlAttribute& style,
+                      CMlTemplate* target, int32_t rightToLeft, const std::vector<FenceCharacter>* brackets);
+    // The fence operators of a row when `fences` is set (`sides`, each paired with its partner in `partners`),
+    // and its bracket operators into `brackets` when given, in one pass; false, the two left empty, when the row
+    // has no fence operator.
+    static bool PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool fences, bool innerRow,
+                                   std::vector<FenceSide>& sides, std::vector<size_t>& partners,
+                                   std::vector<FenceCharacter>* brackets);
+    // The elements[first, end) of a row with its bracket operators paired into fences; `known` the row's bracket
+    // operators where the caller found them (null: looked for in the range).
+    bool ReadBracketRange(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
+                          const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft,
+                          const std::vector<FenceCharacter>* known = nullptr);
+    // One delimiter of a fence: its text (empty: none), its first character and the operator that holds it (null
+    // for an attribute's text).
+    struct Delimiter {
+        std::string Text;
+        uint32_t Code = 0;
+        const CMlXMLNode* Node = nullptr;
+    };
+    // The delimiter an operator holds: its one character (or "||", "|||"); an empty text for an empty operator,
+    // and false for an operator holding anything else.
+    static bool DelimiterOf(const CMlXMLNode& node, Delimiter& delimiter);
+    // Opens a fence of the two delimiters in the target, `box` its content box, or no fence (`box` the target)
+    // when neither is one a fence draws. A delimiter no fence draws stands as its character at its place: the
+    // opening one is added here, the closing one by CloseDelimited after the content.
+    bool OpenDelimited(const Delimiter& open, const Delimiter& close, const CMlAttribute& fenceStyle,
+                       const CMlAttribute& style, CMlTemplate* target, CMlTemplate*& box);
+    bool CloseDelimited(const Delimiter& close, const CMlAttribute& style, CMlTemplate* target);
+    // Whether a fence draws the delimiter.
+    static bool IsDrawnDelimiter(const Delimiter& delimiter);
+    // The style of a fence: the row's, with the size a delimiter operator asks for of its own (mathsize or
+    // fontsize on the "mo").
+    CMlAttribute FenceStyleOf(const CMlAttribute& style, const CMlXMLNode* open, const CMlXMLNode* close);
 
     // --- layout elements ---
     bool ReadMFrac(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
@@ -214,16 +263,17 @@ public:
 
     // The element children of the list from the start index, in order.
     static std::vector<CMlXMLNode> GetElements(const CMlXMLNodeList& list, uint32_t start);
-    // The bracket operators of the list from the start index, each with its 1-based position among the elements.
-    struct FenceCharacter {
-        int32_t Position = 0;
-        std::string Text;
-        uint32_t Code = 0;
-    };
+    // The bracket operators of the list from the start index.
     static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
+    // Whether the element is a bracket operator ("mo" holding one of ( ) { } [ ], alone or in a bracket row of
+    // MathJax's), with its text and character.
+    static bool BracketOperatorOf(const CMlXMLNode& node, std::string& text, uint32_t& code);
+    // Whether the text is one of ( ) { } [ ].
+    static bool IsBracketText(const std::string& text);
     // The position (0-based) of the closing bracket carrying a script ("(a+b)^2"'s "msup" on ")") that closes the
     // opening bracket at `opening`; nullopt when another bracket closes it, or none.
-    static std::optional<size_t> ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening);
+    static std::optional<size_t> ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening,
+                                                 size_t end = SIZE_MAX);
 
     // --- content markup ---
     // The whole trimmed text of the node's first text piece that holds a visible character (at any depth).
@@ -381,7 +431,7 @@ private:
     // a style of their own, all their texts joined; false for any other token (one without elements too).
     static bool JoinedTokenText(const CMlXMLNode& node, std::string& text, int32_t depth);
     // The text of a token element (one text node of it, or the joined text above).
-    bool ReadTokenString(const std::string& value, const CMlAttribute& style, CMlTemplate* target,
+    bool ReadTokenString(std::string value, const CMlAttribute& style, CMlTemplate* target,
                          const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);
     // An entity reference of a token element: the symbol of its name, else its replacement text.
     bool ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
@@ -422,6 +472,8 @@ private:
         size_t Taken = 0;
     };
     RowFollowers followers_;
+    // How many fences of rows' fence operators are being read, one within the other (ReadRowRange).
+    uint32_t fenceDepth_ = 0;
     TableEdges tableEdges_;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;

@@ -212,7 +212,7 @@ bool CMlMathML::ReadPartialDiff(const CMlXMLNode& /*op*/, const CMlXMLNodeList& 
     int32_t bvars = 0;
     // One walk over the elements: the k-th "bvar" looked up anew for each k would cost a walk per variable.
     for (const CMlXMLNode& element : GetElements(list, start)) {
-        if (element.GetNodeName() != "bvar") {
+        if (!element.IsNamed("bvar")) {
             continue;
         }
         ++bvars;

@@ -244,7 +244,7 @@ bool NodePieces(const CMlXMLNode& node, Pieces& pieces, int32_t depth = 0) {
 
 bool CMlMathML::NeedsParentheses(const CMlXMLNode& node) {
     const CMlXMLNode parent = node.GetParentNode();
-    if (parent.IsNull() || parent.GetNodeType() != CMlXMLNode::kElementNode || parent.GetNodeName() != "apply") {
+    if (parent.IsNull() || parent.GetNodeType() != CMlXMLNode::kElementNode || !parent.IsNamed("apply")) {
         return false;
     }
     CMlXMLNode parentOperator;
@@ -403,7 +403,7 @@ bool CMlMathML::WriteBoundVariables(const std::vector<CMlXMLNode>& elements, con
                                     CMlTemplate* target) {
     bool first = true;
     for (const CMlXMLNode& element : elements) {
-        if (element.GetNodeName() != "bvar") {
+        if (!element.IsNamed("bvar")) {
             continue;
         }
         BoundVariable bvar;
@@ -434,7 +434,7 @@ bool CMlMathML::ReadBvar(const CMlXMLNode& bvar, std::string& variable, uint32_t
         degree.clear();
     }
     for (const CMlXMLNode& element : GetElements(children, 0)) {
-        if (element.GetNodeName() == "degree") {
+        if (element.IsNamed("degree")) {
             continue;
         }
         std::string first;
@@ -494,7 +494,7 @@ bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
                     return false;
                 }
                 elementsRead = true;
-            } else if (child.GetNodeName() != "sep") {
+            } else if (!child.IsNamed("sep")) {
                 MlReportError(MlErrIllegalMathML, kReadCN);
                 return false;
             }

@@ -148,7 +148,7 @@ bool CMlMathML::ReadPiecewise(const CMlXMLNode& node, const CMlAttribute& style,
         if (!ReadChildNode(parts, style, matrix->GetCell(k, 0), 1, 0)) {
             return false;
         }
-        const bool written = piece.GetNodeName() == "piece"
+        const bool written = piece.IsNamed("piece")
                                  ? ReadChildNode(parts, style, matrix->GetCell(k, 1), 2, 0)
                                  : CreateCharacter("otherwise", 0, style, matrix->GetCell(k, 1));
         if (!written) {
@@ -235,7 +235,7 @@ bool CMlMathML::ReadFn(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
     const CMlXMLNodeList children = node.GetChildNodes();
     const int32_t count = CountElements(children, 0);
     CMlXMLNode first;
-    if (count > 1 || (count == 1 && GetElementAt(children, 1, 0, first) && first.GetNodeName() == "apply")) {
+    if (count > 1 || (count == 1 && GetElementAt(children, 1, 0, first) && first.IsNamed("apply"))) {
         CMlFence* fence = CreateFence("(", ")", 0, 0, style, target);
         return fence != nullptr && ReadChildren(children, style, fence->GetContent(), 0, 0);
     }

@@ -160,7 +160,7 @@ bool CMlMathML::ReadMean(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, c
     bool first = true;
     for (int32_t k = 2; k <= count; ++k) {
         const CMlXMLNode& operand = operands[static_cast<size_t>(k - 1)];
-        if (operand.GetNodeName() == "momentabout") {
+        if (operand.IsNamed("momentabout")) {
             continue;
         }
         if ((!first && !CreateCharacter(",", 0, style, power->GetBase())) ||

@@ -236,6 +236,13 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
 bool CMlMathML::ReadChildren(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
                              uint32_t start, int32_t rightToLeft) {
     const std::vector<CMlXMLNode> elements = GetElements(list, start);
+    // The children of an element that holds a row of them (the math element, a style, a cell, a root) pair their
+    // fence operators as a row does.
+    std::vector<FenceSide> sides;
+    std::vector<size_t> partners;
+    if (rightToLeft == 0 && PairFenceOperators(elements, true, false, sides, partners, nullptr)) {
+        return ReadRowRange(elements, sides, partners, 0, elements.size(), style, target, 0, nullptr);
+    }
     return ReadRowElements(elements, 0, elements.size(), style, target, rightToLeft);
 }
 
@@ -288,7 +295,7 @@ bool CMlMathML::FindAnnotation(const CMlXMLNode& node, const std::string& encodi
     }
     const CMlXMLNodeList children = node.GetChildNodes();
     const uint32_t length = children.GetLength();
-    if (node.GetNodeName() == "annotation") {
+    if (node.IsNamed("annotation")) {
         if (node.GetAttribute("encoding") != encoding) {
             return false;
         }

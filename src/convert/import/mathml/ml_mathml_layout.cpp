@@ -1,5 +1,6 @@
 // The MathML reader's layout elements: fractions, roots, enclosures, spaces, the style and phantom wrappers and
 // fenced expressions.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "convert/tree/ml_root.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_strike.h"
+#include "convert/tree/ml_underover.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -20,47 +22,104 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint16_t kDoubleVerticalLine = 0x2016;
 
-// What an "menclose" notation makes: a division, a frame of a style, a strike of a kind, or nothing.
-struct Enclosure {
-    enum class Kind { None, Division, Frame, Strike } What = Kind::None;
-    int32_t Code = 0;
+// The words of an "menclose" notation list, in order: the enclosures it draws, one within the other, the first
+// outermost. The sides of a box (and the notations that are sides: "box", "actuarial", "madruwb") make one
+// enclosure where the first of them stands, the strikes likewise.
+enum EncloseSide : uint8_t { kSideTop = 1, kSideBottom = 2, kSideLeft = 4, kSideRight = 8 };
+enum EncloseStrike : uint8_t { kStrikeUp = 1, kStrikeDown = 2, kStrikeHorizontal = 4, kStrikeVertical = 8 };
+
+struct EncloseNotations {
+    enum class Kind { Division, Root, Frame, Sides, Strikes };
+    struct Layer {
+        Kind What;
+        int32_t Code = 0;  // the frame style of a frame
+    };
+    std::vector<Layer> Layers;
+    uint8_t Sides = 0;
+    uint8_t Strikes = 0;
+    // The words drawn as the nearest enclosure the equation has, and those it has none for.
+    std::vector<std::string> Nearest;
+    std::vector<std::string> Unknown;
 };
 
-Enclosure FindEnclosure(const std::string& notation) {
-    using Kind = Enclosure::Kind;
-    static constexpr struct {
-        const char* Notation;
-        Kind What;
-        int32_t Code;
-    } kRows[] = {
-        {"longdiv", Kind::Division, 13},
-        {"box", Kind::Frame, 0},
-        {"left top", Kind::Frame, 1},
-        {"top left", Kind::Frame, 1},
-        {"actuarial", Kind::Frame, 2},
-        {"top right", Kind::Frame, 2},
-        {"right top", Kind::Frame, 2},
-        {"left bottom", Kind::Frame, 3},
-        {"bottom left", Kind::Frame, 3},
-        {"right bottom", Kind::Frame, 4},
-        {"bottom right", Kind::Frame, 4},
-        {"top bottom", Kind::Frame, 5},
-        {"bottom top", Kind::Frame, 5},
-        {"circle", Kind::Frame, 7},
-        {"roundedbox", Kind::Frame, 10},
-        {"updiagonalstrike", Kind::Strike, 21},
-        {"downdiagonalstrike", Kind::Strike, 36},
-        {"updiagonalstrike downdiagonalstrike", Kind::Strike, 37},
-        {"downdiagonalstrike updiagonalstrike", Kind::Strike, 37},
-        {"horizontalstrike", Kind::Strike, 23},
-        {"verticalstrike", Kind::Strike, 22},
+EncloseNotations ParseEncloseNotations(std::string_view list) {
+    EncloseNotations out;
+    bool sides = false;
+    bool strikes = false;
+    const auto layer = [&out](EncloseNotations::Kind kind, int32_t code = 0) {
+        for (const EncloseNotations::Layer& row : out.Layers) {
+            if (row.What == kind && row.Code == code) {
+                return;  // a notation named twice draws once
+            }
+        }
+        out.Layers.push_back({kind, code});
     };
-    for (const auto& row : kRows) {
-        if (notation == row.Notation) {
-            return Enclosure{row.What, row.Code};
+    const auto side = [&](uint8_t bits) {
+        if (!sides) {
+            sides = true;
+            out.Layers.push_back({EncloseNotations::Kind::Sides, 0});
+        }
+        out.Sides |= bits;
+    };
+    const auto strike = [&](uint8_t bits) {
+        if (!strikes) {
+            strikes = true;
+            out.Layers.push_back({EncloseNotations::Kind::Strikes, 0});
+        }
+        out.Strikes |= bits;
+    };
+    for (size_t pos = 0; pos < list.size();) {
+        const size_t start = list.find_first_not_of(" \t\r\n", pos);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const size_t end = std::min(list.find_first_of(" \t\r\n", start), list.size());
+        const std::string_view word = list.substr(start, end - start);
+        pos = end;
+        if (word == "longdiv") {
+            layer(EncloseNotations::Kind::Division);
+        } else if (word == "radical") {
+            layer(EncloseNotations::Kind::Root);
+        } else if (word == "circle") {
+            layer(EncloseNotations::Kind::Frame, 7);
+        } else if (word == "roundedbox") {
+            layer(EncloseNotations::Kind::Frame, 10);
+        } else if (word == "box") {
+            side(kSideTop | kSideBottom | kSideLeft | kSideRight);
+        } else if (word == "top") {
+            side(kSideTop);
+        } else if (word == "bottom") {
+            side(kSideBottom);
+        } else if (word == "left") {
+            side(kSideLeft);
+        } else if (word == "right") {
+            side(kSideRight);
+        } else if (word == "actuarial") {
+            side(kSideTop | kSideRight);
+        } else if (word == "madruwb") {
+            side(kSideRight | kSideBottom);
+        } else if (word == "phasorangle") {
+            // The phasor's angle: the bar under the content and the slanted line left of it, drawn as the frame
+            // of those two sides (as the LaTeX paste draws "\\phase").
+            side(kSideLeft | kSideBottom);
+            out.Nearest.emplace_back(word);
+        } else if (word == "updiagonalstrike") {
+            strike(kStrikeUp);
+        } else if (word == "downdiagonalstrike") {
+            strike(kStrikeDown);
+        } else if (word == "horizontalstrike") {
+            strike(kStrikeHorizontal);
+        } else if (word == "verticalstrike") {
+            strike(kStrikeVertical);
+        } else if (word == "updiagonalarrow") {
+            // The strike drawn without its arrow head.
+            strike(kStrikeUp);
+            out.Nearest.emplace_back(word);
+        } else {
+            out.Unknown.emplace_back(word);
         }
     }
-    return Enclosure{};
+    return out;
 }
 
 // A line thickness of nothing: a number of zeros ("0", "0.0", ".0") with or without a unit ("0px", "0pt", "0em");
@@ -145,42 +204,106 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
         tableEdges_ = TableEdges{};
         return read;
     }
-    const Enclosure enclosure = FindEnclosure(node.GetAttribute("notation"));
+    // Without a notation the enclosure is the long division, MathML's default.
+    const EncloseNotations notations = ParseEncloseNotations(node.HasAttribute("notation") ? node.GetAttribute("notation")
+                                                                              : std::string("longdiv"));
+    for (const std::string& word : notations.Nearest) {
+        MlReportWarning("The Tag is not supported. Converted to the nearest form", word);
+    }
+    for (const std::string& word : notations.Unknown) {
+        MlReportWarning("The Tag is not supported. Ignored.", word);
+    }
     CMlTemplate* content = target;
-    switch (enclosure.What) {
-    case Enclosure::Kind::Division: {
-        auto* division = Append<CMlFraction>(kLocation, &own, target, enclosure.Code, -1);
-        if (division == nullptr) {
+    const auto frame = [&](int32_t style) {
+        auto* element = Append<CMlTempBox>(kLocation, &own, content, style);
+        content = element != nullptr ? element->contentBox : nullptr;
+        return element != nullptr;
+    };
+    const auto bar = [&](bool over) {
+        auto* element = Append<CMlUnderOver>(kLocation, &own, content, over ? 46 : 45, 23);
+        content = element != nullptr ? element->Box : nullptr;
+        return element != nullptr;
+    };
+    const auto strike = [&](int32_t kind) {
+        auto* element = Append<CMlThrough>(kLocation, &own, content, kind, -1);
+        content = element != nullptr ? element->contentBox : nullptr;
+        return element != nullptr;
+    };
+    for (const EncloseNotations::Layer& layer : notations.Layers) {
+        bool made = true;
+        switch (layer.What) {
+        case EncloseNotations::Kind::Division: {
+            auto* division = Append<CMlFraction>(kLocation, &own, content, 13, -1);
+            made = division != nullptr;
+            content = made ? division->GetNumerator() : nullptr;
+            break;
+        }
+        case EncloseNotations::Kind::Root: {
+            auto* root = Append<CMlRoot>(kLocation, &own, content, 11);
+            made = root != nullptr;
+            content = made ? root->GetRadicand() : nullptr;
+            break;
+        }
+        case EncloseNotations::Kind::Frame:
+            made = frame(layer.Code);
+            break;
+        case EncloseNotations::Kind::Sides: {
+            // The frames of two and four sides; three sides are a frame of two around the bar of the third, and
+            // one side a bar: over or under the content, or a delimiter beside it.
+            const uint8_t sides = notations.Sides;
+            const uint8_t vertical = sides & (kSideLeft | kSideRight);
+            switch (sides) {
+            case kSideTop | kSideBottom | kSideLeft | kSideRight: made = frame(0); break;
+            case kSideLeft | kSideTop: made = frame(1); break;
+            case kSideTop | kSideRight: made = frame(2); break;
+            case kSideLeft | kSideBottom: made = frame(3); break;
+            case kSideRight | kSideBottom: made = frame(4); break;
+            case kSideTop | kSideBottom: made = frame(5); break;
+            case kSideLeft | kSideRight: made = frame(6); break;
+            case kSideLeft | kSideRight | kSideTop: made = frame(6) && bar(true); break;
+            case kSideLeft | kSideRight | kSideBottom: made = frame(6) && bar(false); break;
+            case kSideTop | kSideBottom | kSideLeft: made = frame(3) && bar(true); break;
+            case kSideTop | kSideBottom | kSideRight: made = frame(4) && bar(true); break;
+            case kSideTop: made = bar(true); break;
+            case kSideBottom: made = bar(false); break;
+            default: {
+                // One side line beside the content: the bar delimiter of a fence open on the other side.
+                MlReportWarning("The Tag is not supported. Converted to the nearest form",
+                                vertical == kSideLeft ? "left" : "right");
+                CMlFence* fence = vertical == kSideLeft ? CreateFence("|", "", '|', 0, own, content)
+                                                    : CreateFence("", "|", 0, '|', own, content);
+                made = fence != nullptr;
+                content = made ? fence->GetContent() : nullptr;
+                break;
+            }
+            }
+            break;
+        }
+        case EncloseNotations::Kind::Strikes: {
+            const uint8_t strikes = notations.Strikes;
+            const uint8_t diagonal = strikes & (kStrikeUp | kStrikeDown);
+            if (diagonal != 0) {
+                made = strike(diagonal == (kStrikeUp | kStrikeDown) ? 37 : diagonal == kStrikeUp ? 21 : 36);
+            }
+            if (made && (strikes & kStrikeHorizontal) != 0) {
+                made = strike(23);
+            }
+            if (made && (strikes & kStrikeVertical) != 0) {
+                made = strike(22);
+            }
+            break;
+        }
+        }
+        if (!made) {
             return false;
         }
-        content = division->GetNumerator();
-        break;
-    }
-    case Enclosure::Kind::Frame: {
-        auto* frame = Append<CMlTempBox>(kLocation, &own, target, enclosure.Code);
-        if (frame == nullptr) {
-            return false;
-        }
-        content = frame->contentBox;
-        break;
-    }
-    case Enclosure::Kind::Strike: {
-        auto* strike = Append<CMlThrough>(kLocation, &own, target, enclosure.Code, -1);
-        if (strike == nullptr) {
-            return false;
-        }
-        content = strike->contentBox;
-        break;
-    }
-    case Enclosure::Kind::None:
-        break;
     }
     return ReadChildren(node.GetChildNodes(), own, content, 0, 0);
 }
 
 bool CMlMathML::FindTableEdges(const CMlXMLNode& enclose, TableEdges& edges) {
     const std::vector<CMlXMLNode> inner = GetElements(enclose.GetChildNodes(), 0);
-    if (inner.size() != 1 || inner.front().GetNodeName() != "mtable") {
+    if (inner.size() != 1 || !inner.front().IsNamed("mtable")) {
         return false;
     }
     const CMlXMLNode& table = inner.front();
@@ -315,8 +438,8 @@ std::vector<std::string> CMlMathML::SplitCharacters(const std::string& text) {
 bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
     const bool hasOpen = node.HasAttribute("open");
     const bool hasClose = node.HasAttribute("close");
-    const std::string openText = hasOpen ? node.GetAttribute("open") : std::string("(");
-    const std::string closeText = hasClose ? node.GetAttribute("close") : std::string(")");
+    const std::string openText = hasOpen ? node.GetAttributeUtf8("open") : std::string("(");
+    const std::string closeText = hasClose ? node.GetAttributeUtf8("close") : std::string(")");
     const uint32_t openCode = hasOpen ? node.GetAttributeChar("open") : 0;
     const uint32_t closeCode = hasClose ? node.GetAttributeChar("close") : 0;
     const CMlXMLNodeList children = node.GetChildNodes();
@@ -341,13 +464,21 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& style, C
         }
     }
 
-    CMlFence* fence = CreateFence(openText, closeText, openCode, closeCode, own, target);
-    if (fence == nullptr) {
+    if (openText.empty() && closeText.empty()) {
+        return CreateFence(openText, closeText, openCode, closeCode, own, target) != nullptr;
+    }
+    // A delimiter no fence draws stands as its character at its place.
+    const Delimiter open{openText, openCode, nullptr};
+    const Delimiter close{closeText, closeCode, nullptr};
+    CMlTemplate* content = nullptr;
+    if (!OpenDelimited(open, close, own, own, target, content)) {
         return false;
     }
-    CMlBox* content = fence->GetContent();
+    // Without the attribute a comma stands between every two children; a list of none (empty or blank) puts
+    // nothing between them.
+    const bool listed = node.HasAttribute("separators");
     for (size_t i = 0; i < elements.size(); ++i) {
-        if (i > 0) {
+        if (i > 0 && !(listed && separators.empty())) {
             const std::string separator = separators.empty()          ? std::string(",")
                                           : i - 1 < separators.size() ? separators[i - 1]
                                                                       : separators.back();
@@ -359,5 +490,5 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& style, C
             return false;
         }
     }
-    return true;
+    return CloseDelimited(close, own, target);
 }

@@ -77,7 +77,7 @@ BodyRole BodyRoleOf(const CMlXMLNode& element) {
         }
         node = parts.front();
     }
-    if (node.GetNodeName() != "mo") {
+    if (!node.IsNamed("mo")) {
         return BodyRole::kElement;
     }
     std::string text;
@@ -118,7 +118,7 @@ uint32_t BarOf(const CMlXMLNode& element) {
         }
         node = parts.front();
     }
-    if (node.GetNodeName() != "mo") {
+    if (!node.IsNamed("mo")) {
         return 0;
     }
     std::string text;
@@ -191,7 +191,7 @@ bool TokenText(const CMlXMLNode& token, std::string& text) {
 // "mtext" of full stops): the combining three or four dots above; 0 for any other script.
 uint32_t DotsAccent(const CMlXMLNode& script) {
     std::string text;
-    if (const CMlXMLNode node = InnerElement(script); node.GetNodeName() == "mn" || !TokenText(node, text)) {
+    if (const CMlXMLNode node = InnerElement(script); node.IsNamed("mn") || !TokenText(node, text)) {
         return 0;
     }
     return text == "..." ? 0x20DB : text == "...." ? 0x20DC : 0;
@@ -299,9 +299,10 @@ bool CMlMathML::ReadBracketBody(const CMlXMLNode& opening, const CMlAttribute& s
     return read;
 }
 
-std::optional<size_t> CMlMathML::ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening) {
+std::optional<size_t> CMlMathML::ScriptedPartner(const std::vector<CMlXMLNode>& elements, size_t opening,
+                                                  size_t end) {
     int32_t depth = 1;
-    for (size_t i = opening + 1; i < elements.size(); ++i) {
+    for (size_t i = opening + 1; i < std::min(end, elements.size()); ++i) {
         depth += BracketStep(elements[i]);
         if (depth == 0) {
             const std::string name = elements[i].GetNodeName();
@@ -485,7 +486,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
     };
     // The accent attribute of the element ("accentunder" under the base), or else that of the script's operator.
     const CMlXMLNode mark = InnerElement(script.Node);
-    const std::string markAccent = mark.GetNodeName() == "mo" ? mark.GetAttribute("accent") : std::string();
+    const std::string markAccent = mark.IsNamed("mo") ? mark.GetAttribute("accent") : std::string();
     std::string accentAttribute = node.GetAttribute(under ? "accentunder" : "accent");
     if (accentAttribute.empty() && under) {
         accentAttribute = node.GetAttribute("accent");
@@ -494,7 +495,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
     // A character of the operator dictionary's accents: the line it stretches to over or under the base (a
     // decoration), the accent it is on the base, or, where the markup says neither, no accent at all.
     auto readDictionaryAccent = [&](const DictionaryAccent& row) -> std::optional<bool> {
-        if (notAccent || mark.GetNodeName() != "mo") {
+        if (notAccent || !mark.IsNamed("mo")) {
             return std::nullopt;
         }
         const std::string stretchy = mark.GetAttribute("stretchy");
@@ -520,12 +521,12 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         return std::nullopt;
     };
     // Said to be an accent by the element or its operator, and not stretched over the base.
-    const bool markedAccent = mark.GetNodeName() == "mo" && !notAccent && mark.GetAttribute("stretchy") != "true" &&
+    const bool markedAccent = mark.IsNamed("mo") && !notAccent && mark.GetAttribute("stretchy") != "true" &&
                             (accentAttribute == "true" || markAccent == "true");
     // The bar that is an accent over one character, that both the element and its operator call an accent (the
     // window's own bar accent over a row), or that does not stretch (MathJax's "\\bar") is the bar accent, as the
     // LaTeX paste of "\\bar x" gives it; any other bar over a row, or stretched, is the line over it.
-    if (over && script.Leaves == 1 && script.Code == kMacron && mark.GetNodeName() == "mo" && !notAccent &&
+    if (over && script.Leaves == 1 && script.Code == kMacron && mark.IsNamed("mo") && !notAccent &&
         (mark.GetAttribute("stretchy") == "false" ||
          (markedAccent && (IsOneCharacter(base.Node) || (accentAttribute == "true" && markAccent == "true"))))) {
         if (const int32_t accentCode = MlGetAccentCode(kMacron, platform, version); accentCode != -1) {
@@ -559,7 +560,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         // any stretched arrow, is the arrow over its base (the window's own copies of that arrow over several
         // letters said no more than the accent).
         const bool vector =
-            over && mark.GetNodeName() == "mo" &&
+            over && mark.IsNamed("mo") &&
             (mark.GetAttribute("stretchy") == "false" || (markAccent == "true" && accentAttribute != "true") ||
              (accentAttribute == "true" && markedAccent &&
               (script.Code == kCombiningRightArrow || (script.Code == kRightArrow && IsOneCharacter(base.Node)))));
@@ -646,7 +647,7 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& sty
     std::vector<size_t> pre;
     bool prescripts = false;
     for (size_t i = 1; i < elements.size(); ++i) {
-        if (!prescripts && elements[i].GetNodeName() == "mprescripts") {
+        if (!prescripts && elements[i].IsNamed("mprescripts")) {
             prescripts = true;
             continue;
         }
@@ -666,7 +667,7 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& sty
         const int32_t accentCode =
             second.Leaves == 1 && second.Code == kReversedPrime ? MlGetReversedPrimeCode(second.Code, platform, version)
                                                                 : -1;
-        if (first.Node.GetNodeName() == "none" && accentCode != -1) {
+        if (first.Node.IsNamed("none") && accentCode != -1) {
             auto* accent =
                 Append<CMlAccent>(kReadMMultiScript, &style, target, 0, accentCode, base.Leaves > 1 ? 48 : -1);
             return accent != nullptr && ReadNode(base.Node, style, accent->GetContent(), nullptr, nullptr, 0) &&
@@ -692,8 +693,8 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& sty
         for (size_t k = 0; 2 * k < places.size(); ++k) {
             const CMlXMLNode& first = elements[places[2 * k]];
             const CMlXMLNode* second = 2 * k + 1 < places.size() ? &elements[places[2 * k + 1]] : nullptr;
-            const bool hasSub = first.GetNodeName() != "none";
-            const bool hasSup = second != nullptr && second->GetNodeName() != "none";
+            const bool hasSub = !first.IsNamed("none");
+            const bool hasSup = second != nullptr && !second->IsNamed("none");
             const auto index = static_cast<int32_t>(k);
             CMlBox* subBox = before ? scripts->GetPreSubscript(index) : scripts->GetPostSubscript(index);
             CMlBox* supBox = before ? scripts->GetPreSuperscript(index) : scripts->GetPostSuperscript(index);

@@ -99,7 +99,7 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
         return true;
     }
     const CMlXMLNode& firstRow = rows.front();
-    const bool labelled = firstRow.GetNodeName() == "mlabeledtr";
+    const bool labelled = firstRow.IsNamed("mlabeledtr");
     // Every row's cells count, so a row longer than the first loses nothing; in a labelled table the first
     // element of every row is its label.
     int32_t mostElements = 0;
@@ -148,7 +148,7 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
         target->AddChild(lines);
         int32_t index = 0;
         for (const CMlXMLNode& row : rows) {
-            if (row.GetNodeName() != "mtr") {
+            if (!row.IsNamed("mtr")) {
                 continue;
             }
             auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(index++));

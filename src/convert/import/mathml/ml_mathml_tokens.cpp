@@ -70,7 +70,7 @@ bool HoldsElement(const CMlXMLNode& node, std::string_view name = {}) {
     const CMlXMLNodeList children = node.GetChildNodes();
     for (uint32_t i = 0; i < children.GetLength(); ++i) {
         const CMlXMLNode child = children.Item(i);
-        if (child.GetNodeType() == CMlXMLNode::kElementNode && (name.empty() || child.GetNodeName() == name)) {
+        if (child.GetNodeType() == CMlXMLNode::kElementNode && (name.empty() || child.IsNamed(name))) {
             return true;
         }
     }
@@ -160,6 +160,9 @@ int32_t AlphabetOfVariant(const std::string& variant) {
 // A text that starts with a letter or a digit takes the alphabet style its "mathvariant" names. Targets without
 // the alphabet styles know only the double-struck, script and fraktur capitals.
 void ApplyLetterVariant(CMlAttribute& style, char first, const std::string& variant, bool alphabets) {
+    if (variant.empty()) {
+        return;
+    }
     const bool capital = first >= 'A' && first <= 'Z';
     if (!capital && !(alphabets && (IsAsciiLetter(static_cast<unsigned char>(first)) ||
                                     IsAsciiDigit(static_cast<unsigned char>(first))))) {
@@ -424,6 +427,9 @@ void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style, cons
 }
 
 void CMlMathML::GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style) {
+    if (!node.HasAttributes()) {
+        return;  // most elements say nothing of their style
+    }
     const std::string variant = node.GetAttribute("mathvariant");
     if (variant == "bold-italic" || variant == "sans-serif-bold-italic") {
         style.StyleFlags = 6;
@@ -489,18 +495,20 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     bool found = false;
     const OperatorForm outerForm = operatorForm_;
     const bool outerSize = sizeInScript_;
-    operatorForm_ = node.GetNodeName() == "mo" ? FormOfOperator(node) : OperatorForm::kAnyForm;
+    operatorForm_ = node.IsNamed("mo") ? FormOfOperator(node) : OperatorForm::kAnyForm;
     sizeInScript_ = own.Size > 0.0 && (node.HasAttribute("mathsize") || node.HasAttribute("fontsize")) &&
                     ScriptLevelOf(node) > 0;
     // Plain tokens in rows inside the token (KaTeX's "mo" around the letters of "mod", or around the "mo" of a
     // relation) are that text of this token, as other programs write it.
     std::string joined;
     const auto before = static_cast<uint32_t>(target->GetChildCount());
-    const bool joinedText = JoinedTokenText(node, joined, 0);
-    const bool read = joinedText
-                          ? ReadTokenString(joined, own, target, next, consumed, node.GetAttribute("mathvariant"))
-                          : ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
-    if (read && !joinedText && node.GetNodeName() == "mo" && HoldsElement(node, "mtext")) {
+    // Most tokens hold their text alone: only one that holds an element is looked at further.
+    const bool holdsElement = HoldsElement(node);
+    const bool joinedText = holdsElement && JoinedTokenText(node, joined, 0);
+    const std::string variant = node.HasAttributes() ? node.GetAttribute("mathvariant") : std::string();
+    const bool read = joinedText ? ReadTokenString(std::move(joined), own, target, next, consumed, variant)
+                                 : ReadTokenText(node, own, target, next, consumed, variant, found);
+    if (read && holdsElement && !joinedText && node.IsNamed("mo") && HoldsElement(node, "mtext")) {
         // An operator around a text (KaTeX's "mo" around an "mtext", as \mathrel{\text{or}} gives it) makes it one
         // sign of the class its spaces say, as TeX's class command does. Tokens in it are read as its text.
         MlKeepRowClass(*target, before, ClassOfOperatorSpaces(node));
@@ -511,7 +519,7 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
 }
 
 bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* next) {
-    if (next == nullptr || node.GetNodeName() != "mi") {
+    if (next == nullptr || !node.IsNamed("mi")) {
         return false;
     }
     const std::string name = TrimText(TextOfChildren(node));
@@ -525,11 +533,11 @@ bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* n
     if (MlIsKnownFunctionName(name)) {
         return capital;
     }
-    return next->GetNodeName() == "mo" && TrimText(TextOfChildren(*next)) == "\xE2\x81\xA1";  // U+2061
+    return next->IsNamed("mo") && TrimText(TextOfChildren(*next)) == "\xE2\x81\xA1";  // U+2061
 }
 
 CMlMathML::OperatorForm CMlMathML::FormOfOperator(const CMlXMLNode& node) {
-    const std::string largeOp = node.GetAttribute("largeop");
+    const std::string largeOp = node.HasAttributes() ? node.GetAttribute("largeop") : std::string();
     return largeOp == "true" ? OperatorForm::kLargeOp : largeOp == "false" ? OperatorForm::kNotLarge
                                                                           : OperatorForm::kOperator;
 }
@@ -646,11 +654,11 @@ bool CMlMathML::JoinedTokenText(const CMlXMLNode& node, std::string& text, int32
     return depth > 0 || element;
 }
 
-bool CMlMathML::ReadTokenString(const std::string& value, const CMlAttribute& style, CMlTemplate* target,
+bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CMlTemplate* target,
                                 const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
     // White space in a token is a blank as MathML has it: a tab or a line end between characters is one blank of
     // the text, never a control character of it.
-    const std::string text = BlanksAsSpaces(value);
+    const std::string text = BlanksAsSpaces(std::move(value));
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
@@ -992,7 +1000,7 @@ bool CMlMathML::BesideSpacedOperator(const CMlXMLNode& node) {
     // KaTeX writes an operator of its own class ("\\bmod") as an "mo" holding its elements, with the medium space
     // of a binary operator on either side, between hair spaces.
     const auto spaced = [](const CMlXMLNode& sibling) {
-        if (sibling.GetNodeType() != CMlXMLNode::kElementNode || sibling.GetNodeName() != "mo" ||
+        if (sibling.GetNodeType() != CMlXMLNode::kElementNode || !sibling.IsNamed("mo") ||
             sibling.GetAttribute("lspace") != "0.22em" || sibling.GetAttribute("rspace") != "0.22em") {
             return false;
         }
@@ -1033,67 +1041,340 @@ bool CMlMathML::ReadElementRange(const std::vector<CMlXMLNode>& elements, int32_
     return true;
 }
 
-bool CMlMathML::ReadFenceRow(const std::vector<CMlXMLNode>& elements, const CMlAttribute& style,
-                             CMlTemplate* target, bool& read) {
-    read = false;
-    const auto fenceOperator = [](const CMlXMLNode& node, const char* form) {
-        return node.GetNodeName() == "mo" && node.GetAttribute("fence") == "true" && node.GetAttribute("form") == form;
-    };
-    const auto textOf = [](const CMlXMLNode& node, std::string& text, uint32_t& code) {
-        int32_t pieces = 0;
-        GetNodeText(node, text, code, pieces);
-        return pieces == 1 && !text.empty();
-    };
-    const size_t count = elements.size();
-    if (count == 3 && fenceOperator(elements[1], "infix")) {
+namespace {
+
+// Characters that only open or only close a fence.
+bool IsOpeningDelimiter(uint32_t code) {
+    switch (code) {
+    case '(':
+    case '[':
+    case '{':
+    case 0x27E8:
+    case 0x2329:
+    case 0x3008:
+    case 0x230A:
+    case 0x2308:
+    case 0x27E6:
+    case 0x27EE:
+    case 0x231C:
+    case 0x231E: return true;
+    default: return false;
+    }
+}
+
+bool IsClosingDelimiter(uint32_t code) {
+    switch (code) {
+    case ')':
+    case ']':
+    case '}':
+    case 0x27E9:
+    case 0x232A:
+    case 0x3009:
+    case 0x230B:
+    case 0x2309:
+    case 0x27E7:
+    case 0x27EF:
+    case 0x231D:
+    case 0x231F: return true;
+    default: return false;
+    }
+}
+
+// A row MathJax writes around a "\\left ... \\right" pair (its inner class: MathJax 3 names it in
+// "data-mjx-texclass", MathJax 2 in "class").
+bool IsInnerRow(const CMlXMLNode& node) {
+    return node.HasAttributes() && (node.GetAttribute("data-mjx-texclass") == "INNER" ||
+                                    node.GetAttribute("class") == "MJX-TeXAtom-INNER");
+}
+
+}  // namespace
+
+CMlMathML::FenceSide CMlMathML::SideOfFenceOperator(const CMlXMLNode& node, bool first, bool last, bool innerRow,
+                                                    const uint32_t* code) {
+    if (!node.HasAttributes()) {
+        return FenceSide::kNone;
+    }
+    const std::string fence = node.GetAttribute("fence");
+    const std::string form = node.GetAttribute("form");
+    if (!form.empty()) {
+        if (fence != "true" && node.GetAttribute("stretchy") != "true") {
+            return FenceSide::kNone;
+        }
+        return form == "prefix" ? FenceSide::kOpening : form == "postfix" ? FenceSide::kClosing : FenceSide::kNone;
+    }
+    if (innerRow) {
+        // MathJax's "\\left" and "\\right" (an empty operator for "."); its "\\middle" stands between.
+        const std::string texClass = node.GetAttribute("data-mjx-texclass");
+        if (first && texClass == "OPEN") {
+            return FenceSide::kOpening;
+        }
+        if (last && texClass == "CLOSE") {
+            return FenceSide::kClosing;
+        }
+    }
+    if (fence != "true") {
+        return FenceSide::kNone;
+    }
+    // KaTeX's "\\left" and "\\right" open and close the row they make; its "\\middle" (spaced) and the sized
+    // delimiters ("\\bigl", of a size of their own) are fence operators too, which open or close only by what
+    // they hold.
+    if ((first || last) && !node.HasAttribute("minsize") && !node.HasAttribute("lspace")) {
+        return first ? FenceSide::kOpening : FenceSide::kClosing;
+    }
+    uint32_t character = 0;
+    if (code != nullptr) {
+        character = *code;
+    } else {
         std::string text;
-        uint32_t code = 0;
-        const int32_t middle = !textOf(elements[1], text, code) ? -1
-                               : text == "|"                    ? 22
-                               : code == 0x2016               ? 24
-                                                                : -1;
-        if (middle == -1) {
+        int32_t pieces = 0;
+        GetNodeText(node, text, character, pieces);
+        if (pieces != 1) {
+            return FenceSide::kNone;
+        }
+    }
+    return IsOpeningDelimiter(character) ? FenceSide::kOpening
+           : IsClosingDelimiter(character) ? FenceSide::kClosing
+                                           : FenceSide::kNone;
+}
+
+bool CMlMathML::DelimiterOf(const CMlXMLNode& node, Delimiter& delimiter) {
+    delimiter = Delimiter{};
+    delimiter.Node = &node;
+    std::string first;
+    int32_t pieces = 0;
+    GetNodeText(node, first, delimiter.Code, pieces);
+    if (pieces == 0) {
+        return true;  // an empty operator: no delimiter ("\\left.")
+    }
+    delimiter.Text = GetTextPiece(node);
+    size_t pos = 0;
+    NextUtf8(delimiter.Text, pos);
+    return pieces == 1 && (pos == delimiter.Text.size() || delimiter.Text == "||" || delimiter.Text == "|||");
+}
+
+bool CMlMathML::IsDrawnDelimiter(const Delimiter& delimiter) {
+    return !delimiter.Text.empty() && GetFenceCode(delimiter.Text, delimiter.Code) != -1;
+}
+
+bool CMlMathML::OpenDelimited(const Delimiter& open, const Delimiter& close, const CMlAttribute& fenceStyle,
+                              const CMlAttribute& style, CMlTemplate* target, CMlTemplate*& box) {
+    box = target;
+    const bool openDrawn = IsDrawnDelimiter(open);
+    const bool closeDrawn = IsDrawnDelimiter(close);
+    if (!openDrawn && !open.Text.empty()) {
+        // A delimiter no fence draws (a double arrow, a moustache, a slash) is its character before the content.
+        if (open.Node != nullptr ? !ReadNode(*open.Node, style, target, nullptr, nullptr, 0)
+                                 : !ReadTokenString(open.Text, style, target, nullptr, nullptr, std::string())) {
             return false;
         }
-        read = true;
-        auto* mid = Append<CMlMid>("CMlMathML::ReadFenceRow", &style, target, middle);
-        return mid != nullptr && ReadElementRange(elements, 1, 1, style, mid->GetLeft()) &&
-               ReadElementRange(elements, 3, 3, style, mid->GetRight());
     }
-    const bool opened = count >= 1 && fenceOperator(elements.front(), "prefix");
-    const bool closed = count >= (opened ? 2u : 1u) && fenceOperator(elements.back(), "postfix");
-    std::string openText, closeText;
-    uint32_t openCode = 0, closeCode = 0;
-    if ((!opened && !closed) || (opened && !textOf(elements.front(), openText, openCode)) ||
-        (closed && !textOf(elements.back(), closeText, closeCode))) {
+    if (!openDrawn && !closeDrawn) {
+        return true;
+    }
+    CMlFence* fence = CreateFence(openDrawn ? open.Text : std::string(), closeDrawn ? close.Text : std::string(),
+                                  open.Code, close.Code, fenceStyle, target);
+    if (fence == nullptr) {
         return false;
     }
-    read = true;
-    CMlFence* fence = CreateFence(openText, closeText, openCode, closeCode, style, target);
-    const auto first = static_cast<int32_t>(opened ? 2 : 1);
-    const auto last = static_cast<int32_t>(closed ? count - 1 : count);
-    return fence != nullptr && ReadElementRange(elements, first, last, style, fence->GetContent());
+    box = fence->GetContent();
+    return true;
+}
+
+bool CMlMathML::CloseDelimited(const Delimiter& close, const CMlAttribute& style, CMlTemplate* target) {
+    if (close.Text.empty() || IsDrawnDelimiter(close)) {
+        return true;
+    }
+    return close.Node != nullptr ? ReadNode(*close.Node, style, target, nullptr, nullptr, 0)
+                                 : ReadTokenString(close.Text, style, target, nullptr, nullptr, std::string());
+}
+
+CMlAttribute CMlMathML::FenceStyleOf(const CMlAttribute& style, const CMlXMLNode* open, const CMlXMLNode* close) {
+    // A delimiter with a size of its own (mathsize or fontsize on its "mo") keeps that size: the fence is drawn at
+    // it.
+    CMlAttribute fenceStyle = style;
+    for (const CMlXMLNode* node : {open, close}) {
+        if (node != nullptr && fenceStyle.SizeAsked == style.SizeAsked &&
+            (node->HasAttribute("mathsize") || node->HasAttribute("fontsize"))) {
+            CMlAttribute own = style;
+            GetStyleAttributes(*node, own);
+            if (own.Size > 0.0 && own.Size != style.Size) {
+                fenceStyle.Size = own.Size;
+                fenceStyle.Unit = own.Unit;
+                fenceStyle.SizeAsked = NewSizeAsk();
+                fenceStyle.Set = 1;
+            }
+        }
+    }
+    return fenceStyle;
 }
 
 bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
-    const int32_t rightToLeft = node.GetAttribute("dir") == "rtl" ? 1 : 0;
-    const CMlXMLNodeList children = node.GetChildNodes();
-    if (bool read = false; rightToLeft == 0) {
-        const bool done = ReadFenceRow(GetElements(children, 0), style, target, read);
-        if (read) {
-            return done;
+    const int32_t rightToLeft = node.HasAttributes() && node.GetAttribute("dir") == "rtl" ? 1 : 0;
+    const std::vector<CMlXMLNode> elements = GetElements(node.GetChildNodes(), 0);
+    const size_t count = elements.size();
+    if (rightToLeft == 0 && count == 3 && elements[1].IsNamed("mo") &&
+        elements[1].GetAttribute("fence") == "true" && elements[1].GetAttribute("form") == "infix") {
+        // Two parts with a bar between them that says it is a fence: the middle bar.
+        std::string text;
+        uint32_t code = 0;
+        int32_t pieces = 0;
+        GetNodeText(elements[1], text, code, pieces);
+        const int32_t middle = pieces != 1 ? -1 : text == "|" ? 22 : code == 0x2016 ? 24 : -1;
+        if (middle != -1) {
+            auto* mid = Append<CMlMid>("CMlMathML::ReadFenceRow", &style, target, middle);
+            return mid != nullptr && ReadElementRange(elements, 1, 1, style, mid->GetLeft()) &&
+                   ReadElementRange(elements, 3, 3, style, mid->GetRight());
         }
     }
-    const std::vector<FenceCharacter> fences = GetFenceCharacters(children, 0);
-    if (fences.empty()) {
-        return ReadChildren(children, style, target, 0, rightToLeft);
+    // One pass over the row finds its fence operators and its brackets.
+    std::vector<FenceSide> sides;
+    std::vector<size_t> partners;
+    std::vector<FenceCharacter> brackets;
+    if (PairFenceOperators(elements, rightToLeft == 0, IsInnerRow(node), sides, partners, &brackets)) {
+        return ReadRowRange(elements, sides, partners, 0, count, style, target, 0, &brackets);
     }
-    const std::vector<CMlXMLNode> elements = GetElements(children, 0);
-    const int32_t count = static_cast<int32_t>(elements.size());
+    return ReadBracketRange(elements, 0, count, style, target, rightToLeft, &brackets);
+}
+
+bool CMlMathML::PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool fences, bool innerRow,
+                                   std::vector<FenceSide>& sides, std::vector<size_t>& partners,
+                                   std::vector<FenceCharacter>* brackets) {
+    // Each fence operator is paired with its partner as nested pairs pair.
+    std::vector<size_t> open;
+    const size_t count = elements.size();
+    for (size_t i = 0; i < count; ++i) {
+        const CMlXMLNode& node = elements[i];
+        FenceSide side = FenceSide::kNone;
+        if (node.IsNamed("mo")) {
+            uint32_t code = 0;
+            const uint32_t* known = nullptr;
+            if (brackets != nullptr) {
+                std::string text;
+                int32_t pieces = 0;
+                GetNodeText(node, text, code, pieces);
+                known = pieces == 1 ? &code : nullptr;
+                if (IsBracketText(text)) {
+                    brackets->push_back(FenceCharacter{static_cast<int32_t>(i + 1), std::move(text), code});
+                }
+            }
+            if (fences) {
+                side = SideOfFenceOperator(node, i == 0, i + 1 == count, innerRow, known);
+            }
+        } else if (brackets != nullptr) {
+            FenceCharacter bracket;
+            if (BracketOperatorOf(node, bracket.Text, bracket.Code)) {
+                bracket.Position = static_cast<int32_t>(i + 1);
+                brackets->push_back(std::move(bracket));
+            }
+        }
+        if (side == FenceSide::kNone) {
+            continue;
+        }
+        if (sides.empty()) {
+            sides.assign(count, FenceSide::kNone);
+            partners.assign(count, std::string::npos);
+        }
+        sides[i] = side;
+        if (side == FenceSide::kOpening) {
+            open.push_back(i);
+        } else if (!open.empty()) {
+            partners[i] = open.back();
+            partners[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return !sides.empty();
+}
+
+bool CMlMathML::ReadRowRange(const std::vector<CMlXMLNode>& elements, const std::vector<FenceSide>& sides,
+                             const std::vector<size_t>& partners, size_t first, size_t end,
+                             const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft,
+                             const std::vector<FenceCharacter>* brackets) {
+    // What stands between the fences: a row's brackets pair as a row pairs them.
+    const auto between = [&](size_t from, size_t to) {
+        return brackets != nullptr ? ReadBracketRange(elements, from, to, style, target, rightToLeft, brackets)
+                                   : ReadRowElements(elements, from, to, style, target, rightToLeft);
+    };
+    if (fenceDepth_ >= kMaxElementDepth) {
+        // Fences nested deeper than any document nests its elements (counted over every row being read, so that
+        // rows inside fences inside rows stay within the reader's stack): the rest is read as it stands.
+        return ReadRowElements(elements, first, end, style, target, rightToLeft);
+    }
+    size_t placed = first;  // the first element not yet read
+    for (size_t i = first; i < end; ++i) {
+        const FenceSide side = sides[i];
+        if (side == FenceSide::kNone) {
+            continue;
+        }
+        // An opening operator holds what stands up to its partner (or to the end of the range, without one); a
+        // closing one without a partner holds what stands before it.
+        const bool opening = side == FenceSide::kOpening;
+        const size_t partner = partners[i];
+        const bool paired = opening && partner != std::string::npos && partner < end;
+        const size_t contentFirst = opening ? i + 1 : placed;
+        const size_t contentEnd = opening ? (paired ? partner : end) : i;
+        if (opening && !between(placed, i)) {
+            return false;
+        }
+        Delimiter open;
+        Delimiter close;
+        const CMlXMLNode* openNode = opening ? &elements[i] : nullptr;
+        const CMlXMLNode* closeNode = paired ? &elements[partner] : !opening ? &elements[i] : nullptr;
+        // An operator holding more than a delimiter is read as it stands, in its place.
+        if (openNode != nullptr && !DelimiterOf(*openNode, open)) {
+            open = Delimiter{"?", 0, openNode};
+        }
+        if (closeNode != nullptr && !DelimiterOf(*closeNode, close)) {
+            close = Delimiter{"?", 0, closeNode};
+        }
+        CMlTemplate* box = nullptr;
+        const CMlAttribute fenceStyle = FenceStyleOf(style, openNode, closeNode);
+        if (!OpenDelimited(open, close, fenceStyle, style, target, box)) {
+            return false;
+        }
+        ++fenceDepth_;
+        const bool content = ReadRowRange(elements, sides, partners, contentFirst, contentEnd, style, box, 0, brackets);
+        --fenceDepth_;
+        if (!content || !CloseDelimited(close, style, target)) {
+            return false;
+        }
+        placed = opening ? (paired ? partner + 1 : end) : i + 1;
+        i = placed - 1;
+    }
+    return between(placed, end);
+}
+
+bool CMlMathML::ReadBracketRange(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
+                                 const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft,
+                                 const std::vector<FenceCharacter>* known) {
+    if (first >= end) {
+        return true;
+    }
+    // The bracket operators of the range, at their 1-based positions in the row.
+    std::vector<FenceCharacter> fences;
+    if (known != nullptr) {
+        for (const FenceCharacter& bracket : *known) {
+            if (bracket.Position > static_cast<int32_t>(first) && bracket.Position <= static_cast<int32_t>(end)) {
+                fences.push_back(bracket);
+            }
+        }
+    } else {
+        for (size_t i = first; i < end; ++i) {
+            FenceCharacter bracket;
+            if (BracketOperatorOf(elements[i], bracket.Text, bracket.Code)) {
+                bracket.Position = static_cast<int32_t>(i + 1);
+                fences.push_back(std::move(bracket));
+            }
+        }
+    }
+    if (fences.empty()) {
+        return ReadRowElements(elements, first, end, style, target, rightToLeft);
+    }
+    const auto count = static_cast<int32_t>(end);
     auto isOpener = [](const std::string& t) { return t == "(" || t == "[" || t == "{"; };
 
-    int32_t placed = 0;  // position of the last element placed
-    size_t k = 0;        // the next bracket to pair
+    auto placed = static_cast<int32_t>(first);  // position of the last element placed
+    size_t k = 0;                               // the next bracket to pair
     while (k < fences.size()) {
         const FenceCharacter& bracket = fences[k];
         if (bracket.Position <= placed || bracket.Position > count) {
@@ -1107,7 +1388,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
             // closing one, as the LaTeX paste reads them; the elements up to it are read as a row, so that an
             // operator before the bracket takes the group as its body.
             if (const std::optional<size_t> partner =
-                    ScriptedPartner(elements, static_cast<size_t>(bracket.Position - 1))) {
+                    ScriptedPartner(elements, static_cast<size_t>(bracket.Position - 1), end)) {
                 if (!ReadRowElements(elements, static_cast<size_t>(placed), *partner + 1, style, target, 0)) {
                     return false;
                 }
@@ -1147,25 +1428,13 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
                 return false;
             }
         } else {
-            // A bracket with a size of its own (mathsize or fontsize on its "mo") keeps that size: the fence is
-            // drawn at it.
-            CMlAttribute fenceStyle = style;
-            for (const int32_t at : {openText.empty() ? 0 : openAt, closeText.empty() ? 0 : closeAt}) {
-                const CMlXMLNode* bracketNode =
-                    at >= 1 && at <= count ? &elements[static_cast<size_t>(at - 1)] : nullptr;
-                if (bracketNode != nullptr && fenceStyle.SizeAsked == style.SizeAsked &&
-                    (bracketNode->HasAttribute("mathsize") || bracketNode->HasAttribute("fontsize"))) {
-                    CMlAttribute own = style;
-                    GetStyleAttributes(*bracketNode, own);
-                    if (own.Size > 0.0 && own.Size != style.Size) {
-                        fenceStyle.Size = own.Size;
-                        fenceStyle.Unit = own.Unit;
-                        fenceStyle.SizeAsked = NewSizeAsk();
-                        fenceStyle.Set = 1;
-                    }
-                }
-            }
-            CMlFence* fence = CreateFence(openText, closeText, 0, 0, fenceStyle, target);
+            const CMlXMLNode* openNode =
+                !openText.empty() && openAt >= 1 && openAt <= count ? &elements[static_cast<size_t>(openAt - 1)]
+                                                                    : nullptr;
+            const CMlXMLNode* closeNode =
+                !closeText.empty() && closeAt >= 1 && closeAt <= count ? &elements[static_cast<size_t>(closeAt - 1)]
+                                                                       : nullptr;
+            CMlFence* fence = CreateFence(openText, closeText, 0, 0, FenceStyleOf(style, openNode, closeNode), target);
             if (fence == nullptr ||
                 !ReadElementRange(elements, openAt + 1, closeAt - 1, style, fence->GetContent())) {
                 return false;
@@ -1174,7 +1443,6 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         // A fence without a closing side ends before the next opener, which starts the next group.
         placed = closeText.empty() && closeAt <= count ? closeAt - 1 : closeAt;
     }
-    // The rest of the row as a row is read: each element is offered the one after it.
-    return placed >= count || ReadRowElements(elements, static_cast<size_t>(placed), static_cast<size_t>(count),
-                                              style, target, 0);
+    // The rest of the range as a row is read: each element is offered the one after it.
+    return placed >= count || ReadRowElements(elements, static_cast<size_t>(placed), end, style, target, 0);
 }

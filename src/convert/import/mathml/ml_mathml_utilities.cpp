@@ -104,7 +104,7 @@ int32_t CMlMathML::FindChildElement(const CMlXMLNodeList& list, const std::strin
     int32_t found = -1;
     if (wanted > 0) {
         VisitElements(list, start, [&](const CMlXMLNode& node, int32_t position) {
-            if (node.GetNodeName() != name || ++matches != wanted) {
+            if (!node.IsNamed(name) || ++matches != wanted) {
                 return false;
             }
             out = node;
@@ -118,7 +118,7 @@ int32_t CMlMathML::FindChildElement(const CMlXMLNodeList& list, const std::strin
 int32_t CMlMathML::CountBvars(const CMlXMLNodeList& list, uint32_t start) {
     int32_t count = 0;
     VisitElements(list, start, [&count](const CMlXMLNode& node, int32_t) {
-        count += node.GetNodeName() == "bvar" ? 1 : 0;
+        count += node.IsNamed("bvar") ? 1 : 0;
         return false;
     });
     return count;
@@ -225,13 +225,30 @@ int32_t CMlMathML::GetFenceCode(const std::string& text, uint32_t code) {
     static const struct {
         const char* Text;
         int32_t Code;
-    } kFences[] = {{"(", 3}, {")", 4}, {"[", 5}, {"]", 6}, {"{", 7}, {"}", 8}, {"<", 9}, {">", 10}, {"|", 22}};
+    } kFences[] = {{"(", 3}, {")", 4}, {"[", 5}, {"]", 6}, {"{", 7},   {"}", 8},
+                   {"<", 9}, {">", 10}, {"|", 22}, {"||", 24}, {"|||", 57}};
     for (const auto& fence : kFences) {
         if (text == fence.Text) {
             return fence.Code;
         }
     }
-    return MlFindSymbolByUnicode2(code);
+    // The bars of mathematics as delimiters (KaTeX writes "\\left|" with the divides sign, "\\left\\|" with the
+    // parallel sign) and the angle brackets of East Asian text.
+    switch (code) {
+    case 0x2223: return 22;
+    case 0x2225: return 24;
+    case 0x3008: return 9;
+    case 0x3009: return 10;
+    default: break;
+    }
+    // Only the delimiters a fence draws: brackets, braces, angle brackets, floors, ceilings, bars, the vertical
+    // arrows, white square brackets, tortoise-shell brackets and corners. Any other stretchy sign (an equals sign,
+    // a horizontal arrow, an integral) is no delimiter of a fence.
+    const int32_t found = MlFindSymbolByUnicode2(code);
+    const bool delimiter = (found >= 3 && found <= 14) || found == 22 || found == 24 || (found >= 26 && found <= 28) ||
+                           found == 33 || found == 34 || found == 39 || found == 40 || found == 57 ||
+                           (found >= 63 && found <= 68);
+    return delimiter ? found : -1;
 }
 
 namespace {
@@ -240,7 +257,7 @@ namespace {
 // "\\bigl(" and "\\bigr)"): one "mo" in a row of the opening or closing class (MathJax 3 names the class in
 // "data-mjx-texclass", MathJax 2 in "class").
 bool IsBracketAtomRow(const CMlXMLNode& node) {
-    if (node.GetNodeName() != "mrow") {
+    if (!node.IsNamed("mrow")) {
         return false;
     }
     const std::string texClass = node.GetAttribute("data-mjx-texclass");
@@ -250,28 +267,35 @@ bool IsBracketAtomRow(const CMlXMLNode& node) {
         return false;
     }
     const std::vector<CMlXMLNode> inner = CMlMathML::GetElements(node.GetChildNodes(), 0);
-    return inner.size() == 1 && inner.front().GetNodeName() == "mo";
+    return inner.size() == 1 && inner.front().IsNamed("mo");
 }
 
-// Visits the bracket operators ("mo" holding one of ( ) { } [ ], alone or in a bracket row of MathJax's) from the
-// start index with their position among the elements, text and character; visit returns true to stop. True when
-// it stopped.
+// Visits the bracket operators from the start index with their position among the elements, text and character;
+// visit returns true to stop. True when it stopped.
 template <class Visit>
 bool VisitBracketOperators(const CMlXMLNodeList& list, uint32_t start, Visit visit) {
     return VisitElements(list, start, [&visit](const CMlXMLNode& node, int32_t position) {
-        if (node.GetNodeName() != "mo" && !IsBracketAtomRow(node)) {
-            return false;
-        }
         std::string text;
         uint32_t code = 0;
-        int32_t pieces = 0;
-        CMlMathML::GetNodeText(node, text, code, pieces);
-        return (text == "(" || text == ")" || text == "{" || text == "}" || text == "[" || text == "]") &&
-               visit(position, text, code);
+        return CMlMathML::BracketOperatorOf(node, text, code) && visit(position, text, code);
     });
 }
 
 }  // namespace
+
+bool CMlMathML::IsBracketText(const std::string& text) {
+    return text.size() == 1 && (text[0] == '(' || text[0] == ')' || text[0] == '{' || text[0] == '}' ||
+                                text[0] == '[' || text[0] == ']');
+}
+
+bool CMlMathML::BracketOperatorOf(const CMlXMLNode& node, std::string& text, uint32_t& code) {
+    if (!node.IsNamed("mo") && !IsBracketAtomRow(node)) {
+        return false;
+    }
+    int32_t pieces = 0;
+    GetNodeText(node, text, code, pieces);
+    return IsBracketText(text);
+}
 
 int32_t CMlMathML::GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t start) {
     int32_t count = 0;
