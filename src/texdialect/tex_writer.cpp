@@ -1305,6 +1305,14 @@ void WritePlainByte(std::string& out, const ceq* c, bool accented) {
             out += static_cast<char>(code);
             break;
         case '\\': out += "\\backslash "; break;
+        // The hyphen (a minus sign is a symbol): the text font's hyphen, which "-" is not in maths. An empty group
+        // keeps it from a hyphen after it, which TeX would join with it into a dash as it does in text.
+        case '-':
+            out += kTexHyphenForm;
+            if (c->next != nullptr && c->next->kind == ceq::kChar && c->next->subtype == 0 && c->next->param == '-') {
+                out += "{}";
+            }
+            break;
         // "#" is TeX's parameter sign and "%" starts a comment: both are written escaped.
         case '#': out += "\\#"; break;
         case '%': out += "\\%"; break;
