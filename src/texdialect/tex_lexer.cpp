@@ -116,7 +116,11 @@ struct Indices {
     std::vector<std::pair<std::string_view, int32_t>> symbols;  // TeX names of the symbol rows, in byte order
     int32_t vertRow = -1;
     int32_t dvertRow = -1;
+    // The rows of the arrows a fence may have for a side, and the fence sign (stretchy number) of each.
+    int32_t arrowRows[3] = {-1, -1, -1};
 };
+constexpr std::pair<std::string_view, int32_t> kFenceArrows[3] = {
+    {"\\uparrow", 26}, {"\\downarrow", 27}, {"\\updownarrow", 28}};
 
 Indices g_indices;
 std::once_flag g_indexOnce;
@@ -152,6 +156,11 @@ void BuildIndices() {
             g_indices.vertRow = row;
         } else if (name == "\\Vert") {
             g_indices.dvertRow = row;
+        }
+        for (size_t a = 0; a < std::size(kFenceArrows); ++a) {
+            if (name == kFenceArrows[a].first) {
+                g_indices.arrowRows[a] = row;
+            }
         }
     }
     ++g_indexBuilds;
@@ -422,7 +431,7 @@ bool IsOwnForm(std::string_view text, size_t at, size_t end) {
     const std::string_view after = text.substr(end);
     // An accent by its glyph's code and the framed box with its definition before it (as earlier copies wrote it),
     // which the LaTeX readers do not take.
-    if (from.starts_with("\\mathaccent\"") || from.starts_with(kBoxedDefinitionBefore) ||
+    if (from.starts_with("\\mathaccent\"") || from.starts_with(kTexHyphenForm.substr(0, kTexHyphenForm.size() - 1)) || from.starts_with(kBoxedDefinitionBefore) ||
         from.starts_with(kTextDefinitionBefore)) {
         return true;
     }
@@ -869,7 +878,21 @@ bool IsSpacingKeyword(int32_t token) {
 // characters keep their word spaces.
 uint32_t g_textDepth = 0;
 
+// The tokens of a fence's delimiters, whose number is 0 unless it names an arrow (see ControlWord).
+bool IsDelimiterToken(int token) {
+    switch (token) {
+        case TK_lparen: case TK_rparen: case TK_lbracket: case TK_rbracket: case TK_lbbracket: case TK_rbbracket:
+        case TK_lbrace: case TK_rbrace: case TK_langle: case TK_rangle: case TK_vert: case TK_dvert:
+        case TK_lfloor: case TK_rfloor: case TK_lceil: case TK_rceil: case TK_lopenbracket: case TK_ropenbracket:
+            return true;
+        default: return false;
+    }
+}
+
 int Emit(int token) {
+    if (IsDelimiterToken(token)) {
+        yylval.number = 0;
+    }
     const bool textArgument = yy_last_token == TK_text;
     yy_last_token = token;
     if (token == TK_LBRACE && (g_textDepth > 0 || textArgument)) {
@@ -897,6 +920,7 @@ int Emit(int token) {
 int EmitChar(unsigned char c) {
     yylval.text[0] = static_cast<char>(c);
     yylval.text[1] = '\0';
+    yylval.text[2] = '\0';
     return Emit(TK_CHAR);
 }
 
@@ -1652,8 +1676,11 @@ int PlainAccentWord(const mystring& word) {
         return Emit(w == "\\widetilde" ? TK_widetilde : TK_stretchedhat);
     }
     // A framed box (its definition, in front or before the word, is passed over as every definition is).
-    if (w == "\\boxed") {
-        return Emit(TK_boxed);
+    // The frame's number is its shape: 0 the box, the circle's shape for the circle round its argument.
+    if (w == "\\boxed" || w == kTexCircleWord) {
+        const int token = Emit(TK_boxed);
+        yylval.number = w == kTexCircleWord ? kTexCircleFrame : 0;
+        return token;
     }
     // The degree sign and the accents after their base, each an accent of its own after the character as the
     // primes are.
@@ -1703,6 +1730,27 @@ int PlainAccentWord(const mystring& word) {
     return 0;
 }
 
+// The hyphen by its glyph's code (kTexHyphenForm), with the blank after the number: the hyphen character. 0,
+// nothing consumed, for any other "\\mathchar".
+int HyphenCharacter(const mystring& word) {
+    constexpr std::string_view kWord = "\\mathchar";
+    if (std::string_view(std::as_const(word).c_str(), word.GetLength()) != kWord) {
+        return 0;
+    }
+    const std::string_view code = kTexHyphenForm.substr(kWord.size(), kTexHyphenForm.size() - kWord.size() - 1);
+    const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
+    if (!rest.starts_with(code)) {
+        return 0;
+    }
+    yy_position += static_cast<uint32_t>(code.size());
+    if (yy_position < Length() && At(yy_position) == ' ') {
+        ++yy_position;
+    }
+    const int token = EmitChar('-');
+    yylval.text[2] = kYyHyphenMark;
+    return token;
+}
+
 // A character of code page 1252 in the text plain TeX prints it from, in "\\hbox{...}" ("\\hbox{\\'e}"): that
 // character. 0, nothing consumed, for any other box.
 int TextFormCharacter(const mystring& word) {
@@ -1741,6 +1789,9 @@ int ControlWord() {
     if (const int token = TextFormCharacter(word); token != 0) {
         return token;
     }
+    if (const int token = HyphenCharacter(word); token != 0) {
+        return token;
+    }
     if (const int token = PlainAccentWord(word); token != 0) {
         return token;
     }
@@ -1764,6 +1815,16 @@ int ControlWord() {
         }
         if (IsLeftType(yy_last_token) && row == g_indices.vertRow) {
             return Emit(TK_vert);
+        }
+        if (IsLeftType(yy_last_token)) {
+            // An arrow for a fence's side: a delimiter token whose number names the arrow's fence sign.
+            for (size_t a = 0; a < std::size(kFenceArrows); ++a) {
+                if (row == g_indices.arrowRows[a]) {
+                    const int token = Emit(TK_lparen);
+                    yylval.number = kFenceArrows[a].second;
+                    return token;
+                }
+            }
         }
         yylval.row = static_cast<uint32_t>(row);
         return Emit(TK_SYMBOL);

@@ -180,6 +180,16 @@ inline constexpr std::string_view kTexBoldSignWord = "\\boldsign";
 // The word the writer puts for "\\buildrel" where the two parts are a binomial's, which its definition sets at one
 // size; the lexer reads it as "\\buildrel".
 inline constexpr std::string_view kTexBinomialPartsWord = "\\binomparts";
+// A hyphen: the hyphen of the text font of the family in force (roman, or the face a style word chose), at the
+// size of its place. In maths "-" is the minus sign with the spaces of a binary operator, and a run of them no dash.
+// The blank ends the number (a hexadecimal digit after it would lengthen it); the lexer takes it with the form.
+inline constexpr std::string_view kTexHyphenForm = "\\mathchar\"702D ";
+// The lexer's value of that form: the one byte "-" (which alone is the minus sign), and this byte after its NUL.
+inline constexpr char kYyHyphenMark = 'h';
+// The word of the circle round its argument (the frame of the circle's shape, kTexCircleFrame), which plain TeX
+// sets as its big circle laid over the argument.
+inline constexpr std::string_view kTexCircleWord = "\\circled";
+inline constexpr int32_t kTexCircleFrame = 7;
 // The word of the double acute over its argument, which plain TeX has in text only ("\\H").
 inline constexpr std::string_view kTexDoubleAcuteWord = "\\dacute";
 static_assert(kTexPackageWords[0].word == "\\cancel" && kTexPackageWords[1].word == "\\bcancel" &&
@@ -286,6 +296,10 @@ inline constexpr tex_definition kTexDefinitions[] = {
                    "\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
     {"\\boxed", "\\def\\boxed#1{\\mathpalette\\boxedin{#1}}\\def\\boxedin#1#2{\\vcenter{\\hrule\\hbox{\\vrule"
                 "\\kern3pt\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}\\hrule}}"},
+    // The circle round its argument: plain TeX's big circle with the argument centred over it, both in the style
+    // of their place.
+    {kTexCircleWord, "\\def\\circled#1{\\mathpalette\\circledin{#1}}\\def\\circledin#1#2{\\mathord{\\ooalign{"
+                     "$\\mathsurround0pt#1\\bigcirc$\\cr\\hidewidth$\\mathsurround0pt#1#2$\\hidewidth\\cr}}}"},
     // A bar through the middle of its argument (an accent through a letter).
     {"\\midbar", "\\def\\midbar#1{\\mathpalette\\midbarover{#1}}\\def\\midbarover#1#2{\\setbox0\\hbox{$"
                  "\\mathsurround0pt#1#2$}\\dimen0\\ht0\\advance\\dimen0-\\dp0\\divide\\dimen0 2\\dimen2-\\dimen0"

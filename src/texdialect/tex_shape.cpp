@@ -447,6 +447,12 @@ uint32_t FunctionWordLength(const ceq* n, int32_t index) {
     return count == length ? length : 0;
 }
 
+// A letter of a word in the Variable style.
+bool IsVariableLetter(const ceq* n) {
+    return n != nullptr && n->kind == ceq::kChar && n->subtype == 0 && n->style == 2 &&
+           ((n->param >= 'a' && n->param <= 'z') || (n->param >= 'A' && n->param <= 'Z'));
+}
+
 }  // namespace
 
 void yy_mark_function_words(ceq* node) {
@@ -470,8 +476,18 @@ void yy_mark_function_words(ceq* node) {
             }
         }
         if (n->kind == ceq::kChar && ceqn::MatchFunctionName(n, &index, &length) && length != 0 && n->style == 2) {
-            for (; n != nullptr && length > 0; --length, n = n->next) {
+            // The whole word that holds the name keeps its style as its own, so that it stays one run of letters
+            // ("second" is no "sec" before "ond").
+            ceq* first = n;
+            while (IsVariableLetter(first->previous)) {
+                first = first->previous;
+            }
+            for (ceq* letter = first; letter != n; letter = letter->next) {
+                letter->flags |= ceq::kFlagOwnStyle;
+            }
+            for (; n != nullptr && (length > 0 || IsVariableLetter(n)); n = n->next) {
                 n->flags |= ceq::kFlagOwnStyle;
+                length -= length > 0 ? 1 : 0;
             }
             continue;
         }

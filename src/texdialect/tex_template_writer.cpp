@@ -59,6 +59,10 @@ void Delimiter(std::string& out, const ceq* t, int n) {
         case 14: out += "\\rceil"; break;
         case 22: out += '|'; break;
         case 24: case 57: out += "\\|"; break;
+        // The arrows, which TeX's \left and \right grow as they grow the brackets.
+        case 26: out += "\\uparrow"; break;
+        case 27: out += "\\downarrow"; break;
+        case 28: out += "\\updownarrow"; break;
         // The white square brackets: two of TeX's brackets, by words defined in front.
         case 33:
             out += "\\lbbracket";
@@ -674,7 +678,18 @@ void Negate(std::string& out, const ceq* t) {
 }
 
 // A framed box: plain TeX's frame of rules, by a word defined in front, which the dialect's reader takes back.
+// A circle round the content: plain TeX's big circle laid over it, by a word defined in front.
 void Boxed(std::string& out, const ceq* t) {
+    const ceq* frame = NthSlot(t, 2);
+    const ceq_info* info = ceq::GetInfo(frame);
+    if (frame != nullptr && frame->kind == ceq::kStretchy && info != nullptr &&
+        info->IsKindOf(cinfo_boxstyle::kClassName) &&
+        static_cast<const cinfo_boxstyle*>(info)->style == static_cast<uint32_t>(kTexCircleFrame)) {
+        out += kTexCircleWord;
+        Slot(out, t, 1);
+        tex_note_form("a circle", "the big circle laid over its content (\\circled)");
+        return;
+    }
     out += "\\boxed";
     Slot(out, t, 1);
     tex_note_form("a box", "a frame of rules (\\boxed)");

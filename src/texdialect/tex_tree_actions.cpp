@@ -503,7 +503,8 @@ struct recipe {
 };
 
 // Builds a template from a recipe: arguments boxed, signs made, right-side nodes taken as they are.
-ceq* Build(const recipe& r, yy_value* rhs, fresh& f) {
+// `frame` is the shape of a frame the recipe makes (its second value).
+ceq* Build(const recipe& r, yy_value* rhs, fresh& f, uint32_t frame = 0) {
     ceq* t = NewTemplate(f, r.number);
     ceq* made[4] = {};
     for (int i = 0; i < 4; ++i) {
@@ -511,7 +512,7 @@ ceq* Build(const recipe& r, yy_value* rhs, fresh& f) {
         switch (p.kind) {
             case part_kind::arg: made[i] = PrepBox(f, rhs[p.value].node); break;
             case part_kind::node: made[i] = rhs[p.value].node; break;
-            case part_kind::stretchy: made[i] = f.Add(tmpl::MakeStretchy(p.value)); break;
+            case part_kind::stretchy: made[i] = f.Add(tmpl::MakeStretchy(p.value, frame)); break;
             case part_kind::empty: made[i] = NewBox(f); break;
             case part_kind::none: break;
         }
@@ -527,9 +528,9 @@ ceq* Build(const recipe& r, yy_value* rhs, fresh& f) {
     return t;
 }
 
-int BuildAction(yy_value* result, yy_value* rhs, const recipe& r) {
+int BuildAction(yy_value* result, yy_value* rhs, const recipe& r, uint32_t frame = 0) {
     fresh f;
-    result->node = Build(r, rhs, f);
+    result->node = Build(r, rhs, f, frame);
     return 1;
 }
 
@@ -1041,7 +1042,13 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
     const bool text = Env()->text;
     switch (rule) {
         case 66:
-            made = text ? TextOfBytes(std::string_view(v.text, 1)) : CharOfByte(static_cast<unsigned char>(v.text[0]));
+            if (text) {
+                made = TextOfBytes(std::string_view(v.text, 1));
+            } else if (v.text[0] == '-' && v.text[1] == '\0' && v.text[2] == kYyHyphenMark) {
+                made = celem_char::Create(0, '-');  // the hyphen, which the window styles as text
+            } else {
+                made = CharOfByte(static_cast<unsigned char>(v.text[0]));
+            }
             break;
         case 67:
             made = text ? TextOfBytes(std::string_view(v.text, TextLength(v))) : MakeRun(TextLength(v), [&](uint32_t i) {
@@ -1115,7 +1122,9 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
                 // Productions 74 to 81 are the space words in order (82 is two quads).
                 made = celem_space::Create(kTexSpaceWords[rule - 74].kind);
             } else if (rule >= 118 && rule <= 135) {
-                made = tmpl::MakeStretchy(kFenceSigns[rule - 118]);
+                // A delimiter token whose number names an arrow (26 to 28) stands for that arrow.
+                made = tmpl::MakeStretchy(v.number >= 26 && v.number <= 28 ? static_cast<uint32_t>(v.number)
+                                                                           : kFenceSigns[rule - 118]);
             } else if (rule >= 142 && rule <= 162) {
                 made = celem_accent::Create(kAccents[rule - 142].position, kAccents[rule - 142].kind);
             } else if (rule == 163) {
@@ -1681,6 +1690,11 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         // under it: the template the word names above the harpoon.
         recipe strike{static_cast<uint8_t>(rhs[0].stroke.templ), {A(1), V(static_cast<uint8_t>(rhs[0].stroke.kind))}};
         return BuildAction(result, rhs, strike);
+    }
+    if (rule == 311) {
+        // The framed box, or the circle its word names.
+        return BuildAction(result, rhs, *FindRecipe(rule),
+                           rhs[0].number == kTexCircleFrame ? static_cast<uint32_t>(kTexCircleFrame) : 0u);
     }
     if (const recipe* r = FindRecipe(rule)) {
         return BuildAction(result, rhs, *r);

@@ -963,18 +963,18 @@ bool IsBold(const ceq* c) {
 // Whether plain TeX sets a form by a sign of its maths fonts that "\\bf" leaves in normal weight, which the word of
 // the bold signs sets bold: a sign of ASCII other than a letter or digit, or a word plain TeX gives a sign's code
 // by (not a macro, a delimiter, a big operator or a Greek capital, which "\\bf" sets bold itself).
+// The signs of ASCII among them, by byte: asked for every byte written.
+constexpr std::array<bool, 256> kBoldSignBytes = [] {
+    std::array<bool, 256> table{};
+    for (const char sign : std::string_view("+-=<>()[]/*|:;,.!?")) {
+        table[static_cast<unsigned char>(sign)] = true;
+    }
+    return table;
+}();
+
 bool TakesBoldSign(std::string_view form) {
-    static constexpr std::string_view kSigns = "+-=<>()[]/*|:;,.!?";
     if (form.size() == 1) {
-        // Asked for every byte written: a table of the signs.
-        static const std::array<bool, 256> kIsSign = [] {
-            std::array<bool, 256> table{};
-            for (const char sign : kSigns) {
-                table[static_cast<unsigned char>(sign)] = true;
-            }
-            return table;
-        }();
-        return kIsSign[static_cast<unsigned char>(form[0])];
+        return kBoldSignBytes[static_cast<unsigned char>(form[0])];
     }
     if (form.size() < 3 || form[0] != '\\') {
         return false;
@@ -1068,6 +1068,8 @@ struct symbol_writing {
     bool functionName = false;
     bool nameTakesBoldSign = false;  // whether a bold sign of the name or the form needs the word of the bold signs
     bool formTakesBoldSign = false;
+    bool barRelation = false;        // "\\mid" or "\\parallel"
+    uint32_t spacingClass = 0;
 };
 
 // A symbol row's name as a note names it: the TeX name the user knows the sign by. A variant row's name carries a
@@ -1095,6 +1097,7 @@ symbol_writing SymbolWritingOf(std::string_view name) {
     w.functionName = name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0;
     w.nameTakesBoldSign = TakesBoldSign(name);
     w.formTakesBoldSign = TakesBoldSign(w.form);
+    w.barRelation = name == "\\mid" || name == "\\parallel";
     return w;
 }
 
@@ -1103,6 +1106,7 @@ const symbol_writing& SymbolWriting(uint32_t row) {
         std::vector<symbol_writing> all(ceqn_table::kSymbolCount);
         for (uint32_t r = 0; r < ceqn_table::kSymbolCount; ++r) {
             all[r] = SymbolWritingOf(ceqn_table::GetSymbol(r).name);
+            all[r].spacingClass = ceqn_table::GetSymbol(r).spacingClass;
         }
         return all;
     }();
@@ -1111,39 +1115,93 @@ const symbol_writing& SymbolWriting(uint32_t row) {
     }
     thread_local symbol_writing other;
     other = SymbolWritingOf(ceqn_table::GetSymbol(row).name);
+    other.spacingClass = ceqn_table::GetSymbol(row).spacingClass;
     return other;
 }
 
-// A symbol row plain TeX has no word for: its marked form; false when the name is plain TeX's own.
-bool WriteSymbolForm(std::string& out, uint32_t row, bool accented, const ceq* c) {
-    const symbol_writing& w = SymbolWriting(row);
-    if (w.form.empty()) {
-        return false;
+void NoteSymbolForm(uint32_t row, const symbol_writing& w);
+
+// The exports this thread has begun, the one running now last: a note made in an earlier one is made again.
+thread_local uint64_t g_exportNumber = 0;
+
+// What a character of a code point above the code page is written as, worked out once per code point and thread (a
+// table of signs writes each of thousands of characters, most of them many times): the mark and the form TeX sets
+// after it, and the note of the form.
+struct code_writing {
+    std::string marked;    // the mark and the form as it stands unaccented
+    std::string mark;      // the mark alone
+    std::string set;       // the form as it stands (under an accent it stands in braces)
+    std::string note;      // the note's detail
+    bool takesBoldSign = false;
+    uint64_t notedIn = 0;  // the export that made its note last
+};
+
+// The note of a symbol row's form, made once an export.
+void NoteSymbolForm(uint32_t row, const symbol_writing& w) {
+    thread_local std::vector<uint64_t> notedIn;
+    if (row >= ceqn_table::kSymbolCount) {
+        NoteDetail(w.note);
+        return;
     }
-    if (!accented) {
-        WriteBoldSign(out, c, w.formTakesBoldSign);
+    if (notedIn.empty()) {
+        notedIn.assign(ceqn_table::kSymbolCount, 0);
     }
-    WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.form, ceqn_table::GetSymbol(row).spacingClass, accented);
-    NoteDetail(w.note);
-    return true;
+    if (notedIn[row] != g_exportNumber) {
+        notedIn[row] = g_exportNumber;
+        NoteDetail(w.note);
+    }
+}
+
+code_writing CodeWritingOf(uint32_t code) {
+    code_writing w;
+    const std::string form = CodeForm(code);
+    const std::string hex = HexOf(code);
+    tex_write_mark(w.mark, tex_mark_kind::Code, hex);
+    WriteMarkedForm(w.set, tex_mark_kind::Code, hex, form, 0, false);
+    w.set.erase(0, w.mark.size());
+    w.marked = w.mark + w.set;
+    std::string what;
+    if (IsBlankCode(code)) {
+        what = "U+" + hex;
+    } else {
+        AppendUtf8(what, code);
+        what += " (U+" + hex + ")";
+    }
+    w.note = NoteText(what, form.empty() ? "{}" : form);
+    w.takesBoldSign = TakesBoldSign(form);
+    return w;
+}
+
+code_writing& CodeWriting(uint32_t code) {
+    // The code points met so far; a text of more distinct ones than this starts the table afresh.
+    constexpr size_t kMostKept = 1 << 16;
+    thread_local std::unordered_map<uint32_t, code_writing> known;
+    if (const auto found = known.find(code); found != known.end()) {
+        return found->second;
+    }
+    if (known.size() >= kMostKept) {
+        known.clear();
+    }
+    return known.emplace(code, CodeWritingOf(code)).first->second;
 }
 
 // A character of a code point above the code page: its marked form (the word of the bold signs before the mark,
 // which TeX passes over to the form, where the character is bold).
 void WriteCodeForm(std::string& out, uint32_t code, bool accented, const ceq* c) {
-    const std::string form = CodeForm(code);
-    if (!accented) {
-        WriteBoldSign(out, c, form);
-    }
-    WriteMarkedForm(out, tex_mark_kind::Code, HexOf(code), form, 0, accented);
-    std::string what;
-    if (IsBlankCode(code)) {
-        what = "U+" + HexOf(code);
+    code_writing& w = CodeWriting(code);
+    if (accented) {
+        out += w.mark;
+        out += '{';
+        out += w.set;
+        out += '}';
     } else {
-        AppendUtf8(what, code);
-        what += " (U+" + HexOf(code) + ")";
+        WriteBoldSign(out, c, w.takesBoldSign);
+        out += w.marked;
     }
-    Note(what, form.empty() ? "{}" : form);
+    if (w.notedIn != g_exportNumber) {
+        w.notedIn = g_exportNumber;
+        NoteDetail(w.note);
+    }
 }
 
 // A character of code page 1252 above 0x7F, whose byte plain TeX's fonts lack: the text plain TeX prints it from,
@@ -1305,13 +1363,21 @@ void WritePlainByte(std::string& out, const ceq* c, bool accented) {
             out += static_cast<char>(code);
             break;
         case '\\': out += "\\backslash "; break;
+        // The hyphen (a minus sign is a symbol): the text font's hyphen, which "-" is not in maths. An empty group
+        // keeps it from a hyphen after it, which TeX would join with it into a dash as it does in text.
+        case '-':
+            out += kTexHyphenForm;
+            if (c->next != nullptr && c->next->kind == ceq::kChar && c->next->subtype == 0 && c->next->param == '-') {
+                out += "{}";
+            }
+            break;
         // "#" is TeX's parameter sign and "%" starts a comment: both are written escaped.
         case '#': out += "\\#"; break;
         case '%': out += "\\%"; break;
         default: {
             const char byte = static_cast<char>(code);
-            if (!accented) {
-                WriteBoldSign(out, c, std::string_view(&byte, 1));
+            if (!accented && kBoldSignBytes[static_cast<unsigned char>(byte)] && IsBold(c)) {
+                out += kTexBoldSignWord;
             }
             out += byte;
             break;
@@ -1325,22 +1391,29 @@ void WritePlainByte(std::string& out, const ceq* c, bool accented) {
 // letters: the symbol is marked for the reader, and TeX sets the name.
 // A sign set bold stands after the word of the bold signs (under an accent, which takes one argument that a group
 // would make another, it stands alone).
-void WriteSymbolName(std::string& out, const ceq* c, bool accented) {
+// A symbol row plain TeX has no word for is written as its marked form.
+void WriteSymbol(std::string& out, const ceq* c, bool accented) {
     const uint32_t row = c->param;
-    const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
-    const std::string_view name = symbol.name;
     const symbol_writing& w = SymbolWriting(row);
-    if (w.functionName) {
-        WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.name, symbol.spacingClass, accented);
+    if (!w.form.empty()) {
+        if (!accented) {
+            WriteBoldSign(out, c, w.formTakesBoldSign);
+        }
+        WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.form, w.spacingClass, accented);
+        NoteSymbolForm(row, w);
         return;
     }
-    if (!out.empty() && out.back() == '}' && (name == "\\mid" || name == "\\parallel")) {
+    if (w.functionName) {
+        WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.name, w.spacingClass, accented);
+        return;
+    }
+    if (w.barRelation && !out.empty() && out.back() == '}') {
         out += ' ';
     }
     if (!accented) {
         WriteBoldSign(out, c, w.nameTakesBoldSign);
     }
-    out += name;
+    out += w.name;
 }
 
 void WriteChar(std::string& out, const ceq* c) {
@@ -1415,16 +1488,14 @@ void WriteChar(std::string& out, const ceq* c) {
         case 2:
             if (accents != nullptr) {
                 OpenAccents(out, accents);
-                if (!WriteSymbolForm(out, c->param, prefixAccent(), c)) {
-                    WriteSymbolName(out, c, prefixAccent());
-                }
+                WriteSymbol(out, c, prefixAccent());
                 CloseAccents(out, accents);
             } else if (c->param == 187 || c->param == 291 || c->param == 378) {
                 const char sign = c->param == 187 ? '=' : c->param == 291 ? '-' : '+';
                 WriteBoldSign(out, c, std::string_view(&sign, 1));
                 out += sign;
-            } else if (!WriteSymbolForm(out, c->param, false, c)) {
-                WriteSymbolName(out, c, false);
+            } else {
+                WriteSymbol(out, c, false);
             }
             break;
         default: break;
@@ -1590,6 +1661,7 @@ void tex_export(std::string& out, ceqn* equation) {
         return;
     }
     const export_scope scope(equation);
+    ++g_exportNumber;
     g_notes.clear();
     g_noted.clear();
     tex_fontdefs.Reset();

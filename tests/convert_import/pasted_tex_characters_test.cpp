@@ -185,6 +185,10 @@ TEST(PastedTexCharacters, LettersOfTextArePrintedAsPlainTexSetsThem) {
         }
         EXPECT_EQ(printed, c.Printed);
     }
+    // The copies were checked above; the page's text was not where a tool is missing.
+    if (!tools) {
+        QX_SKIP_WITHOUT_TOOL("pdftex or pdftotext is not installed");
+    }
 }
 
 // A bold word of text, copied as "Plain TeX": the text word keeps the face the style word before it chose, so that
@@ -216,6 +220,10 @@ TEST(PastedTexCharacters, TextKeepsTheFaceChosenBeforeIt) {
         const testtools::ToolResult fonts = scratch.Run({"pdffonts", (scratch.Path() / (name + ".pdf")).string()});
         EXPECT_NE(fonts.Output.find(std::string("+") + c.Face + " "), std::string::npos) << fonts.Output;
         EXPECT_EQ(fonts.Output.find(std::string("+") + c.NotFace + " "), std::string::npos) << fonts.Output;
+    }
+    // The copies were checked above; the page's fonts were not where a tool is missing.
+    if (!tools) {
+        QX_SKIP_WITHOUT_TOOL("pdftex or pdffonts is not installed");
     }
 }
 

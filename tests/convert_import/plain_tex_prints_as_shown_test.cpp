@@ -1,0 +1,143 @@
+// The window's "Plain TeX" copy prints what the window shows: a word of italic letters stays letters (no function
+// name cut out of it), a fence of arrows keeps its arrows, a hyphen of text is a hyphen (not a minus sign) and a
+// run of them stays a run of hyphens, and a circle round a content is a circle. pdftex (plain format) prints each
+// so, and the copy pasted back through the window gives the same document.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert_import/tex_dialect_fixture.h"
+#include "support/run_tool.h"
+
+namespace QX_TEST_FILE {
+namespace {
+
+std::string ContentOf(const std::string& qxf) {
+    return texpaste::ContentWithout(qxf, {"\\V[,,,,,,012,,,,]", "\\A[,,,,,,012,1,,]"});
+}
+
+using texpaste::Pasted;
+using texpaste::PdftexFaults;
+using texpaste::PlainTexCopyOf;
+using texpaste::WindowDocumentOf;
+
+// What pdftex prints of a copy: the page's text with its blanks and line ends left out, and the fonts it uses.
+struct printed {
+    std::string text;
+    std::string fonts;
+};
+
+printed PrintedByPdftex(testtools::ScratchFolder& scratch, const std::string& name, const std::string& copy) {
+    printed p;
+    EXPECT_EQ(PdftexFaults(scratch, name, copy), "");
+    const std::string pdf = (scratch.Path() / (name + ".pdf")).string();
+    const testtools::ToolResult text = scratch.Run({"pdftotext", pdf, "-"});
+    EXPECT_EQ(text.Exit, 0) << text.Output;
+    for (const char c : text.Output) {
+        if (c != ' ' && c != '\n' && c != '\f') {
+            p.text += c;
+        }
+    }
+    p.fonts = scratch.Run({"pdffonts", pdf}).Output;
+    return p;
+}
+
+bool ToolsRun(testtools::ScratchFolder& scratch) {
+    for (const char* tool : {"pdftex", "pdftotext", "pdffonts"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct shown_case {
+    const char* Source;                  // pasted as text (LaTeX or MathML), or "Q:" and a document's content
+    std::vector<std::string> Holds;      // parts of the copy
+    std::vector<std::string> Lacks;      // what the copy must not hold
+    const char* Printed;                 // the page's text, blanks left out; "" not compared
+    std::vector<std::string> Without;    // fonts the page must not use
+};
+
+const shown_case kCases[] = {
+    // Italic words (the letters' own style keeps the window from taking sec and cos out of them; the thin space
+    // makes the copy the dialect's): letters, which pdftex sets in the maths italic, not the roman of a function.
+    {"Q:\\B{\\T(6){\\B{\\C[,,,2,,,,,,](second)}\\B{\\C(first)}\\V(23)}\\SP(1)}", {"{second}"}, {"\\sec"}, "firstsecond",
+     {"CMR10"}},
+    {"Q:\\B{\\C(x)\\T(16){\\B{\\C[,,,2,,,,,,](cost)}}\\SP(1)}", {"x_{cost}"}, {"\\cos"}, "xcost", {"CMR7"}},
+    {"Q:\\B{\\C[,,,2,,,,,,](tangent)\\S(378)\\C[,,,2,,,,,,](logic)\\SP(1)}", {"tangent+logic"}, {"\\tan", "\\log"},
+     "tangent+logic", {}},
+    // Function names stay function names.
+    {"Q:\\B{\\C(sin)\\C(x)\\S(378)\\C(cos)\\C(y)}", {"\\sin x+\\cos y"}, {}, "sinx+cosy", {}},
+    // Fences of arrows: TeX's own \left and \right words for them, grown with the content.
+    {"<math><mrow><mo form=\"prefix\" fence=\"true\" stretchy=\"true\">\xE2\x86\x91</mo><mi>x</mi>"
+     "<mo form=\"postfix\" fence=\"true\" stretchy=\"true\">\xE2\x86\x91</mo></mrow></math>",
+     {"\\uparrow{x}\\right\\uparrow"}, {"\\right."}, "", {}},
+    {"Q:\\B{\\T(0,0){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\V(26)\\V(27)}\\C(y)\\SP(1)}",
+     {"\\left\\uparrow{{{b}\\over{a}}}\\right\\downarrow y"}, {}, "", {}},
+    {"Q:\\B{\\T(0,0){\\B{\\C(x)}\\V(28)\\V(28)}\\SP(1)}", {"\\left\\updownarrow{x}\\right\\updownarrow"}, {}, "", {}},
+    {"Q:\\B{\\T(1,0){\\B{\\C(x)}\\V(27)}\\T(2,0){\\B{\\C(y)}\\V(26)}\\SP(1)}",
+     {"\\left\\downarrow{x}\\right.", "\\left.{y}\\right\\uparrow"}, {}, "", {}},
+    // Hyphens of text print as typed: one, a run of three (no dash made of them), one after a dash.
+    {"\\text{well-known}", {}, {"well-known"}, "well-known", {"CMSY10"}},
+    {"\\text{-{-}-f}", {}, {"---"}, "---f", {"CMSY10"}},
+    {"\\text{a\xE2\x80\x94-b}", {"\\hbox{---}"}, {}, "a\xE2\x80\x94-b", {"CMSY10"}},
+    {"<math><mtext>a---b</mtext></math>", {}, {"---"}, "a---b", {"CMSY10"}},
+    {"Q:\\B{\\C[,,,7,,,,,,](x--y)\\S(291)\\C(z)}", {"x\\mathchar\"702D {}\\mathchar\"702D y"}, {}, "x--y\xE2\x88\x92z", {}},
+    // A circle round a content: the big circle laid over it, not a frame.
+    {"\\textcircled{1}+x", {"\\circled{1}"}, {"\\boxed"}, "", {}},
+    {"Q:\\B{\\C(a)\\T(16){\\B{\\T(57){\\B{\\C(b)}\\V(38,7)}}}\\SP(1)}", {"\\circled{b}"}, {"\\boxed"}, "", {}},
+};
+
+TEST(PlainTexPrintsAsShown, EachCopyPrintsWhatTheWindowShowsAndReadsBack) {
+    testtools::ScratchFolder scratch("qx_plain_tex_shown_");
+    const bool tools = ToolsRun(scratch);
+    int n = 0;
+    for (const shown_case& c : kCases) {
+        SCOPED_TRACE(c.Source);
+        const std::string first = WindowDocumentOf(c.Source);
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
+        SCOPED_TRACE(out.text);
+        for (const std::string& part : c.Holds) {
+            EXPECT_NE(out.text.find(part), std::string::npos) << part;
+        }
+        for (const std::string& part : c.Lacks) {
+            EXPECT_EQ(out.text.find(part), std::string::npos) << part;
+        }
+        EXPECT_EQ(ContentOf(Pasted(out.text)), ContentOf(first));
+        if (!tools) {
+            continue;
+        }
+        const printed p = PrintedByPdftex(scratch, "s" + std::to_string(n++), out.text);
+        if (*c.Printed != '\0') {
+            EXPECT_EQ(p.text, c.Printed);
+        }
+        for (const std::string& font : c.Without) {
+            EXPECT_EQ(p.fonts.find("+" + font + " "), std::string::npos) << font << "\n" << p.fonts;
+        }
+    }
+    if (!tools) {
+        QX_SKIP_WITHOUT_TOOL("pdftex, pdftotext or pdffonts is not installed");
+    }
+}
+
+// The circle is drawn round the content, and the fence's arrows stand at its sides: the page holds the big circle's
+// glyph (the maths symbols' font) and the arrows' extensible pieces (the maths extension font) for a tall content.
+TEST(PlainTexPrintsAsShown, CirclesAndArrowFencesUseTheirGlyphs) {
+    testtools::ScratchFolder scratch("qx_plain_tex_glyphs_");
+    if (!ToolsRun(scratch)) {
+        QX_SKIP_WITHOUT_TOOL("pdftex, pdftotext or pdffonts is not installed");
+    }
+    const printed circle = PrintedByPdftex(scratch, "circle", PlainTexCopyOf(WindowDocumentOf("\\textcircled{a}")).text);
+    EXPECT_NE(circle.fonts.find("+CMSY10 "), std::string::npos) << circle.fonts;
+    const printed fence = PrintedByPdftex(
+        scratch, "fence",
+        PlainTexCopyOf(WindowDocumentOf("Q:\\B{\\T(0,0){\\B{\\T(6){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}"
+                                        "\\B{\\T(6){\\B{\\C(c)}\\B{\\C(d)}\\V(23)}}\\V(23)}}\\V(28)\\V(28)}}"))
+            .text);
+    EXPECT_NE(fence.fonts.find("+CMEX10 "), std::string::npos) << fence.fonts;
+}
+
+}  // namespace
+}  // namespace QX_TEST_FILE
