@@ -221,10 +221,11 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
     ceqn_editor* engine = Engine();
     const std::string file = path.toStdString();
     // Each kind first makes its bytes, then writes them through a temporary beside the file: a failed write says
-    // so in the box of the QXF save, and the old file stays as it was.
+    // so in the box of the QXF save, and the old file, where there was one, stays as it was.
+    const bool hadFile = FileStandsAt(path);
     auto written = [&](bool ok) {
         if (!ok) {
-            ShowSaveFailure(path, kFileNotWritten);
+            ShowFileNotWritten(path, hadFile);
         }
         return ok;
     };
@@ -261,9 +262,9 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
             return true;
         }
         if (pdf_file_not_written()) {
-            ShowSaveFailure(path, kFileNotWritten);
+            ShowFileNotWritten(path, hadFile);
         } else {
-            Messages().Show(failure + "\nThe old file is kept.");
+            Messages().Show(hadFile ? failure + "\n" + kOldFileKept : failure);
         }
         return false;
     }

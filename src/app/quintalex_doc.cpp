@@ -750,7 +750,7 @@ bool CQuintalexDoc::OnOpenDocument(const QString& path) {
 
 // ---- Saving ----
 
-const char* const CQuintalexDoc::kFileNotWritten = "the file could not be written. The old file is kept";
+const char* const CQuintalexDoc::kOldFileKept = "The old file is kept.";
 const char* const CQuintalexDoc::kEquationNotWritten = "the equation could not be written";
 const char* const CQuintalexDoc::kPictureNotDrawn = "the picture of the equation could not be drawn";
 
@@ -758,7 +758,19 @@ void CQuintalexDoc::ShowSaveFailure(const QString& path, const char* what) {
     ShowError("Cannot save \"" + path.toStdString() + "\": " + what + ".");
 }
 
+bool CQuintalexDoc::FileStandsAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+void CQuintalexDoc::ShowFileNotWritten(const QString& path, bool hadFile) {
+    ShowError("Cannot save \"" + path.toStdString() + "\": the file could not be written." +
+              (hadFile ? std::string(" ") + kOldFileKept : std::string()));
+}
+
 bool CQuintalexDoc::WriteQxf(const QString& path) {
+    // Whether there is an old file to keep is known only before the write: a failed write leaves none behind.
+    const bool hadFile = FileStandsAt(path);
     ceqn_export_mgr writer;
     mystring text;
     if (!writer.WriteDocument(engine_.get(), text)) {
@@ -766,7 +778,7 @@ bool CQuintalexDoc::WriteQxf(const QString& path) {
         return false;
     }
     if (!QxfWriteFileAtomically(path.toStdString(), text.c_str(), text.GetLength())) {
-        ShowSaveFailure(path, kFileNotWritten);
+        ShowFileNotWritten(path, hadFile);
         return false;
     }
     return true;

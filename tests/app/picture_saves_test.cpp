@@ -129,6 +129,37 @@ TEST_F(PictureSavesTest, AFullDiskSaysSoAndKeepsTheOldFileAndTheDocumentsState) 
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// A save to a name where no file stood, on a full disk, says the file could not be written, and no more: there is
+// no old file to keep, and none is left behind. Save As and Save Copy As alike, in every kind.
+TEST_F(PictureSavesTest, AFailedSaveOfANewFileSaysNoOldFileIsKept) {
+    Start();
+    Keys("y=2x+1");
+    const QString title = Doc()->GetTitle();
+    for (const size_t room : {size_t{0}, size_t{8}}) {
+        for (const SavedKind& k : kKinds) {
+            SCOPED_TRACE(std::string(k.name) + " with room for " + std::to_string(room) + " bytes");
+            const std::string fresh = "new_" + std::string(k.name);
+            const std::string notWritten = "Cannot save \"" + Path(fresh) + "\": the file could not be written.";
+            InjectWriteFaultForTests(room);
+            EXPECT_FALSE(SaveAs(fresh));
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{notWritten});
+            SaveCopy(k.copyFilter, QString::fromStdString(fresh));
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{notWritten});
+            InjectWriteFaultForTests(kNoWriteFault);
+            EXPECT_TRUE(FolderNames().empty()) << ::testing::PrintToString(FolderNames());
+            EXPECT_EQ(Doc()->GetTitle(), title);
+            EXPECT_TRUE(Doc()->IsModified());
+        }
+    }
+    // The same name once written: now there is an old file, and the box says it is kept.
+    ASSERT_TRUE(SaveAs("new_eq.qxf"));
+    Keys("+z");
+    InjectWriteFaultForTests(0);
+    EXPECT_FALSE(SaveAs("new_eq.qxf"));
+    InjectWriteFaultForTests(kNoWriteFault);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{FullDisk("new_eq.qxf")});
+}
+
 // The PDF converter's failures other than the file's say what failed on this system, not the other system's
 // function or registry key the numbers were named after.
 TEST(PdfFailureTexts, SayWhatFailedOnThisSystem) {
