@@ -174,14 +174,27 @@ TEST_F(FractionTest, TextNotationsOfTheOtherVariants) {
     EXPECT_EQ(Ascii(*Make(52)), "{:( \"a\" ),( \"b\" ):}");
     EXPECT_EQ(Wolfram(*Make(52)), "");
     EXPECT_EQ(Warnings(), "The Equation was not converted : fraction\n");
-    for (int32_t variant : {13, 14, 54, 55, 60}) {
+    // AsciiMath has no division sign: the nearest form keeps the dividend and the quotient (the first part of 14,
+    // the second of 55), and says so. Wolfram Alpha has none.
+    const struct {
+        int32_t Variant;
+        const char* Ascii;
+        const char* Warning;
+    } divisions[] = {
+        {13, "\")\"bar( \"a\" )", "long division is written with a parenthesis and a bar over the dividend"},
+        {14, "\")\"overset( \"a\" )(bar( \"b\" ))", "long division is written with a parenthesis and a bar over the dividend"},
+        {54, "\")\"ul( \"a\" )", "long division is written with a parenthesis and a line under the dividend"},
+        {55, "\")\"underset( \"b\" )(ul( \"a\" ))", "long division is written with a parenthesis and a line under the dividend"},
+        {60, "ul(// \"a\" )", "angle division is written with a slash over a line"},
+    };
+    for (const auto& d : divisions) {
         ClearReports();
-        CMlFraction* f = Make(variant);
-        EXPECT_EQ(Ascii(*f), "");
+        CMlFraction* f = Make(d.Variant);
+        EXPECT_EQ(Ascii(*f), d.Ascii);
         EXPECT_EQ(Wolfram(*f), "");
-        EXPECT_EQ(Warnings(), "The Equation was not converted : fraction\n"
-                              "The Equation was not converted : fraction\n")
-            << variant;
+        EXPECT_EQ(Warnings(), "For better output : " + std::string(d.Warning) +
+                                  "\nThe Equation was not converted : fraction\n")
+            << d.Variant;
     }
     for (int32_t variant : {52, 54, 55, 60}) {
         ClearReports();

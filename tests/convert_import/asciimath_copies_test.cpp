@@ -110,6 +110,24 @@ const CopyCase kCopies[] = {
     // Text holding the quote and the three closing brackets: the text command's pieces, each in a form that holds
     // it whole, which AsciiMath reads one after the other as the one text.
     {"\\text{a\"b)c]d\\}e}", " text{a\"b)c]d}\"}e\" ", ""},
+    // The grave accent is its spacing mark over the base: a back quote would open or close the formula.
+    {"\\grave{a}\\grave{b}", "overset(\xCB\x8B)( a )overset(\xCB\x8B)( b )", ""},
+    {"x+\\grave{a}+y", " x + overset(\xCB\x8B)( a ) + y ", ""},
+    // A sum's body that is a fraction: its numerator in parentheses before the fraction sign.
+    {"\\sum_{n=0}^{\\infty}\\frac{x^n}{n!}", "sum_( n = 0)^( oo )( x ^( n ))/( n !)", ""},
+    // Vertical arrows are no brackets in AsciiMath: they stand around the content in the invisible group.
+    {"<math><mfenced open=\"\xE2\x86\x91\" close=\"\xE2\x86\x91\"><mi>x</mi></mfenced></math>", "{:uarr x uarr:}",
+     ""},
+    {"<math><mfenced open=\"\xE2\x86\x93\" close=\"\xE2\x86\x95\"><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow></mfenced></math>",
+     "{:darr x + y \xE2\x86\x95:}", ""},
+    {"<math><mfenced open=\"\xE2\x86\x95\" close=\"\"><mi>x</mi></mfenced></math>", "{:\xE2\x86\x95 x :}", ""},
+    // A bar beside an angle bracket is AsciiMath's bar bracket; a double bar beside one stands in the invisible
+    // group, which the bracket opens or closes (a closing bracket would close the group before its ":}").
+    {"\\Ket{\\psi}+\\Bra{\\phi}", "|: psi rangle + langle phi :|", ""},
+    {"\\left\\| x \\right\\rangle+\\left\\langle y \\right\\|", "{:\xE2\x80\x96 x rangle + langle y \xE2\x80\x96:}", ""},
+    // A character beyond the first 65,536 is no bare AsciiMath (MathJax reads it as two broken halves): a letter of
+    // the mathematical alphabets is the letter in AsciiMath's face of it.
+    {"\\Bbbk+x", " bbb k + x ", ""},
     // Signs by AsciiMath's own names: the double-line models sign, the diamond operator, the white square.
     {"<math><mi>a</mi><mo>&#x22A8;</mo><mi>b</mi><mo>&#x22C4;</mo><mi>c</mi><mo>&#x25A1;</mo><mi>d</mi></math>",
      " a |== b diamond c square d ", ""},
@@ -155,8 +173,65 @@ TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
         {"\\begin{pmatrix} (1,2) \\end{pmatrix}", "({:(1,2){::}:})", ""},
         {"\\boxed{a+b}", " a + b ",
          "For better output : Frame box is written without the frame\n"},
+        // A long division keeps its divisor, its dividend and its quotient: the parenthesis before the dividend
+        // (quoted text, which closes no group), the dividend under its bar, the quotient over it.
+        {"12 \\longdiv{24}", "12\")\"bar(24)",
+         "For better output : long division is written with a parenthesis and a bar over the dividend\n"},
+        {"(x+1 \\longdiv{x^2-1})^2", "( x + 1\")\"bar( x ^2 - 1))^2",
+         "For better output : long division is written with a parenthesis and a bar over the dividend\n"},
     };
     ExpectCopies(cases);
+}
+
+// The long divisions the window has, each in its nearest AsciiMath with the warning: the window's paste of the copy
+// holds every character in its order (the divisor, the parenthesis as text, the dividend under its bar or over its
+// line, the quotient over or under it), and MathJax reads the copy as that paste.
+TEST(AsciiMathCopies, LongDivisionsKeepEveryCharacter) {
+    const struct {
+        const char* Content;
+        const char* AsciiMath;
+        const char* Warning;
+        const char* PastedBack;  // the content of the copy pasted
+    } cases[] = {
+        {"\\B{\\C(7)\\T(13){\\B{\\C(84)}\\V(32)}}", "7\")\"bar(84)",
+         "long division is written with a parenthesis and a bar over the dividend",
+         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(49){\\B{\\C(84)}\\A(2,2)}}"},
+        {"\\B{\\C(7)\\T(14){\\B{\\C(84)}\\B{\\C(12)}\\V(32)}}", "7\")\"overset(12)(bar(84))",
+         "long division is written with a parenthesis and a bar over the dividend",
+         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(23){\\B{\\T(49){\\B{\\C(84)}\\A(2,2)}}\\B{\\C(12)}}}"},
+        {"\\B{\\C(7)\\T(54){\\B{\\C(84)}\\V(35)}}", "7\")\"ul(84)",
+         "long division is written with a parenthesis and a line under the dividend",
+         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(45){\\B{\\C(84)}\\V(23)}}"},
+        {"\\B{\\C(7)\\T(55){\\B{\\C(12)}\\B{\\C(84)}\\V(35)}}", "7\")\"underset(12)(ul(84))",
+         "long division is written with a parenthesis and a line under the dividend",
+         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(22){\\B{\\T(45){\\B{\\C(84)}\\V(23)}}\\B{\\C(12)}}}"},
+    };
+    testtools::ScratchFolder scratch("qx_asciimath_divisions_");
+    std::vector<std::string> pairs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string saved = testtools::OpenInWindow(QxfWithContent(c.Content)).Saved;
+        std::string warnings;
+        const std::string copy = AsciiMathCopy(saved, warnings);
+        EXPECT_EQ(copy, c.AsciiMath);
+        EXPECT_EQ(warnings, "For better output : " + std::string(c.Warning) + "\n");
+        const std::string back = Pasted(copy);
+        EXPECT_EQ(LatexContentTrimmed(back), c.PastedBack);
+        const std::string n = std::to_string(pairs.size());
+        pairs.push_back(scratch.Write("division" + n + ".txt", copy));
+        pairs.push_back(scratch.Write("division" + n + ".xml", testtools::WindowMathML(back)));
+    }
+    std::string why;
+    const std::filesystem::path modules = MathJaxModules(scratch, why);
+    if (modules.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_asciimath.js",
+                                     modules.string()};
+    args.insert(args.end(), pairs.begin(), pairs.end());
+    const testtools::ToolResult run = scratch.Run(args);
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    EXPECT_EQ(run.Output, "same\nsame\nsame\nsame\n");
 }
 
 // Runs the comparison of mathjax_asciimath.js on one pair of files a case of the table: the reading `first`
@@ -249,6 +324,21 @@ TEST(AsciiMathCopies, CopiesPasteBackAsTheWindowHeldThem) {
         {"\\text{a\"b)c]d\\}e} + \\text{(\"x\")}", nullptr},
         {"\"c\" + \\text{\"d\"}",
          "\\B{\\C[,,,7,,,,,,](\")\\C(c)\\C[,,,7,,,,,,](\")\\S(378)\\C[,,,7,,,,,,](\"d\")}"},
+        // Accents AsciiMath has no word for come back as the accents, the grave accent too.
+        {"\\grave{a}\\grave{b}", nullptr},
+        {"x+\\grave{a}+y", nullptr},
+        {"\\check{y}+\\acute{e}+\\breve{u}", nullptr},
+        // A sum whose body is a fraction comes back with that body.
+        {"\\sum_{n=0}^{\\infty}\\frac{x^n}{n!}", nullptr},
+        {"\\int_0^1\\frac{1}{1+x^2}dx", nullptr},
+        // Fences of vertical arrows, on both sides and on one.
+        {"<math><mfenced open=\"\xE2\x86\x91\" close=\"\xE2\x86\x91\"><mi>x</mi></mfenced></math>", nullptr},
+        {"<math><mfenced open=\"\xE2\x86\x93\" close=\"\xE2\x86\x95\"><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow></mfenced></math>",
+         nullptr},
+        {"<math><mfenced open=\"\xE2\x86\x95\" close=\"\"><mi>x</mi></mfenced></math>", nullptr},
+        {"<math><mfenced open=\"\" close=\"\xE2\x86\x93\"><mi>x</mi></mfenced><mo>=</mo><mn>1</mn></math>", nullptr},
+        // A bar beside an angle bracket.
+        {"\\left| x \\right\\rangle + \\left\\langle y \\right|", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

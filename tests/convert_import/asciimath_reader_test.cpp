@@ -512,6 +512,164 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
     });
 }
 
+// A body that is a fraction: the numerator read with the fraction sign after it, so the operator sums (or the
+// integral integrates) the whole fraction, its numerator in parentheses or scripted.
+TEST_F(AsciiMathReader, ABodyThatIsAFraction) {
+    RunAsciiMathCases({
+        {"sum_(n=0)^oo (x^n)/(n!)",
+         R"t(Sum t=37 id=450 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+          Box k=3 set=0 f=-1 si=-1
+            Char "x" strut=0 k=9 set=0 f=4 si=-1
+          Box k=3 set=0 f=-1 si=-1
+          Box k=3 set=0 f=-1 si=-1
+            Char "n" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "n" strut=0 k=9 set=0 f=4 si=-1
+        Char "!" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Symbol 227 strut=0 k=4 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"sum_(n=0)^oo x^n/(n!) + 1",
+         R"t(Sum t=37 id=450 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+          Box k=3 set=0 f=-1 si=-1
+            Char "x" strut=0 k=9 set=0 f=4 si=-1
+          Box k=3 set=0 f=-1 si=-1
+          Box k=3 set=0 f=-1 si=-1
+            Char "n" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "n" strut=0 k=9 set=0 f=4 si=-1
+        Char "!" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Symbol 227 strut=0 k=4 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=0 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char "1" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"int_0^1 1/x dx",
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "1" strut=0 k=9 set=0 f=0 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=0 si=-1
+Char "d" strut=0 k=9 set=0 f=4 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+    });
+}
+
+// Vertical arrows at the sides of AsciiMath's invisible brackets are a fence of those arrows, as the copies write
+// it, on both sides or on one; an arrow that takes a script or is the group's only element is no fence's.
+TEST_F(AsciiMathReader, ArrowsAroundAnInvisibleGroupAreAFence) {
+    RunAsciiMathCases({
+        {"{:uarr x uarr:}",
+         R"t(Fence t=0 open=26 close=26 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"{: downarrow x+y \xE2\x86\x95 :}",
+         R"t(Fence t=0 open=27 close=28 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"{:uarr x:}",
+         R"t(Fence t=1 open=26 close=-1 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"{:x darr:}",
+         R"t(Fence t=2 open=-1 close=27 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"{:uarr:}",
+         R"t(Symbol 493 strut=0 k=4 set=0 f=-1 si=-1
+)t"},
+        {"{:uarr^2 x:}",
+         R"t(MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Symbol 493 strut=0 k=4 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"{:x^uarr:}",
+         R"t(MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Symbol 493 strut=0 k=4 set=0 f=-1 si=-1
+)t"},
+    });
+}
+
+// A mark set over a base that the editor has as an accent is that accent: the marks the copies write, and the
+// spacing grave and acute accents MathJax writes; any other text over a base is its upper script.
+TEST_F(AsciiMathReader, MarksOverABaseAreTheirAccents) {
+    RunAsciiMathCases({
+        {"overset(\xCB\x8B)(a)",
+         R"t(Accent pos=2 code=15 t=-1 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"overset(\xCB\x8A)(e)+overset(\xC2\xB4)(e)",
+         R"t(Accent pos=2 code=14 t=-1 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "e" strut=0 k=9 set=0 f=4 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Accent pos=2 code=14 t=-1 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "e" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"overset(\xCB\x87)(y)overset(\xCB\x98)(u)",
+         R"t(Accent pos=2 code=11 t=-1 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+Accent pos=2 code=13 t=-1 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "u" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"overset(\xCB\x8B)(ab)",
+         R"t(Accent pos=2 code=15 t=49 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"overset(**)(=)",
+         R"t(Script t=23 k=10 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Symbol 63 strut=0 k=4 set=0 f=-1 si=-1
+)t"},
+    });
+}
+
 // Texts that are no AsciiMath are refused at the entry point with their own error, whatever an earlier
 // conversion left in the record; the output is left alone.
 TEST_F(AsciiMathReader, RefusesTextsThatAreNoAsciiMath) {

@@ -235,7 +235,12 @@ std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     if (row != nullptr && row->ascii != nullptr) {
         return row->ascii + WrapParenthesis(content);
     }
-    const uint32_t code = MlCodeOfNumericEntity(MlGetAccentEntityName(accentCode_, 0));
+    uint32_t code = MlCodeOfNumericEntity(MlGetAccentEntityName(accentCode_, 0));
+    if (code == 0x60) {
+        // The grave accent is its spacing form, as MathJax's TeX input writes it: a back quote opens or closes
+        // the formula in a text of AsciiMath (two of them quote what lies between).
+        code = 0x02CB;
+    }
     const std::string mark = code != 0 ? MlAsciiMathCharacterText(code) : std::string();
     if (mark.empty()) {
         MlAsciiMathNearestForm(position_ == 2   ? (row != nullptr ? row->asciiDetail : kSpecialUpper)

@@ -245,6 +245,42 @@ bool MlAsciiMathWordTakesArgument(std::string_view word) {
     return name != nullptr && name->Kind == 2;
 }
 
+namespace {
+
+// A character beyond the first 65,536, which MathJax's AsciiMath input reads as two halves of nothing when it
+// stands bare: a letter or digit of the mathematical alphabets as the plain one after AsciiMath's prefix of its
+// family (bold upright letters as bold text, as the letters of a bold run are written), any other as quoted text,
+// which keeps it whole.
+std::string AstralCharacterText(uint32_t code) {
+    const std::string quoted = "\"" + MlCodePointUtf8(code) + "\"";
+    if (code >= 0x1D400 && code < 0x1D400 + 13 * 52) {
+        // Bold, italic, bold italic, script, bold script, fraktur, double-struck, bold fraktur, sans-serif, bold
+        // sans-serif, sans-serif italic, sans-serif bold italic, monospace: 52 letters each.
+        static constexpr const char* kPrefixes[] = {"bb", nullptr, nullptr, "cc",    nullptr, "fr",   "bbb",
+                                                    nullptr, "sf", nullptr, nullptr, nullptr, "tt"};
+        const uint32_t family = (code - 0x1D400) / 52;
+        const uint32_t index = (code - 0x1D400) % 52;
+        const char letter = static_cast<char>(index < 26 ? 'A' + index : 'a' + index - 26);
+        if (kPrefixes[family] == nullptr) {
+            return quoted;
+        }
+        return family == 0 ? std::string("bb\"") + letter + "\"" : std::string(kPrefixes[family]) + " " + letter;
+    }
+    if (code >= 0x1D7CE && code <= 0x1D7FF) {
+        // Bold, double-struck, sans-serif, bold sans-serif and monospace digits: 10 each.
+        static constexpr const char* kPrefixes[] = {"bb", "bbb", "sf", nullptr, "tt"};
+        const uint32_t family = (code - 0x1D7CE) / 10;
+        const char digit = static_cast<char>('0' + (code - 0x1D7CE) % 10);
+        if (kPrefixes[family] == nullptr) {
+            return quoted;
+        }
+        return family == 0 ? std::string("bb\"") + digit + "\"" : std::string(kPrefixes[family]) + " " + digit;
+    }
+    return quoted;
+}
+
+}  // namespace
+
 std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred) {
     // A bar alone reads as a bar: as the bar between two parts, or with a second bar as the bars around a group.
     if (code == '|') {
@@ -292,7 +328,37 @@ std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred) 
     if (code < 0x20 || !MlIsWritableCodePoint(code)) {
         return std::string();
     }
+    if (code > 0xFFFF) {
+        return AstralCharacterText(code);
+    }
     return MlCodePointUtf8(code);
+}
+
+namespace {
+
+constexpr struct {
+    int32_t Code;
+    uint32_t Character;
+} kArrowFences[] = {{26, 0x2191}, {27, 0x2193}, {28, 0x2195}};
+
+}  // namespace
+
+int32_t MlAsciiMathArrowFenceCode(uint32_t character) {
+    for (const auto& arrow : kArrowFences) {
+        if (arrow.Character == character) {
+            return arrow.Code;
+        }
+    }
+    return -1;
+}
+
+uint32_t MlAsciiMathArrowFenceCharacter(int32_t code) {
+    for (const auto& arrow : kArrowFences) {
+        if (arrow.Code == code) {
+            return arrow.Character;
+        }
+    }
+    return 0;
 }
 
 void MlAppendAsciiMath(std::string& out, std::string_view piece) {

@@ -90,6 +90,13 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
 // characters that are AsciiMath syntax in their own form). Empty for a character that cannot be written.
 std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred = std::string_view());
 
+// The vertical arrows a fence may have as delimiters, which AsciiMath has no bracket for: the copy writes them
+// around the content in AsciiMath's invisible group, and the editor's reader takes that group back as the fence.
+// The fence code of an arrow character (-1 for any other character), and the character of a fence code (0 for any
+// other code).
+int32_t MlAsciiMathArrowFenceCode(uint32_t character);
+uint32_t MlAsciiMathArrowFenceCharacter(int32_t code);
+
 // Appends `piece` to `out`, with a blank between them where the end of `out` and the start of `piece` would
 // read as one AsciiMath name or as one number.
 void MlAppendAsciiMath(std::string& out, std::string_view piece);

@@ -257,6 +257,25 @@ std::string CMlFence::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 }
 
 void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
+    // Arrows are no brackets in AsciiMath: they stand before and after the content as signs, all in the invisible
+    // group, which the editor's reader takes back as the fence of those arrows.
+    const uint32_t openArrow = HasOpen() ? MlAsciiMathArrowFenceCharacter(openCode_) : 0;
+    const uint32_t closeArrow = HasClose() ? MlAsciiMathArrowFenceCharacter(closeCode_) : 0;
+    if ((openArrow != 0 || closeArrow != 0) && (openArrow != 0 || !HasOpen()) && (closeArrow != 0 || !HasClose())) {
+        std::string text = "{:";
+        if (openArrow != 0) {
+            text += MlAsciiMathCharacterText(openArrow);
+        }
+        const size_t at = text.size();
+        content_->AppendAsciiMath(text, options);
+        MlJoinAsciiMathAt(text, at);
+        if (closeArrow != 0) {
+            MlAppendAsciiMath(text, MlAsciiMathCharacterText(closeArrow));
+        }
+        MlAppendAsciiMath(text, MlAsciiMathInvisibleClose(std::string_view(text).substr(2)));
+        MlAppendAsciiMath(out, text);
+        return;
+    }
     std::string open = HasOpen() ? AsciiMathDelimiter(openCode_) : std::string("{:");
     std::string close = HasClose() ? AsciiMathDelimiter(closeCode_) : std::string(":}");
     if (open.empty() || close.empty()) {
@@ -265,13 +284,9 @@ void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& optio
         open = "{:";
         close = ":}";
     }
-    // AsciiMath groups from an opening bracket to a closing one. A bar alone on one side is its bracket form;
-    // signs that are no brackets (floors, ceilings, double bars) stand in AsciiMath's invisible group.
-    if (open == "|" && close == ":}") {
-        open = "|:";
-    } else if (open == "{:" && close == "|") {
-        close = ":|";
-    }
+    // AsciiMath groups from an opening bracket to a closing one, of any kinds. A bar alone beside a bracket is its
+    // bracket form; signs that are no brackets (floors, ceilings, double bars) stand in AsciiMath's invisible
+    // group, which a closing bracket on the other side closes itself (and an opening one opens itself).
     const auto bracket = [](const std::string& text, bool opening) {
         static constexpr std::string_view kOpening[] = {"(", "[", "{", "{:", "|:", "(:", "<<", "langle"};
         static constexpr std::string_view kClosing[] = {")", "]", "}", ":}", ":|", ":)", ">>", "rangle"};
@@ -280,8 +295,15 @@ void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& optio
         }
         return false;
     };
-    const bool grouped = (open == "|" && close == "|") || (bracket(open, true) && bracket(close, false));
-    std::string text = grouped ? open : "{:" + open;
+    if (open == "|" && close != "|" && bracket(close, false)) {
+        open = "|:";
+    } else if (close == "|" && open != "|" && bracket(open, true)) {
+        close = ":|";
+    }
+    const bool bars = open == "|" && close == "|";
+    const bool opens = bars || bracket(open, true);
+    const bool closes = bars || bracket(close, false);
+    std::string text = opens ? open : "{:" + open;
     const size_t at = text.size();
     content_->AppendAsciiMath(text, options);
     MlJoinAsciiMathAt(text, at);
@@ -290,7 +312,7 @@ void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& optio
         text += "{::}";
     }
     MlAppendAsciiMath(text, close);
-    if (!grouped) {
+    if (!closes) {
         MlAppendAsciiMath(text, ":}");
     }
     MlAppendAsciiMath(out, text);

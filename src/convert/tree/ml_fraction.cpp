@@ -1,5 +1,6 @@
 #include "convert/tree/ml_fraction.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 
@@ -283,6 +284,10 @@ void CMlFraction::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& op
         out += "):}";
         return;
     }
+    if (variant_ == 13 || variant_ == 14 || variant_ == 54 || variant_ == 55 || variant_ == 60) {
+        AppendAsciiMathDivision(out, options);
+        return;
+    }
     if (variant_ != 6 && variant_ != 7 && !slanted) {
         MlReportWarning(kNotConverted, "fraction");
         return;
@@ -300,6 +305,62 @@ void CMlFraction::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& op
     if (second_ != nullptr) {
         second_->AppendAsciiMath(out, options);
     }
+}
+
+void CMlFraction::AppendAsciiMathDivision(std::string& out, const MlAsciiMathOptions& options) {
+    // AsciiMath draws no division sign: the parenthesis before the dividend as quoted text, which never closes a
+    // group, the dividend under its bar (over its line when reversed) and the quotient over (under) it; the angle
+    // division's slash and content over a line. Every character stays, and the warning says what was written. A
+    // variant changed after the element was built may lack its second box: the form without a quotient.
+    std::string text;
+    const auto lined = [&](CMlBox* box, const char* line) {
+        text += line;
+        AppendAsciiMathParenthesised(text, box, options);
+    };
+    const auto scripted = [&](const char* keyword, CMlBox* script, CMlBox* box, const char* line) {
+        text += keyword;
+        AppendAsciiMathParenthesised(text, script, options);
+        text += '(';
+        lined(box, line);
+        text += ')';
+    };
+    switch (variant_) {
+        case 13:
+            text = "\")\"";
+            lined(first_, "bar");
+            break;
+        case 14:
+            text = "\")\"";
+            if (second_ != nullptr) {
+                scripted("overset", first_, second_, "bar");
+            } else {
+                lined(first_, "bar");
+            }
+            break;
+        case 54:
+            text = "\")\"";
+            lined(first_, "ul");
+            break;
+        case 55:
+            text = "\")\"";
+            if (second_ != nullptr) {
+                scripted("underset", second_, first_, "ul");
+            } else {
+                lined(first_, "ul");
+            }
+            break;
+        default:
+            text = "ul(//";
+            first_->AppendAsciiMath(text, options);
+            MlJoinAsciiMathAt(text, 5);
+            MlAppendAsciiMath(text, ")");
+            break;
+    }
+    MlAsciiMathNearestForm(variant_ == 60 ? "angle division" : "long division",
+                           variant_ == 60                    ? "with a slash over a line"
+                           : variant_ == 54 || variant_ == 55 ? "with a parenthesis and a line under the dividend"
+                                                              : "with a parenthesis and a bar over the dividend");
+    MlAppendAsciiMath(out, text);
 }
 
 std::string CMlFraction::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

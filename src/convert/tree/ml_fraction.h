@@ -38,6 +38,8 @@ public:
 
 private:
     void ApplySmallSize(const MlLatexOptions& options);
+    // The long divisions and the angle division in the nearest form AsciiMath has, with the warning.
+    void AppendAsciiMathDivision(std::string& out, const MlAsciiMathOptions& options);
 
     int32_t variant_;
     int32_t barCode_;

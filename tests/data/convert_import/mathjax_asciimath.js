@@ -74,7 +74,7 @@ const ALPHA = {};
 const ACCENTS = {'\u0302': '^', '\u02C6': '^', '\u005E': '^', '\u0304': '\u00AF', '\u0305': '\u00AF', '\u203E': '\u00AF', '\u02C9': '\u00AF',
   '_': '\u00AF', '\u0303': '~', '\u02DC': '~', '\u223C': '~', '\u0307': '.', '\u02D9': '.', '\u0308': '..', '\u00A8': '..',
   '\u20D7': '\u2192', '\u20D6': '\u2190', '\u0332': '\u00AF', '\u2500': '\u00AF', '\uFE35': '\u23DC', '\uFE36': '\u23DD',
-  '\uFE37': '\u23DE', '\uFE38': '\u23DF'};
+  '\uFE37': '\u23DE', '\uFE38': '\u23DF', '\u02CB': '`', '\u0300': '`', '\u02CA': '\u00B4', '\u0301': '\u00B4'};
 function fold(t) { return Array.from(t).map(c => FOLD[c] !== undefined ? FOLD[c] : c).join('').trim(); }
 function textOf(n) { return n.children.filter(c => c.name === '#text').map(c => c.text).join(''); }
 // Normalised list of items: tokens {t, v} and layouts {l, kids: [list, ...]}

@@ -140,6 +140,8 @@ public:
     bool ReadRoot(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadUnderOver(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadAccentUpper(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // The accent of the code over the elements of `base`.
+    bool ReadAccentOver(int32_t code, std::string_view base, const CMlAttribute& style, CMlTemplate* box);
     bool ReadArray(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadLongArrow(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     // "underset": a long arrow with the text under it, or the base with the text under it.

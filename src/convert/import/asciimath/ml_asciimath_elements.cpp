@@ -11,6 +11,7 @@
 #include "convert/tree/ml_largeop.h"
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_root.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_strike.h"
@@ -78,6 +79,126 @@ int32_t BuiltCode(std::string_view name) {
 bool EndsWithWord(const std::string& name, std::string_view word) {
     return name.size() > word.size() && name.compare(name.size() - word.size(), word.size(), word) == 0 &&
            name[name.size() - word.size() - 1] == ' ';
+}
+
+// The accent a mark set over a base stands for: the marks the copy sets over their base where AsciiMath has no
+// accent word (three dots, caron, breve, acute, grave, reversed prime, double acute, ring), as the copy writes
+// them and in MathJax's spacing forms of the acute and grave accents; -1 for any other text.
+int32_t MarkAccent(std::string_view mark) {
+    if (mark == "\xCB\x8B") {
+        return 15;  // U+02CB, the grave accent
+    }
+    if (mark == "\xCB\x8A") {
+        return 14;  // U+02CA, the acute accent
+    }
+    static const std::vector<std::pair<std::string, int32_t>> kMarks = [] {
+        std::vector<std::pair<std::string, int32_t>> marks;
+        for (const int32_t code : {10, 11, 13, 14, 16, 19, 20}) {
+            if (const uint32_t c = MlCodeOfNumericEntity(MlGetAccentEntityName(code, 0)); c != 0) {
+                marks.emplace_back(MlAsciiMathCharacterText(c), code);
+            }
+        }
+        return marks;
+    }();
+    for (const auto& [text, code] : kMarks) {
+        if (!text.empty() && text == mark) {
+            return code;
+        }
+    }
+    return -1;
+}
+
+// A vertical arrow that a fence may have, by one text that reads as it: an AsciiMath name or the character.
+struct ArrowText {
+    std::string Text;
+    int32_t Code;
+};
+
+const std::vector<ArrowText>& ArrowTexts() {
+    static const std::vector<ArrowText> texts = [] {
+        std::vector<ArrowText> all;
+        for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
+            if (const int32_t code = MlAsciiMathArrowFenceCode(MlAsciiMathNameCharacter(row.Name)); code >= 0) {
+                all.push_back({std::string(row.Name), code});
+            }
+        }
+        for (int32_t code = 0; code < 128; ++code) {
+            if (const uint32_t c = MlAsciiMathArrowFenceCharacter(code); c != 0) {
+                all.push_back({MlCodePointUtf8(c), code});
+            }
+        }
+        return all;
+    }();
+    return texts;
+}
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// An invisible group that opens or closes with a vertical arrow, as the copy writes a fence of arrows (AsciiMath
+// has no bracket of an arrow): the fence's codes (-1 for a side without an arrow) and its content. False where
+// neither side is such an arrow: one that takes a script or a fraction sign, or the one arrow of the group alone.
+bool ArrowFence(std::string_view inner, int32_t& open, int32_t& close, std::string_view& content) {
+    size_t begin = 0;
+    size_t end = inner.size();
+    while (begin < end && IsBlank(inner[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(inner[end - 1])) {
+        --end;
+    }
+    open = -1;
+    close = -1;
+    // The longest text at each side: "uparrow" before a shorter name it might begin with.
+    size_t openLength = 0;
+    size_t closeLength = 0;
+    for (const ArrowText& arrow : ArrowTexts()) {
+        const std::string_view text = arrow.Text;
+        if (text.size() > openLength && inner.substr(begin, end - begin).starts_with(text)) {
+            open = arrow.Code;
+            openLength = text.size();
+        }
+        if (text.size() > closeLength && inner.substr(begin, end - begin).ends_with(text)) {
+            close = arrow.Code;
+            closeLength = text.size();
+        }
+    }
+    // The opening arrow is no part of a longer name there, and takes no script.
+    if (open >= 0) {
+        size_t after = begin + openLength;
+        if (MlAsciiMathNameLength(inner.substr(begin)) > openLength) {
+            open = -1;
+        }
+        while (after < end && IsBlank(inner[after])) {
+            ++after;
+        }
+        if (after < end && (inner[after] == '^' || inner[after] == '_' || inner[after] == '/')) {
+            open = -1;
+        }
+    }
+    // The closing arrow is no script, fraction part or argument of what stands before it.
+    if (close >= 0) {
+        size_t before = end - closeLength;
+        while (before > begin && IsBlank(inner[before - 1])) {
+            --before;
+        }
+        if (before > begin && (inner[before - 1] == '^' || inner[before - 1] == '_' || inner[before - 1] == '/')) {
+            close = -1;
+        }
+        // The one arrow of the group is its opening arrow, or no fence's when nothing else stands there.
+        if (open >= 0 && end - closeLength < begin + openLength) {
+            close = -1;
+        }
+    }
+    if (open < 0 && close < 0) {
+        return false;
+    }
+    const size_t from = open >= 0 ? begin + openLength : begin;
+    const size_t to = close >= 0 ? end - closeLength : end;
+    if (from >= to && (open < 0 || close < 0)) {
+        return false;
+    }
+    content = inner.substr(from, to > from ? to - from : 0);
+    return true;
 }
 
 }  // namespace
@@ -178,9 +299,29 @@ bool CMlAsciiMath::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* 
     if (first == nullptr || first->Kind == Token::kSubscript || first->Kind == Token::kSuperscript) {
         return true;
     }
+    // A fraction's numerator is read with the fraction, where its sign stands; the tokens it was read from stand
+    // before the sign as nothing (a base and its script at most). The body is then the whole fraction:
+    // sum_(n=0)^oo (x^n)/(n!) sums the fraction, not an empty body followed by it.
+    size_t numerator = 0;
+    while (numerator < 2 && rest.Tokens.At(rest.Index + numerator) != nullptr &&
+           rest.Tokens.At(rest.Index + numerator)->Kind == Token::kEmpty) {
+        ++numerator;
+    }
+    const Token* sign = numerator > 0 ? rest.Tokens.At(rest.Index + numerator) : nullptr;
+    if (sign == nullptr || (sign->Kind != Token::kFraction && sign->Kind != Token::kSlashFraction)) {
+        numerator = 0;
+    }
     // Bodies nest (sum sum sum ... x): each level counts as one.
     const DepthGuard guard(depth_);
-    return guard.Entered() && ReadScriptedElement(rest, style, body);
+    if (!guard.Entered()) {
+        return false;
+    }
+    Rest from{rest.Tokens, rest.Index + numerator};
+    if (!ReadScriptedElement(from, style, body)) {
+        return false;
+    }
+    rest.Used = numerator + from.Used;
+    return true;
 }
 
 bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CMlTemplate* box, Rest* rest) {
@@ -337,9 +478,13 @@ bool CMlAsciiMath::ReadAccentUpper(const Token& token, const CMlAttribute& style
         MlReportError(MlErrNotAsciiMath, kReadAccentUpper);
         return false;
     }
-    const bool wide = IsCompound(TokenizeQuietly(Argument(token, 0), style));
+    return ReadAccentOver(code, Argument(token, 0), style, box);
+}
+
+bool CMlAsciiMath::ReadAccentOver(int32_t code, std::string_view base, const CMlAttribute& style, CMlTemplate* box) {
+    const bool wide = IsCompound(TokenizeQuietly(base, style));
     auto* accent = Append<CMlAccent>(kReadAccentUpper, style, box, 2, code, wide ? 49 : -1);
-    if (accent == nullptr || !ReadElements(Argument(token, 0), style, accent->GetContent(), false)) {
+    if (accent == nullptr || !ReadElements(base, style, accent->GetContent(), false)) {
         return false;
     }
     // A word that became more than one character ("hat(sum)" is a sum with its limits) takes the template too.
@@ -380,6 +525,10 @@ bool CMlAsciiMath::ReadArray(const Token& token, const CMlAttribute& style, CMlT
 }
 
 bool CMlAsciiMath::ReadLongArrow(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    // A mark the editor has as an accent is that accent over the base.
+    if (const int32_t accent = MarkAccent(MlTrimText(Argument(token, 0))); accent >= 0) {
+        return ReadAccentOver(accent, Argument(token, 1), style, box);
+    }
     const int32_t code = Lookup(MlTrimText(Argument(token, 1)), kLongArrowCodes);
     if (code < 0) {
         // Over any other base the text stands over it as its upper script.
@@ -464,6 +613,13 @@ bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& styl
     const std::string_view open = token.Open;
     const std::string_view close = token.Close;
     if (open == "{:" && close == ":}") {
+        int32_t openArrow = -1;
+        int32_t closeArrow = -1;
+        if (std::string_view content; ArrowFence(inner, openArrow, closeArrow, content)) {
+            const int32_t sides = openArrow >= 0 && closeArrow >= 0 ? 0 : openArrow >= 0 ? 1 : 2;
+            auto* fence = Append<CMlFence>(kCreateFence, style, box, sides, openArrow, closeArrow);
+            return fence != nullptr && ReadElements(content, style, fence->GetContent(), true);
+        }
         return inner.empty() || ReadElements(inner, style, box, true);
     }
     CMlFence* fence = CreateFence(open, close, style, box);
