@@ -132,7 +132,8 @@ public:
     }
 
     // The rows: "\\" ends each; an empty row is one blank; the rest after the last is a row when it is not blank.
-    std::vector<std::string_view> Rows(std::string_view part, size_t most, std::vector<std::string>* spaces = nullptr) const {
+    std::vector<std::string_view> Rows(std::string_view part, size_t most,
+                                       std::vector<std::string>* spaces = nullptr) const {
         std::string_view rest;
         std::vector<std::string_view> rows = Split(part, "\\\\", rest, most, spaces);
         for (std::string_view& row : rows) {
@@ -327,10 +328,17 @@ bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
     // TeX's units: its point is 1/72.27 inch, the window's 1/72; an em is the size, an ex the x-height of TeX's
     // Computer Modern (0.430554 em); 18 mu make an em.
     static constexpr Unit kUnits[] = {
-        {"pt", 2, 72.0 / 72.27},         {"bp", 2, 1.0},          {"dd", 2, 1238.0 / 1157.0 * 72.0 / 72.27},
-        {"cc", 2, 12 * 1238.0 / 1157.0 * 72.0 / 72.27},             {"sp", 2, 72.0 / 72.27 / 65536.0},
-        {"mm", 4, 1.0},                  {"cm", 4, 10.0},         {"in", 5, 1.0},
-        {"pc", 6, 72.0 / 72.27},         {"em", 1, 100.0},        {"ex", 1, 43.0554},
+        {"pt", 2, 72.0 / 72.27},
+        {"bp", 2, 1.0},
+        {"dd", 2, 1238.0 / 1157.0 * 72.0 / 72.27},
+        {"cc", 2, 12 * 1238.0 / 1157.0 * 72.0 / 72.27},
+        {"sp", 2, 72.0 / 72.27 / 65536.0},
+        {"mm", 4, 1.0},
+        {"cm", 4, 10.0},
+        {"in", 5, 1.0},
+        {"pc", 6, 72.0 / 72.27},
+        {"em", 1, 100.0},
+        {"ex", 1, 43.0554},
         {"mu", 1, 100.0 / 18.0},
     };
     text = MlLatexTrimView(text);
