@@ -52,4 +52,78 @@ static_assert(std::size(kRows) == 49 && InByteOrder());
 
 inline constexpr std::span<const name_row> Rows() { return kRows; }
 
+// The operator words: the names LaTeX documents declare as operators (\DeclareMathOperator) and the web renderers
+// define (\lcm, \rank, \argmax ...). Every notation reads each as a function name, set upright in the Function
+// style as the names above are; the window does not take them from typed letters, so the Function style they are
+// read in is their own. Names that take limits under and over them in display style say so.
+struct word_row {
+    std::string_view name;
+    bool limits_below;
+};
+
+inline constexpr word_row kOperatorWords[] = {
+    {"Arg", false},      {"Aut", false},      {"Cov", false},      {"End", false},      {"Hom", false},
+    {"Ker", false},      {"Log", false},      {"Res", false},      {"Span", false},     {"Spec", false},
+    {"Tr", false},       {"Var", false},      {"adj", false},      {"arccosh", false},  {"arccot", false},
+    {"arccsc", false},   {"arcctg", false},   {"arcosh", false},   {"arcsec", false},   {"arcsinh", false},
+    {"arctanh", false},  {"arctg", false},    {"argmax", true},    {"argmin", true},    {"arsinh", false},
+    {"artanh", false},   {"ch", false},       {"cis", false},      {"coker", false},    {"cotg", false},
+    {"csch", false},     {"ctg", false},      {"cth", false},      {"curl", false},     {"diag", false},
+    {"dom", false},      {"erf", false},      {"erfc", false},     {"essinf", true},    {"esssup", true},
+    {"grad", false},     {"id", false},       {"im", false},       {"lcm", false},      {"ord", false},
+    {"plim", true},      {"rank", false},     {"rot", false},      {"sech", false},     {"sgn", false},
+    {"sh", false},       {"sign", false},     {"span", false},     {"spec", false},     {"supp", false},
+    {"tg", false},       {"th", false},       {"tr", false},       {"trace", false},    {"vol", false},
+};
+
+namespace detail {
+inline constexpr bool WordsInByteOrder() {
+    for (size_t i = 1; i < std::size(kOperatorWords); ++i) {
+        if (!(kOperatorWords[i - 1].name < kOperatorWords[i].name)) {
+            return false;
+        }
+    }
+    return true;
+}
+inline constexpr bool WordsApart() {
+    for (const word_row& word : kOperatorWords) {
+        for (const name_row& row : kRows) {
+            if (word.name == row.name) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(WordsInByteOrder() && WordsApart());
+} // namespace detail
+
+// The operator word of that name; null for any other text.
+inline constexpr const word_row* FindOperatorWord(std::string_view name) {
+    for (const word_row& word : kOperatorWords) {
+        if (word.name == name) {
+            return &word;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the text is a function word the other notations read as a function name: a name above that they know,
+// or an operator word. `limitsBelow` (when given) says whether it takes its limits under and over it.
+inline constexpr bool IsFunctionWord(std::string_view name, bool* limitsBelow = nullptr) {
+    for (const name_row& row : kRows) {
+        if (row.in_other_notations && row.name == name) {
+            if (limitsBelow != nullptr) {
+                *limitsBelow = row.limits_below;
+            }
+            return true;
+        }
+    }
+    const word_row* word = FindOperatorWord(name);
+    if (word != nullptr && limitsBelow != nullptr) {
+        *limitsBelow = word->limits_below;
+    }
+    return word != nullptr;
+}
+
 } // namespace function_names

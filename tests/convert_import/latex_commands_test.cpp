@@ -209,7 +209,9 @@ Char "y" strut=0 k=9 set=0 f=-1 si=-1
 )t", 369},
         {"$\\kern99999999999pt x$", R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1 nudge=2147483647,0
 )t"},
-        {"$\\!x$", R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1 nudge=-55,0
+        // The negative thin space is the editor's negative space of a sixth of the 12-point em.
+        {"$\\!x$", R"t(Space 33 k=5 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         {"$\\mathbb{R}$", R"t(Char "R" strut=0 k=9 set=1 f=1 si=33 font=0:QXTimes
 )t"},
@@ -501,9 +503,12 @@ Matrix 1x1 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        // Words that are no line list here are dropped (each with a warning), never kept as letters.
-        {"${a \\cr \\hline b \\cr}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
-Char "b" strut=0 k=9 set=0 f=-1 si=-1
+        // A rule between the lines makes them the rows of a matrix, the rule below the first.
+        {"${a \\cr \\hline b \\cr}$", R"t(Matrix 2x1 k=0 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
     });
 }
@@ -520,7 +525,7 @@ TEST_F(LatexCommands, DroppedCommandsWarnOnceAndKeepTheirContent) {
         {"$\\rlap{\\backslash}{x}$", 842, {"\\rlap"}},
         {"$\\left. x \\right.$", 842, {"\\left"}},
         {"$\\left< x \\right>$", 842, {}},
-        {"${a \\cr \\hline b \\cr}$", 842, {"\\cr", "\\hline", "\\cr"}},
+        {"${a \\cr \\hline b \\cr}$", 842, {}},
         {"$\\mathstrut x$", 842, {"\\mathstrut"}},
         {"$\\colorbox{red}{x}$", 842, {"\\colorbox"}},
         {"$\\mathrlap{x}\\llap{y}$", 842, {"\\mathrlap", "\\llap"}},
@@ -758,8 +763,9 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
         {"x + {a \\atopwithdelims ( ) b} + y",
          "\\B{\\C(x)\\S(378)\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V(3)\\V(4)}"
          "\\S(378)\\C(y)}"},
-        // Operator names.
-        {"\\operatorname{sgn} x", "\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}"},
+        // Operator names: a function word in the Function style, any other word upright.
+        {"\\operatorname{sgn} x", "\\B{\\C[,,,1,,,,1,0,](sgn)\\C(x)}"},
+        {"\\operatorname{foo} x", "\\B{\\C[,,,,,0,,1,0,](foo)\\C(x)}"},
         // Extensible arrows.
         {"a \\xrightarrow[b]{c} d", "\\B{\\C(a)\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V(30)}\\C(d)}"},
         {"\\xleftrightarrow[b]{c}", "\\B{\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V(31)}}"},

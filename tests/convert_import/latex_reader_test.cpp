@@ -451,7 +451,11 @@ TEST_F(LatexTokens, CommandsCarryTheirArgumentTexts) {
         // A control word is its letters.
         {"\\foo(x)", 23, "\\foo", {}, {}},
         {"\\%", 24, "%", {}, {}},
-        {"\\\\", 23, "\\", {}, {}},
+        // A row break is one token, with the extra space it asks for; a bracket that holds no length is not its.
+        {"\\\\", 23, "\\\\", {}, {}},
+        {"\\\\[2pt]x", 23, "\\\\", {"2pt"}, {}},
+        {"\\\\* [-1.5ex]x", 23, "\\\\", {"-1.5ex"}, {}},
+        {"\\\\[x]", 23, "\\\\", {}, {}},
         {"{a\\}b}", 1, "a\\}b", {}, {}},
         {"{a\\\\}b}", 1, "a\\\\", {}, {}},
         {"{a", 1, "a", {}, {}},
@@ -577,10 +581,21 @@ TEST_F(LatexTokens, ElementListRules) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].kind, 55u);
     EXPECT_EQ(list[0].arguments, (std::vector<std::string>{"a", "b"}));
+    // A line keeps all it holds, and the line after the last break is one too.
     ASSERT_TRUE(reader.GetElementList("{\\frac{x}{y}} \\cr z \\cr", list));
-    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{"\\frac{x}{y}", "z"}));
+    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{"{\\frac{x}{y}}", "z"}));
     ASSERT_TRUE(reader.GetElementList("a \\cr b", list));
-    EXPECT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(reader.GetElementList("a+b \\\\[2pt] c \\\\ d", list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, 55u);
+    EXPECT_EQ(list[0].arguments, (std::vector<std::string>{"a+b", "c", "d"}));
+    EXPECT_EQ(list[0].options, (std::vector<std::string>{"2pt", "", ""}));
+    // A break after the only line makes no list.
+    ASSERT_TRUE(reader.GetElementList("a \\\\", list));
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, 24u);
     ASSERT_TRUE(reader.GetElementList("", list));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_TRUE(list[0].arguments.empty());

@@ -89,7 +89,10 @@ TEST(OperatorScripts, ScriptsStandOnTheName) {
         {"\\log_2 x", "\\log_{2}x", "\\log_{2}x", "="},
         {"\\tan_{k}^{2}y", "\\tan_{k}^{2}y", "\\tan_{k}^{2}y", "="},
         {"\\operatorname{Var}^2 X", "\\mathop{\\mathrm{Var}}\\nolimits^{2}X", "\\operatorname{Var}^{2}X", "="},
-        {"\\mathrm{sgn}_i x", "\\mathop{\\mathrm{sgn}}\\nolimits_{i}x", "\\operatorname{sgn}_{i}x", "="},
+        // An upright word that is a function word comes back as the operator name it is written as, in the
+        // Function style.
+        {"\\mathrm{sgn}_i x", "\\mathop{\\mathrm{sgn}}\\nolimits_{i}x", "\\operatorname{sgn}_{i}x",
+         "\\B{\\C[,,,1,,,,1,,](sgn)\\T(16){\\B{\\C(i)}}\\C(x)}"},
         {"\\lim_{x\\to 0} x", "\\lim\\nolimits_{x\\rightarrow0}x", "\\lim\\nolimits_{x\\rightarrow0}x", "="},
         {"\\max_i a_i", "\\max\\nolimits_{i}{a}_{i}", "\\max\\nolimits_{i}{a}_{i}", "="},
         {"\\det^2 A", "\\det\\nolimits^{2}A", "\\det\\nolimits^{2}A", "="},

@@ -44,10 +44,8 @@ struct commented {
 const commented kCommented[] = {
     {"$$x_i %\\cdot\n+ y$$", "$$x_i \n+ y$$"},
     {"$$a=b %\\leq\n+c$$", "$$a=b \n+c$$"},
-    // The LaTeX reader takes the two backslashes for a backslash character, which the copy writes "\\backslash",
-    // the sign of that name.
-    {"$$E=mc^2 %\\approx\n\\\\ x=1$$", "$$E=mc^2 \n\\\\ x=1$$",
-     "\\B{\\C(E)\\S(187)\\C(mc)\\T(17){\\B{\\C(2)}}\\S(70)\\SP(12)\\C(x)\\S(187)\\C(1)}"},
+    // The two backslashes break the line, as KaTeX and MathJax break it: the copy's lines read back as those lines.
+    {"$$E=mc^2 %\\approx\n\\\\ x=1$$", "$$E=mc^2 \n\\\\ x=1$$"},
     {"$$a+b %\\mathbb R\nc$$", "$$a+b \nc$$"},
     {"$$x %U+2200\ny$$", "$$x \ny$$"},
     // The window's other marks: a fence's sizing, a space's kind, a line's alignment, a face, bold italic.

@@ -67,13 +67,15 @@ bool TakesPrime(const CMlBase& element) {
 }
 
 // Whether the character run is a word that stands whole: text, a function name, an italic word of its own, or
-// upright letters in a font or style of their own (\operatorname{Var}).
+// upright letters in a font of their own or in the Function style (\operatorname{Var}, \lcm).
 bool IsWholeWord(const CMlCharacter& run) {
     if (run.IsTextStyle() || run.IsFunctionNameLook() || run.IsItalicWord()) {
         return true;
     }
     const CMlAttribute& style = *run.Style;
-    return style.Set != 0 && style.StyleIndex == -1 && (style.StyleFlags == 0 || style.StyleFlags == 1) &&
+    constexpr int32_t kFunctionStyleId = 1;
+    return style.Set != 0 && (style.StyleIndex == -1 || style.StyleIndex == kFunctionStyleId) &&
+           (style.StyleFlags == 0 || style.StyleFlags == 1) &&
            run.Text.size() >= 2 && std::all_of(run.Text.begin(), run.Text.end(), [](char c) {
                return MlIsAsciiLetter(c);
            });

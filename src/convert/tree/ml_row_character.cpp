@@ -695,7 +695,8 @@ void CMlCharacter::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /
         default:
             // A function name AsciiMath knows is written as it stands; any other word, and a name that would run
             // into the letter after it ("Pr z" reads P r z), is quoted as a word.
-            result = MlIsFunctionName(Text) && MlIsAsciiMathFunctionWord(Text) && !JoinsNextWord()
+            result = (MlIsFunctionName(Text) || (InFunctionStyle() && function_names::FindOperatorWord(Text))) &&
+                             MlIsAsciiMathFunctionWord(Text) && !JoinsNextWord()
                          ? Text
                          : AsciiMathQuoted(Text);
             break;

@@ -19,6 +19,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "foundation/function_names.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -679,6 +680,12 @@ bool CMlAsciiMath::ReadFunctionWord(const Token& token, const CMlAttribute& styl
     CMlAttribute upright = style;
     upright.Set = 1;
     upright.StyleFlags = 0;
+    if (function_names::FindOperatorWord(token.Text) != nullptr) {
+        // A name the window does not take from its letters ("lcm", "sech") is in the function style of its own.
+        constexpr int32_t kFunctionStyleId = 1;
+        upright.StyleIndex = kFunctionStyleId;
+        upright.StyleFlags = 1;
+    }
     return CreateCharacter(token.Text, upright, box);
 }
 
@@ -764,6 +771,12 @@ CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAtt
     // Quoted text and the text command are text, as the window holds the text it writes so.
     if (style.Set == 1 && style.StyleIndex == kMlTextStyleId) {
         result.StyleIndex = kMlTextStyleId;
+    }
+    // An operator word keeps the function style it is read in, which no default gives.
+    if (constexpr int32_t kFunctionStyleId = 1; style.Set == 1 && style.StyleIndex == kFunctionStyleId) {
+        result.Set = 1;
+        result.StyleIndex = kFunctionStyleId;
+        result.StyleFlags = style.StyleFlags;
     }
     // A style word at the end of the font name stands for the flag: a flag that is set makes the word say it
     // twice, so the flag goes; else the word goes. The first word found is the only one fitted.

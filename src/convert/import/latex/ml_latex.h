@@ -302,6 +302,8 @@ public:
     static int32_t TexClassOfCharacter(uint32_t code);
     // The symbol a control word names directly, through an alias or by the symbol's key; -1 when none.
     static int32_t FindSymbolOfWord(std::string_view name);
+    // Whether a control word names one character or symbol ("\\uparrow", "\\lgroup", "\\backslash").
+    static bool NamesOneCharacter(std::string_view name);
     bool ReadOperatorClass(Call& call);
     bool ReadNothing(Call& call);
     bool ReadFirstArgument(Call& call);

@@ -18,6 +18,7 @@
 #include "convert/tree/ml_fence.h"
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_error.h"
 
 namespace {
 
@@ -76,8 +77,10 @@ public:
 
     // The pieces of `part` (a piece of the text) between the separators outside nested environments, and the
     // rest after the last separator.
+    // Row separators ("\\\\") take the extra space they ask for ("\\\\[2pt]") with them: its length goes to `spaces`
+    // (when given), one for each piece.
     std::vector<std::string_view> Split(std::string_view part, std::string_view separator, std::string_view& rest,
-                                        size_t most) const {
+                                        size_t most, std::vector<std::string>* spaces = nullptr) const {
         std::vector<std::string_view> pieces;
         const std::less<const char*> before;
         if (before(part.data(), text_.data()) || before(text_.data() + text_.size(), part.data() + part.size())) {
@@ -113,6 +116,15 @@ public:
                 break;
             }
             pieces.push_back(text_.substr(start, next - start));
+            std::string space;
+            if (separator == "\\\\" && MlStandsAt(text_, next, "\\\\")) {
+                size_t after = next + length;
+                MlLatexRowSpace(text_.substr(0, end), after, space);
+                length = after - next;
+            }
+            if (spaces != nullptr) {
+                spaces->push_back(std::move(space));
+            }
             pos = start = next + length;
         }
         rest = text_.substr(start, end - start);
@@ -120,9 +132,10 @@ public:
     }
 
     // The rows: "\\" ends each; an empty row is one blank; the rest after the last is a row when it is not blank.
-    std::vector<std::string_view> Rows(std::string_view part, size_t most) const {
+    std::vector<std::string_view> Rows(std::string_view part, size_t most,
+                                       std::vector<std::string>* spaces = nullptr) const {
         std::string_view rest;
-        std::vector<std::string_view> rows = Split(part, "\\\\", rest, most);
+        std::vector<std::string_view> rows = Split(part, "\\\\", rest, most, spaces);
         for (std::string_view& row : rows) {
             if (row.empty()) {
                 row = " ";
@@ -132,6 +145,9 @@ public:
         MlSkipBlanks(rest, first);
         if (first < rest.size()) {
             rows.push_back(rest);
+            if (spaces != nullptr) {
+                spaces->emplace_back();
+            }
         }
         return rows;
     }
@@ -195,6 +211,7 @@ struct GridRow {
     std::string_view Text;
     std::vector<std::string_view> Cells;
     bool RuleBelow = false;
+    std::string Space;  // the extra space below the row ("\\\\[2pt]"), empty for none
 };
 
 // The cells of every row and the largest count over the rows; false, reporting error 8 at `location`, when a
@@ -253,7 +270,8 @@ CMlMultiLine* AppendLines(size_t lines, int32_t horizontal, int32_t vertical, CM
 // element may have lines.
 bool BodyRows(const Splitter& splitter, std::vector<GridRow>& rows) {
     const auto most = static_cast<size_t>(CMlMultiLine::kMaxLines);
-    const std::vector<std::string_view> texts = splitter.Rows(splitter.text_, most);
+    std::vector<std::string> spaces;
+    const std::vector<std::string_view> texts = splitter.Rows(splitter.text_, most, &spaces);
     if (texts.empty() || texts.size() > most) {
         MlReportError(MlErrIllegalLatex, kReadArray);
         return false;
@@ -261,6 +279,7 @@ bool BodyRows(const Splitter& splitter, std::vector<GridRow>& rows) {
     rows.resize(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         rows[i].Text = texts[i];
+        rows[i].Space = i < spaces.size() ? std::move(spaces[i]) : std::string();
     }
     return true;
 }
@@ -298,16 +317,134 @@ bool FillGrid(CMlMatrix* matrix, const std::vector<GridRow>& rows, Read read, Fo
     return true;
 }
 
-// Reads each text into its line of the multi-line element; false at the first that cannot be read.
+// The length of a row's extra space in the window's line-spacing units: (unit code, value) of a point (2), a
+// millimetre (4), an inch (5), a pica (6) or a percentage of the size (1). False for a text that is no length.
+bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
+    struct Unit {
+        std::string_view Name;
+        int32_t Code;
+        double Factor;
+    };
+    // TeX's units: its point is 1/72.27 inch, the window's 1/72; an em is the size, an ex the x-height of TeX's
+    // Computer Modern (0.430554 em); 18 mu make an em.
+    static constexpr Unit kUnits[] = {
+        {"pt", 2, 72.0 / 72.27},
+        {"bp", 2, 1.0},
+        {"dd", 2, 1238.0 / 1157.0 * 72.0 / 72.27},
+        {"cc", 2, 12 * 1238.0 / 1157.0 * 72.0 / 72.27},
+        {"sp", 2, 72.0 / 72.27 / 65536.0},
+        {"mm", 4, 1.0},
+        {"cm", 4, 10.0},
+        {"in", 5, 1.0},
+        {"pc", 6, 72.0 / 72.27},
+        {"em", 1, 100.0},
+        {"ex", 1, 43.0554},
+        {"mu", 1, 100.0 / 18.0},
+    };
+    text = MlLatexTrimView(text);
+    size_t pos = 0;
+    const bool negative = pos < text.size() && text[pos] == '-';
+    pos += pos < text.size() && (text[pos] == '-' || text[pos] == '+') ? 1 : 0;
+    const size_t digits = pos;
+    double number = 0.0;
+    double scale = 0.0;  // 0 before the point, then the place of the next digit
+    size_t counted = 0;
+    for (; pos < text.size() && (MlIsAsciiDigitByte(text[pos]) || (text[pos] == '.' && scale == 0.0)); ++pos) {
+        if (text[pos] == '.') {
+            scale = 0.1;
+            continue;
+        }
+        // Digits past the first dozen change no length a row can have.
+        if (++counted <= 12) {
+            const double digit = text[pos] - '0';
+            if (scale == 0.0) {
+                number = number * 10.0 + digit;
+            } else {
+                number += digit * scale;
+                scale /= 10.0;
+            }
+        }
+    }
+    if (counted == 0 || pos == digits) {
+        return false;
+    }
+    while (pos < text.size() && MlIsLatexBlank(text[pos])) {
+        ++pos;
+    }
+    if (pos + 2 != text.size()) {
+        return false;
+    }
+    const char first = static_cast<char>(text[pos] | 0x20);
+    const char second = static_cast<char>(text[pos + 1] | 0x20);
+    for (const Unit& candidate : kUnits) {
+        if (candidate.Name[0] == first && candidate.Name[1] == second) {
+            // A length past any page is no row's space: it is held at a hundred inches (at 12 points a size).
+            const double most = candidate.Code == 1   ? 60000.0
+                                : candidate.Code == 2 ? 7200.0
+                                : candidate.Code == 4 ? 2540.0
+                                : candidate.Code == 5 ? 100.0
+                                                      : 600.0;
+            value = (negative ? -1.0 : 1.0) * std::min(number * candidate.Factor, most);
+            unit = candidate.Code;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The extra space below a line of a multi-line element, which the window's line keeps as its space after it.
+class CMlLineSpaceAfter : public CMlBase {
+public:
+    CMlLineSpaceAfter(int32_t unit, double value) : unit_(unit), value_(value) {}
+    std::string GenerateQxf(const MlConvertOptions&) override {
+        return "\\LS(2," + MlFormatInt(unit_) + "," + MlFormatG6(value_) + ")";
+    }
+
+private:
+    int32_t unit_;
+    double value_;
+};
+
+// The row's extra space at the end of its line; nothing for a row without one. False on a memory error.
+bool AppendRowSpace(CMlTemplate* line, std::string_view space) {
+    int32_t unit = 0;
+    double value = 0.0;
+    if (space.empty() || !RowSpaceLength(space, unit, value) || value == 0.0) {
+        return true;
+    }
+    auto* element = new (std::nothrow) CMlLineSpaceAfter(unit, value);
+    if (element == nullptr) {
+        MlReportError(MlErrMemory, kReadArray);
+        return false;
+    }
+    line->AddChild(element);
+    return true;
+}
+
+// Reads each text into its line of the multi-line element, with the extra space below it that `spaces` (when
+// given) holds for it; false at the first that cannot be read.
 template <class Texts, class Read>
-bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read) {
+bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read, const std::vector<std::string>* spaces = nullptr) {
     for (size_t i = 0; i < texts.size(); ++i) {
         auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
         if (line == nullptr || !read(texts[i], line)) {
             return false;
         }
+        if (spaces != nullptr && i < spaces->size() && !AppendRowSpace(line, (*spaces)[i])) {
+            return false;
+        }
     }
     return true;
+}
+
+// The extra spaces of the rows, in order.
+std::vector<std::string> SpacesOf(const std::vector<GridRow>& rows) {
+    std::vector<std::string> spaces;
+    spaces.reserve(rows.size());
+    for (const GridRow& row : rows) {
+        spaces.push_back(row.Space);
+    }
+    return spaces;
 }
 
 // The label texts of a commutative-diagram arrow after "@" and its sign: up to the sign, twice, at brace level
@@ -377,6 +514,29 @@ std::string CdAsMatrix(std::string_view body) {
 }
 
 }  // namespace
+
+void MlLatexRowSpace(std::string_view text, size_t& pos, std::string& length) {
+    if (pos < text.size() && text[pos] == '*') {
+        ++pos;
+    }
+    size_t at = pos;
+    MlSkipBlanks(text, at);
+    if (at >= text.size() || text[at] != '[') {
+        return;
+    }
+    const size_t close = text.find(']', at + 1);
+    if (close == std::string_view::npos) {
+        return;
+    }
+    int32_t unit = 0;
+    double value = 0.0;
+    const std::string_view inside = text.substr(at + 1, close - at - 1);
+    if (!RowSpaceLength(inside, unit, value)) {
+        return;
+    }
+    length.assign(MlLatexTrimView(inside));
+    pos = close + 1;
+}
 
 std::vector<std::string_view> CMlLatex::SplitRows(std::string_view text, size_t start) {
     const Splitter splitter(text);
@@ -496,9 +656,11 @@ bool CMlLatex::ReadArray(Call& call) {
         for (const GridRow& row : unchanged) {
             texts.push_back(row.Text);
         }
-        return FillLines(lines, texts, readCell);
+        const std::vector<std::string> spaces = SpacesOf(unchanged);
+        return FillLines(lines, texts, readCell, &spaces);
     }
 
+    // The editor's matrix has one row gap: a row's extra space is dropped.
     CMlMatrix* matrix =
         AppendMatrix(rows.size(), columns, vertical, firstAlignment, call.Style, call.Parent, kReadArray);
     if (matrix == nullptr) {
@@ -575,7 +737,8 @@ bool CMlLatex::ReadAligned(Call& call) {
         for (const GridRow& row : rows) {
             texts.push_back(leftColumn ? row.Text.substr(1) : row.Text);
         }
-        return FillLines(lines, texts, readCell);
+        const std::vector<std::string> spaces = SpacesOf(rows);
+        return FillLines(lines, texts, readCell, &spaces);
     }
     // A grid: every row keeps its cells in their columns, a row that begins with "&" (the next step of a
     // derivation) with its first cell empty.
@@ -711,7 +874,7 @@ bool CMlLatex::ReadArrayCR(Call& call) {
         if (lines == nullptr) {
             return false;
         }
-        return FillLines(lines, texts, readCell);
+        return FillLines(lines, texts, readCell, &call.Token.options);
     }
     CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, 0, call.Style, call.Parent, kReadArrayCR);
     if (matrix == nullptr) {

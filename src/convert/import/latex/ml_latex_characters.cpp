@@ -240,7 +240,9 @@ bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribu
         const int32_t styleClass = MlInSymbolSetA(id)   ? kClassCapitalGreek
                                    : MlInSymbolSetB(id) ? kClassSmallGreek
                                                         : kClassOther;
-        if (styleClass != kClassOther && own.StyleFlags != -1) {
+        // TeX's italic ("\\mathit", "\\varGamma") slants the capital Greek letters, which are letters of the
+        // variable family there; a small Greek letter keeps its own face.
+        if (styleClass == kClassSmallGreek && own.StyleFlags != -1) {
             own.StyleFlags &= ~4;
         }
         LeaveToDefault(own, DefaultStyles[static_cast<size_t>(styleClass)]);
@@ -253,6 +255,17 @@ bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribu
 CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAttribute& style) {
     CMlAttribute own = style;
     const bool letter = !text.empty() && IsLetter1252(text[0]);
+    constexpr int32_t kFunctionStyleId = 1;
+    if (letter && own.StyleIndex == kFunctionStyleId) {
+        // A function name in the Function style keeps that style, which no default gives, and its face with it;
+        // its size and colour as for any letters.
+        own.Set = 1;
+        own.FontIndex = -1;
+        if (own.Size == DefaultStyles[static_cast<size_t>(kFunctionStyleId)].Size) {
+            own.Size = -1.0;
+        }
+        return own;
+    }
     const bool ownAlphabet = own.StyleIndex != -1 && (own.StyleIndex & 32) != 0;
     // Italic that the text asks for (\mathit, \textit, \it) looks like a letter's default, yet it is the letters'
     // own: kept as their attribute, so that no function name is found in them ("single" stays one word).

@@ -19,6 +19,7 @@
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/function_names.h"
 
 namespace {
 
@@ -545,8 +546,11 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
         list.PackAsItGoes();
     }
     const CMlLatexSizedPairs pairs(text);
-    // Whether every other token so far is "\cr" (the line-list rule below).
-    bool crAtOdd = true;
+    // The lines a row break ("\\\\", "\\cr", "\\newline") ends, with the extra space each break asks for, and where
+    // the line after the last break starts.
+    std::vector<std::string> lines;
+    std::vector<std::string> lineSpaces;
+    size_t lineStart = 0;
     size_t count = 0;
     CMlLatexToken token;
     size_t pos = 0;
@@ -603,19 +607,37 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
             pos = text.size();
         }
         token.blankBefore = start != before && !LatexEndsInControlWord(text, before);
-        if (count % 2 == 1 && !(token.kind == MlLatexCommand && token.name == "\\cr")) {
-            crAtOdd = false;
+        if (token.kind == MlLatexCommand &&
+            (token.name == kMlLatexRowBreak || token.name == "\\cr" || token.name == "\\newline")) {
+            // A row break ends a line, as KaTeX and MathJax break the line there; the break itself makes nothing.
+            lines.emplace_back(MlLatexTrimView(text.substr(lineStart, start - lineStart)));
+            lineSpaces.push_back(token.options.empty() ? std::string() : token.options.front());
+            lineStart = pos;
+            continue;
         }
         ++count;
         list.Add(std::move(token));
     }
-    // Rows ended by "\cr" become one list of lines.
-    if (count % 2 == 0 && crAtOdd) {
+    if (!lines.empty()) {
+        // The lines the breaks end, and the rest when it holds anything, become one list of lines; a break that
+        // ends the only line changes nothing.
+        if (const std::string_view rest = text.substr(std::min(lineStart, text.size()));
+            !MlLatexTrimView(rest).empty()) {
+            lines.emplace_back(MlLatexTrimView(rest));
+            lineSpaces.emplace_back();
+        }
+        if (lines.size() >= 2) {
+            CMlLatexToken rows;
+            rows.kind = MlLatexLines;
+            rows.arguments = std::move(lines);
+            rows.options = std::move(lineSpaces);
+            list.clear();
+            list.push_back(std::move(rows));
+        }
+    } else if (count == 0) {
+        // An empty group is an empty list of lines, which adds nothing.
         CMlLatexToken rows;
         rows.kind = MlLatexLines;
-        for (size_t i = 0; i < count; i += 2) {
-            rows.arguments.push_back(list[i].name);
-        }
         list.clear();
         list.push_back(std::move(rows));
     }
@@ -856,12 +878,10 @@ bool CMlLatex::TakesDisplayLimits(const CMlLatexToken& base, uint8_t operatorFla
     if (name.empty()) {
         return false;
     }
-    // The names TeX defines as operators with their limits under and over them in display math; \sin, \log
-    // and the other names keep their scripts at the side.
-    static constexpr std::string_view kLimitNames[] = {
-        "\\lim", "\\liminf", "\\limsup", "\\max", "\\min", "\\sup", "\\inf", "\\det", "\\gcd", "\\Pr",
-    };
-    if (std::find(std::begin(kLimitNames), std::end(kLimitNames), name) != std::end(kLimitNames)) {
+    // The names TeX defines as operators with their limits under and over them in display math (\lim, \max,
+    // \det ...); \sin, \log and the other names keep their scripts at the side.
+    bool limits = false;
+    if (name[0] == '\\' && function_names::IsFunctionWord(std::string_view(name).substr(1), &limits) && limits) {
         return true;
     }
     // The big operators; the integrals keep their limits at the side, as TeX sets them.

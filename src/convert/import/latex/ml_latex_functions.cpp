@@ -9,12 +9,16 @@
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_fence.h"
 #include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/function_names.h"
 
 namespace {
 
 constexpr const char* kReadTrigon = "CMlLatex::ReadTrigon";
 constexpr const char* kReadMod = "CMlLatex::ReadMod";
+// The style id of the Function style.
+constexpr int32_t kFunctionStyleId = 1;
 
 // Function names and "mod" stand upright.
 CMlAttribute FunctionStyle(const CMlAttribute& style) {
@@ -44,6 +48,8 @@ constexpr NamedCode kDelimiters[] = {
     {"\\lbrack", 5},     {"\\rbrack", 6},     {"\\lbrace", 7},     {"\\rbrace", 8},     {"\\vert", 22},
     {"\\lvert", 22},     {"\\rvert", 22},     {"\\Vert", 24},      {"\\lVert", 24},     {"\\rVert", 24},
     {"<", 9},             {">", 10},
+    // The white square brackets (stmaryrd's and KaTeX's names).
+    {"\\llbracket", 33}, {"\\rrbracket", 34}, {"\\lBrack", 33}, {"\\rBrack", 34},
 };
 
 int32_t FindCode(std::span<const NamedCode> rows, std::string_view name) {
@@ -104,8 +110,16 @@ bool CMlLatex::ReadOperatorWord(std::string name, Call& call) {
     const bool letters = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     });
-    const CMlAttribute own = FunctionStyle(call.Style);
-    return letters ? ReadText(name, own, call.Parent) : ReadElements(name, own, call.Parent, call.TextMode, false, 0);
+    CMlAttribute own = FunctionStyle(call.Style);
+    if (!letters) {
+        return ReadElements(name, own, call.Parent, call.TextMode, false, 0);
+    }
+    // An operator word, which the window does not take from its letters (\\lcm, \\operatorname{rank}), is in the
+    // Function style of its own, as the window's function names are; any other word stays upright letters.
+    if (function_names::FindOperatorWord(name) != nullptr) {
+        own.StyleIndex = kFunctionStyleId;
+    }
+    return ReadText(name, own, call.Parent);
 }
 
 bool CMlLatex::ReadMod(Call& call) {
@@ -240,21 +254,59 @@ CMlFence* CMlLatex::CreateFence(std::string_view open, std::string_view close, c
 bool CMlLatex::ReadLeftRight(Call& call) {
     const CMlLatexToken& token = call.Token;
     const std::string& content = MlLatexArgument(token, 0);
-    bool success = false;
-    CMlFence* fence = nullptr;
-    if (token.options.size() >= 2) {
-        // A sized pair ("\\bigl" ... "\\Biggr") keeps the size it is set in, in a script too; "\\left" ... "\\right"
-        // takes the size of its place.
-        CMlAttribute style = call.Style;
-        if (token.name != "\\left") {
-            style.SizeAsked = NewSizeAsk();
-        }
-        fence = CreateFence(token.options[0], token.options[1], style, call.Parent, success);
-    }
-    if (!success) {
-        // Delimiters this reader cannot draw: the content stays, without a fence.
+    if (token.options.size() < 2) {
         MlReportWarning(kMlLatexIgnored, token.name);
         return ReadElements(content, call.Style, call.Parent, call.TextMode, false, 0);
     }
-    return fence != nullptr && ReadElements(content, call.Style, fence->GetContent(), call.TextMode, true, 0);
+    const std::string& open = token.options[0];
+    const std::string& close = token.options[1];
+    // A delimiter the window's fences do not draw (an arrow, a slash, a backslash, a group's parenthesis) is the
+    // character at its place, before or after the content; the other side stays the fence it is. A word that names
+    // no character (a command after "\\left") is no delimiter: that side has none, with a warning.
+    auto isCharacter = [](const std::string& delimiter) {
+        return delimiter != "." && GetFenceCode(delimiter) == -1 && !delimiter.empty() &&
+               (delimiter[0] != '\\' || NamesOneCharacter(delimiter));
+    };
+    const bool openCharacter = isCharacter(open);
+    const bool closeCharacter = isCharacter(close);
+    auto fenceSide = [&](const std::string& delimiter, bool character) {
+        if (character || delimiter == "." || GetFenceCode(delimiter) != -1) {
+            return character ? std::string(".") : delimiter;
+        }
+        MlReportWarning(kMlLatexIgnored, delimiter);
+        return std::string(".");
+    };
+    // The character is spaced as the opening or closing delimiter it stands for, not as the arrow or sign it is.
+    auto character = [&](const std::string& delimiter, int32_t spacingClass) {
+        const auto before = static_cast<uint32_t>(call.Parent->GetChildCount());
+        if (!ReadElements(delimiter, call.Style, call.Parent, call.TextMode, false, 0)) {
+            return false;
+        }
+        MlKeepRowClass(*call.Parent, before, spacingClass);
+        return true;
+    };
+    constexpr int32_t kOpeningClass = 5;
+    constexpr int32_t kClosingClass = 6;
+    if (openCharacter && !character(open, kOpeningClass)) {
+        return false;
+    }
+    // A sized pair ("\\bigl" ... "\\Biggr") keeps the size it is set in, in a script too; "\\left" ... "\\right"
+    // takes the size of its place.
+    CMlAttribute style = call.Style;
+    if (token.name != "\\left") {
+        style.SizeAsked = NewSizeAsk();
+    }
+    bool success = false;
+    CMlFence* fence =
+        CreateFence(fenceSide(open, openCharacter), fenceSide(close, closeCharacter), style, call.Parent, success);
+    if (success && fence == nullptr) {
+        return false;
+    }
+    if (!success && !openCharacter && !closeCharacter) {
+        // "\\left." ... "\\right.": no delimiter on either side, the content alone.
+        MlReportWarning(kMlLatexIgnored, token.name);
+    }
+    const bool read = success ? ReadElements(content, call.Style, fence->GetContent(), call.TextMode, true, 0)
+                              : ReadElements(content, call.Style, call.Parent, call.TextMode, false, 0);
+    return read && (!closeCharacter || character(close, kClosingClass));
 }

@@ -11,6 +11,7 @@
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/function_names.h"
 
 namespace {
 
@@ -143,7 +144,11 @@ constexpr LatexMacroRow kLatexMacros[] = {
     // Boxes and lines by their nearest.
     {"\\fcolorbox", "mmm", "\\colorbox{#2}{\\boxed{#3}}"},
     {"\\vcenter", "m", "{#1}"},
-    {"\\Overrightarrow", "m", "\\overrightarrow{#1}"},
+    // A double arrow over its base: the editor's arrows over a base are single, so the arrow stands over it.
+    {"\\Overrightarrow", "m", "\\overset{\\Rightarrow}{#1}"},
+    // amsmath's nudges of a root's index: dropped, the index stays where the editor sets it.
+    {"\\leftroot", "m", "{}"},
+    {"\\uproot", "m", "{}"},
     {"\\overlinesegment", "m", "\\overline{#1}"},
     {"\\underlinesegment", "m", "\\underline{#1}"},
     // Wide accents and arrows by their nearest.
@@ -219,21 +224,6 @@ constexpr LatexMacroRow kLatexMacros[] = {
     {"\\cases", "m", "\\begin{cases}#1\\end{cases}"},
 };
 
-// Names of functions set as operator names (a document declares them with \DeclareMathOperator, the web renderers
-// know some): upright names spaced as functions.
-constexpr std::string_view kLatexOperatorWords[] = {
-    "\\lcm",    "\\rank",   "\\tr",     "\\Tr",     "\\trace",  "\\sgn",    "\\sign",   "\\diag",   "\\Var",
-    "\\Cov",    "\\erf",    "\\erfc",   "\\sech",   "\\csch",   "\\arcsec", "\\arccsc", "\\arccot", "\\arsinh",
-    "\\arcosh", "\\artanh", "\\arcsinh", "\\arccosh", "\\arctanh", "\\supp",  "\\span",   "\\Span",   "\\Hom",
-    "\\End",    "\\Aut",    "\\Ker",    "\\coker",  "\\im",     "\\id",     "\\dom",    "\\grad",   "\\curl",
-    "\\rot",    "\\Res",    "\\adj",    "\\cis",    "\\ord",    "\\Spec",   "\\spec",   "\\vol",    "\\Log",
-    "\\Arg",    "\\sh",     "\\ch",     "\\th",     "\\cth",    "\\tg",     "\\ctg",    "\\cotg",   "\\cosec",
-    "\\arctg",  "\\arcctg",
-};
-// Those that take limits under and over them in display math.
-constexpr std::string_view kLatexLimitsOperatorWords[] = {"\\argmax", "\\argmin", "\\plim", "\\esssup",
-                                                          "\\essinf"};
-
 // The environments that stand for others: the starred matrices with their column alignment (dropped), and
 // arrays by another name.
 struct LatexEnvironmentRow {
@@ -266,11 +256,10 @@ bool MlLatexMacroOf(std::string_view name, std::string_view& arguments, std::str
             return true;
         }
     }
-    const auto named = [&](std::span<const std::string_view> words) {
-        return std::find(words.begin(), words.end(), name) != words.end();
-    };
-    const bool limits = named(kLatexLimitsOperatorWords);
-    if (limits || named(kLatexOperatorWords)) {
+    // A function word no command of the tables names (\\lcm, \\rank, \\argmax, \\cosec ...) is the operator name it
+    // stands for.
+    bool limits = false;
+    if (name.size() >= 2 && name[0] == '\\' && function_names::IsFunctionWord(name.substr(1), &limits)) {
         arguments = {};
         body = std::string(limits ? "\\operatorname*{" : "\\operatorname{") + std::string(name.substr(1)) + "}";
         return true;

@@ -167,6 +167,9 @@ uint32_t CMlLatex::GetRgbColor(std::string_view rgb) {
 }
 
 bool CMlLatex::ReadMSpace(Call& call) {
+    if (call.Token.name == "\\negthinspace") {
+        return ReadNegativeThinSpace(call);
+    }
     const int32_t kind = CMlSpace::FindLatexSpace(call.Token.name, Options.Platform, Options.TargetVersion);
     if (kind == -1) {
         return ReadIgnored(call);
@@ -214,12 +217,10 @@ bool CMlLatex::ReadHSpace(Call& call) {
 }
 
 bool CMlLatex::ReadNegativeThinSpace(Call& call) {
-    if (!HasNudges(Options.Platform, Options.TargetVersion)) {
-        call.Kern = 0;
-        return ReadIgnored(call);
-    }
-    call.Kern = -55;
-    return true;
+    // The editor's negative space of -2 pt, a sixth of the 12-point em: the space the window keeps for "\\!".
+    constexpr int32_t kNegativeThinSpace = 33;
+    call.Kern = 0;
+    return MlLatexAppendSpace(kReadMSpace, call.Parent, kNegativeThinSpace);
 }
 
 bool CMlLatex::ReadKern(Call& call) {

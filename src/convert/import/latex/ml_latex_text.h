@@ -73,3 +73,11 @@ std::string_view MlLatexEnvironmentAlias(std::string_view name);
 // The LaTeX text of a character by its code ("\\char"263A): the character in UTF-8, a sign of TeX's own by its
 // word ("\\{" for U+007B); an empty group for a control character or no character at all.
 std::string MlLatexCharacterText(uint32_t code);
+
+// The name of the row break token ("\\\\" as written).
+inline constexpr std::string_view kMlLatexRowBreak = "\\\\";
+
+// The extra space a row break asks for: at `pos`, just after "\\\\", an optional "*" and then, blanks allowed before
+// it, a bracketed length ("[2pt]", "[-1ex]"). When a length stands there, its text goes to `length` and `pos` moves
+// past the bracket; the "*" alone is passed over. A bracket that holds no length is left to the row (it is text).
+void MlLatexRowSpace(std::string_view text, size_t& pos, std::string& length);

@@ -657,6 +657,20 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
     const size_t start = pos;
     const char c = text[start];
 
+    // A row break ("\\\\", "\\\\*", with the extra space "\\\\[2pt]" asks for as its option): one token, which the
+    // element list makes the end of a line.
+    if (c == '\\' && start + 1 < text.size() && text[start + 1] == '\\') {
+        token.kind = MlLatexCommand;
+        token.name = kMlLatexRowBreak;
+        pos = start + 2;
+        std::string space;
+        MlLatexRowSpace(text, pos, space);
+        if (!space.empty()) {
+            token.options.push_back(std::move(space));
+        }
+        return true;
+    }
+
     // 1. A name of the symbol table.
     if (c == '\\') {
         size_t at = start;

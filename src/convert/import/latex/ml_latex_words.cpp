@@ -317,6 +317,11 @@ bool CMlLatex::ReadCodePoint(uint32_t code, const CMlAttribute& style, CMlTempla
     return read;
 }
 
+bool CMlLatex::NamesOneCharacter(std::string_view name) {
+    return LatexRowOf(kLatexCharacterWords, name) != nullptr || MlFindPackageCharacterByLatexName(name) != 0 ||
+           FindSymbolOfWord(name) != -1;
+}
+
 bool CMlLatex::ReadOtherWord(Call& call) {
     const std::string& name = call.Token.name;
     if (IsListed(kLatexSizeWords, name)) {

@@ -17,6 +17,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "foundation/function_names.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -519,12 +520,19 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
 }
 
 bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* next) {
-    if (next == nullptr || !node.IsNamed("mi")) {
+    if (!node.IsNamed("mi")) {
         return false;
     }
     const std::string name = TrimText(TextOfChildren(node));
     if (name.size() < 2 || !std::all_of(name.begin(), name.end(),
                                         [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); })) {
+        return false;
+    }
+    // An operator word ("lcm", "rank") is a function wherever it stands, in the function style of its own.
+    if (function_names::FindOperatorWord(name) != nullptr) {
+        return true;
+    }
+    if (next == nullptr) {
         return false;
     }
     // A known name in small letters is a function wherever it stands; it needs no style of its own. One in
