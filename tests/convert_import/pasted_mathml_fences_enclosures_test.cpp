@@ -144,9 +144,8 @@ TEST(PastedMathMLFences, MiddleBarsAndSizedBarsStayInside) {
     EXPECT_NE(sized.find("\\C(x)"), std::string::npos) << sized;
 }
 
-// texmath writes "\\left" and "\\right" as operators of the prefix and postfix forms: the double bar and the
-// vertical arrows are fences, a double arrow (which no fence draws) stands as its sign at its place, and nothing
-// refuses the formula.
+// texmath writes "\\left" and "\\right" as operators of the prefix and postfix forms: the double bar is a fence,
+// an arrow (which no fence draws) stands as its sign at its place, and nothing refuses the formula.
 TEST(PastedMathMLFences, PrefixAndPostfixDelimitersOfEveryKind) {
     const auto texmath = [](const char* open, const char* body, const char* close) {
         return Bare(std::string("<mrow><mo form=\"prefix\" fence=\"true\" stretchy=\"true\">") + open + "</mo>" +
@@ -159,8 +158,6 @@ TEST(PastedMathMLFences, PrefixAndPostfixDelimitersOfEveryKind) {
     } rows[] = {
         {texmath("\u2225", fraction.c_str(), "\u2225"), "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(24)\\V(24)}}"},
         {texmath("\u2016", "<mi>x</mi>", "\u2016"), "\\B{\\T(0,3){\\B{\\C(x)}\\V(24)\\V(24)}}"},
-        {texmath("\u2191", "<mi>x</mi>", "\u2193"), "\\B{\\T(0,3){\\B{\\C(x)}\\V(26)\\V(27)}}"},
-        {texmath("\u2195", "<mi>x</mi>", "\u2195"), "\\B{\\T(0,3){\\B{\\C(x)}\\V(28)\\V(28)}}"},
         {texmath("|", "<mi>x</mi>", "|"), "\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}"},
         {texmath("\u27E6", "<mi>x</mi>", "\u27E7"), "\\B{\\T(0,3){\\B{\\C(x)}\\V(33)\\V(34)}}"},
         // pandoc's texmath says stretchy where it says no fence.
@@ -172,24 +169,32 @@ TEST(PastedMathMLFences, PrefixAndPostfixDelimitersOfEveryKind) {
         SCOPED_TRACE(row.MathML);
         EXPECT_EQ(PastedContent(row.MathML), row.Content);
     }
-    // KaTeX's and MathJax's "\\left\\uparrow x\\right\\downarrow".
-    EXPECT_EQ(PastedContent(Katex("<mrow><mo fence=\"true\">\u2191</mo><mi>x</mi><mo fence=\"true\">\u2193</mo></mrow>",
-                                  "\\left\\uparrow x\\right\\downarrow")),
-              "\\B{\\T(0,3){\\B{\\C(x)}\\V(26)\\V(27)}}");
-    EXPECT_EQ(PastedContent(Bare("<mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\" fence=\"true\" "
-                                 "symmetric=\"true\">&#x2191;</mo><mi>x</mi><mo data-mjx-texclass=\"CLOSE\" "
-                                 "fence=\"true\" symmetric=\"true\">&#x2193;</mo></mrow>")),
-              "\\B{\\T(0,3){\\B{\\C(x)}\\V(26)\\V(27)}}");
-    // A double arrow is the sign before or after the content; beside a delimiter a fence draws, that side is a
-    // fence of its own.
-    const std::string arrows = PastedContent(texmath("\u21D1", "<mi>x</mi>", "\u21D3"));
-    EXPECT_EQ(arrows, PastedContent(Bare("<mo>\u21D1</mo><mi>x</mi><mo>\u21D3</mo>")));
-    EXPECT_EQ(arrows.find("\\T("), std::string::npos) << arrows;
-    EXPECT_NE(arrows.find("\\C(x)"), std::string::npos) << arrows;
-    const std::string mixed = PastedContent(texmath("\u2191", "<mi>x</mi>", "\u21D5"));
-    EXPECT_EQ(mixed.rfind("\\B{\\T(1,3){\\B{\\C(x)}\\V(26)}", 0), 0u) << mixed;
-    EXPECT_EQ(mixed.size(), PastedContent(Bare("<mrow><mo form=\"prefix\" fence=\"true\">\u2191</mo><mi>x</mi>"
-                                               "</mrow><mo>\u21D5</mo>")).size());
+    // The window's fences draw no arrow: every vertical arrow, single or double, is the sign at its place, as the
+    // LaTeX paste of the same "\\left ... \\right" gives, and nothing is refused or lost.
+    const struct {
+        const char* Tex;
+        std::string MathML;
+    } arrows[] = {
+        {"\\left\\uparrow x\\right\\downarrow", texmath("\u2191", "<mi>x</mi>", "\u2193")},
+        {"\\left\\uparrow x\\right\\downarrow",
+         Katex("<mrow><mo fence=\"true\">\u2191</mo><mi>x</mi><mo fence=\"true\">\u2193</mo></mrow>",
+               "\\left\\uparrow x\\right\\downarrow")},
+        {"\\left\\uparrow x\\right\\downarrow",
+         Bare("<mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\" fence=\"true\" "
+              "symmetric=\"true\">&#x2191;</mo><mi>x</mi><mo data-mjx-texclass=\"CLOSE\" fence=\"true\" "
+              "symmetric=\"true\">&#x2193;</mo></mrow>")},
+        {"\\left\\updownarrow x\\right\\updownarrow", texmath("\u2195", "<mi>x</mi>", "\u2195")},
+        {"\\left\\Uparrow x\\right\\Downarrow", texmath("\u21D1", "<mi>x</mi>", "\u21D3")},
+        {"\\left\\Updownarrow x\\right\\Updownarrow", texmath("\u21D5", "<mi>x</mi>", "\u21D5")},
+        {"\\left( x\\right\\Uparrow", texmath("(", "<mi>x</mi>", "\u21D1")},
+    };
+    for (const auto& arrow : arrows) {
+        SCOPED_TRACE(arrow.MathML);
+        const std::string pasted = PastedContent(arrow.MathML);
+        EXPECT_EQ(pasted, PastedContent(std::string("$") + arrow.Tex + "$"));
+        EXPECT_NE(pasted.find("\\C(x)"), std::string::npos) << pasted;
+        EXPECT_EQ(pasted.find("\\V(2"), std::string::npos) << pasted;
+    }
 }
 
 // In a flat row an opening is paired only with its own partner: what follows the partner stays outside, a pair

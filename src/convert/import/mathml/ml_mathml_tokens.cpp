@@ -97,6 +97,10 @@ int32_t ClassOfOperatorSpaces(const CMlXMLNode& node) {
     return none(left) && none(right) ? 0 : -1;
 }
 
+// TeX's classes of an opening and a closing delimiter.
+constexpr int32_t kOpeningClass = 5;
+constexpr int32_t kClosingClass = 6;
+
 // The spacing class of TeX's corners (opening the upper and lower left ones, closing the right ones), or -1.
 int8_t ClassOfCorner(uint32_t code) {
     constexpr int8_t kOpening = 5;
@@ -1170,11 +1174,14 @@ bool CMlMathML::OpenDelimited(const Delimiter& open, const Delimiter& close, con
     const bool openDrawn = IsDrawnDelimiter(open);
     const bool closeDrawn = IsDrawnDelimiter(close);
     if (!openDrawn && !open.Text.empty()) {
-        // A delimiter no fence draws (a double arrow, a moustache, a slash) is its character before the content.
+        // A delimiter no fence draws (an arrow, a moustache, a slash) is its character before the content, spaced
+        // as an opening delimiter, as the LaTeX paste of "\\left" gives it.
+        const auto before = static_cast<uint32_t>(target->GetChildCount());
         if (open.Node != nullptr ? !ReadNode(*open.Node, style, target, nullptr, nullptr, 0)
                                  : !ReadTokenString(open.Text, style, target, nullptr, nullptr, std::string())) {
             return false;
         }
+        MlKeepRowClass(*target, before, kOpeningClass);
     }
     if (!openDrawn && !closeDrawn) {
         return true;
@@ -1192,8 +1199,14 @@ bool CMlMathML::CloseDelimited(const Delimiter& close, const CMlAttribute& style
     if (close.Text.empty() || IsDrawnDelimiter(close)) {
         return true;
     }
-    return close.Node != nullptr ? ReadNode(*close.Node, style, target, nullptr, nullptr, 0)
-                                 : ReadTokenString(close.Text, style, target, nullptr, nullptr, std::string());
+    // Spaced as a closing delimiter, as the LaTeX paste of "\\right" gives it.
+    const auto before = static_cast<uint32_t>(target->GetChildCount());
+    if (close.Node != nullptr ? !ReadNode(*close.Node, style, target, nullptr, nullptr, 0)
+                              : !ReadTokenString(close.Text, style, target, nullptr, nullptr, std::string())) {
+        return false;
+    }
+    MlKeepRowClass(*target, before, kClosingClass);
+    return true;
 }
 
 CMlAttribute CMlMathML::FenceStyleOf(const CMlAttribute& style, const CMlXMLNode* open, const CMlXMLNode* close) {

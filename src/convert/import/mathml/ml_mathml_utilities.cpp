@@ -241,13 +241,13 @@ int32_t CMlMathML::GetFenceCode(const std::string& text, uint32_t code) {
     case 0x3009: return 10;
     default: break;
     }
-    // Only the delimiters a fence draws: brackets, braces, angle brackets, floors, ceilings, bars, the vertical
-    // arrows, white square brackets, tortoise-shell brackets and corners. Any other stretchy sign (an equals sign,
-    // a horizontal arrow, an integral) is no delimiter of a fence.
+    // Only the delimiters a fence draws: brackets, braces, angle brackets, floors, ceilings, bars, white square
+    // brackets, tortoise-shell brackets and corners. Any other stretchy sign (an equals sign, an arrow, an integral)
+    // is no delimiter of a fence: the window's fences draw no arrow, so a vertical arrow stands as its sign, as the
+    // LaTeX paste of "\left\uparrow" gives.
     const int32_t found = MlFindSymbolByUnicode2(code);
-    const bool delimiter = (found >= 3 && found <= 14) || found == 22 || found == 24 || (found >= 26 && found <= 28) ||
-                           found == 33 || found == 34 || found == 39 || found == 40 || found == 57 ||
-                           (found >= 63 && found <= 68);
+    const bool delimiter = (found >= 3 && found <= 14) || found == 22 || found == 24 || found == 33 || found == 34 ||
+                           found == 39 || found == 40 || found == 57 || (found >= 63 && found <= 68);
     return delimiter ? found : -1;
 }
 
