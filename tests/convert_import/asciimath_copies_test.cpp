@@ -128,6 +128,9 @@ const CopyCase kCopies[] = {
     // A character beyond the first 65,536 is no bare AsciiMath (MathJax reads it as two broken halves): a letter of
     // the mathematical alphabets is the letter in AsciiMath's face of it.
     {"\\Bbbk+x", " bbb k + x ", ""},
+    // A run in a face of letters: the face's word before each letter and digit; the signs in it have no face in
+    // AsciiMath and are their own texts (after the word, "//" would be a typewriter "/" and a fraction sign).
+    {"\\mathtt{a/b:c}+\\mathbb{N}_0", " tta // ttb : ttc + {: bbbN :}_0", ""},
     // Signs by AsciiMath's own names: the double-line models sign, the diamond operator, the white square.
     {"<math><mi>a</mi><mo>&#x22A8;</mo><mi>b</mi><mo>&#x22C4;</mo><mi>c</mi><mo>&#x25A1;</mo><mi>d</mi></math>",
      " a |== b diamond c square d ", ""},
