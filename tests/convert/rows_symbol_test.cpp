@@ -97,8 +97,8 @@ TEST_F(SymbolTest, NotConvertedWithoutACharacter) {
 
     CMlWarning::GetInstance().Clear();
     // No AsciiMath name: the row's character, a double-struck k beyond the first 65,536 characters, which
-    // MathJax reads bare as two broken halves: the letter after AsciiMath's double-struck prefix.
-    EXPECT_EQ(bbbk->GenerateAsciiMath({}), " bbb k ");
+    // MathJax reads bare as two broken halves: quoted, which it reads whole.
+    EXPECT_EQ(bbbk->GenerateAsciiMath({}), " \"\xF0\x9D\x95\x9C\" ");
     EXPECT_EQ(Warnings(), "");
     MlMathSpeechOptions dashes;
     dashes.DashBetween = 1;
@@ -230,9 +230,9 @@ TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
         {0x27E8, "mo", "&amp;#x27e8;", "\\u(10216)", "\\langle", "\xE2\x9F\xA8", false},
         {0x2329, "mo", "&amp;#x2329;", "\\u(9001)", "\\langle", "\xE2\x8C\xA9", false},
         {0x0391, "mi", "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\xCE\x91", false},
-        // Characters beyond the first 65,536 are no bare AsciiMath (MathJax reads them as two broken halves): a
-        // letter of the mathematical alphabets is the letter in AsciiMath's face of it, any other quoted text.
-        {0x1D400, "mi", "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "bb\"A\"", true},
+        // Characters beyond the first 65,536 are no bare AsciiMath (MathJax reads them as two broken halves):
+        // quoted text, which it reads whole.
+        {0x1D400, "mi", "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "\"\xF0\x9D\x90\x80\"", true},
         {0x1F600, "mo", "&amp;#x1f600;", "\\u(55357,56832)", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\"", true},
     };
     for (const auto& c : cases) {

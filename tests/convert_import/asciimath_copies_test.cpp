@@ -125,9 +125,14 @@ const CopyCase kCopies[] = {
     // group, which the bracket opens or closes (a closing bracket would close the group before its ":}").
     {"\\Ket{\\psi}+\\Bra{\\phi}", "|: psi rangle + langle phi :|", ""},
     {"\\left\\| x \\right\\rangle+\\left\\langle y \\right\\|", "{:\xE2\x80\x96 x rangle + langle y \xE2\x80\x96:}", ""},
-    // A character beyond the first 65,536 is no bare AsciiMath (MathJax reads it as two broken halves): a letter of
-    // the mathematical alphabets is the letter in AsciiMath's face of it.
-    {"\\Bbbk+x", " bbb k + x ", ""},
+    // A bar with a script stands in the invisible group: alone, a later bar would close the group it opens.
+    {"f(t)|_{t=0}=g(t)|_{t=0}", "{: f :}( t ){: | :}_( t = 0) = {: g :}( t ){: | :}_( t = 0)", ""},
+    // A character beyond the first 65,536 is no bare AsciiMath (MathJax reads it as two broken halves): quoted,
+    // which MathJax reads whole, a letter of the mathematical alphabets as that letter.
+    {"\\Bbbk+x", " \"\xF0\x9D\x95\x9C\" + x ", ""},
+    // A run in a face of letters: the face's word before each letter and digit; the signs in it have no face in
+    // AsciiMath and are their own texts (after the word, "//" would be a typewriter "/" and a fraction sign).
+    {"\\mathtt{a/b:c}+\\mathbb{N}_0", " tta // ttb : ttc + {: bbbN :}_0", ""},
     // Signs by AsciiMath's own names: the double-line models sign, the diamond operator, the white square.
     {"<math><mi>a</mi><mo>&#x22A8;</mo><mi>b</mi><mo>&#x22C4;</mo><mi>c</mi><mo>&#x25A1;</mo><mi>d</mi></math>",
      " a |== b diamond c square d ", ""},

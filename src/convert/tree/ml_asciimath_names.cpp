@@ -248,36 +248,9 @@ bool MlAsciiMathWordTakesArgument(std::string_view word) {
 namespace {
 
 // A character beyond the first 65,536, which MathJax's AsciiMath input reads as two halves of nothing when it
-// stands bare: a letter or digit of the mathematical alphabets as the plain one after AsciiMath's prefix of its
-// family (bold upright letters as bold text, as the letters of a bold run are written), any other as quoted text,
-// which keeps it whole.
-std::string AstralCharacterText(uint32_t code) {
-    const std::string quoted = "\"" + MlCodePointUtf8(code) + "\"";
-    if (code >= 0x1D400 && code < 0x1D400 + 13 * 52) {
-        // Bold, italic, bold italic, script, bold script, fraktur, double-struck, bold fraktur, sans-serif, bold
-        // sans-serif, sans-serif italic, sans-serif bold italic, monospace: 52 letters each.
-        static constexpr const char* kPrefixes[] = {"bb", nullptr, nullptr, "cc",    nullptr, "fr",   "bbb",
-                                                    nullptr, "sf", nullptr, nullptr, nullptr, "tt"};
-        const uint32_t family = (code - 0x1D400) / 52;
-        const uint32_t index = (code - 0x1D400) % 52;
-        const char letter = static_cast<char>(index < 26 ? 'A' + index : 'a' + index - 26);
-        if (kPrefixes[family] == nullptr) {
-            return quoted;
-        }
-        return family == 0 ? std::string("bb\"") + letter + "\"" : std::string(kPrefixes[family]) + " " + letter;
-    }
-    if (code >= 0x1D7CE && code <= 0x1D7FF) {
-        // Bold, double-struck, sans-serif, bold sans-serif and monospace digits: 10 each.
-        static constexpr const char* kPrefixes[] = {"bb", "bbb", "sf", nullptr, "tt"};
-        const uint32_t family = (code - 0x1D7CE) / 10;
-        const char digit = static_cast<char>('0' + (code - 0x1D7CE) % 10);
-        if (kPrefixes[family] == nullptr) {
-            return quoted;
-        }
-        return family == 0 ? std::string("bb\"") + digit + "\"" : std::string(kPrefixes[family]) + " " + digit;
-    }
-    return quoted;
-}
+// stands bare: quoted text, which it reads whole (a letter of the mathematical alphabets as the letter of its
+// alphabet), and which the editor's reader reads as that character.
+std::string AstralCharacterText(uint32_t code) { return "\"" + MlCodePointUtf8(code) + "\""; }
 
 }  // namespace
 
@@ -497,6 +470,11 @@ bool MlAsciiMathIsOneExpression(std::string_view text) {
                 }
             }
         }
+        return false;
+    }
+    // A bar alone is no expression of its own: a later bar of the row closes the group it opens, a script after
+    // it taking the whole group (and the script's sign standing bare at the group's start).
+    if (text == "|") {
         return false;
     }
     if (MlAsciiMathNameLength(text) == text.size() || SoleCodePoint(text) != 0) {

@@ -106,7 +106,8 @@ void MlAppendAsciiMath(std::string& out, std::string_view piece);
 void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart = true);
 
 // Whether the text reads in AsciiMath as one simple expression, which a script takes as its base: one name,
-// letter, number or quoted text, or one group in brackets.
+// letter, number or quoted text, or one group in brackets. A bar alone is none: a later bar would close the group
+// it opens.
 bool MlAsciiMathIsOneExpression(std::string_view text);
 
 // A construct AsciiMath has no form for, written in the nearest form it has: records the warning "For better

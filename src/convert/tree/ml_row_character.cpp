@@ -666,16 +666,27 @@ void CMlCharacter::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /
         return;
     }
     if (IsStyled()) {
-        // A letter of an alphabet: AsciiMath's font word before each letter, a blank between the letters.
+        // A letter of an alphabet: AsciiMath's font word before each letter or digit, a blank between them. A sign
+        // has no face in AsciiMath: its own text (a prefix would take only its first character: "tt//" is a
+        // typewriter "/" and a fraction sign).
         static const char* const kPrefixes[] = {"bbb", "cc", "fr", "sf", "tt"};
         const int32_t index = Style->StyleIndex;
         const char* prefix = index >= 33 && index <= 37 ? kPrefixes[index - 33] : "";
         for (const char byte : Text) {
+            if (MlIsAsciiLetter(byte) || MlIsAsciiDigit(byte)) {
+                if (!result.empty()) {
+                    result += ' ';
+                }
+                result += prefix;
+                result += byte;
+                continue;
+            }
+            const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(byte));
+            const std::string text = MlAsciiMathCharacterText(code != 0 ? code : 0xFFFD);
             if (!result.empty()) {
                 result += ' ';
             }
-            result += prefix;
-            result += byte;
+            MlAppendAsciiMath(result, text);
         }
     } else if (!Text.empty() && MlIsAsciiLetter(Text[0]) &&
                std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); })) {
