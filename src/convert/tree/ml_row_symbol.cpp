@@ -243,9 +243,8 @@ SignFormEntry& LatexFormOfSign(uint32_t character, uint32_t mark, int32_t symbol
 // Appends the element's sign in the form the plain kinds give it (MlPlainLatexFormOfSign) with the element's style,
 // followed by the note that says what it became where it is not the sign's own command at hand. False (and nothing
 // written) when there is none.
-bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, int32_t symbolId,
+bool WriteLatexFormOfSign(const CMlBase& element, const SignFormEntry& entry, uint32_t character, uint32_t mark,
                           const MlLatexOptions& options, std::string& text) {
-    const SignFormEntry& entry = LatexFormOfSign(character, mark, symbolId, options);
     if (!entry.Written) {
         return false;
     }
@@ -272,6 +271,12 @@ bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t m
         text += entry.NoteComment;
     }
     return true;
+}
+
+bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, int32_t symbolId,
+                          const MlLatexOptions& options, std::string& text) {
+    return WriteLatexFormOfSign(element, LatexFormOfSign(character, mark, symbolId, options), character, mark,
+                                options, text);
 }
 
 }  // namespace
@@ -515,8 +520,8 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
 void CMlUnicode::WriteLatex(std::string& out, const MlLatexOptions& options) {
     // A character whose name lookups below all found nothing before (they depend on the code and the options alone)
     // goes to its form at once: a table of signs asks the same ones over and over.
-    if (LatexFormOfSign(Code, 0, -1, options).CharacterCameHere &&
-        WriteLatexFormOfSign(*this, Code, 0, -1, options, out)) {
+    if (const SignFormEntry& known = LatexFormOfSign(Code, 0, -1, options);
+        known.CharacterCameHere && WriteLatexFormOfSign(*this, known, Code, 0, options, out)) {
         return;
     }
     uint32_t packages = 0;

@@ -524,8 +524,23 @@ void MlMakeValidUtf8(std::string& text)
                 continue;
             }
         }
-        if (static_cast<unsigned char>(view[pos]) < 0x80) {
+        const auto lead = static_cast<unsigned char>(view[pos]);
+        if (lead < 0x80) {
             ++pos;
+            continue;
+        }
+        // The two- and three-byte sequences that are always whole characters (no overlong form, no surrogate), as
+        // the signs of a copy are, without the general decoding.
+        const auto follows = [&view](std::size_t at) {
+            return at < view.size() && (static_cast<unsigned char>(view[at]) & 0xC0) == 0x80;
+        };
+        if (lead >= 0xC2 && lead <= 0xDF && follows(pos + 1)) {
+            pos += 2;
+            continue;
+        }
+        if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && follows(pos + 1) &&
+            follows(pos + 2)) {
+            pos += 3;
             continue;
         }
         const std::size_t at = pos;
