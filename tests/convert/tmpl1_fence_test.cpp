@@ -127,14 +127,34 @@ TEST_F(FenceTest, UnsupportedDelimitersEmptyTheFenceWithOneWarning) {
     ClearReports();
     EXPECT_EQ(Ascii(*brace), "{: \"x\" :}");
     EXPECT_EQ(Warnings(), "For better output : fence is written without its delimiters\n");
-    for (auto* generate : {+[](CMlFence& f) { return Latex(f); }, +[](CMlFence& f) { return Wolfram(f); },
-                           +[](CMlFence& f) { return Speech(f); }}) {
+    for (auto* generate : {+[](CMlFence& f) { return Wolfram(f); }, +[](CMlFence& f) { return Speech(f); }}) {
         ClearReports();
         EXPECT_EQ(generate(*brace), "");
         EXPECT_EQ(Warnings(), "The Equation was not converted : fence\n");
     }
+    // LaTeX keeps the content and the delimiter it has, the other side empty, and says so.
     ClearReports();
-    EXPECT_EQ(Latex(*brace, 0, 0, 1), "%The Equation was not converted:fence\n");
+    EXPECT_EQ(Latex(*brace), "\\left.{x}\\right)");
+    EXPECT_EQ(Warnings(), "For better output : fence is written without its delimiters\n");
+    ClearReports();
+    EXPECT_EQ(Latex(*brace, 0, 0, 1), "%For better output:fence is written without its delimiters\n\\left.{x}\\right)");
+}
+
+TEST_F(FenceTest, SlashesAndVerticalArrowsAreTexDelimiters) {
+    const struct {
+        int32_t Open, Close;
+        const char* Latex;
+    } cases[] = {
+        {26, 26, "\\left\\uparrow{x}\\right\\uparrow"},
+        {27, 28, "\\left\\downarrow{x}\\right\\updownarrow"},
+        {21, 36, "\\left/{x}\\right\\backslash"},
+    };
+    for (const auto& c : cases) {
+        ClearReports();
+        EXPECT_EQ(Latex(*Make(0, c.Open, c.Close)), c.Latex);
+        EXPECT_EQ(WarningCount(), 0u);
+    }
+    EXPECT_EQ(Latex(*Make(1, 28, -1)), "\\left\\updownarrow{x}\\right.");
 }
 
 TEST_F(FenceTest, DelimiterWithoutEntityStaysWellFormed) {

@@ -178,8 +178,8 @@ TEST_F(FrameTest, StylesInMathMLAndLatex) {
         {4, "right bottom", "\\left.{\\underline{\\,{{x}}\\,}}\\!\\right|"},
         {5, "top bottom", "\\fbox{${x}$}"},
         {6, "box", "\\fbox{${x}$}"},
-        {7, "circle", "\\fbox{${x}$}"},
-        {9, "circle", "\\fbox{${x}$}"},
+        {7, "circle", "\\mbox{\\textcircled{${x}$}}"},
+        {9, "circle", "\\mbox{\\textcircled{${x}$}}"},
         {10, "roundedbox", "\\fbox{${x}$}"},
         {11, "box", "\\fbox{${x}$}"},
         {-1, "box", "\\fbox{${x}$}"},
@@ -194,10 +194,12 @@ TEST_F(FrameTest, StylesInMathMLAndLatex) {
     EXPECT_EQ(Make(0)->GenerateLatex(Latex(1, MlLatexPackageAms)), "\\fbox{${x}$}");
     EXPECT_EQ(Make(2)->GenerateLatex(Latex(2)), "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|");
     EXPECT_EQ(TakeWarnings(), "");
-    // MediaWiki has no \fbox: amsmath's box is the same frame, and nothing is changed or lost to warn of.
+    // MediaWiki has no \fbox: amsmath's box is the same frame, and nothing is changed or lost to warn of. It has no
+    // circle: the box, and the note that says so.
     EXPECT_EQ(Make(0)->GenerateLatex(Latex(2)), "\\boxed{x}");
-    EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "\\boxed{x}");
     EXPECT_EQ(TakeWarnings(), "");
+    EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "%For better output:circle is written as a box\n\\boxed{x}");
+    EXPECT_EQ(TakeWarnings(), Warning("circle is written as a box"));
 }
 
 TEST_F(FrameTest, TextNotationsAndQxf) {

@@ -39,10 +39,11 @@ inline bool LatexIsControlWord(const std::string& latex) {
 }
 
 // The LaTeX text the export writes for a function name in the flavour: the command itself, or, for the two
-// names LaTeX has no command for and for "Im" (LaTeX's "\Im" is the blackletter symbol), amsmath's operator name
-// (every flavour has amsmath with the packages here).
+// names LaTeX has no command for, for "Im" (LaTeX's "\Im" is the blackletter symbol) and for "mod" alone (amsmath's
+// "\mod" takes an argument, LaTeX's "\bmod" is a binary sign with its spaces), amsmath's operator name (every
+// flavour has amsmath with the packages here).
 inline std::string LatexFunctionCommand(const std::string& name, uint16_t /*flavour*/) {
-    if (name == "cosec" || name == "cov" || name == "Im") {
+    if (name == "cosec" || name == "cov" || name == "Im" || name == "mod") {
         return "\\operatorname{" + name + "}";
     }
     return "\\" + name;

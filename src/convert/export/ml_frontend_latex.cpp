@@ -56,7 +56,7 @@ void AddEquationLines(const std::string& latex, const std::string& newLine, CMlL
         return;
     }
     if (!newLine.empty() && latex.ends_with(newLine)) {
-        lines.AddLine(latex.substr(0, latex.size() - newLine.size()));
+        lines.AddLine(std::string_view(latex).substr(0, latex.size() - newLine.size()));
         return;
     }
     lines.AddLine(latex);

@@ -53,6 +53,21 @@ T* AddElement(const CMlQxfParser& parser, CMlTemplate* container, const char* re
 
 // Splits the parameters into items and reads the attribute block; false with error 3 at the reader when no
 // parameter stands there (the block is read either way).
+// Whether an attribute block gives nothing but the spacing class (its fifth item): what the paste of TeX's class
+// command around a name writes, which leaves the look to the editor as no block does (a function name in it is
+// the function's).
+bool GivesOnlyClass(std::string_view block) {
+    size_t item = 0;
+    for (const char c : block) {
+        if (c == ',') {
+            ++item;
+        } else if (item != 4) {
+            return false;
+        }
+    }
+    return !block.empty();
+}
+
 bool SplitItemsAndBlock(const CMlQxfParser& parser, std::string_view options, std::string_view parameters,
                         std::vector<std::string_view>& items, CMlAttribute& block, int8_t& spacingClass,
                         const char* reader) {
@@ -117,6 +132,9 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
     CMlAttribute block;
     int8_t spacingClass = -1;
     ReadAttribute(options, block, &spacingClass);
+    if (GivesOnlyClass(options)) {
+        block = CMlAttribute{};
+    }
 
     // The characters of all items, escapes resolved; the separating commas are not characters.
     std::string run;

@@ -55,6 +55,16 @@ void CMlWarning::Add(const std::string& message, const std::string& detail) {
     records_.push_back(Record{Cut(message), Cut(detail)});
 }
 
+void CMlWarning::Add(std::string&& message, std::string&& detail) {
+    if (message.size() > kMaxText) {
+        message.resize(kMaxText);
+    }
+    if (detail.size() > kMaxText) {
+        detail.resize(kMaxText);
+    }
+    records_.push_back(Record{std::move(message), std::move(detail)});
+}
+
 void CMlWarning::AddNumber(const std::string& message, int32_t number) {
     records_.push_back(Record{Cut(message), MlFormatInt(number)});
 }
@@ -72,6 +82,8 @@ std::string CMlWarning::GetText() const {
 
 void MlReportError(int32_t code, std::string location) { CMlError::Instance().Set(code, std::move(location)); }
 
-void MlReportWarning(std::string message, std::string detail) { CMlWarning::GetInstance().Add(message, detail); }
+void MlReportWarning(std::string message, std::string detail) {
+    CMlWarning::GetInstance().Add(std::move(message), std::move(detail));
+}
 
 void MlReportWarning2(std::string message, int32_t number) { CMlWarning::GetInstance().AddNumber(message, number); }

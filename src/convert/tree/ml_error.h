@@ -82,6 +82,8 @@ public:
 
     void Clear() { records_.clear(); }
     void Add(const std::string& message, const std::string& detail);
+    // The same, the texts taken over.
+    void Add(std::string&& message, std::string&& detail);
     void AddNumber(const std::string& message, int32_t number);
     // Every warning as a line "message : detail" ended by a line feed; empty when there is none.
     std::string GetText() const;

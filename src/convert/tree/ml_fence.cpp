@@ -7,6 +7,7 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_fraction.h"
 #include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -96,7 +97,15 @@ std::string CMlFence::GetLatexDelimiter(int32_t code, const MlLatexOptions& opti
     if (code == 34) {
         return options.Flavour == 2 ? "]\\!\\right]" : "]\\kern-0.15em\\right]";
     }
-    return DelimiterText(code, &DelimiterRow::latex);
+    // The other signs TeX stretches after \left and \right: the slashes and the vertical arrows.
+    switch (code) {
+    case 21: return "/";
+    case 26: return "\\uparrow";
+    case 27: return "\\downarrow";
+    case 28: return "\\updownarrow";
+    case 36: return "\\backslash";
+    default: return DelimiterText(code, &DelimiterRow::latex);
+    }
 }
 
 std::string CMlFence::GetAsciiMathDelimiter(int32_t code) { return DelimiterText(code, &DelimiterRow::asciiMath); }
@@ -195,14 +204,19 @@ void CMlFence::AppendFenceOperator(const std::string& text, const char* form, CM
 void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
     const std::string open = HasOpen() ? GetLatexDelimiter(openCode_, options) : std::string(".");
     const std::string close = HasClose() ? GetLatexDelimiter(closeCode_, options) : std::string(".");
+    const size_t start = out.size();
     if (open.empty() || close.empty()) {
-        if (options.WarningComment == 1) {
-            out += MakeLatexComment(kNotConverted, "fence", options.NewLine);
-        }
-        MlReportWarning(kNotConverted, "fence");
+        // A delimiter TeX has no stretched form of: the content between the empty delimiters, and the warning.
+        out += MlLatexNearestForm("fence", "without its delimiters", "", options);
+        const size_t at = out.size();
+        out += "\\left";
+        out += open.empty() ? "." : open;
+        WriteLatexGroup(out, content_, '{', '}', options);
+        out += "\\right";
+        out += close.empty() ? "." : close;
+        ApplyLatexAttributeAt(out, at, options);
         return;
     }
-    const size_t start = out.size();
     // The fence's content alone, through rows that write nothing of their own; null for more than one element.
     const auto soleContent = [this, &options]() {
         const CMlBase* only = content_;

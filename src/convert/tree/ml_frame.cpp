@@ -1,5 +1,7 @@
 #include "convert/tree/ml_frame.h"
 
+#include <string_view>
+
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_tmpl2_support.h"
@@ -50,13 +52,17 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
     case 2: text = "\\left.{\\overline{\\,{" + content + "}\\,}}\\!\\right|"; break;
     case 3: text = "\\left|\\!{\\underline{\\,{" + content + "}\\,}}\\right."; break;
     case 4: text = "\\left.{\\underline{\\,{" + content + "}\\,}}\\!\\right|"; break;
-    default:
+    default: {
+        const bool circle = std::string_view(GetNotation(frameStyle)) == "circle";
         if (options.Flavour != 0 && options.Flavour != 1) {
-            // No \\fbox in MediaWiki: amsmath's box is the same frame.
-            return GenerateLatexAttribute("\\boxed" + content, options);
+            // No \\fbox in MediaWiki: amsmath's box is the same frame; it has no circle.
+            const std::string note = circle ? MlLatexNearestForm("circle", "as a box", "", options) : std::string();
+            return note + GenerateLatexAttribute("\\boxed" + content, options);
         }
-        text = "\\fbox{$" + content + "$}";
+        // The text font's circle around the content, which a box holds in maths.
+        text = circle ? "\\mbox{\\textcircled{$" + content + "$}}" : "\\fbox{$" + content + "$}";
         break;
+    }
     }
     return GenerateLatexAttribute(text, options);
 }

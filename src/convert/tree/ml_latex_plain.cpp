@@ -54,7 +54,7 @@ struct NamedCharacter {
     const char* latex;
     uint32_t packages;  // any one of which has the command; 0 for LaTeX's own
 };
-constexpr NamedCharacter kNamedCharacters[] = {
+constexpr NamedCharacter kNamedCharacters[] = {  // from U+2242 to U+2A0C (MlLatexNameOfCharacter)
     {0x231C, R"(\ulcorner)", MlLatexPackageAms},  {0x231D, R"(\urcorner)", MlLatexPackageAms},
     {0x231E, R"(\llcorner)", MlLatexPackageAms},  {0x231F, R"(\lrcorner)", MlLatexPackageAms},
     {0x23B0, R"(\lmoustache)", 0},                {0x23B1, R"(\rmoustache)", 0},
@@ -349,6 +349,10 @@ bool MlLatexReadsCharacter(uint32_t code) {
 }
 
 std::string MlLatexNameOfCharacter(uint32_t code, const MlLatexOptions& options) {
+    // Most characters lie outside the few blocks the named ones are of.
+    if (code < 0x2242 || code > 0x2A0C) {
+        return std::string();
+    }
     for (const NamedCharacter& row : kNamedCharacters) {
         if (row.code != code) {
             continue;
@@ -427,6 +431,22 @@ void MlAddLatexProvidedWordLines(uint32_t provided, const MlLatexOptions& option
     }
 }
 
+std::string MlLatexFormNoteDetail(uint32_t code, uint32_t mark, const MlLatexSignForm& form,
+                                  const MlLatexOptions& options) {
+    // A command whose package the document loads is the sign as drawn: nothing to tell.
+    const uint32_t named = MlLatexLoadsPackageOf(form.Packages, options) ? 0 : form.Packages;
+    if (named == 0 && !form.LooksOtherwise && !form.AsCharacter) {
+        return std::string();
+    }
+    std::string detail = MlCodePointUtf8(code) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
+    if (form.AsCharacter) {
+        detail += " is written as the character, which TeX sets only with a font that has it";
+    } else {
+        detail += " is written " + form.Latex + CMlBase::GetLatexPackageNotice(named);
+    }
+    return detail;
+}
+
 std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm& form, const MlLatexOptions& options) {
     if (form.Provided) {
         // The word stands as the package writes it; the preamble tells what draws it.
@@ -435,18 +455,11 @@ std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm&
         }
         return std::string();
     }
-    // A command whose package the document loads is the sign as drawn: nothing to tell.
-    const uint32_t named = MlLatexLoadsPackageOf(form.Packages, options) ? 0 : form.Packages;
-    if (named == 0 && !form.LooksOtherwise && !form.AsCharacter) {
+    const std::string detail = MlLatexFormNoteDetail(code, mark, form, options);
+    if (detail.empty()) {
         return std::string();
     }
-    const std::string message = "For better output";
-    std::string detail = MlCodePointUtf8(code) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
-    if (form.AsCharacter) {
-        detail += " is written as the character, which TeX sets only with a font that has it";
-    } else {
-        detail += " is written " + form.Latex + CMlBase::GetLatexPackageNotice(named);
-    }
-    MlReportWarning(message, detail);
-    return options.WarningComment == 1 ? CMlBase::MakeLatexComment(message, detail, options.NewLine) : std::string();
+    MlReportWarning(kMlLatexFormNote, detail);
+    return options.WarningComment == 1 ? CMlBase::MakeLatexComment(kMlLatexFormNote, detail, options.NewLine)
+                                       : std::string();
 }

@@ -86,7 +86,13 @@ bool MlLatexProvidesWord(const tex_package_word& row, const MlLatexOptions& opti
 // the comment line of its warning where the options ask for warning comments.
 void MlAddLatexProvidedWordLines(uint32_t provided, const MlLatexOptions& options, CMlLineString& lines);
 
+// The message of the note of a form.
+inline constexpr const char* kMlLatexFormNote = "For better output";
+
 // The warning "For better output" that the character (with its mark) is written as the form, with the notice of the
 // packages that name it, and the comment line when the options ask for one; nothing where the form is the sign's
 // own command and the document loads its package.
 std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm& form, const MlLatexOptions& options);
+// The detail of that warning (for a form the preamble does not draw); "" where there is nothing to tell.
+std::string MlLatexFormNoteDetail(uint32_t code, uint32_t mark, const MlLatexSignForm& form,
+                                  const MlLatexOptions& options);

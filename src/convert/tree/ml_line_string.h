@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class CMlLineString {
@@ -10,7 +11,7 @@ public:
     explicit CMlLineString(std::string lineEnd) : lineEnd_(std::move(lineEnd)) {}
     virtual ~CMlLineString() = default;
 
-    void AddLine(const std::string& line) {
+    void AddLine(std::string_view line) {
         content_ += line;
         content_ += lineEnd_;
     }

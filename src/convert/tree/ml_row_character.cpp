@@ -36,10 +36,13 @@ bool ContainsAsciiLetter(const std::string& text) {
     return false;
 }
 
-// Three of the function names are no function command of LaTeX or of its usual packages: "\cosec" and "\cov"
-// would stop any reader at an undefined control sequence, and "\Im" is the blackletter symbol for the imaginary
-// part, not the upright name.
-bool IsLatexFunctionCommand(const std::string& name) { return name != "cosec" && name != "cov" && name != "Im"; }
+// Four of the function names are no function command of LaTeX or of its usual packages: "\cosec" and "\cov"
+// would stop any reader at an undefined control sequence, "\Im" is the blackletter symbol for the imaginary part,
+// not the upright name, and "\mod" is amsmath's modulo form, which takes an argument and sets a quad before the
+// name (the row writes it where its spaces stand around the name; LaTeX's "\bmod" is a binary sign's).
+bool IsLatexFunctionCommand(const std::string& name) {
+    return name != "cosec" && name != "cov" && name != "Im" && name != "mod";
+}
 
 // The function commands LaTeX defines to set their scripts under and over them in display style.
 bool IsLatexLimitsCommand(const std::string& name) {
@@ -537,9 +540,7 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
                                                              : "\\mathop{\\mathrm{" + Text + "}}\\nolimits",
                                       options);
         }
-        // amsmath's \mod is LaTeX's \bmod.
-        return GenerateLatexColor(Text == "mod" && !MlLatexHasAms(options) ? std::string("\\bmod") : "\\" + Text,
-                                  options);
+        return GenerateLatexColor("\\" + Text, options);
     }
     // A run in the text style is text, its blanks kept (runs side by side join into one group).
     if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId && WideText == 0) {
@@ -564,28 +565,29 @@ std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOption
 }
 
 std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options) {
-    // Quotation marks and dashes as TeX's text ligatures, which every text font sets (don't, ``quoted'', a--b);
-    // "{}" keeps a ligature apart from the same sign beside it.
-    std::string text;
-    bool lastLigature = false;
+    // Quotation marks and dashes as TeX's text ligatures, which every text font sets (don't, ``quoted'', a--b); the
+    // other signs as they stand. "{}" keeps a sign apart from one it would form a ligature with (a--{}-b, -{}-{}-).
+    std::string text = MlLatexHasAms(options) ? "\\text{" : "\\mbox{";
+    text.reserve(text.size() + utf8.size() + 1);
+    size_t plain = 0;  // where the signs not yet written begin
     for (size_t pos = 0; pos < utf8.size();) {
         const size_t at = pos;
         const uint32_t code = NextUtf8(utf8, pos);
         const char* ligature = code == 0x201C ? "``" : code == 0x201D ? "''" : code == 0x2018 ? "`"
                              : code == 0x2019 ? "'" : code == 0x2013 ? "--" : code == 0x2014 ? "---" : nullptr;
-        const char next = ligature != nullptr ? ligature[0] : utf8[at];
-        const bool joins = !text.empty() && text.back() == next && (next == '`' || next == '\'' || next == '-');
-        if (joins && (lastLigature || ligature != nullptr)) {
+        if (ligature == nullptr) {
+            continue;
+        }
+        MlAppendLatexTextMode(text, std::string_view(utf8).substr(plain, at - plain));
+        if (MlLatexTextLigatureJoins(text.back(), ligature[0])) {
             text += "{}";
         }
-        if (ligature != nullptr) {
-            text += ligature;
-        } else {
-            text.append(utf8, at, pos - at);
-        }
-        lastLigature = ligature != nullptr;
+        text += ligature;
+        plain = pos;
     }
-    return (MlLatexHasAms(options) ? "\\text{" : "\\mbox{") + MlLatexTextModeOfUtf8(text) + "}";
+    MlAppendLatexTextMode(text, std::string_view(utf8).substr(plain));
+    text += '}';
+    return text;
 }
 
 namespace {

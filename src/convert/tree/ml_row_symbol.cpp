@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/tree/ml_asciimath_names.h"
@@ -159,13 +160,60 @@ std::string LatexNameHere(std::string name, const CMlBase& element) {
     return name;
 }
 
-// The element's sign in the form the plain kinds give it (MlPlainLatexFormOfSign) with the element's style, followed
-// by the note that says what it became where it is not the sign's own command at hand. False when there is none.
-bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, int32_t symbolId,
-                          const MlLatexOptions& options, std::string& text) {
+// A sign's form as WriteLatexFormOfSign writes it (after the AMS-LaTeX choice), and its note's detail and comment
+// line ("" where there is nothing to tell); `Written` is false where the sign has no form.
+struct SignFormEntry {
+    bool Written = false;
+    // A character element of the sign came to its form before: every name lookup ahead of it found nothing.
+    bool CharacterCameHere = false;
+    MlLatexSignForm Form;
+    std::string NoteDetail;
+    std::string NoteComment;
+};
+
+// The sign's form where the kind has no name for it at hand, worked out once per sign on each thread for the options
+// at hand: a table of signs or a long row writes the same signs over and over, and the name lookups behind a form
+// cost far more than writing it. The table starts again when the options that decide a form change.
+SignFormEntry& LatexFormOfSign(uint32_t character, uint32_t mark, int32_t symbolId, const MlLatexOptions& options) {
+    struct Table {
+        uint16_t Flavour = 0xFFFF;
+        uint32_t Packages = 0;
+        uint16_t WarningComment = 0;
+        bool Bare = false;
+        bool Document = false;
+        std::string NewLine;
+        std::unordered_map<uint64_t, SignFormEntry> Entries;
+    };
+    thread_local Table table;
+    const bool document = MlLatexWritesDocument(options);
+    if (table.Flavour != options.Flavour || table.Packages != options.Packages ||
+        table.WarningComment != options.WarningComment || table.Bare != options.Bare || table.Document != document ||
+        table.NewLine != options.NewLine) {
+        table.Entries.clear();
+        table.Flavour = options.Flavour;
+        table.Packages = options.Packages;
+        table.WarningComment = options.WarningComment;
+        table.Bare = options.Bare;
+        table.Document = document;
+        table.NewLine = options.NewLine;
+    }
+    // Code points and marks below 2^21, symbol numbers far below it.
+    const uint64_t key = static_cast<uint64_t>(character & 0x1FFFFF) |
+                         (static_cast<uint64_t>(mark & 0x1FFFFF) << 21) |
+                         (static_cast<uint64_t>(static_cast<uint32_t>(symbolId + 1) & 0x1FFFFF) << 42);
+    // A text of ever new signs keeps the table to the size of a few blocks of them.
+    constexpr size_t kMostEntries = 8192;
+    if (table.Entries.size() >= kMostEntries && table.Entries.find(key) == table.Entries.end()) {
+        table.Entries.clear();
+    }
+    const auto [at, made] = table.Entries.try_emplace(key);
+    SignFormEntry& entry = at->second;
+    if (!made) {
+        return entry;
+    }
     MlLatexSignForm form = MlPlainLatexFormOfSign(character, mark, symbolId, options);
     if (form.Latex.empty()) {
-        return false;
+        return entry;
     }
     // A letter of a styled alphabet (the mathematical alphanumerics, the italic h of Planck's constant): its
     // alphabet command reads back as the plain letter in that face, not as the character.
@@ -175,17 +223,60 @@ bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t m
         // AMS-LaTeX keeps the character where plain LaTeX's form is another sign or a package's command, and says
         // so where LaTeX does not set it; the two-dot leader and the signs of text have forms that read back.
         if (MlLatexReadsCharacter(character) || MlIsScriptLetter(character)) {
-            return false;
+            return entry;
         }
         form = MlLatexSignForm{};
         form.Latex = MlLatexCharacterInMaths(character, mark, options);
         form.AsCharacter = !MlLatexSetsSignAsText(character, mark, options);
     }
-    text = element.GenerateLatexAttribute(LatexNameHere(form.Latex, element), options);
-    if (form.Noted()) {
-        text += MlNoteLatexForm(character, mark, form, options);
+    entry.Written = true;
+    entry.Form = std::move(form);
+    if (entry.Form.Noted() && !entry.Form.Provided) {
+        entry.NoteDetail = MlLatexFormNoteDetail(character, mark, entry.Form, options);
+        if (!entry.NoteDetail.empty() && options.WarningComment == 1) {
+            entry.NoteComment = CMlBase::MakeLatexComment(kMlLatexFormNote, entry.NoteDetail, options.NewLine);
+        }
+    }
+    return entry;
+}
+
+// Appends the element's sign in the form the plain kinds give it (MlPlainLatexFormOfSign) with the element's style,
+// followed by the note that says what it became where it is not the sign's own command at hand. False (and nothing
+// written) when there is none.
+bool WriteLatexFormOfSign(const CMlBase& element, const SignFormEntry& entry, uint32_t character, uint32_t mark,
+                          const MlLatexOptions& options, std::string& text) {
+    if (!entry.Written) {
+        return false;
+    }
+    static const std::string kRing = "\\circ";
+    const std::string& latex =
+        entry.Form.Latex == kDegreeLatex && OpensSuperscript(element) ? kRing : entry.Form.Latex;
+    if (element.Style->Set == 0) {
+        text += latex;  // no style of its own to wrap it in
+    } else {
+        text += element.GenerateLatexAttribute(latex, options);
+    }
+    if (!entry.Form.Noted()) {
+        return true;
+    }
+    if (entry.Form.Provided) {
+        text += MlNoteLatexForm(character, mark, entry.Form, options);
+        return true;
+    }
+    // What the note records of the packages it names (a document's preamble loads a common one) is recorded for
+    // each sign written.
+    MlLatexLoadsPackageOf(entry.Form.Packages, options);
+    if (!entry.NoteDetail.empty()) {
+        MlReportWarning(kMlLatexFormNote, entry.NoteDetail);
+        text += entry.NoteComment;
     }
     return true;
+}
+
+bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, int32_t symbolId,
+                          const MlLatexOptions& options, std::string& text) {
+    return WriteLatexFormOfSign(element, LatexFormOfSign(character, mark, symbolId, options), character, mark,
+                                options, text);
 }
 
 }  // namespace
@@ -421,19 +512,34 @@ std::string CMlUnicode::GenerateQxf(const MlConvertOptions& options) {
 }
 
 std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
+    std::string text;
+    WriteLatex(text, options);
+    return text;
+}
+
+void CMlUnicode::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    // A character whose name lookups below all found nothing before (they depend on the code and the options alone)
+    // goes to its form at once: a table of signs asks the same ones over and over.
+    if (const SignFormEntry& known = LatexFormOfSign(Code, 0, -1, options);
+        known.CharacterCameHere && WriteLatexFormOfSign(*this, known, Code, 0, options, out)) {
+        return;
+    }
     uint32_t packages = 0;
     std::string name = GetLatexName(Code, options.Packages, packages);
     if (IsTextLigature(name)) {
         // Quotes and dashes are ligatures of the text fonts: in math they would be primes and minus signs.
-        return GenerateLatexAttribute("\\text{" + name + "}", options);
+        out += GenerateLatexAttribute("\\text{" + name + "}", options);
+        return;
     }
     // A sign LaTeX sets in text only is the character in an \mbox in both kinds, before amsmath's text of it (whose
     // text commands print the ASCII tilde and circumflex in lualatex).
     if (name.starts_with("\\text{") && MlLatexSetsSignAsText(Code, 0, options)) {
-        return GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);
+        out += GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);
+        return;
     }
     if (options.Flavour == 1 && name != "?") {
-        return GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
+        out += GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
+        return;
     }
     // A double-struck or fraktur capital where LaTeX has no such alphabet (nor reads the character): the alphabet of
     // the packages that have it, with the note that names them.
@@ -443,7 +549,8 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         const std::string written = std::string(alphabet == 33 ? "\\mathbb{" : "\\mathfrak{") + capital + "}";
         std::string text = GenerateLatexAttribute(written, options);
         NoteAlphabetPackages(text, MlCodePointUtf8(Code), written, options);
-        return text;
+        out += text;
+        return;
     }
     // The command of the symbol the character is, or of its letter of an alphabet.
     if (const int32_t id = MlFindSymbolByLookAlike(Code); id != -1) {
@@ -451,38 +558,45 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         const std::string command = CMlSymbol::GetLatexName(id, options.Packages, symbolPackages);
         if (command != "?" && !command.empty() && !(options.Flavour == 2 && MlIsLatexTextCommand(command))) {
             // bare, as the symbol itself is written
-            return GenerateLatexAttribute(LatexNameHere(command, *this), options);
+            out += GenerateLatexAttribute(LatexNameHere(command, *this), options);
+            return;
         }
     }
     // A sign a package names: its command where the package is at hand, else the form of LaTeX's own signs.
     if (const MlPackageCharacter* sign = MlFindPackageCharacter(Code); sign != nullptr) {
-        return GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
+        out += GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
+        return;
     }
     if (capital != 0) {
         static const char* const kAlphabets[] = {"\\mathbb{", "\\mathcal{", "\\mathfrak{"};
-        return GenerateLatexAttribute(std::string(kAlphabets[alphabet - 33]) + capital + "}", options);
+        out += GenerateLatexAttribute(std::string(kAlphabets[alphabet - 33]) + capital + "}", options);
+        return;
     }
     if (!MlIsWritableCodePoint(Code) || Code < 0x20) {
-        return NotConvertedLatex(kUnicodeNotConverted, static_cast<int32_t>(Code), packages, options);
+        out += NotConvertedLatex(kUnicodeNotConverted, static_cast<int32_t>(Code), packages, options);
+        return;
     }
     if (!MlLatexHasAms(options)) {
         // Plain LaTeX and the bare text, as for a symbol of the character (the character where LaTeX reads it).
-        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, -1, options, text)) {
-            return text;
+        if (WriteLatexFormOfSign(*this, Code, 0, -1, options, out)) {
+            LatexFormOfSign(Code, 0, -1, options).CharacterCameHere = true;
+            return;
         }
     }
     // AMS-LaTeX: the command of a character no symbol names, else the form plain LaTeX gives it.
     if (options.Flavour == 1) {
         if (std::string command = MlLatexNameOfCharacter(Code, options); !command.empty()) {
-            return GenerateLatexAttribute(command, options);
+            out += GenerateLatexAttribute(command, options);
+            return;
         }
-        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, -1, options, text)) {
-            return text;
+        if (WriteLatexFormOfSign(*this, Code, 0, -1, options, out)) {
+            LatexFormOfSign(Code, 0, -1, options).CharacterCameHere = true;
+            return;
         }
     }
     // Any other character as itself: letters of other scripts and signs LaTeX sets in text only as text, everything
     // else in math.
-    return GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);
+    out += GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);
 }
 
 namespace {

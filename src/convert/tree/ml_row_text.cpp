@@ -94,7 +94,26 @@ std::string MlEscapeLatexText(std::string_view text) {
 std::string MlLatexTextModeOfUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() + 8);
+    MlAppendLatexTextMode(out, utf8);
+    return out;
+}
+
+bool MlLatexTextLigatureJoins(char before, char after) {
+    switch (after) {
+    case '-': return before == '-';
+    case '\'': return before == '\'';
+    case '`': return before == '`' || before == '!' || before == '?';
+    default: return false;
+    }
+}
+
+void MlAppendLatexTextMode(std::string& out, std::string_view utf8) {
     for (const char c : utf8) {
+        // A sign that would form one of the text font's ligatures with the sign before it ("--", "''", "!`")
+        // stands apart from it: text prints the characters it holds.
+        if (!out.empty() && MlLatexTextLigatureJoins(out.back(), c)) {
+            out += "{}";
+        }
         switch (c) {
         case '\\': out += "\\textbackslash{}"; break;
         case '^': out += "\\textasciicircum{}"; break;
@@ -113,7 +132,6 @@ std::string MlLatexTextModeOfUtf8(std::string_view utf8) {
             break;
         }
     }
-    return out;
 }
 
 namespace {
@@ -173,6 +191,13 @@ namespace {
 // Text groups side by side are one group: a run of words is set as one text.
 constexpr std::string_view kLatexTextGroup = "\\text{";
 
+// Two texts joined at `joint`: signs on either side that would form a ligature of the text font stay apart.
+void KeepTextSignsApart(std::string& text, size_t joint) {
+    if (joint > 0 && joint < text.size() && MlLatexTextLigatureJoins(text[joint - 1], text[joint])) {
+        text.insert(joint, "{}");
+    }
+}
+
 }  // namespace
 
 void MlJoinLatexAt(std::string& text, size_t start) {
@@ -181,6 +206,7 @@ void MlJoinLatexAt(std::string& text, size_t start) {
     if (piece.starts_with(kLatexTextGroup) && LatexEndsInTextGroup(before)) {
         // The closing brace before and the opening of the piece's group go.
         text.erase(start - 1, 1 + kLatexTextGroup.size());
+        KeepTextSignsApart(text, start - 1);
         return;
     }
     if (NeedsEmptyBase(before, piece)) {
@@ -200,7 +226,9 @@ void MlAppendLatex(std::string& text, std::string_view piece) {
     constexpr std::string_view kTextGroup = kLatexTextGroup;
     if (piece.starts_with(kTextGroup) && LatexEndsInTextGroup(text)) {
         text.pop_back();
+        const size_t joint = text.size();
         text += piece.substr(kTextGroup.size());
+        KeepTextSignsApart(text, joint);
         return;
     }
     if (NeedsEmptyBase(text, piece)) {

@@ -156,10 +156,20 @@ ModForm ModFormAt(std::span<CMlBase* const> children, uint32_t i, uint32_t limit
 bool AppendModLatex(std::string& out, CMlTemplate& row, std::span<CMlBase* const> children,
                     const MlLatexOptions& options, const ModForm& mod, uint32_t first, uint32_t limit) {
     CMlCharacter* name = children[mod.Form == ModForm::kParenthesised ? first + 2 : first + 1]->AsCharacter();
-    // A name of a colour or style of its own is written as it stands, its spaces around it.
+    // A name of a colour or style of its own is written as it stands, its spaces around it. The name alone is
+    // written as an operator name of its letters.
     const bool ams = MlLatexHasAms(options);
-    if (name->GenerateLatex(options) != (ams ? "\\mod" : "\\bmod")) {
-        return false;
+    const std::string_view alone = ams ? "\\operatorname{mod}" : "\\mathop{\\mathrm{mod}}\\nolimits";
+    const std::string written = name->GenerateLatex(options);
+    if (written != alone) {
+        // The binary form in a class of its own (\mathbin{\bmod}) keeps its class command around the command.
+        const std::string_view command = MlTexClassCommand(name->SpacingClass);
+        if (mod.Form != ModForm::kBinary || command.empty() ||
+            written != std::string(command) + "{" + std::string(alone) + "}") {
+            return false;
+        }
+        MlAppendLatex(out, std::string(command) + "{\\bmod}");
+        return true;
     }
     switch (mod.Form) {
     case ModForm::kBinary: MlAppendLatex(out, "\\bmod"); return true;

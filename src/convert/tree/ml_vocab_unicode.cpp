@@ -1,8 +1,11 @@
 #include "convert/tree/ml_vocab_unicode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
@@ -450,18 +453,35 @@ bool MlIsScriptLetter(uint32_t c)
 
 char MlGetAlphabetCapital(uint32_t character, int32_t& alphabet)
 {
-    const std::span<const MlLetterRecord> tables[] = {MlDoubleStruckLetterTable, MlScriptLetterTable,
-                                                      MlFrakturLetterTable};
-    for (int32_t t = 0; t < 3; ++t) {
-        for (std::size_t index = 0; index < tables[t].size(); ++index) {
-            const MlLetterRecord& row = tables[t][index];
-            if (row.code == character) {
-                alphabet = 33 + t;
-                return static_cast<char>('A' + index);
+    // The capitals of the three alphabets by code, made once (the first alphabet's where two share a code): every
+    // character written asks, and a walk of the tables for each would cost more than the rest of its writing.
+    struct Capital {
+        uint32_t code;
+        int32_t alphabet;
+        char letter;
+    };
+    static const std::vector<Capital> capitals = [] {
+        const std::span<const MlLetterRecord> tables[] = {MlDoubleStruckLetterTable, MlScriptLetterTable,
+                                                          MlFrakturLetterTable};
+        std::vector<Capital> all;
+        for (int32_t t = 0; t < 3; ++t) {
+            for (std::size_t index = 0; index < tables[t].size(); ++index) {
+                all.push_back(Capital{tables[t][index].code, 33 + t, static_cast<char>('A' + index)});
             }
         }
+        std::stable_sort(all.begin(), all.end(), [](const Capital& a, const Capital& b) { return a.code < b.code; });
+        return all;
+    }();
+    if (capitals.empty() || character < capitals.front().code || character > capitals.back().code) {
+        return 0;
     }
-    return 0;
+    const auto at = std::lower_bound(capitals.begin(), capitals.end(), character,
+                                     [](const Capital& c, uint32_t code) { return c.code < code; });
+    if (at == capitals.end() || at->code != character) {
+        return 0;
+    }
+    alphabet = at->alphabet;
+    return at->letter;
 }
 
 uint32_t MlGetAlphabetCapitalCode(char letter, int32_t alphabet)
@@ -504,8 +524,23 @@ void MlMakeValidUtf8(std::string& text)
                 continue;
             }
         }
-        if (static_cast<unsigned char>(view[pos]) < 0x80) {
+        const auto lead = static_cast<unsigned char>(view[pos]);
+        if (lead < 0x80) {
             ++pos;
+            continue;
+        }
+        // The two- and three-byte sequences that are always whole characters (no overlong form, no surrogate), as
+        // the signs of a copy are, without the general decoding.
+        const auto follows = [&view](std::size_t at) {
+            return at < view.size() && (static_cast<unsigned char>(view[at]) & 0xC0) == 0x80;
+        };
+        if (lead >= 0xC2 && lead <= 0xDF && follows(pos + 1)) {
+            pos += 2;
+            continue;
+        }
+        if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && follows(pos + 1) &&
+            follows(pos + 2)) {
+            pos += 3;
             continue;
         }
         const std::size_t at = pos;

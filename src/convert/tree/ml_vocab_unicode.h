@@ -120,6 +120,7 @@ public:
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;
+    void WriteLatex(std::string& out, const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
