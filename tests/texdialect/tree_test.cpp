@@ -767,8 +767,10 @@ TEST(TexTree, AnItalicWordThatHoldsAFunctionNameStaysOneWord) {
         for (const ceq* candidate : all) {
             const ceq* n = candidate;
             size_t k = 0;
-            for (; k < word.size() && n != nullptr && n->kind == ceq::kChar && n->param == static_cast<uint32_t>(word[k]);
-                 ++k, n = n->next) {
+            while (k < word.size() && n != nullptr && n->kind == ceq::kChar &&
+                   n->param == static_cast<uint32_t>(word[k])) {
+                ++k;
+                n = n->next;
             }
             if (k == word.size()) {
                 first = candidate;
