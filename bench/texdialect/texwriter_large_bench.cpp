@@ -4,7 +4,8 @@
 // punctuation, letter-like signs, arrows, operators, technical signs, the mathematical alphanumerics), which the
 // writer gives plain TeX's nearest forms. Compare trees side by side with the same texmath documents
 // (QX_BENCH_QXF_OUT=file in one tree, QX_BENCH_QXF_IN=file in the other). For instruction counts run under
-// callgrind with QX_BENCH_ROUNDS=n (n rounds of the exports in one iteration) and --benchmark_min_time=0 (one iteration).
+// callgrind with QX_BENCH_ROUNDS=n (n rounds of the exports in one iteration) and --benchmark_min_time=0 (one
+// iteration).
 //
 // Counters: "formulas", "in_bytes" (the contents' size), "out_bytes" (the text written in one round) and
 // "s_per_formula". QX_BENCH_SMOKE=1 writes a small formula of each kind for the smoke run.

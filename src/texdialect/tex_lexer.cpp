@@ -431,7 +431,9 @@ bool IsOwnForm(std::string_view text, size_t at, size_t end) {
     const std::string_view after = text.substr(end);
     // An accent by its glyph's code and the framed box with its definition before it (as earlier copies wrote it),
     // which the LaTeX readers do not take.
-    if (from.starts_with("\\mathaccent\"") || from.starts_with(kTexHyphenForm.substr(0, kTexHyphenForm.size() - 1)) || from.starts_with(kBoxedDefinitionBefore) ||
+    // The hyphen by its glyph's code as well.
+    if (from.starts_with("\\mathaccent\"") || from.starts_with(kTexHyphenForm.substr(0, kTexHyphenForm.size() - 1)) ||
+        from.starts_with(kBoxedDefinitionBefore) ||
         from.starts_with(kTextDefinitionBefore)) {
         return true;
     }

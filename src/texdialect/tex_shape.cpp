@@ -245,8 +245,10 @@ ceq* yy_take_following(ceq* node) {
             }
         }
     }
+    // The operands' letter runs that spell function names are marked as a group's are where it closes.
     for (ceq* slot : slots) {
         yy_flatten_boxes(slot->firstChild);
+        yy_mark_function_words(slot);
     }
     return yy_flatten_boxes(head);
 }
@@ -299,7 +301,7 @@ ceq* yy_resolve_infix(ceq* node) {
                     CutRun(first, prev);
                     operand = yy_take_following(first);
                 }
-                GiveToSlot(left, operand);
+                yy_mark_function_words(GiveToSlot(left, operand));
             }
         }
         ceq* next = n->next;
@@ -316,7 +318,7 @@ ceq* yy_resolve_infix(ceq* node) {
                 CutRun(next, last);
                 operand = yy_take_following(next);
             }
-            GiveToSlot(right, operand);
+            yy_mark_function_words(GiveToSlot(right, operand));
         }
         lastInfix = n;
         lastDepth = depth;

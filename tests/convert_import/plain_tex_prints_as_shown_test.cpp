@@ -84,7 +84,8 @@ const shown_case kCases[] = {
     {"\\text{-{-}-f}", {}, {"---"}, "---f", {"CMSY10"}},
     {"\\text{a\xE2\x80\x94-b}", {"\\hbox{---}"}, {}, "a\xE2\x80\x94-b", {"CMSY10"}},
     {"<math><mtext>a---b</mtext></math>", {}, {"---"}, "a---b", {"CMSY10"}},
-    {"Q:\\B{\\C[,,,7,,,,,,](x--y)\\S(291)\\C(z)}", {"x\\mathchar\"702D {}\\mathchar\"702D y"}, {}, "x--y\xE2\x88\x92z", {}},
+    {"Q:\\B{\\C[,,,7,,,,,,](x--y)\\S(291)\\C(z)}", {"x\\mathchar\"702D {}\\mathchar\"702D y"}, {},
+     "x--y\xE2\x88\x92z", {}},
     // A circle round a content: the big circle laid over it, not a frame.
     {"\\textcircled{1}+x", {"\\circled{1}"}, {"\\boxed"}, "", {}},
     {"Q:\\B{\\C(a)\\T(16){\\B{\\T(57){\\B{\\C(b)}\\V(38,7)}}}\\SP(1)}", {"\\circled{b}"}, {"\\boxed"}, "", {}},
@@ -129,7 +130,8 @@ TEST(PlainTexPrintsAsShown, CirclesAndArrowFencesUseTheirGlyphs) {
     if (!ToolsRun(scratch)) {
         QX_SKIP_WITHOUT_TOOL("pdftex, pdftotext or pdffonts is not installed");
     }
-    const printed circle = PrintedByPdftex(scratch, "circle", PlainTexCopyOf(WindowDocumentOf("\\textcircled{a}")).text);
+    const printed circle =
+        PrintedByPdftex(scratch, "circle", PlainTexCopyOf(WindowDocumentOf("\\textcircled{a}")).text);
     EXPECT_NE(circle.fonts.find("+CMSY10 "), std::string::npos) << circle.fonts;
     const printed fence = PrintedByPdftex(
         scratch, "fence",

@@ -709,5 +709,90 @@ TEST(TexTree, TheFirstUnknownWordIsKept) {
     }
 }
 
+// What the Plain TeX copy writes for what plain TeX has a word or a glyph for reads back as it: the arrows at a
+// fence's sides (after "\\left" and "\\right" only; an arrow elsewhere is the symbol, and the delimiters after it
+// are their own), the hyphen by its glyph's code (with the blank that ends the code; a minus sign stays the sign),
+// and the circle round a content (the frame of the circle's shape, the framed box's of none).
+TEST(TexTree, PlainTexWordsAndGlyphsReadBackAsWhatTheyStandFor) {
+    const Case cases[] = {
+        {"$$\\left\\uparrow x\\right\\downarrow$$", "{T0({x},V26,V27)}"},
+        {"$$\\left\\updownarrow x\\right.\\left.y\\right\\uparrow$$", "{T1({x},V28) T2({y},V26)}"},
+        {"$$\\left\\uparrow x\\right\\uparrow\\left( y\\right|\\left\\lfloor z\\right\\rfloor$$",
+         "{T0({x},V26,V26) T0({y},V3,V22) T0({z},V11,V12)}"},
+        {"$$\\uparrow x\\downarrow$$", "{S493 x S177}"},
+        {"$$a\\mathchar\"702D b-c\\mathchar\"702D E$$", "{a - b S291 c - E}"},
+        {"$$\\mathchar\"702D {}\\mathchar\"702D {}\\mathchar\"702D$$", "{- - -}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+    // The hyphen is the character, the minus sign the symbol.
+    Tree hyphen("$$a\\mathchar\"702D b$$");
+    ASSERT_NE(FindChar(hyphen.root, '-'), nullptr) << hyphen.Text();
+
+    for (const auto& [text, shape] : {std::pair{"$$\\circled{1}$$", 7u}, std::pair{"$$\\boxed{1}$$", 0u}}) {
+        Tree t(text);
+        ASSERT_NE(t.root, nullptr) << text;
+        EXPECT_EQ(t.Text(), "{T57({1},V38)}") << text;
+        const ceq* frame = Child(Child(t.root, 0), 1);
+        ASSERT_NE(frame, nullptr) << text;
+        const ceq_info* info = ceq::GetInfo(frame);
+        ASSERT_TRUE(info != nullptr && info->IsKindOf(cinfo_boxstyle::kClassName)) << text;
+        EXPECT_EQ(static_cast<const cinfo_boxstyle*>(info)->style, shape) << text;
+        ExpectRoundTrip(t.root, text);
+    }
+}
+
+// A word of italic letters that holds a function name keeps its style as its own, every letter of it, so that the
+// window does not take the name out of it and the word stays one run of letters; a function word stays a function.
+TEST(TexTree, AnItalicWordThatHoldsAFunctionNameStaysOneWord) {
+    const struct {
+        const char* Text;
+        const char* Word;
+    } cases[] = {
+        {"$$second+x$$", "second"},
+        {"$$x_{cost}$$", "cost"},
+        {"$$a\\over asinh$$", "asinh"},
+        {"$$second\\over b$$", "second"},
+        {"$$\\sum_{k} cost$$", "cost"},
+        {"$$\\sin second$$", "second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Tree t(c.Text);
+        ASSERT_NE(t.root, nullptr) << yy_reader_failure();
+        const std::string word = c.Word;
+        // The letter the word starts at.
+        std::vector<ceq*> all;
+        Collect(t.root, all);
+        const ceq* first = nullptr;
+        for (const ceq* candidate : all) {
+            const ceq* n = candidate;
+            size_t k = 0;
+            while (k < word.size() && n != nullptr && n->kind == ceq::kChar &&
+                   n->param == static_cast<uint32_t>(word[k])) {
+                ++k;
+                n = n->next;
+            }
+            if (k == word.size()) {
+                first = candidate;
+                break;
+            }
+        }
+        ASSERT_NE(first, nullptr) << t.Text();
+        const ceq* n = first;
+        for (const char letter : word) {
+            ASSERT_NE(n, nullptr) << t.Text();
+            EXPECT_EQ(n->param, static_cast<uint32_t>(letter));
+            EXPECT_EQ(n->style, 2u) << letter;
+            EXPECT_NE(n->flags & ceq::kFlagOwnStyle, 0u) << letter;
+            n = n->next;
+        }
+        ExpectRoundTrip(t.root, c.Text);
+    }
+    Tree function("$$\\sin x$$");
+    const ceq* s = FindChar(function.root, 's');
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->style, 1u);
+}
+
 }  // namespace
 }  // namespace QX_TEST_FILE
