@@ -297,6 +297,18 @@ void CQuintalexView::paintEvent(QPaintEvent* event) {
 }
 
 void CQuintalexView::SetScrollSizes(int32_t width, int32_t height) {
+    // The sizes are the equation's box: a nudged element drawn past its right or bottom edge can be scrolled to
+    // as well.
+    if (ceqn_editor* e = Engine(); e != nullptr && e->GetRoot() != nullptr) {
+        myrect box;
+        myrect ink;
+        e->GetBounds(box, ink);
+        const myrect& root = e->GetRoot()->box;
+        const int64_t right = std::max<int64_t>(0, int64_t{std::max(box.right, ink.right)} - root.right);
+        const int64_t bottom = std::max<int64_t>(0, int64_t{std::max(box.bottom, ink.bottom)} - root.bottom);
+        width = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, width + right));
+        height = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, height + bottom));
+    }
     settingBars_ = true;
     const int32_t w = viewport()->width();
     const int32_t h = viewport()->height();

@@ -342,6 +342,14 @@ void ceqn_draw::Render() {
         Moved(editor_->viewRect, -editor_->renderedScrollOrigin.x, -editor_->renderedScrollOrigin.y);
     front_->SetBkMode(BackgroundMode::Transparent);
     freshEpoch_ = !editor_->paintedInEpoch;
+    nudgeHolders_.clear();
+    for (const ceq_nudge* e = editor_->nudges.First(); e != nullptr; e = editor_->nudges.Next(e)) {
+        for (const ceq* a = e->node != nullptr ? e->node->parent : nullptr; a != nullptr; a = a->parent) {
+            if (!nudgeHolders_.insert(a).second) {
+                break;  // its ancestors are in already
+            }
+        }
+    }
     // The back image keeps the last finished frame for the nodes a rendering copies from where they were painted.
     // The front image holds that frame until a rendering starts, so it is taken over only when this rendering may
     // copy: in the first one of a paint epoch no node's painting counts, and none is copied.
@@ -366,6 +374,7 @@ void ceqn_draw::Render() {
     behindAll_ = behindAll;
     NoteRendering(cleared, wiped);
     freshEpoch_ = false;
+    nudgeHolders_.clear();
     backBehind_ = true;
     editor_->renderedScrollOrigin = editor_->scrollOrigin;
     editor_->previousViewRect = editor_->viewRect;
@@ -403,8 +412,9 @@ void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const my
         const myrect rp = Moved(node->paintedBox, -prevView.left, -prevView.top);
         // A nudged node is drawn again on every render (its painting lies away from its box), so its area is
         // never spared.
+        // So is a node that holds one: only its children can tell what of it stands where it was.
         const bool unchanged = editor_->IsPaintValid(node) && rb == rp && node->nudge.IsZero() &&
-                               node->paintedNudge.IsZero();
+                               node->paintedNudge.IsZero() && !HoldsNudged(node);
         if (!unchanged) {
             for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
                 CollectUnchangedRegion(c, node->box, node->paintedBox, u);
@@ -477,7 +487,9 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
     const myrect& b = node->box;
     const myrect& p = node->paintedBox;
     const myrect& pv = editor_->previousViewRect;
-    const bool valid = editor_->IsPaintValid(node);
+    // A node that holds a nudged node is neither kept nor copied whole: the nudged node's painting lies
+    // elsewhere, and the area it takes was cleared.
+    const bool valid = editor_->IsPaintValid(node) && !HoldsNudged(node);
     if (!Outside(b, clip)) {
         const bool keep = ready_ && valid && b == p && p.left > pv.left && p.right < pv.right && p.top > pv.top &&
                           p.bottom < pv.bottom;
@@ -849,7 +861,9 @@ void ceqn_draw::DrawBox(Canvas* dc, ceq* node) {
         return;
     }
     const myrect r = node->box;
-    DrawTreeFull(dc, node, r, r);
+    // Clipped to what the picture takes: the box, and every nudged element wherever its nudge carries it.
+    const myrect drawn = editor_ != nullptr ? editor_->GetDrawnBox(node) : r;
+    DrawTreeFull(dc, node, r, Moved(drawn, r.left, r.top));
 }
 
 // ---- Guide lines ----

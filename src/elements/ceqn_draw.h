@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/font/mychar.h"
@@ -163,6 +164,10 @@ private:
     uint32_t nodesDrawn_ = 0;
     // Set while a screen rendering runs that began with no node painted in the paint epoch.
     bool freshEpoch_ = false;
+    // While a screen rendering runs: the nodes that hold a nudged node below them. Its painting may lie outside
+    // their boxes and inks, so none of them counts as standing where it was painted (Render).
+    std::unordered_set<const ceq*> nudgeHolders_;
+    bool HoldsNudged(const ceq* node) const { return !nudgeHolders_.empty() && nudgeHolders_.count(node) != 0; }
     // The back image does not hold the last finished frame yet: the front image does (Render).
     bool backBehind_ = false;
 

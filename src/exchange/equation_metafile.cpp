@@ -84,7 +84,8 @@ bool WriteEmfWithEquation(ceqn_editor* engine, uint32_t zoom, const std::string*
         EquationPictureState state(*engine, zoom);
         const myrect margins = GetEquationMargins(engine, cunit::kPoint, zoom);
         engine->ForceLayoutBox(root);
-        const myrect box = root->box;
+        // The picture holds every nudged element, wherever its nudge carries it.
+        const myrect box = engine->GetDrawnBox(root);
         const int32_t w = Grow(box.Width(), margins.left, margins.right);
         const int32_t h = Grow(box.Height(), margins.top, margins.bottom);
         EmfCanvas canvas(w, h);
@@ -131,7 +132,8 @@ bool MakeEquationBitmap(ceqn_editor* engine, ceq* root, uint32_t zoom, CairoCanv
     ceq::MarkDirtyUp(root, engine);
     engine->ForceLayoutBox(root);
     const myrect margins = GetEquationMargins(engine, cunit::kPoint, zoom);
-    const myrect box = root->box;
+    // The picture holds every nudged element, wherever its nudge carries it.
+    const myrect box = engine->GetDrawnBox(root);
     if (!bitmap.Create(Grow(box.Width(), margins.left, margins.right),
                        Grow(box.Height(), margins.top, margins.bottom))) {
         return false;

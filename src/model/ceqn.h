@@ -250,6 +250,10 @@ public:
     void GetAbsoluteRects(const ceq* node, myrect& box, myrect& ink) const;
     // The root's rectangles united with those of every nudged node.
     void GetBounds(myrect& box, myrect& ink) const;
+    // What a picture of a laid-out tree takes: the top node's box united with the box and the ink of every nudged
+    // node below it, wherever the nudge carries them. Read from the tree itself, not from the register of nudged
+    // nodes, so that it holds for any tree the equation lays out.
+    myrect GetDrawnBox(const ceq* top) const;
     // The rectangles spanned by two siblings and everything between them; zero rectangles for non-siblings.
     void GetSpanRects(const ceq* first, const ceq* last, myrect& box, myrect& ink) const;
     // Ink height of a fence template's content at 100 % (templates 0-2: second child, 5: third child), else 0.

@@ -1,6 +1,7 @@
 // The layout walk: bottom-up layout of a whole subtree or of what an edit marked, the marking itself, flag and
 // size recursion, and the small geometric operations the element layouts share.
 #include <algorithm>
+#include <vector>
 
 #include "elements/celem_box.h"
 #include "elements/celem_char.h"
@@ -652,6 +653,38 @@ void ceqn::GetBounds(myrect& box, myrect& ink) const {
         ink.right = std::max(ink.right, i.right);
         ink.bottom = std::max(ink.bottom, i.bottom);
     }
+}
+
+myrect ceqn::GetDrawnBox(const ceq* top) const {
+    if (top == nullptr) {
+        return myrect{0, 0, 0, 0};
+    }
+    myrect out = top->box;
+    // Iterative, so that a deep tree costs no stack.
+    std::vector<const ceq*> pending;
+    for (const ceq* c = top->firstChild; c != nullptr; c = c->next) {
+        pending.push_back(c);
+    }
+    while (!pending.empty()) {
+        const ceq* n = pending.back();
+        pending.pop_back();
+        if (!n->nudge.IsZero()) {
+            myrect b;
+            myrect i;
+            GetAbsoluteRects(n, b, i);
+            MoveRectBy(i, b.left, b.top);
+            for (const myrect& r : {b, i}) {
+                out.left = std::min(out.left, r.left);
+                out.top = std::min(out.top, r.top);
+                out.right = std::max(out.right, r.right);
+                out.bottom = std::max(out.bottom, r.bottom);
+            }
+        }
+        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
+            pending.push_back(c);
+        }
+    }
+    return out;
 }
 
 void ceqn::GetSpanRects(const ceq* first, const ceq* last, myrect& box, myrect& ink) const {

@@ -65,6 +65,17 @@ constexpr FenceMember kUnknown{242, 2, 75, 74, 73, 0, WidthFrom::BottomPiece, fa
 
 int32_t BoundsWidth(const mychar& c) { return Sat(static_cast<int64_t>(c.bounds.right) - c.bounds.left); }
 
+constexpr uint32_t kStackTemplate = 52;  // two full-size parts stacked without a rule (buildrel)
+
+// Whether the fenced content is a binomial's: one stack of two full-size parts without a rule, alone in the slot.
+// Two rows of letters are taller than the point size by less than one and a half increments, so the semi-fixed
+// height, rounded to the nearest increment, would stop short of the lower part, where a fraction's rule and gaps
+// make its parts come out at whole increments.
+bool IsBinomialStack(const ceq* content) {
+    const ceq* c = content->firstChild;
+    return c != nullptr && c->next == nullptr && c->kind == ceq::kTemplate && c->subtype == kStackTemplate;
+}
+
 // A symbol row's glyph in the node's style at `size` points (kept when not above 0), measured at the zoom.
 void MeasureRow(ceqn& eq, const ceq* node, uint32_t row, float size, mychar& out) {
     const ceqn_symbol sym = eq.GetEffectiveSymbol(row);
@@ -124,6 +135,7 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
     const double levelInc = static_cast<double>(level) * inc;
     const int64_t l = Round(levelInc);
 
+    const bool binomial = IsBinomialStack(content);
     int64_t h = 0;
     bool heightSet = true;
     switch (mode) {
@@ -138,7 +150,10 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
         case 4: {
             int64_t extra = 0;
             if (inc > 0) {
-                extra = Round(static_cast<double>(Round((static_cast<double>(ic) - ptz) / inc)) * inc);
+                const double steps = (static_cast<double>(ic) - ptz) / inc;
+                // A binomial's fences take the increments that cover both of its parts.
+                const double whole = binomial ? std::ceil(steps) : static_cast<double>(Round(steps));
+                extra = Round(whole * inc);
                 if (extra < 0) {
                     extra = 0;
                 }
@@ -240,7 +255,12 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
             node->baseline = Trunc(hNow * 0.5 + d);
             break;
         case 3:
-            if (m.floatingMode3) {
+            if (binomial) {
+                // Centred on the parts' ink, which the stack's box, holding the room above the upper part's
+                // letters, is not.
+                const int64_t inkMiddle2 = static_cast<int64_t>(content->ink.top) + content->ink.bottom;
+                node->baseline = Sat(cb - (inkMiddle2 - static_cast<int64_t>(node->box.bottom)) / 2);
+            } else if (m.floatingMode3) {
                 node->baseline = Trunc(static_cast<double>(cb) - (static_cast<double>(hc) - hNow) * 0.5);
             } else {
                 node->baseline = Sat(cb - (hc - static_cast<int64_t>(node->box.bottom)) / 2);

@@ -306,6 +306,49 @@ TEST_F(MatrixFontDialogsTest, ChangeMatrixKeepsEachColumnsAlignmentUnlessOneIsCh
     EXPECT_EQ(static_cast<const cinfo_matrix*>(m->info)->columnAlign, 1u);
 }
 
+// Ctrl+Shift+M opens the dialog with the Column field's "4" selected, as Tab leaves it: the digit typed first
+// replaces it, and the matrix inserted has that many columns.
+TEST_F(MatrixFontDialogsTest, TheFirstFieldOpensSelectedSoTypingReplacesIt) {
+    Start();
+    ScriptedModalRunner runner;
+    runner.Queue([](QDialog& dialog) {
+        auto* d = dynamic_cast<CMatrixDialog*>(&dialog);
+        EXPECT_NE(d, nullptr);
+        if (d == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        auto* columns = GetDlgItem<QLineEdit>(d, 1001);
+        EXPECT_EQ(d->focusWidget(), columns);
+        EXPECT_EQ(columns->selectedText().toStdString(), "4");
+        // What the field shows: its text on the selection's colour.
+        auto highlighted = [columns] {
+            const QImage shot = columns->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb mark = columns->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    n += (shot.pixel(x, y) & 0xFFFFFF) == (mark & 0xFFFFFF) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        EXPECT_GT(highlighted(), 20) << "the selection is shown";
+        QTest::keyClicks(d->focusWidget(), QStringLiteral("2"));
+        EXPECT_EQ(columns->text().toStdString(), "2");
+        EXPECT_EQ(highlighted(), 0);
+        EXPECT_EQ(d->Spec().columns, 2u);
+        EXPECT_EQ(d->Spec().rows, 4u);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    ceq* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(static_cast<const cinfo_matrix*>(m->info)->columns, 2u);
+    EXPECT_EQ(static_cast<const cinfo_matrix*>(m->info)->rows, 4u);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(MatrixFontDialogsTest, CountFieldsCorrectWhatIsTyped) {
     CMatrixDialog d(nullptr, 4, 1);
     EXPECT_EQ(d.Layout().cellWidth, 36);
@@ -317,7 +360,11 @@ TEST_F(MatrixFontDialogsTest, CountFieldsCorrectWhatIsTyped) {
     Type(columns, "40");
     EXPECT_EQ(columns->text().toStdString(), "31");
     EXPECT_EQ(d.Spec().columns, 31u);
-    TakeMessages();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Input the value 1~31"}) << "a count too large says so";
+    Type(GetDlgItem<QLineEdit>(&d, 1004), "99");
+    EXPECT_EQ(GetDlgItem<QLineEdit>(&d, 1004)->text().toStdString(), "31");
+    EXPECT_EQ(d.Spec().rows, 31u);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Input the value 1~31"});
     Type(columns, "0");
     EXPECT_EQ(columns->text().toStdString(), "4");
     EXPECT_EQ(d.Spec().columns, 4u);

@@ -1,11 +1,32 @@
 #include "app/framework/modal_runner.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 
 #include "app/framework/text_fitting.h"
 
 namespace {
+
+// A dialog opens as Tab leaves a field: its first field, when the Tab order starts with one, holds the focus with
+// its whole text selected, so that what is typed first replaces the value shown. A dialog that chose where its
+// focus goes keeps that choice.
+void SelectFirstField(QDialog& dialog) {
+    if (dialog.focusWidget() != nullptr) {
+        return;
+    }
+    for (QWidget* w = dialog.nextInFocusChain(); w != nullptr && w != &dialog; w = w->nextInFocusChain()) {
+        if (!w->isWindow() && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled() && w->isVisibleTo(&dialog)) {
+            if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr) {
+                // Taken while the dialog is hidden, the focus is handed to the field with the reason Tab gives
+                // when the dialog shows, and the field selects its text.
+                w->setFocus(Qt::TabFocusReason);
+            }
+            return;
+        }
+    }
+}
 
 ModalRunner& Runner() {
     static ModalRunner runner;
@@ -17,6 +38,7 @@ ModalRunner& Runner() {
 int RunModal(QDialog& dialog) {
     // Texts measured in this system's fonts get the room they need before the dialog shows.
     FitTextsToControls(&dialog);
+    SelectFirstField(dialog);
     if (Runner()) {
         return Runner()(dialog);
     }

@@ -371,6 +371,8 @@ void CMatrixDialog::OnCountEdited(QLineEdit* edit, bool columns) {
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok || value >= 32) {
+        // Said, not silently taken back: the field shows the largest count.
+        Messages().Show(kCountMessage);
         edit->setText(QStringLiteral("31"));  // runs this again with 31
         return;
     }
