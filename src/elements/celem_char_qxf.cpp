@@ -210,13 +210,12 @@ void ReaderFunctionNames(std::string_view item, uint32_t flags, std::vector<int3
     FindFunctionNames(item, KeepsOwnAttributes(flags), marks, probe);
 }
 
-// A run of characters that keep their own attributes, and so their style, whose block gives no style: the reader
-// styles its letters by the function names it finds. When that would not give back the run's style (function
-// letters that spell no name, letters that spell one but were never a function), the style is written with the
-// block.
+// A run of characters whose block gives no style: the reader styles its letters by the function names it finds.
+// When that would not give back the run's style (function letters that spell no name, letters that spell one but
+// were never a function: the italic word "second" pasted as letters), the style is written with the block.
 uint32_t StyleTheReaderMisses(const ceq* first, const ceq* end, run_kind kind) {
     constexpr uint32_t kDecided = ceq::kFlagOwnStyle | ceq::kFlagOwnFace;
-    if (kind != run_kind::plain || (first->flags & kDecided) != 0 || !KeepsOwnAttributes(first->flags)) {
+    if (kind != run_kind::plain || (first->flags & kDecided) != 0) {
         return 0;
     }
     std::string bytes;

@@ -68,12 +68,17 @@ const shown_case kCases[] = {
     {"Q:\\B{\\C(x)\\T(16){\\B{\\C[,,,2,,,,,,](cost)}}\\SP(1)}", {"x_{cost}"}, {"\\cos"}, "xcost", {"CMR7"}},
     {"Q:\\B{\\C[,,,2,,,,,,](tangent)\\S(378)\\C[,,,2,,,,,,](logic)\\SP(1)}", {"tangent+logic"}, {"\\tan", "\\log"},
      "tangent+logic", {}},
+    // The same words pasted as LaTeX: the window holds them as italic letters, and its copy (made from the saved
+    // document) keeps them so.
+    {"\\frac{first}{second}\\,", {"{second}"}, {"\\sec"}, "firstsecond", {"CMR10"}},
+    {"x_{cost}\\,", {"x_{cost}"}, {"\\cos"}, "xcost", {"CMR7"}},
     // Function names stay function names.
     {"Q:\\B{\\C(sin)\\C(x)\\S(378)\\C(cos)\\C(y)}", {"\\sin x+\\cos y"}, {}, "sinx+cosy", {}},
-    // Fences of arrows: TeX's own \left and \right words for them, grown with the content.
+    // Fences of arrows: TeX's own \left and \right words for them, grown with the content. (The window's fences
+    // draw no arrow: pasted MathML gives the arrows as signs at their places, which print as such.)
     {"<math><mrow><mo form=\"prefix\" fence=\"true\" stretchy=\"true\">\xE2\x86\x91</mo><mi>x</mi>"
      "<mo form=\"postfix\" fence=\"true\" stretchy=\"true\">\xE2\x86\x91</mo></mrow></math>",
-     {"\\uparrow{x}\\right\\uparrow"}, {"\\right."}, "", {}},
+     {"\\uparrow", "x"}, {"\\right.", "\\left."}, "\xE2\x86\x91x\xE2\x86\x91", {}},
     {"Q:\\B{\\T(0,0){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\V(26)\\V(27)}\\C(y)\\SP(1)}",
      {"\\left\\uparrow{{{b}\\over{a}}}\\right\\downarrow y"}, {}, "", {}},
     {"Q:\\B{\\T(0,0){\\B{\\C(x)}\\V(28)\\V(28)}\\SP(1)}", {"\\left\\updownarrow{x}\\right\\updownarrow"}, {}, "", {}},
