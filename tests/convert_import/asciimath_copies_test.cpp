@@ -115,12 +115,12 @@ const CopyCase kCopies[] = {
     {"x+\\grave{a}+y", " x + overset(\xCB\x8B)( a ) + y ", ""},
     // A sum's body that is a fraction: its numerator in parentheses before the fraction sign.
     {"\\sum_{n=0}^{\\infty}\\frac{x^n}{n!}", "sum_( n = 0)^( oo )( x ^( n ))/( n !)", ""},
-    // Vertical arrows are no brackets in AsciiMath: they stand around the content in the invisible group.
-    {"<math><mfenced open=\"\xE2\x86\x91\" close=\"\xE2\x86\x91\"><mi>x</mi></mfenced></math>", "{:uarr x uarr:}",
+    // Vertical arrows around a content (the window's fences draw none: they are the signs at the fence's places).
+    {"<math><mfenced open=\"\xE2\x86\x91\" close=\"\xE2\x86\x91\"><mi>x</mi></mfenced></math>", " uarr x uarr ",
      ""},
     {"<math><mfenced open=\"\xE2\x86\x93\" close=\"\xE2\x86\x95\"><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow></mfenced></math>",
-     "{:darr x + y \xE2\x86\x95:}", ""},
-    {"<math><mfenced open=\"\xE2\x86\x95\" close=\"\"><mi>x</mi></mfenced></math>", "{:\xE2\x86\x95 x :}", ""},
+     " darr x + y \xE2\x86\x95 ", ""},
+    {"<math><mfenced open=\"\xE2\x86\x95\" close=\"\"><mi>x</mi></mfenced></math>", " \xE2\x86\x95 x ", ""},
     // A bar beside an angle bracket is AsciiMath's bar bracket; a double bar beside one stands in the invisible
     // group, which the bracket opens or closes (a closing bracket would close the group before its ":}").
     {"\\Ket{\\psi}+\\Bra{\\phi}", "|: psi rangle + langle phi :|", ""},
@@ -336,12 +336,6 @@ TEST(AsciiMathCopies, CopiesPasteBackAsTheWindowHeldThem) {
         // A sum whose body is a fraction comes back with that body.
         {"\\sum_{n=0}^{\\infty}\\frac{x^n}{n!}", nullptr},
         {"\\int_0^1\\frac{1}{1+x^2}dx", nullptr},
-        // Fences of vertical arrows, on both sides and on one.
-        {"<math><mfenced open=\"\xE2\x86\x91\" close=\"\xE2\x86\x91\"><mi>x</mi></mfenced></math>", nullptr},
-        {"<math><mfenced open=\"\xE2\x86\x93\" close=\"\xE2\x86\x95\"><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow></mfenced></math>",
-         nullptr},
-        {"<math><mfenced open=\"\xE2\x86\x95\" close=\"\"><mi>x</mi></mfenced></math>", nullptr},
-        {"<math><mfenced open=\"\" close=\"\xE2\x86\x93\"><mi>x</mi></mfenced><mo>=</mo><mn>1</mn></math>", nullptr},
         // A bar beside an angle bracket.
         {"\\left| x \\right\\rangle + \\left\\langle y \\right|", nullptr},
     };
@@ -375,6 +369,37 @@ TEST(AsciiMathCopies, RunsOfFullStopsComeBackAsStops) {
         const std::string copy = AsciiMathCopy(saved, warnings);
         EXPECT_EQ(copy, c.AsciiMath);
         EXPECT_EQ(LatexContentTrimmed(Pasted(copy)), LatexContentTrimmed(saved)) << copy;
+    }
+}
+
+
+// A fence of vertical arrows (a document's: pasted text gives the arrows as signs) is copied with its arrows around
+// the content in AsciiMath's invisible group, which pastes back as the LaTeX paste of the same "\\left" and
+// "\\right" gives: the arrows at the fence's places, spaced as opening and closing delimiters.
+TEST(AsciiMathCopies, AFenceOfArrowsKeepsItsArrows) {
+    const struct {
+        const char* Content;
+        const char* AsciiMath;
+        const char* Latex;
+    } cases[] = {
+        {"\\B{\\T(0,3){\\B{\\C(x)}\\V(26)\\V(26)}}", "{:uarr x uarr:}", "\\left\\uparrow x\\right\\uparrow"},
+        {"\\B{\\T(0,3){\\B{\\C(x)\\S(378)\\C(y)}\\V(27)\\V(28)}}", "{:darr x + y \xE2\x86\x95:}",
+         "\\left\\downarrow x+y\\right\\updownarrow"},
+        {"\\B{\\T(1,3){\\B{\\C(x)}\\V(28)}}", "{:\xE2\x86\x95 x :}", "\\left\\updownarrow x\\right."},
+        {"\\B{\\T(2,3){\\B{\\C(x)}\\V(27)}\\S(187)\\C(1)}", nullptr, "\\left. x\\right\\downarrow=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string saved = testtools::OpenInWindow(QxfWithContent(c.Content)).Saved;
+        MlResetConversionContext();
+        std::string warnings;
+        const std::string copy = AsciiMathCopy(saved, warnings);
+        if (c.AsciiMath != nullptr) {
+            EXPECT_EQ(copy, c.AsciiMath);
+        }
+        EXPECT_EQ(warnings, "");
+        EXPECT_EQ(LatexContentTrimmed(Pasted(copy)), LatexContentTrimmed(Pasted(std::string("$") + c.Latex + "$")))
+            << copy;
     }
 }
 

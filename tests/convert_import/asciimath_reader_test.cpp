@@ -578,31 +578,30 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
     });
 }
 
-// Vertical arrows at the sides of AsciiMath's invisible brackets are a fence of those arrows, as the copies write
-// it, on both sides or on one; an arrow that takes a script or is the group's only element is no fence's.
-TEST_F(AsciiMathReader, ArrowsAroundAnInvisibleGroupAreAFence) {
+// Vertical arrows at the sides of AsciiMath's invisible brackets, as the copies write a fence of arrows, on both
+// sides or on one, are the signs at the fence's places (spaced as delimiters; the window's fences draw no arrow); an
+// arrow that takes a script or is the group's only element is read as it stands.
+TEST_F(AsciiMathReader, ArrowsAroundAnInvisibleGroupAreTheFencesSigns) {
     RunAsciiMathCases({
         {"{:uarr x uarr:}",
-         R"t(Fence t=0 open=26 close=26 k=6 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "x" strut=0 k=9 set=0 f=4 si=-1
+         R"t(Symbol 493 strut=0 k=4 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+Symbol 493 strut=0 k=4 set=0 f=-1 si=-1
 )t"},
         {"{: downarrow x+y \xE2\x86\x95 :}",
-         R"t(Fence t=0 open=27 close=28 k=6 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "x" strut=0 k=9 set=0 f=4 si=-1
-    Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
-    Char "y" strut=0 k=9 set=0 f=4 si=-1
+         R"t(Symbol 177 strut=0 k=4 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char "y" strut=0 k=9 set=0 f=4 si=-1
+Symbol 494 strut=0 k=4 set=0 f=-1 si=-1
 )t"},
         {"{:uarr x:}",
-         R"t(Fence t=1 open=26 close=-1 k=6 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "x" strut=0 k=9 set=0 f=4 si=-1
+         R"t(Symbol 493 strut=0 k=4 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t"},
         {"{:x darr:}",
-         R"t(Fence t=2 open=-1 close=27 k=6 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "x" strut=0 k=9 set=0 f=4 si=-1
+         R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
+Symbol 177 strut=0 k=4 set=0 f=-1 si=-1
 )t"},
         {"{:uarr:}",
          R"t(Symbol 493 strut=0 k=4 set=0 f=-1 si=-1

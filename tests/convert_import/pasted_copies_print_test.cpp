@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert_export/qxf_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "support/run_tool.h"
 
@@ -84,25 +85,27 @@ Printed Print(const testtools::ScratchFolder& scratch, const std::vector<std::st
 }
 
 TEST(PastedCopiesPrint, AFenceOfVerticalArrowsIsTexsStretchedArrowAroundItsContent) {
+    // Fences of the arrow kinds (a document's, or MathType data's: pasted MathML and LaTeX give the arrows as signs
+    // at their places, since the window's fences draw none).
     struct FenceCase {
-        const char* Open;  // the MathML operators
+        const char* Open;  // the fence's kinds
         const char* Close;
         const char* Latex;  // every LaTeX kind's fence
     };
     const FenceCase cases[] = {
-        {"\xE2\x86\x91", "\xE2\x86\x91", "\\left\\uparrow{x}\\right\\uparrow"},
-        {"\xE2\x86\x93", "\xE2\x86\x95", "\\left\\downarrow{x}\\right\\updownarrow"},
-        {"\xE2\x86\x95", "\xE2\x86\x93", "\\left\\updownarrow{x}\\right\\downarrow"},
+        {"26", "26", "\\left\\uparrow{x}\\right\\uparrow"},
+        {"27", "28", "\\left\\downarrow{x}\\right\\updownarrow"},
+        {"28", "27", "\\left\\updownarrow{x}\\right\\downarrow"},
     };
     const testtools::ScratchFolder scratch("qx_arrow_fences_");
     std::vector<std::string> documents;
     for (const FenceCase& c : cases) {
-        const std::string mathml = std::string("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow>") +
-                                   "<mo form=\"prefix\" fence=\"true\" stretchy=\"true\">" + c.Open +
-                                   "</mo><mi>x</mi><mo form=\"postfix\" fence=\"true\" stretchy=\"true\">" + c.Close +
-                                   "</mo></mrow></math>";
-        SCOPED_TRACE(mathml);
-        const std::string saved = Pasted(mathml);
+        const std::string content =
+            std::string("\\B{\\T(0,3){\\B{\\C(x)}\\V(") + c.Open + ")\\V(" + c.Close + ")}}";
+        SCOPED_TRACE(content);
+        const testtools::WindowDocument window = testtools::OpenInWindow(QxfWithContent(content));
+        EXPECT_EQ(window.Reopened, window.Saved);
+        const std::string& saved = window.Saved;
         // The MathML copy keeps both operators around the content.
         const std::string copied = MathMLOf(saved);
         EXPECT_NE(copied.find("stretchy=\"true\">&#x"), std::string::npos) << copied;

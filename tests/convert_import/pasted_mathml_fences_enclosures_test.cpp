@@ -338,7 +338,8 @@ TEST(PastedMathMLFenced, SeparatorsAndDelimitersAsWritten) {
     EXPECT_NE(PastedContent(Bare("<mfenced open=\"|\" close=\"|\">" + matrix + "</mfenced>")).find("\\V(22)\\V(22)"),
               std::string::npos);
     const std::string arrow = PastedContent(Bare("<mfenced open=\"\u21D1\" close=\")\"><mi>x</mi></mfenced>"));
-    EXPECT_EQ(arrow.rfind("\\B{\\S(", 0), 0u) << arrow;
+    EXPECT_EQ(arrow, PastedContent("$\\left\\Uparrow x\\right)$"));
+    EXPECT_EQ(arrow.rfind("\\B{\\S[,,,,5,,,,,](", 0), 0u) << arrow;
     EXPECT_NE(arrow.find("\\T(2,3){\\B{\\C(x)}\\V(4)}"), std::string::npos) << arrow;
 }
 

@@ -136,8 +136,9 @@ const std::vector<ArrowText>& ArrowTexts() {
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // An invisible group that opens or closes with a vertical arrow, as the copy writes a fence of arrows (AsciiMath
-// has no bracket of an arrow): the fence's codes (-1 for a side without an arrow) and its content. False where
-// neither side is such an arrow: one that takes a script or a fraction sign, or the one arrow of the group alone.
+// has no bracket of an arrow): the arrows' fence codes (-1 for a side without an arrow) and the content between
+// them. False where neither side is such an arrow: one that takes a script or a fraction sign, or the one arrow of
+// the group alone.
 bool ArrowFence(std::string_view inner, int32_t& open, int32_t& close, std::string_view& content) {
     size_t begin = 0;
     size_t end = inner.size();
@@ -617,9 +618,31 @@ bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& styl
         int32_t openArrow = -1;
         int32_t closeArrow = -1;
         if (std::string_view content; ArrowFence(inner, openArrow, closeArrow, content)) {
-            const int32_t sides = openArrow >= 0 && closeArrow >= 0 ? 0 : openArrow >= 0 ? 1 : 2;
-            auto* fence = Append<CMlFence>(kCreateFence, style, box, sides, openArrow, closeArrow);
-            return fence != nullptr && ReadElements(content, style, fence->GetContent(), true);
+            // The window's fences draw no arrow: the arrows are the signs at the fence's places, spaced as an
+            // opening and a closing delimiter, as the LaTeX paste of "\\left\\uparrow" gives them.
+            constexpr int32_t kOpeningClass = 5;
+            constexpr int32_t kClosingClass = 6;
+            const size_t contentAt = static_cast<size_t>(content.data() - inner.data());
+            const std::string_view before = inner.substr(0, contentAt);
+            const std::string_view after = inner.substr(contentAt + content.size());
+            auto first = static_cast<uint32_t>(box->GetChildCount());
+            if (openArrow >= 0) {
+                if (!ReadElements(before, style, box, false)) {
+                    return false;
+                }
+                MlKeepRowClass(*box, first, kOpeningClass);
+            }
+            if (!content.empty() && !ReadElements(content, style, box, true)) {
+                return false;
+            }
+            first = static_cast<uint32_t>(box->GetChildCount());
+            if (closeArrow >= 0) {
+                if (!ReadElements(after, style, box, false)) {
+                    return false;
+                }
+                MlKeepRowClass(*box, first, kClosingClass);
+            }
+            return true;
         }
         return inner.empty() || ReadElements(inner, style, box, true);
     }
