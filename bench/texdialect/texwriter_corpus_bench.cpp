@@ -23,6 +23,7 @@
 #include "support/bench_util.h"
 #include "support/editor_header.h"
 #include "support/corpus_classes.h"
+#include "support/tex_export_rounds.h"
 #include "texdialect/tex_writer.h"
 
 namespace {
@@ -61,25 +62,7 @@ void ExportAll(benchmark::State& state) {
         state.SkipWithError("no formula was opened");
         return;
     }
-    const int rounds = qxbench::Rounds();
-    size_t bytes = 0;
-    std::string out;
-    for (auto _ : state) {
-        for (int round = 0; round < rounds; ++round) {
-            bytes = 0;
-            for (const auto& engine : engines) {
-                out.clear();
-                tex_export(out, engine.get());
-                bytes += out.size();
-                benchmark::DoNotOptimize(out.data());
-            }
-        }
-    }
-    state.counters["formulas"] = static_cast<double>(engines.size());
-    state.counters["out_bytes"] = static_cast<double>(bytes);
-    state.counters["s_per_formula"] = benchmark::Counter(static_cast<double>(engines.size() * rounds),
-                                                          benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    qxbench::ExportTexRounds(state, engines);
 }
 // 0: every formula; 1 to 3: the classes.
 BENCHMARK(ExportAll)->Name("BM_TexDialectTexmath")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

@@ -24,17 +24,13 @@
 #include "model/qxf_reader.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
+#include "support/tex_export_rounds.h"
 #include "support/texmath_documents.h"
 #include "texdialect/tex_writer.h"
 
 namespace {
 
 constexpr int kRepeat = 8;
-
-int Rounds() {
-    const char* text = std::getenv("QX_BENCH_ROUNDS");
-    return text != nullptr ? std::max(1, std::atoi(text)) : 1;
-}
 
 // The content section of a document: the text between its braces.
 std::string ContentOf(const std::string& qxf) {
@@ -134,26 +130,8 @@ void ExportLarge(benchmark::State& state) {
         state.SkipWithError("no formula was opened");
         return;
     }
-    const int rounds = Rounds();
-    size_t bytes = 0;
-    std::string out;
-    for (auto _ : state) {
-        for (int round = 0; round < rounds; ++round) {
-            bytes = 0;
-            for (const auto& engine : engines) {
-                out.clear();
-                tex_export(out, engine.get());
-                bytes += out.size();
-                benchmark::DoNotOptimize(out.data());
-            }
-        }
-    }
-    state.counters["formulas"] = static_cast<double>(engines.size());
+    qxbench::ExportTexRounds(state, engines);
     state.counters["in_bytes"] = static_cast<double>(inBytes);
-    state.counters["out_bytes"] = static_cast<double>(bytes);
-    state.counters["s_per_formula"] = benchmark::Counter(static_cast<double>(engines.size() * rounds),
-                                                          benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
 }
 BENCHMARK(ExportLarge)->Name("BM_TexDialectLargeFormulas")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

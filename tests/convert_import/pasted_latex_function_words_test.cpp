@@ -13,16 +13,6 @@
 namespace QX_TEST_FILE {
 namespace {
 
-// The window's AsciiMath copy of a document.
-std::string AsciiMathCopy(const std::string& qxf) {
-    MlAsciiMathOptions options;
-    options.CompactFormat = 1;
-    std::string out;
-    EXPECT_TRUE(MlConvertQxfToAsciiMath(qxf, out, options));
-    MlResetConversionContext();
-    return out;
-}
-
 // Each operator word, written as its command or as \operatorname of it, is one name in the Function style (style 1),
 // never an upright run of face 0; a word of no list stays upright letters.
 TEST(PastedLatexFunctionWords, EveryOperatorWordIsInTheFunctionStyle) {
@@ -61,7 +51,7 @@ TEST(PastedLatexFunctionWords, CopiesReadBackAsFunctions) {
         EXPECT_EQ(PastedContent(mathml), c.Content) << mathml;
         if (*c.AsciiMathName != '\0') {
             // AsciiMath reads the brackets as a fence: the name is compared.
-            const std::string asciimath = AsciiMathCopy(saved);
+            const std::string asciimath = AsciiMathOf(saved);
             EXPECT_TRUE(PastedContent(asciimath).starts_with(std::string("\\B{\\C[,,,1,,,,1,,](") + c.AsciiMathName +
                                                              ")"))
                 << asciimath;

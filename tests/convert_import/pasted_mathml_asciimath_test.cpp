@@ -46,15 +46,6 @@ std::string LatexOf(const std::string& qxf, uint16_t flavour) {
     return first == std::string::npos ? std::string() : latex.substr(first, last - first + 1);
 }
 
-std::string AsciiMathOf(const std::string& qxf) {
-    MlAsciiMathOptions options;
-    options.CompactFormat = 1;
-    std::string out;
-    EXPECT_TRUE(MlConvertQxfToAsciiMath(qxf, out, options));
-    MlResetConversionContext();
-    return out;
-}
-
 // The math element's content of the MathML export, without the wrapper every export has.
 std::string MathMLBody(const std::string& mathml) {
     constexpr std::string_view kOpen = "<mstyle mathsize=\"12.0pt\">";

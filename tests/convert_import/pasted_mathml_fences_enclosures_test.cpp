@@ -14,21 +14,6 @@
 namespace QX_TEST_FILE {
 namespace {
 
-// KaTeX's MathML of `tex`: the row inside "semantics" beside the annotation of the TeX source, as KaTeX writes it.
-std::string Katex(const std::string& row, const std::string& tex) {
-    std::string escaped;
-    for (const char c : tex) {
-        escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
-    }
-    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics>" + row +
-           "<annotation encoding=\"application/x-tex\">" + escaped + "</annotation></semantics></math>";
-}
-
-// MathML without an annotation (MathJax's, or KaTeX's where a page strips the annotation).
-std::string Bare(const std::string& body) {
-    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + body + "</math>";
-}
-
 // "\\left" and "\\right" of every delimiter the LaTeX reader draws: KaTeX's row (with its annotation and without)
 // and MathJax's inner row paste as the LaTeX does, one stretching fence around the content.
 TEST(PastedMathMLFences, WebDelimitersAreTheLatexPastesFence) {
@@ -115,9 +100,9 @@ TEST(PastedMathMLFences, WebDelimitersAreTheLatexPastesFence) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Tex);
         const std::string latex = PastedContent(std::string("$") + row.Tex + "$");
-        EXPECT_EQ(PastedContent(Katex(row.KatexRow, row.Tex)), latex);
-        EXPECT_EQ(PastedContent(Bare(row.KatexRow)), latex);
-        EXPECT_EQ(PastedContent(Bare(row.MathJax)), latex);
+        EXPECT_EQ(PastedContent(KatexMathML(row.KatexRow, row.Tex)), latex);
+        EXPECT_EQ(PastedContent(BareMathML(row.KatexRow)), latex);
+        EXPECT_EQ(PastedContent(BareMathML(row.MathJax)), latex);
         if (*row.Content != '\0') {
             EXPECT_EQ(latex, row.Content);
         }
@@ -128,16 +113,16 @@ TEST(PastedMathMLFences, WebDelimitersAreTheLatexPastesFence) {
 // are no "\\left": a bar of a size of its own stays a character, as MathJax's does.
 TEST(PastedMathMLFences, MiddleBarsAndSizedBarsStayInside) {
     const std::string middle = PastedContent(
-        Bare("<mrow><mo fence=\"true\">\u2223</mo><mi>x</mi><mo fence=\"true\" lspace=\"0.05em\" rspace=\"0.05em\">|"
+        BareMathML("<mrow><mo fence=\"true\">\u2223</mo><mi>x</mi><mo fence=\"true\" lspace=\"0.05em\" rspace=\"0.05em\">|"
              "</mo><mi>y</mi><mo fence=\"true\">\u2223</mo></mrow>"));
-    EXPECT_EQ(middle, PastedContent(Bare("<mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\">|</mo>"
+    EXPECT_EQ(middle, PastedContent(BareMathML("<mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\">|</mo>"
                                          "<mi>x</mi><mrow data-mjx-texclass=\"CLOSE\"></mrow><mo>|</mo><mrow "
                                          "data-mjx-texclass=\"OPEN\"></mrow><mi>y</mi><mo "
                                          "data-mjx-texclass=\"CLOSE\">|</mo></mrow>")));
     EXPECT_EQ(middle.rfind("\\B{\\T(0,3){\\B{\\C(x", 0), 0u) << middle;
     EXPECT_NE(middle.find("\\V(22)\\V(22)}}"), std::string::npos) << middle;
     const std::string sized = PastedContent(
-        Bare("<mrow><mo fence=\"true\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo><mi>x</mi>"
+        BareMathML("<mrow><mo fence=\"true\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo><mi>x</mi>"
              "<mo fence=\"true\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo><mo>+</mo><mi>y"
              "</mi></mrow>"));
     EXPECT_EQ(sized.find("\\T(0,3)"), std::string::npos) << sized;
@@ -148,7 +133,7 @@ TEST(PastedMathMLFences, MiddleBarsAndSizedBarsStayInside) {
 // an arrow (which no fence draws) stands as its sign at its place, and nothing refuses the formula.
 TEST(PastedMathMLFences, PrefixAndPostfixDelimitersOfEveryKind) {
     const auto texmath = [](const char* open, const char* body, const char* close) {
-        return Bare(std::string("<mrow><mo form=\"prefix\" fence=\"true\" stretchy=\"true\">") + open + "</mo>" +
+        return BareMathML(std::string("<mrow><mo form=\"prefix\" fence=\"true\" stretchy=\"true\">") + open + "</mo>" +
                     body + "<mo form=\"postfix\" fence=\"true\" stretchy=\"true\">" + close + "</mo></mrow>");
     };
     const std::string fraction = "<mfrac><mi>a</mi><mi>b</mi></mfrac>";
@@ -161,7 +146,7 @@ TEST(PastedMathMLFences, PrefixAndPostfixDelimitersOfEveryKind) {
         {texmath("|", "<mi>x</mi>", "|"), "\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}"},
         {texmath("\u27E6", "<mi>x</mi>", "\u27E7"), "\\B{\\T(0,3){\\B{\\C(x)}\\V(33)\\V(34)}}"},
         // pandoc's texmath says stretchy where it says no fence.
-        {Bare("<mrow><mo stretchy=\"true\" form=\"prefix\">|</mo><mi>z</mi><mo stretchy=\"true\" form=\"postfix\">|"
+        {BareMathML("<mrow><mo stretchy=\"true\" form=\"prefix\">|</mo><mi>z</mi><mo stretchy=\"true\" form=\"postfix\">|"
               "</mo></mrow>"),
          "\\B{\\T(0,3){\\B{\\C(z)}\\V(22)\\V(22)}}"},
     };
@@ -177,10 +162,10 @@ TEST(PastedMathMLFences, PrefixAndPostfixDelimitersOfEveryKind) {
     } arrows[] = {
         {"\\left\\uparrow x\\right\\downarrow", texmath("\u2191", "<mi>x</mi>", "\u2193")},
         {"\\left\\uparrow x\\right\\downarrow",
-         Katex("<mrow><mo fence=\"true\">\u2191</mo><mi>x</mi><mo fence=\"true\">\u2193</mo></mrow>",
+         KatexMathML("<mrow><mo fence=\"true\">\u2191</mo><mi>x</mi><mo fence=\"true\">\u2193</mo></mrow>",
                "\\left\\uparrow x\\right\\downarrow")},
         {"\\left\\uparrow x\\right\\downarrow",
-         Bare("<mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\" fence=\"true\" "
+         BareMathML("<mrow data-mjx-texclass=\"INNER\"><mo data-mjx-texclass=\"OPEN\" fence=\"true\" "
               "symmetric=\"true\">&#x2191;</mo><mi>x</mi><mo data-mjx-texclass=\"CLOSE\" fence=\"true\" "
               "symmetric=\"true\">&#x2193;</mo></mrow>")},
         {"\\left\\updownarrow x\\right\\updownarrow", texmath("\u2195", "<mi>x</mi>", "\u2195")},
@@ -220,11 +205,11 @@ TEST(PastedMathMLFences, FlatRowsPairOpeningsWithTheirPartners) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Row);
-        EXPECT_EQ(PastedContent(Bare("<mrow>" + row.Row + "</mrow>")), row.Content);
-        EXPECT_EQ(PastedContent(Bare(row.Row)), row.Content);
+        EXPECT_EQ(PastedContent(BareMathML("<mrow>" + row.Row + "</mrow>")), row.Content);
+        EXPECT_EQ(PastedContent(BareMathML(row.Row)), row.Content);
     }
     // The brackets of a row pair beside its fences.
-    EXPECT_EQ(PastedContent(Bare("<mrow><mo>(</mo><mi>a</mi><mo>)</mo>" + op("prefix", "|") + "<mi>b</mi>" +
+    EXPECT_EQ(PastedContent(BareMathML("<mrow><mo>(</mo><mi>a</mi><mo>)</mo>" + op("prefix", "|") + "<mi>b</mi>" +
                                  op("postfix", "|") + "</mrow>")),
               "\\B{\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(b)}\\V(22)\\V(22)}}");
     // A thousand openings in one row nest no deeper than the reader can go, and lose nothing.
@@ -232,7 +217,7 @@ TEST(PastedMathMLFences, FlatRowsPairOpeningsWithTheirPartners) {
     for (int i = 0; i < 1000; ++i) {
         deep += op("prefix", "(");
     }
-    const std::string content = PastedContent(Bare(deep + "<mi>q</mi>"));
+    const std::string content = PastedContent(BareMathML(deep + "<mi>q</mi>"));
     EXPECT_NE(content.find("\\C(q)"), std::string::npos);
     // Rows within rows, each opening fence after fence, are read within the reader's stack as well: the formula
     // comes out whole, or (nested deeper than an equation may be) is refused with the error that says so.
@@ -254,7 +239,7 @@ TEST(PastedMathMLFences, FlatRowsPairOpeningsWithTheirPartners) {
     } cases[] = {{&shallow, false}, {&nested, true}};
     for (const auto& c : cases) {
         std::string qxf;
-        if (MlConvertMathMLToQxf(Bare(*c.Formula), qxf, ImportOptions())) {
+        if (MlConvertMathMLToQxf(BareMathML(*c.Formula), qxf, ImportOptions())) {
             EXPECT_NE(qxf.find("\\C(q)"), std::string::npos);
         } else {
             EXPECT_TRUE(c.MayBeRefused);
@@ -268,7 +253,7 @@ TEST(PastedMathMLFences, FlatRowsPairOpeningsWithTheirPartners) {
 // under, the frames of any sides, the root, the strikes, each notation of a list.
 TEST(PastedMathMLEnclosures, EveryNotationKeepsItsLine) {
     const auto enclose = [](const char* notation, const char* content = "<mi>x</mi>") {
-        return Bare(std::string("<menclose") + (notation != nullptr ? std::string(" notation=\"") + notation + "\""
+        return BareMathML(std::string("<menclose") + (notation != nullptr ? std::string(" notation=\"") + notation + "\""
                                                                     : std::string()) +
                     ">" + content + "</menclose>");
     };
@@ -317,27 +302,27 @@ TEST(PastedMathMLEnclosures, EveryNotationKeepsItsLine) {
         MlResetConversionContext();
     }
     // The long division of a number, as the LaTeX paste writes it.
-    EXPECT_EQ(PastedContent(Bare("<mn>12</mn><menclose><mn>24</mn></menclose>")), PastedContent("$12\\longdiv{24}$"));
+    EXPECT_EQ(PastedContent(BareMathML("<mn>12</mn><menclose><mn>24</mn></menclose>")), PastedContent("$12\\longdiv{24}$"));
 }
 
 // "mfenced" as written: an empty or blank separator list puts nothing between the children; "||" is the double
 // bar (a norm around a matrix, not a determinant's single bars); a delimiter no fence draws stands as its sign.
 TEST(PastedMathMLFenced, SeparatorsAndDelimitersAsWritten) {
     const std::string children = "<mi>a</mi><mi>b</mi><mi>c</mi>";
-    EXPECT_EQ(PastedContent(Bare("<mfenced separators=\"\">" + children + "</mfenced>")),
+    EXPECT_EQ(PastedContent(BareMathML("<mfenced separators=\"\">" + children + "</mfenced>")),
               "\\B{\\T(0,3){\\B{\\C(abc)}\\V(3)\\V(4)}}");
-    EXPECT_EQ(PastedContent(Bare("<mfenced separators=\"  \">" + children + "</mfenced>")),
+    EXPECT_EQ(PastedContent(BareMathML("<mfenced separators=\"  \">" + children + "</mfenced>")),
               "\\B{\\T(0,3){\\B{\\C(abc)}\\V(3)\\V(4)}}");
-    EXPECT_EQ(PastedContent(Bare("<mfenced>" + children + "</mfenced>")),
+    EXPECT_EQ(PastedContent(BareMathML("<mfenced>" + children + "</mfenced>")),
               "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)\\C(\\,)\\C(c)}\\V(3)\\V(4)}}");
     const std::string matrix = "<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi>"
                                "</mtd><mtd><mi>d</mi></mtd></mtr></mtable>";
-    const std::string norm = PastedContent(Bare("<mfenced open=\"||\" close=\"||\">" + matrix + "</mfenced>"));
+    const std::string norm = PastedContent(BareMathML("<mfenced open=\"||\" close=\"||\">" + matrix + "</mfenced>"));
     EXPECT_EQ(norm, PastedContent("$\\left\\|\\begin{matrix}a&b\\\\c&d\\end{matrix}\\right\\|$"));
     EXPECT_NE(norm.find("\\V(24)\\V(24)"), std::string::npos) << norm;
-    EXPECT_NE(PastedContent(Bare("<mfenced open=\"|\" close=\"|\">" + matrix + "</mfenced>")).find("\\V(22)\\V(22)"),
+    EXPECT_NE(PastedContent(BareMathML("<mfenced open=\"|\" close=\"|\">" + matrix + "</mfenced>")).find("\\V(22)\\V(22)"),
               std::string::npos);
-    const std::string arrow = PastedContent(Bare("<mfenced open=\"\u21D1\" close=\")\"><mi>x</mi></mfenced>"));
+    const std::string arrow = PastedContent(BareMathML("<mfenced open=\"\u21D1\" close=\")\"><mi>x</mi></mfenced>"));
     EXPECT_EQ(arrow, PastedContent("$\\left\\Uparrow x\\right)$"));
     EXPECT_EQ(arrow.rfind("\\B{\\S[,,,,5,,,,,](", 0), 0u) << arrow;
     EXPECT_NE(arrow.find("\\T(2,3){\\B{\\C(x)}\\V(4)}"), std::string::npos) << arrow;
@@ -347,13 +332,13 @@ TEST(PastedMathMLFenced, SeparatorsAndDelimitersAsWritten) {
 // taken back) pastes as the window's negative thin space, as MathJax's does.
 TEST(PastedMathMLSpaces, KatexNegativeThinSpace) {
     const std::string expected = "\\B{\\C(a)\\SP(33)\\C(b)}";
-    EXPECT_EQ(PastedContent(Katex("<mrow><mi>a</mi><mspace width=\"-0.1667em\"/><mi>b</mi></mrow>", "a\\!b")),
+    EXPECT_EQ(PastedContent(KatexMathML("<mrow><mi>a</mi><mspace width=\"-0.1667em\"/><mi>b</mi></mrow>", "a\\!b")),
               expected);
-    EXPECT_EQ(PastedContent(Bare("<mrow><mi>a</mi><mspace width=\"-0.1667em\"></mspace><mi>b</mi></mrow>")),
+    EXPECT_EQ(PastedContent(BareMathML("<mrow><mi>a</mi><mspace width=\"-0.1667em\"></mspace><mi>b</mi></mrow>")),
               expected);
-    EXPECT_EQ(PastedContent(Katex("<mrow><mi>a</mi><mtext>\u2009\u2063</mtext><mi>b</mi></mrow>", "a\\!b")),
+    EXPECT_EQ(PastedContent(KatexMathML("<mrow><mi>a</mi><mtext>\u2009\u2063</mtext><mi>b</mi></mrow>", "a\\!b")),
               expected);
-    EXPECT_EQ(PastedContent(Bare("<mi>a</mi><mstyle scriptlevel=\"0\"><mspace width=\"-0.167em\"></mspace>"
+    EXPECT_EQ(PastedContent(BareMathML("<mi>a</mi><mstyle scriptlevel=\"0\"><mspace width=\"-0.167em\"></mspace>"
                                  "</mstyle><mi>b</mi>")),
               expected);
 }

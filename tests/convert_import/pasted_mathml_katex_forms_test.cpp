@@ -16,24 +16,10 @@
 namespace QX_TEST_FILE {
 namespace {
 
-// KaTeX's MathML of `tex`: the row inside "semantics" beside the annotation of the TeX source, as KaTeX writes it.
-std::string Katex(const std::string& row, const std::string& tex) {
-    std::string escaped;
-    for (const char c : tex) {
-        escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
-    }
-    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics>" + row +
-           "<annotation encoding=\"application/x-tex\">" + escaped + "</annotation></semantics></math>";
-}
-
 // The same MathML without its annotation and "semantics" wrapper, as a page that strips the annotation gives it.
-std::string WithoutAnnotation(const std::string& row) {
-    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + row + "</math>";
-}
+std::string WithoutAnnotation(const std::string& row) { return BareMathML(row); }
 
-std::string MathJax(const std::string& body) {
-    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + body + "</math>";
-}
+std::string MathJax(const std::string& body) { return BareMathML(body); }
 
 // Each KaTeX row pastes, with its annotation and without it, as the other program's MathML (or the LaTeX) of the
 // same formula pastes.
@@ -47,7 +33,7 @@ struct SameAs {
 void ExpectPastesAsTheOther(const SameAs& row) {
     SCOPED_TRACE(row.Tex);
     const std::string expected = PastedContent(row.Other);
-    EXPECT_EQ(PastedContent(Katex(row.KatexRow, row.Tex)), expected);
+    EXPECT_EQ(PastedContent(KatexMathML(row.KatexRow, row.Tex)), expected);
     EXPECT_EQ(PastedContent(WithoutAnnotation(row.KatexRow)), expected);
     if (*row.Content != '\0') {
         EXPECT_EQ(expected, row.Content);
@@ -107,10 +93,10 @@ TEST(PastedMathMLFromKatex, TokensHoldingElementsKeepThem) {
     const std::string mod = "<mrow><mi>a</mi><mtext>\u200A</mtext><mo lspace=\"0.22em\" rspace=\"0.22em\"><mrow><mi "
                             "mathvariant=\"normal\">m</mi><mi mathvariant=\"normal\">o</mi><mi mathvariant=\"normal\">"
                             "d</mi></mrow></mo><mtext>\u200A</mtext><mi>b</mi></mrow>";
-    for (const std::string& mathml : {Katex(mod, "a\\bmod b"), WithoutAnnotation(mod)}) {
+    for (const std::string& mathml : {KatexMathML(mod, "a\\bmod b"), WithoutAnnotation(mod)}) {
         EXPECT_EQ(PastedContent(mathml), "\\B{\\C(a)\\SP(5)\\C(mod)\\SP(5)\\C(b)}");
     }
-    EXPECT_EQ(PastedContent(Katex(mod, "a\\bmod b")), PastedContent("$a\\bmod b$"));
+    EXPECT_EQ(PastedContent(KatexMathML(mod, "a\\bmod b")), PastedContent("$a\\bmod b$"));
     EXPECT_EQ(PastedContent(WithoutAnnotation("<mi>a</mi><mtext>\u200A</mtext><mo><mrow><mi>m</mi><mi>o</mi><mi>d"
                                               "</mi></mrow></mo><mtext>\u200A</mtext><mi>b</mi>")),
               "\\B{\\C(a)\\SP(7)\\C(mod)\\SP(7)\\C(b)}");
@@ -420,7 +406,7 @@ TEST(PastedMathMLFromKatex, TablesKeepTheirRules) {
     tex += "\\end{array}";
     const std::string table =
         "<mtable rowspacing=\"0.16em\" columnalign=\"left\" columnspacing=\"1em\">" + rows + "</mtable>";
-    const std::string long_ = PastedContent(Katex(table, tex));
+    const std::string long_ = PastedContent(KatexMathML(table, tex));
     EXPECT_TRUE(long_.starts_with("\\M(0,0){\\B{\\C(1)}\\B{\\C(2)}")) << long_.substr(0, 80);
     EXPECT_NE(long_.find("\\B{\\C(100)}}"), std::string::npos);
     EXPECT_EQ(long_, PastedContent(WithoutAnnotation(table)));

@@ -28,7 +28,7 @@ namespace {
 // and an accent's point size and face as the LaTeX reader states them are what the dialect leaves to the equation:
 // they are left out on both sides.
 std::string ContentOf(const std::string& qxf) {
-    return texpaste::ContentWithout(qxf, {"\\V[,,,,,,012,,,,]", "\\A[,,,,,,012,1,,]"});
+    return texpaste::SharedContentOf(qxf);
 }
 
 using texpaste::Pasted;

@@ -14,6 +14,7 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert_import/pasted_window_content.h"
 #include "foundation/helpers.h"
 #include "model/settings.h"
 #include "convert_export/qxf_fixture.h"
@@ -193,15 +194,6 @@ std::string TypedAsText(const std::string& words) {
     return LatexContentTrimmed(window.Saved);
 }
 
-std::string AsciiMathCopy(const std::string& saved) {
-    MlAsciiMathOptions options;
-    options.CompactFormat = 1;
-    std::string text;
-    EXPECT_TRUE(MlConvertQxfToAsciiMath(saved, text, options)) << CMlError::Instance().GetDetail();
-    MlResetConversionContext();
-    return text;
-}
-
 // Words pasted as text in any notation are what the window holds when they are typed with the Text style, and
 // each copy writes them as one text run that pastes back the same.
 TEST(PastedTextWords, TextPastedInAnyNotationIsTheTypedText) {
@@ -233,7 +225,7 @@ TEST(PastedTextWords, TextPastedInAnyNotationIsTheTypedText) {
             const std::string ams = Copy(saved, 1);
             EXPECT_EQ(ams.find("\\text{"), ams.rfind("\\text{")) << ams;
             EXPECT_NE(ams.find("\\text{"), std::string::npos) << ams;
-            const std::string ascii = AsciiMathCopy(saved);
+            const std::string ascii = AsciiMathOf(saved);
             EXPECT_EQ(std::count(ascii.begin(), ascii.end(), '"'), 2) << ascii;
             for (const std::string& copy : {mathml, ams, ascii}) {
                 SCOPED_TRACE(copy);
@@ -254,7 +246,7 @@ TEST(PastedTextWords, DoubleByteTextIsTextInEveryCopy) {
     EXPECT_NE(mathml.find("<mtext>&#x65e5;&#x672c;&#x8a9e;</mtext>"), std::string::npos) << mathml;
     const std::string ams = Copy(saved, 1);
     EXPECT_NE(ams.find("\\text{" + word + "}"), std::string::npos) << ams;
-    const std::string ascii = AsciiMathCopy(saved);
+    const std::string ascii = AsciiMathOf(saved);
     EXPECT_NE(ascii.find("\"" + word + "\""), std::string::npos) << ascii;
     for (const std::string& copy : {mathml, ams, ascii}) {
         SCOPED_TRACE(copy);

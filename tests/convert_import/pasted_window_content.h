@@ -39,3 +39,28 @@ inline std::string MathMLOf(const std::string& qxf) {
     MlResetConversionContext();
     return mathml;
 }
+
+// The window's AsciiMath copy of a document.
+inline std::string AsciiMathOf(const std::string& qxf) {
+    MlAsciiMathOptions options;
+    options.CompactFormat = 1;
+    std::string text;
+    EXPECT_TRUE(MlConvertQxfToAsciiMath(qxf, text, options)) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return text;
+}
+
+// KaTeX's MathML of `tex`: the row inside "semantics" beside the annotation of the TeX source, as KaTeX writes it.
+inline std::string KatexMathML(const std::string& row, const std::string& tex) {
+    std::string escaped;
+    for (const char c : tex) {
+        escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+    }
+    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics>" + row +
+           "<annotation encoding=\"application/x-tex\">" + escaped + "</annotation></semantics></math>";
+}
+
+// MathML of a body without annotation (MathJax's, or KaTeX's where a page strips the annotation).
+inline std::string BareMathML(const std::string& body) {
+    return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + body + "</math>";
+}

@@ -14,7 +14,7 @@ namespace QX_TEST_FILE {
 namespace {
 
 std::string ContentOf(const std::string& qxf) {
-    return texpaste::ContentWithout(qxf, {"\\V[,,,,,,012,,,,]", "\\A[,,,,,,012,1,,]"});
+    return texpaste::SharedContentOf(qxf);
 }
 
 using texpaste::Pasted;

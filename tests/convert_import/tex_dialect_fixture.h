@@ -45,6 +45,12 @@ inline std::string ContentWithout(const std::string& qxf, std::initializer_list<
     return content;
 }
 
+// The content the dialect's copy and the LaTeX paste share: a sign's size equal to the full size and an accent's
+// point size and face, which the LaTeX reader states and the dialect leaves to the equation, are left out.
+inline std::string SharedContentOf(const std::string& qxf) {
+    return ContentWithout(qxf, {"\\V[,,,,,,012,,,,]", "\\A[,,,,,,012,1,,]"});
+}
+
 // The document the window holds after pasting the text.
 inline std::string Pasted(const std::string& text) {
     const testtools::WindowDocument window = testtools::PasteInWindow(text);
