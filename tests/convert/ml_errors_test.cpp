@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_preference.h"
@@ -53,6 +56,35 @@ TEST_F(ErrorsTest, WarningListTextAndCuts) {
     EXPECT_EQ(w.GetRecords()[0].Message, std::string(255, 'm'));
     EXPECT_EQ(w.GetRecords()[0].Detail, std::string(255, 'd'));
     EXPECT_EQ(w.GetText(), std::string(255, 'm') + " : " + std::string(255, 'd') + "\n : \nn : -2147483648\n");
+}
+
+// A warning whose detail its maker keeps (a sign's note, told for every sign written) stands in its place among the
+// others, reads as any other, outlives the maker's copy, and is cut as the others are.
+TEST_F(ErrorsTest, SharedWarningsKeepTheirPlaceAndTexts) {
+    CMlWarning& w = CMlWarning::GetInstance();
+    auto detail = std::make_shared<const std::string>("\xE2\x87\x90 is written as the character");
+    MlReportWarning("first", "one");
+    w.AddShared("For better output", detail);
+    ASSERT_EQ(w.GetRecords().size(), 2u);
+    MlReportWarning2("third", 3);
+    w.AddShared("For better output", detail);
+    detail.reset();
+    w.AddShared("long", std::make_shared<const std::string>(std::string(300, 'd')));
+    w.AddShared("none", nullptr);
+    const std::string note = "For better output : \xE2\x87\x90 is written as the character\n";
+    EXPECT_EQ(w.GetText(),
+              "first : one\n" + note + "third : 3\n" + note + "long : " + std::string(255, 'd') + "\nnone : \n");
+    const std::vector<CMlWarning::Record>& records = w.GetRecords();
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[1].Message, "For better output");
+    EXPECT_EQ(records[3].Detail, "\xE2\x87\x90 is written as the character");
+    EXPECT_EQ(records[4].Detail, std::string(255, 'd'));
+    w.Clear();
+    EXPECT_TRUE(w.GetRecords().empty());
+    EXPECT_EQ(w.GetText(), "");
+    MlReportWarning("after", "clear");
+    ASSERT_EQ(w.GetRecords().size(), 1u);
+    EXPECT_EQ(w.GetRecords()[0].Message, "after");
 }
 
 TEST_F(ErrorsTest, ConversionScopeClearsReportsAndNeverLeavesSettingsBehind) {

@@ -8,6 +8,42 @@
 namespace QX_TEST_FILE {
 namespace {
 
+// The in-place check of a copy's text gives what the full decoding gives, wherever a character falls in the words
+// it reads eight bytes at a time: whole two-, three- and four-byte characters are kept, a stray or cut-short byte
+// becomes its Windows character (or U+FFFD), an overlong or out-of-range four-byte lead is not taken for a character.
+TEST(VocabUtf8, InPlaceCheckAgreesWithTheDecodingAtEveryPlace)
+{
+    const std::string pieces[] = {
+        "\xC3\xA9",          // é
+        "\xE2\x87\x90",      // ⇐
+        "\xF0\x9D\x90\x80",  // 𝐀
+        "\xF0\x9F\x98\x80",  // an emoji
+        "\x80",              // a stray continuation byte
+        "\xE9",              // a Windows byte
+        "\xF0\x80\x80\x80",  // overlong
+        "\xF4\x90\x80\x80",  // past U+10FFFF
+        "\xED\xA0\x80",      // a surrogate
+        "\xF0\x9D\x90",      // cut short
+        "\xF0\xC0\x80\x80",  // a lead where a continuation byte belongs
+    };
+    for (const std::string& piece : pieces) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{9}}) {
+                const std::string text = std::string(before, 'a') + piece + std::string(after, 'b');
+                std::string checked = text;
+                MlMakeValidUtf8(checked);
+                EXPECT_EQ(checked, MlValidUtf8(text)) << before << " " << after << " " << piece.size();
+            }
+        }
+        // The piece twice in one word, and at the text's very end.
+        for (const std::string& text : {"ab" + piece + piece + "cdefghij", "abcdefgh" + piece}) {
+            std::string checked = text;
+            MlMakeValidUtf8(checked);
+            EXPECT_EQ(checked, MlValidUtf8(text));
+        }
+    }
+}
+
 TEST(VocabUnicodeTable, CoversBothCodePagesUpperHalves)
 {
     ASSERT_EQ(MlUnicodeTable.size(), 148u);

@@ -51,8 +51,13 @@ const char* CMlError::MessageOf(int32_t code) {
 
 std::string CMlError::GetErrorText() const { return MessageOf(code_); }
 
+void CMlWarning::Clear() {
+    entries_.clear();
+    records_.clear();
+}
+
 void CMlWarning::Add(const std::string& message, const std::string& detail) {
-    records_.push_back(Record{Cut(message), Cut(detail)});
+    entries_.push_back(Entry{Record{Cut(message), Cut(detail)}, nullptr, nullptr});
 }
 
 void CMlWarning::Add(std::string&& message, std::string&& detail) {
@@ -62,19 +67,42 @@ void CMlWarning::Add(std::string&& message, std::string&& detail) {
     if (detail.size() > kMaxText) {
         detail.resize(kMaxText);
     }
-    records_.push_back(Record{std::move(message), std::move(detail)});
+    entries_.push_back(Entry{Record{std::move(message), std::move(detail)}, nullptr, nullptr});
+}
+
+void CMlWarning::AddShared(const char* message, std::shared_ptr<const std::string> detail) {
+    if (message == nullptr || detail == nullptr || std::char_traits<char>::length(message) > kMaxText ||
+        detail->size() > kMaxText) {
+        Add(message != nullptr ? std::string(message) : std::string(), detail != nullptr ? *detail : std::string());
+        return;
+    }
+    entries_.push_back(Entry{Record{}, message, std::move(detail)});
 }
 
 void CMlWarning::AddNumber(const std::string& message, int32_t number) {
-    records_.push_back(Record{Cut(message), MlFormatInt(number)});
+    entries_.push_back(Entry{Record{Cut(message), MlFormatInt(number)}, nullptr, nullptr});
+}
+
+const std::vector<CMlWarning::Record>& CMlWarning::GetRecords() const {
+    for (size_t n = records_.size(); n < entries_.size(); ++n) {
+        const Entry& entry = entries_[n];
+        records_.push_back(entry.Detail != nullptr ? Record{entry.Message, *entry.Detail} : entry.Own);
+    }
+    return records_;
 }
 
 std::string CMlWarning::GetText() const {
     std::string text;
-    for (const Record& r : records_) {
-        text += r.Message;
-        text += " : ";
-        text += r.Detail;
+    for (const Entry& entry : entries_) {
+        if (entry.Detail != nullptr) {
+            text += entry.Message;
+            text += " : ";
+            text += *entry.Detail;
+        } else {
+            text += entry.Own.Message;
+            text += " : ";
+            text += entry.Own.Detail;
+        }
         text += '\n';
     }
     return text;

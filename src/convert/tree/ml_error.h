@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,17 +81,29 @@ public:
 
     static CMlWarning& GetInstance() { return Instance(); }
 
-    void Clear() { records_.clear(); }
+    void Clear();
     void Add(const std::string& message, const std::string& detail);
     // The same, the texts taken over.
     void Add(std::string&& message, std::string&& detail);
+    // The same for a message of the program's own (a text that lives as long as the program) and a detail its
+    // maker keeps to tell again: a writer that says the same of every sign of a long formula stores no copy of either.
+    void AddShared(const char* message, std::shared_ptr<const std::string> detail);
     void AddNumber(const std::string& message, int32_t number);
     // Every warning as a line "message : detail" ended by a line feed; empty when there is none.
     std::string GetText() const;
-    const std::vector<Record>& GetRecords() const { return records_; }
+    const std::vector<Record>& GetRecords() const;
 
 private:
-    std::vector<Record> records_;
+    // A warning as stored: its own texts, or the shared message and detail (Detail set).
+    struct Entry {
+        Record Own;
+        const char* Message = nullptr;
+        std::shared_ptr<const std::string> Detail;
+    };
+
+    std::vector<Entry> entries_;
+    // The records of entries_ as GetRecords gives them, made when asked for.
+    mutable std::vector<Record> records_;
 };
 
 // The warning of a construct read but not converted.

@@ -1,6 +1,7 @@
 // The symbol element (a symbol-table id) and the Unicode character element (a 16-bit code point): table
 // lookups in every notation, "?" tokens and warnings for what a notation lacks.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -167,7 +168,8 @@ struct SignFormEntry {
     // A character element of the sign came to its form before: every name lookup ahead of it found nothing.
     bool CharacterCameHere = false;
     MlLatexSignForm Form;
-    std::string NoteDetail;
+    // Kept once for every warning that tells it.
+    std::shared_ptr<const std::string> NoteDetail;
     std::string NoteComment;
 };
 
@@ -232,9 +234,11 @@ SignFormEntry& LatexFormOfSign(uint32_t character, uint32_t mark, int32_t symbol
     entry.Written = true;
     entry.Form = std::move(form);
     if (entry.Form.Noted() && !entry.Form.Provided) {
-        entry.NoteDetail = MlLatexFormNoteDetail(character, mark, entry.Form, options);
-        if (!entry.NoteDetail.empty() && options.WarningComment == 1) {
-            entry.NoteComment = CMlBase::MakeLatexComment(kMlLatexFormNote, entry.NoteDetail, options.NewLine);
+        if (std::string detail = MlLatexFormNoteDetail(character, mark, entry.Form, options); !detail.empty()) {
+            if (options.WarningComment == 1) {
+                entry.NoteComment = CMlBase::MakeLatexComment(kMlLatexFormNote, detail, options.NewLine);
+            }
+            entry.NoteDetail = std::make_shared<const std::string>(std::move(detail));
         }
     }
     return entry;
@@ -266,8 +270,8 @@ bool WriteLatexFormOfSign(const CMlBase& element, const SignFormEntry& entry, ui
     // What the note records of the packages it names (a document's preamble loads a common one) is recorded for
     // each sign written.
     MlLatexLoadsPackageOf(entry.Form.Packages, options);
-    if (!entry.NoteDetail.empty()) {
-        MlReportWarning(kMlLatexFormNote, entry.NoteDetail);
+    if (entry.NoteDetail != nullptr) {
+        CMlWarning::GetInstance().AddShared(kMlLatexFormNote, entry.NoteDetail);
         text += entry.NoteComment;
     }
     return true;

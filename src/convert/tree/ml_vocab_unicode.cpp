@@ -1,6 +1,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <unordered_map>
 #include <cstring>
@@ -515,13 +516,17 @@ void MlMakeValidUtf8(std::string& text)
     const std::string_view view(text);
     std::size_t pos = 0;
     while (pos < view.size()) {
-        // ASCII eight bytes at a time.
-        uint64_t word = 0;
+        // ASCII eight bytes at a time; in a word that is not all ASCII, straight on to its first byte that is not.
         if (pos + 8 <= view.size()) {
+            uint64_t word = 0;
             std::memcpy(&word, view.data() + pos, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
+            const uint64_t high = word & 0x8080808080808080ULL;
+            if (high == 0) {
                 pos += 8;
                 continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
             }
         }
         const auto lead = static_cast<unsigned char>(view[pos]);
@@ -541,6 +546,12 @@ void MlMakeValidUtf8(std::string& text)
         if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && follows(pos + 1) &&
             follows(pos + 2)) {
             pos += 3;
+            continue;
+        }
+        // The planes of the mathematical alphanumerics and the emoji.
+        if (lead == 0xF0 && pos + 1 < view.size() && static_cast<unsigned char>(view[pos + 1]) >= 0x90 &&
+            static_cast<unsigned char>(view[pos + 1]) <= 0xBF && follows(pos + 2) && follows(pos + 3)) {
+            pos += 4;
             continue;
         }
         const std::size_t at = pos;
