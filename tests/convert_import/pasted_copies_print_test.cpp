@@ -62,12 +62,13 @@ struct Printed {
     std::vector<std::string> Text;
 };
 
-Printed Print(const testtools::ScratchFolder& scratch, const std::vector<std::string>& documents) {
+Printed Print(const testtools::ScratchFolder& scratch, const std::vector<std::string>& documents,
+              const std::string& engine = "pdflatex") {
     Printed out;
     for (size_t k = 0; k < documents.size(); ++k) {
         const std::string name = "copy" + std::to_string(k);
         const std::string file = scratch.Write(name + ".tex", documents[k]);
-        scratch.Run({"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+        scratch.Run({engine, "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
         std::ifstream log(scratch.Path() / (name + ".log"));
         std::string faults;
         for (std::string line; std::getline(log, line);) {
@@ -175,8 +176,10 @@ TEST(PastedCopiesPrint, EveryFormOfModCompilesInEveryKind) {
     }
 }
 
-// Text holding hyphens and dashes side by side prints each as typed in pdflatex (TeX's text fonts join "--" into an
-// en dash and "---" into an em dash), and the copy pastes back as the same text.
+// Text holding hyphens, dashes and quote marks side by side prints each as typed in pdflatex and in lualatex (TeX's
+// text fonts join "--" into an en dash, "---" into an em dash, "''" into a closing double quote, "!`" into an
+// inverted exclamation mark; lualatex joins them even across an empty group), and the copy pastes back as the same
+// text.
 TEST(PastedCopiesPrint, TextPrintsTheHyphensAndDashesItHolds) {
     struct TextCase {
         const char* Pasted;
@@ -190,6 +193,8 @@ TEST(PastedCopiesPrint, TextPrintsTheHyphensAndDashesItHolds) {
         {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtext>a--b</mtext></math>", "a--b"},
         {"\\text{a-}\\text{-b}", "a--b"},
         {"\\text{c\xE2\x80\x93-d}", "c\xE2\x80\x93-d"},
+        {"\\text{it\xE2\x80\x99\xE2\x80\x99s}", "it\xE2\x80\x99\xE2\x80\x99s"},
+        {"\\text{no!\xE2\x80\x98}", "no!\xE2\x80\x98"},
     };
     const testtools::ScratchFolder scratch("qx_text_hyphens_");
     std::vector<std::string> documents;
@@ -210,11 +215,14 @@ TEST(PastedCopiesPrint, TextPrintsTheHyphensAndDashesItHolds) {
             }
         }
     }
-    const Printed pdf = Print(scratch, documents);
-    for (size_t k = 0; k < documents.size(); ++k) {
-        SCOPED_TRACE(documents[k]);
-        EXPECT_EQ(pdf.Faults[k], "");
-        EXPECT_NE(pdf.Text[k].find(printed[k]), std::string::npos) << pdf.Text[k];
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        SCOPED_TRACE(engine);
+        const Printed pdf = Print(scratch, documents, engine);
+        for (size_t k = 0; k < documents.size(); ++k) {
+            SCOPED_TRACE(documents[k]);
+            EXPECT_EQ(pdf.Faults[k], "");
+            EXPECT_NE(pdf.Text[k].find(printed[k]), std::string::npos) << pdf.Text[k];
+        }
     }
 }
 

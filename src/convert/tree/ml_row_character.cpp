@@ -566,7 +566,7 @@ std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOption
 
 std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options) {
     // Quotation marks and dashes as TeX's text ligatures, which every text font sets (don't, ``quoted'', a--b); the
-    // other signs as they stand. "{}" keeps a sign apart from one it would form a ligature with (a--{}-b, -{}-{}-).
+    // other signs as they stand. A kern keeps a sign apart from one it would form a ligature with (a--\kern0pt-b).
     std::string text = MlLatexHasAms(options) ? "\\text{" : "\\mbox{";
     text.reserve(text.size() + utf8.size() + 1);
     size_t plain = 0;  // where the signs not yet written begin
@@ -580,7 +580,7 @@ std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatex
         }
         MlAppendLatexTextMode(text, std::string_view(utf8).substr(plain, at - plain));
         if (MlLatexTextLigatureJoins(text.back(), ligature[0])) {
-            text += "{}";
+            text += kMlLatexTextSignsApart;
         }
         text += ligature;
         plain = pos;

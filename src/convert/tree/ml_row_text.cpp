@@ -112,7 +112,7 @@ void MlAppendLatexTextMode(std::string& out, std::string_view utf8) {
         // A sign that would form one of the text font's ligatures with the sign before it ("--", "''", "!`")
         // stands apart from it: text prints the characters it holds.
         if (!out.empty() && MlLatexTextLigatureJoins(out.back(), c)) {
-            out += "{}";
+            out += kMlLatexTextSignsApart;
         }
         switch (c) {
         case '\\': out += "\\textbackslash{}"; break;
@@ -194,7 +194,7 @@ constexpr std::string_view kLatexTextGroup = "\\text{";
 // Two texts joined at `joint`: signs on either side that would form a ligature of the text font stay apart.
 void KeepTextSignsApart(std::string& text, size_t joint) {
     if (joint > 0 && joint < text.size() && MlLatexTextLigatureJoins(text[joint - 1], text[joint])) {
-        text.insert(joint, "{}");
+        text.insert(joint, kMlLatexTextSignsApart);
     }
 }
 

@@ -29,13 +29,16 @@ std::string MlLatexUtf8Text(std::string_view text, bool doubleByte, bool signsAs
 // The same for UTF-8 text.
 std::string MlLatexTextOfUtf8(std::string_view utf8, bool signsAsText = false);
 // UTF-8 text for LaTeX's text mode: the characters TeX treats specially as their text-mode commands, control
-// characters left out, and "{}" between two signs that would form one of the text font's ligatures ("--", "---",
-// "``", "''", "!`", "?`"), so that the text prints the characters it holds.
+// characters left out, and kMlLatexTextSignsApart between two signs that would form one of the text font's
+// ligatures ("--", "---", "``", "''", "!`", "?`"), so that the text prints the characters it holds.
 std::string MlLatexTextModeOfUtf8(std::string_view utf8);
 // The same, appended to `out`; a sign is kept apart from the one `out` ends in too.
 void MlAppendLatexTextMode(std::string& out, std::string_view utf8);
 // Whether the sign `after` forms a ligature of TeX's text fonts with the sign `before`.
 bool MlLatexTextLigatureJoins(char before, char after);
+// What keeps two such signs apart in every engine: pdflatex parts them at an empty group too, but lualatex forms
+// its ligatures after the groups are gone and only a kern stops it ("-{}-" prints an en dash there).
+inline constexpr std::string_view kMlLatexTextSignsApart = "\\kern0pt";
 
 // Appends one element's LaTeX to the LaTeX written so far. A control word ("\sin", "\alpha") takes every letter
 // after it into its name, so when the text ends in one and the piece begins with a letter a blank goes between
