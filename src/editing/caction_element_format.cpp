@@ -80,11 +80,7 @@ bool caction_scriptbox_align::Exchange(uint32_t first, uint32_t second, uint32_t
 
 namespace {
 
-cinfo_box* BoxRecord(ceq* box) {
-    return box != nullptr && box->info != nullptr && box->info->IsKindOf(cinfo_box::kClassName)
-               ? static_cast<cinfo_box*>(box->info)
-               : nullptr;
-}
+cinfo_box* BoxRecord(ceq* box) { return cinfo_box::Of(ceq::GetInfo(box)); }
 
 }  // namespace
 

@@ -13,6 +13,22 @@ void TakeBackground(ceq* box, const ceq* from) {
     }
 }
 
+// Lines pasted into the caret's line `line`: it goes on with the first of them, so the space after that one is its
+// space after now, and its own follows its tail to the end of the last line (unless the last line has one).
+void TakeLineSpacing(ceq* line, const ceq* first, ceq* last) {
+    cinfo_box* own = cinfo_box::Of(ceq::GetInfo(line));
+    const cinfo_box* pastedFirst = cinfo_box::Of(ceq::GetInfo(first));
+    if (own == nullptr) {
+        return;
+    }
+    const cunit after = own->spaceAfter;
+    own->spaceAfter = pastedFirst != nullptr ? pastedFirst->spaceAfter : cunit();
+    if (cinfo_box* pastedLast = cinfo_box::Of(ceq::GetInfo(last));
+        pastedLast != nullptr && pastedLast->spaceAfter.value == 0.0f) {
+        pastedLast->spaceAfter = after;
+    }
+}
+
 }  // namespace
 
 bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted, bool recognize) {
@@ -69,6 +85,7 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted, bo
             ceq::SetChildren(lastLine, tail);
         }
         TakeBackground(B, firstLine);
+        TakeLineSpacing(B, firstLine, lastLine);
         ceq* further = firstLine->next;
         firstLine->next = nullptr;
         if (further != nullptr) {

@@ -23,10 +23,7 @@ inline cinfo_char* CharInfo(const ceq* n) {
     return info != nullptr && info->IsKindOf(cinfo_char::kClassName) ? static_cast<cinfo_char*>(info) : nullptr;
 }
 // The box record of a box node (its line spacing and layout restart); null for a node without one.
-inline cinfo_box* BoxInfo(const ceq* n) {
-    ceq_info* info = ceq::GetInfo(n);
-    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
-}
+inline cinfo_box* BoxInfo(const ceq* n) { return cinfo_box::Of(ceq::GetInfo(n)); }
 inline bool HasAccents(const ceq* n) {
     const cinfo_char* c = CharInfo(n);
     return c != nullptr && c->accentChain != nullptr;

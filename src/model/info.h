@@ -66,6 +66,10 @@ public:
     bool IsKindOf(const char* name) const override;
     // Copies both lengths; the restart child and the hints belong to the source's own tree and are not copied.
     void CopyFrom(const cinfo_box* other);
+    // The box record a node's record is, or null.
+    static cinfo_box* Of(ceq_info* info) {
+        return info != nullptr && info->IsKindOf(kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
+    }
 };
 
 class cinfo_boxstyle : public ceq_info {

@@ -25,10 +25,7 @@ constexpr uint32_t kPainted = ceq::kFlagPaintValid;         // 0x8000
 
 void MarkDone(ceq* node) { node->flags = (node->flags & ~(kRequested | kPending)) | kLaidOut; }
 
-cinfo_box* BoxInfo(ceq* node) {
-    ceq_info* info = ceq::GetInfo(node);
-    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
-}
+cinfo_box* BoxInfo(ceq* node) { return cinfo_box::Of(ceq::GetInfo(node)); }
 
 cinfo_phantom* PhantomInfo(ceq* node) {
     ceq_info* info = ceq::GetInfo(node);

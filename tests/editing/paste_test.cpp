@@ -728,6 +728,44 @@ TEST_F(PasteTest, ATwoLineClipSplitsTheLineItIsInsertedInto) {
     EXPECT_EQ(Invariants(), "");
 }
 
+// Pasted lines go on from the caret's line: the first pasted line's space after is its space after, and its own
+// follows its tail to the last pasted line; Undo and Redo give each line its space again.
+TEST_F(PasteTest, PastedLinesKeepTheSpaceAfterEachOfThem) {
+    struct SpacingCase {
+        const char* Start;
+        const char* Pasted;
+    };
+    const SpacingCase cases[] = {
+        {"\\M(1,0){\\B{\\LS(2,2,5)\\C(ab)}\\B{\\C(c)}}", "x \\\\[2pt] y"},
+        {"\\B{\\C(ab)}", "x \\\\[2pt] y \\\\[1em] z"},
+        {"\\M(1,0){\\B{\\LS(2,2,5)\\C(ab)}\\B{\\C(c)}}", "x \\\\ y"},
+    };
+    const char* const expected[] = {
+        "\\M(1,0){\\B{\\LS(2,2,1.99253)\\C(ax)}\\B{\\LS(2,2,5)\\C(yb)}\\B{\\C(c)}}",
+        "\\M(0,0){\\B{\\LS(2,2,1.99253)\\C(ax)}\\B{\\LS(2,1,100)\\C(y)}\\B{\\C(zb)}}",
+        "\\M(1,0){\\B{\\C(ax)}\\B{\\LS(2,2,5)\\C(yb)}\\B{\\C(c)}}",
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].Pasted);
+        Load(cases[k].Start);
+        const std::string before = Content();
+        ceq* line = e->GetRoot()->kind == ceq::kMultiBox ? Child(e->GetRoot(), 0) : e->GetRoot();
+        PlaceCaret(line, Child(line, 0));
+        ASSERT_TRUE(PasteText(cases[k].Pasted));
+        const std::string pasted = Content();
+        EXPECT_EQ(pasted, expected[k]);
+        EXPECT_EQ(Invariants(), "");
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(e->actionManager.Undo());
+            EXPECT_EQ(Content(), before);
+            EXPECT_EQ(Invariants(), "");
+            ASSERT_TRUE(e->actionManager.Redo());
+            EXPECT_EQ(Content(), pasted);
+            EXPECT_EQ(Invariants(), "");
+        }
+    }
+}
+
 TEST_F(PasteTest, InsertMathMLInsertsItsFormulaAndReportsABadOne) {
     ASSERT_TRUE(e->InsertMathML(mystring("<math><mi>y</mi></math>")));
     EXPECT_EQ(Characters(), "y");

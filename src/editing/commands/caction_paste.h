@@ -5,8 +5,9 @@
 // All three end in one QXF insertion and one undo scheme: the text is read into a detached box; a selection that
 // holds something is removed first by a block removal the command keeps; the box's content is spliced in at the
 // caret and its range kept. The first Undo selects that range and removes it with a second block removal, then
-// undoes the first; later Undos and Redos only replay those two removals. When the splice fails after the
-// selection was removed, the removal is undone at once, so a refused insertion changes nothing.
+// undoes the first; later Undos and Redos only replay those two removals. Lines spliced into the caret's line give
+// it the first line's space after; Undo gives it back its own and Redo the pasted one. When the splice fails after
+// the selection was removed, the removal is undone at once, so a refused insertion changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "editing/ceqn_action.h"
 #include "editing/ceqn_editor.h"
 #include "foundation/mystring.h"
+#include "model/unit.h"
 
 // The shared insertion and undo scheme.
 class caction_insert_qxf : public ceqn_action {
@@ -47,6 +49,14 @@ protected:
     bool MayRun() const;
 
     bool readFailed_ = false;  // the last InsertQxf was refused because its text does not read
+
+private:
+    // Sets the space after the caret's line that lines were spliced into: its own or the pasted one.
+    void SetSpacedLine(bool pasted);
+
+    ceq* spacedLine_ = nullptr;  // the caret's line when lines were spliced into it
+    cunit ownSpaceAfter_;        // its space after before the splice
+    cunit pastedSpaceAfter_;     // and after it
 };
 
 class caction_paste final : public caction_insert_qxf {

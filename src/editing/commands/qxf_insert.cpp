@@ -6,6 +6,7 @@
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
 #include "model/color_table.h"
+#include "model/info.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
 #include "platform/clipboard.h"
@@ -110,6 +111,9 @@ bool caction_insert_qxf::InsertQxf(std::string_view qxf, const insert_mode& mode
         ceqn::RecognizeFunctions(box.get());
     }
 
+    ceq* const caretLine = e->currentBox;
+    const cinfo_box* caretLineRecord = cinfo_box::Of(ceq::GetInfo(caretLine));
+    const cunit ownSpaceAfter = caretLineRecord != nullptr ? caretLineRecord->spaceAfter : cunit();
     if (!e->InsertContentAtCaret(box.get(), *range, mode.recognize)) {
         // Nothing may be lost: the removed selection comes back.
         if (removed) {
@@ -118,6 +122,11 @@ bool caction_insert_qxf::InsertQxf(std::string_view qxf, const insert_mode& mode
         return false;
     }
     box.release();  // the splice freed the emptied box
+    if (range->startBox == caretLine && range->endBox != caretLine && caretLineRecord != nullptr) {
+        spacedLine_ = caretLine;
+        ownSpaceAfter_ = ownSpaceAfter;
+        pastedSpaceAfter_ = caretLineRecord->spaceAfter;
+    }
     inserted = std::move(range);
     replacedSelection = std::move(removed);
     ceq* root = e->GetRoot();
@@ -166,6 +175,7 @@ bool caction_insert_qxf::Undo() {
         }
         insertedRemoval = std::move(removal);
     }
+    SetSpacedLine(false);
     if (replacedSelection) {
         replacedSelection->Undo();
     }
@@ -181,6 +191,14 @@ bool caction_insert_qxf::Redo() {
         replacedSelection->Redo();
     }
     insertedRemoval->Undo();
+    SetSpacedLine(true);
     state = kDone;
     return true;
+}
+
+void caction_insert_qxf::SetSpacedLine(bool pasted) {
+    if (cinfo_box* record = cinfo_box::Of(ceq::GetInfo(spacedLine_)); record != nullptr) {
+        record->spaceAfter = pasted ? pastedSpaceAfter_ : ownSpaceAfter_;
+        ceq::MarkDirtyUp(spacedLine_);
+    }
 }

@@ -22,10 +22,7 @@
 
 namespace {
 
-cinfo_box* BoxRecord(ceq* box) {
-    ceq_info* info = ceq::GetInfo(box);
-    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
-}
+cinfo_box* BoxRecord(ceq* box) { return cinfo_box::Of(ceq::GetInfo(box)); }
 
 std::string FormatG(float value) {
     const CLocaleScope cLocale;  // read back in the C locale
