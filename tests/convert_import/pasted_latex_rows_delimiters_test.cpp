@@ -28,7 +28,7 @@ void CheckPastes(std::initializer_list<PasteCase> cases) {
 // row. The editor's matrix has one row gap, so a matrix drops it; a bracket that holds no length stays the row's.
 TEST(PastedLatexRows, ARowsExtraSpaceIsNeverText) {
     CheckPastes({
-        {"\\begin{array}{c} a \\\\[2pt] b \\end{array}", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
+        {"\\begin{array}{c} a \\\\[2pt] b \\end{array}", "\\M(1,0){\\B{\\LS(2,2,1.99253)\\C(a)}\\B{\\C(b)}}"},
         {"\\begin{pmatrix}a&b\\\\[1ex]c&d\\end{pmatrix}",
          "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)"
          "\\V(4)}}"},
@@ -87,12 +87,12 @@ TEST(PastedLatexRows, TheExtraSpaceIsTheSpaceAfterItsLine) {
     }
     EXPECT_EQ(LatexContentBare("\\begin{gathered} a \\\\[3pt] b \\\\[-1pt] c\\end{gathered}"),
               "\\M(1,0){\\B{\\C(a)\\LS(2,2,2.98879)}\\B{\\C(b)\\LS(2,2,-0.996264)}\\B{\\C(c)}}");
-    // The lines after the first go into the window as lines of their own, with their spacing.
+    // The window's lines keep every line's spacing, the first line's too (it goes on from the caret's line).
     CheckPastes({
         {"\\begin{array}{c} a \\\\[2pt] b \\\\[1em] c \\end{array}",
-         "\\M(1,0){\\B{\\C(a)}\\B{\\LS(2,1,100)\\C(b)}\\B{\\C(c)}}"},
+         "\\M(1,0){\\B{\\LS(2,2,1.99253)\\C(a)}\\B{\\LS(2,1,100)\\C(b)}\\B{\\C(c)}}"},
         {"\\begin{gathered} a \\\\[3pt] b \\\\[-1pt] c\\end{gathered}",
-         "\\M(1,0){\\B{\\C(a)}\\B{\\LS(2,2,-0.996264)\\C(b)}\\B{\\C(c)}}"},
+         "\\M(1,0){\\B{\\LS(2,2,2.98879)\\C(a)}\\B{\\LS(2,2,-0.996264)\\C(b)}\\B{\\C(c)}}"},
     });
 }
 
