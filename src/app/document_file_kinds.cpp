@@ -115,7 +115,7 @@ int CQuintalexDoc::InstallTexDialect(const std::string& text, const QString& tit
         yy_free_siblings(root);
         return 0;
     }
-    engine->scrollOrigin = mypoint{0, 0};
+    engine->scrollOrigin = engine->ScrollFloor();  // home: the top-left corner of what is drawn
     engine->swallowNextChar = 0;
     engine->modified = 0;
     engine->changedSinceAutosave = 0;

@@ -197,8 +197,9 @@ void CQuintalexView::OnInitialUpdate() {
     // while the window had no size yet (opening from the command line) would keep the equation out of sight
     // until the first key. It is drawn at once: laid out, every node painted again, presented, and the window
     // asked to paint.
-    e->scrollOrigin = mypoint{0, 0};
+    // The top-left corner is the equation's, or as far left and up as a nudged element is drawn.
     LayoutRoot();
+    e->scrollOrigin = e->ScrollFloor();
     ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kFlagPaintValid, false);
     SetScrollSizes(e->GetRoot()->box.Width() + kMargin, e->GetRoot()->box.Height() + kMargin);
     SetScrollPositionsFromEngine();
@@ -298,8 +299,10 @@ void CQuintalexView::paintEvent(QPaintEvent* event) {
 
 void CQuintalexView::SetScrollSizes(int32_t width, int32_t height) {
     // The sizes are the equation's box: a nudged element drawn past its right or bottom edge can be scrolled to
-    // as well.
+    // as well. One drawn past its left or top edge lies before the equation's origin: the bars start there.
+    mypoint floor{0, 0};
     if (ceqn_editor* e = Engine(); e != nullptr && e->GetRoot() != nullptr) {
+        floor = e->ScrollFloor();
         myrect box;
         myrect ink;
         e->GetBounds(box, ink);
@@ -312,10 +315,10 @@ void CQuintalexView::SetScrollSizes(int32_t width, int32_t height) {
     settingBars_ = true;
     const int32_t w = viewport()->width();
     const int32_t h = viewport()->height();
-    horizontalScrollBar()->setRange(0, std::max(0, width - w));
+    horizontalScrollBar()->setRange(floor.x, std::max(floor.x, width - w));
     horizontalScrollBar()->setPageStep(std::max(1, w));
     horizontalScrollBar()->setSingleStep(std::max(1, w / 10));
-    verticalScrollBar()->setRange(0, std::max(0, height - h));
+    verticalScrollBar()->setRange(floor.y, std::max(floor.y, height - h));
     verticalScrollBar()->setPageStep(std::max(1, h));
     verticalScrollBar()->setSingleStep(std::max(1, h / 10));
     settingBars_ = false;
@@ -990,8 +993,10 @@ void CQuintalexView::DragStep(QPoint client) {
     const int32_t right = rc.left() + rc.width();
     const int32_t bottom = rc.top() + rc.height();
     const mypoint before = e->scrollOrigin;
-    const int32_t totalWidth = e->GetRoot()->box.Width() + kMargin;
-    const int32_t totalHeight = e->GetRoot()->box.Height() + kMargin;
+    // The content is the equation's box with every nudged element, wherever it is drawn.
+    const myrect content = e->ScrollContent();
+    const int32_t totalWidth = content.Width() + kMargin;
+    const int32_t totalHeight = content.Height() + kMargin;
     bool outside = false;
     if (x <= left) {
         outside = true;

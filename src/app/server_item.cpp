@@ -20,12 +20,14 @@ constexpr uint32_t kMapText = 1;
 
 int32_t Trunc(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); }
 
-// The measures of the picture at the copy rate: s the scale, B the baseline, W and H the size with the margin.
+// The measures of the picture at the copy rate: s the scale, B the baseline, W and H the size with the margin,
+// and what the picture takes: the root's box with every nudged element wherever its nudge carries it.
 struct PictureMeasures {
     double s = 1;
     int32_t b = 0;
     int32_t w = 1;
     int32_t h = 1;
+    myrect drawn{0, 0, 0, 0};
 };
 
 uint32_t CopyZoom() { return static_cast<uint32_t>(std::max<int32_t>(1, GetCopyRate())); }
@@ -36,9 +38,12 @@ PictureMeasures Measure(ceqn_editor& e) {
     m.s = e.zoom / 100.0;
     e.ForceLayoutBox(e.root);
     const double margin = 2 * m.s;
-    m.b = Trunc(e.root->baseline + m.s);
-    m.h = std::max(1, Trunc(e.root->box.Height() + margin));
-    m.w = std::max(1, Trunc(e.root->box.Width() + margin));
+    m.drawn = e.GetDrawnBox(e.root);
+    // The baseline keeps its place in the ink: below the picture's top by as much more as a nudged element
+    // reaches above the root.
+    m.b = Trunc(e.root->baseline + (static_cast<double>(e.root->box.top) - m.drawn.top) + m.s);
+    m.h = std::max(1, Trunc(m.drawn.Height() + margin));
+    m.w = std::max(1, Trunc(m.drawn.Width() + margin));
     return m;
 }
 
@@ -72,8 +77,12 @@ bool CQuintalexSrvrItem::OnDraw(EmfCanvas* dc, int32_t& sizeX, int32_t& sizeY) {
     dc->Comment(comment);
 
     dc->SetMapping(kMapAnisotropic, m.w, m.h, m.w, m.h);
+    // The root stands at its box; the picture starts where the drawing does, nudged elements included.
     const myrect box = e->root->box;
-    dc->SetWindowOrigin(box.left - Trunc(m.s), box.top - Trunc(m.s));
+    const myrect& drawn = m.drawn;
+    myrect area = drawn;  // where the drawing of the root at its box lands
+    area.Offset(box.left, box.top);
+    dc->SetWindowOrigin(drawn.left - Trunc(m.s), drawn.top - Trunc(m.s));
     sizeX = EmfCanvas::FrameUnits(m.w);
     sizeY = EmfCanvas::FrameUnits(m.h);
 
@@ -82,9 +91,9 @@ bool CQuintalexSrvrItem::OnDraw(EmfCanvas* dc, int32_t& sizeX, int32_t& sizeY) {
         // The bitmap picture: every pixel that is not white, at its own place.
         CairoCanvas image;
         if (image.Create(m.w, m.h)) {
-            image.SetWindowOrigin(box.left - Trunc(m.s), box.top - Trunc(m.s));
+            image.SetWindowOrigin(drawn.left - Trunc(m.s), drawn.top - Trunc(m.s));
             image.SetBkMode(BackgroundMode::Transparent);
-            draw.DrawInRect(&image, box);
+            draw.DrawInRect(&image, box, area);
             const mypoint origin = dc->WindowOrigin();
             for (int32_t y = 0; y < image.Height(); ++y) {
                 for (int32_t x = 0; x < image.Width(); ++x) {
@@ -98,7 +107,7 @@ bool CQuintalexSrvrItem::OnDraw(EmfCanvas* dc, int32_t& sizeX, int32_t& sizeY) {
     } else {
         dc->SetBkMode(BackgroundMode::Transparent);
         draw.SetDrawingForOle(true);
-        draw.DrawInRect(dc, box);
+        draw.DrawInRect(dc, box, area);
         draw.SetDrawingForOle(false);
     }
     dc->SetMapping(kMapText, m.w, m.h, m.w, m.h);

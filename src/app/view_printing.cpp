@@ -26,12 +26,27 @@ PrintDialogHook& Hook() {
 }
 
 // One page: the equation stretched to the printer's vertical resolution and moved up by the pages before it.
-void PrintPage(QPainter& painter, ceqn_editor& engine, uint32_t page, int32_t height, int64_t printedHeight,
-               int32_t pageHeight) {
+// What is drawn starts at the page's corner: the root moves right and down by as much as a nudged element reaches
+// left of and above it (`drawn`, the root's box with every nudged element).
+// A page of several shows its own slice only: what the pages before and after it print is not printed again in
+// its top and bottom margins.
+void PrintPage(QPainter& painter, ceqn_editor& engine, uint32_t page, uint32_t pages, const myrect& drawn,
+               int64_t printedHeight, int32_t pageHeight) {
+    const int32_t height = drawn.Height();
     painter.save();
+    if (page > 1 || page < pages) {
+        constexpr double kFar = 1e7;
+        const double top = page > 1 ? 0.0 : -kFar;
+        const double bottom = page < pages ? static_cast<double>(pageHeight) : kFar;
+        painter.setClipRect(QRectF(-kFar, top, 2 * kFar, bottom - top));
+    }
     painter.translate(0, -static_cast<double>(pageHeight) * static_cast<double>(page - 1));
     if (height > 0) {
         painter.scale(1.0, static_cast<double>(printedHeight) / static_cast<double>(height));
+    }
+    const myrect& root = engine.root->box;
+    if (drawn.left != root.left || drawn.top != root.top) {
+        painter.translate(static_cast<double>(root.left) - drawn.left, static_cast<double>(root.top) - drawn.top);
     }
     PainterCanvas canvas(painter);
     canvas.SetBkMode(BackgroundMode::Transparent);
@@ -72,7 +87,9 @@ uint32_t PrintEquation(ceqn_editor& engine, QPrinter& printer) {
     const EquationPictureState state(engine, zoom);
     ceq::MarkDirtyUp(engine.root, &engine);
     engine.ForceLayoutBox(engine.root);
-    const int32_t height = engine.root->box.Height();
+    // Every nudged element is printed, wherever its nudge carries it: the pages hold all of what is drawn.
+    const myrect drawn = engine.GetDrawnBox(engine.root);
+    const int32_t height = drawn.Height();
     const int64_t printedHeight =
         static_cast<int64_t>(std::trunc(static_cast<double>(height) * static_cast<double>(dpiY) / dpiX));
     const int32_t pageHeight = printer.height();
@@ -95,7 +112,7 @@ uint32_t PrintEquation(ceqn_editor& engine, QPrinter& printer) {
             PainterCanvas::ForgetTextFaces();
             return page - first;
         }
-        PrintPage(painter, engine, page, height, printedHeight, pageHeight);
+        PrintPage(painter, engine, page, pages, drawn, printedHeight, pageHeight);
     }
     // The document is written at the end: the faces' copies it embeds are no longer needed after it.
     painter.end();

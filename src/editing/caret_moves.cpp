@@ -694,17 +694,21 @@ void ceqn_editor::ScrollBy(int32_t dx, int32_t dy) {
     if (root == nullptr) {
         return;
     }
-    // Content narrower or lower than the window keeps the origin at 0.
-    auto step = [](int32_t s, int32_t d, int32_t far, int32_t window) {
+    // Content narrower or lower than the window keeps the origin where the content starts: 0, or as far left
+    // or up as the nudged elements are drawn.
+    auto step = [](int32_t s, int32_t d, int32_t far, int32_t window, int32_t floor) {
         const int64_t moved = static_cast<int64_t>(s) + d;
         if (d > 0) {
-            return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(moved, int64_t{far} - window), 0));
+            return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(moved, int64_t{far} - window), floor));
         }
         if (d < 0) {
-            return static_cast<int32_t>(std::max<int64_t>(moved, 0));
+            return static_cast<int32_t>(std::max<int64_t>(moved, floor));
         }
         return s;
     };
-    scrollOrigin.x = step(scrollOrigin.x, dx, root->box.right, viewRect.Width());
-    scrollOrigin.y = step(scrollOrigin.y, dy, root->box.bottom, viewRect.Height());
+    // The far edges are those of the drawn content too: a nudged element past them is reached.
+    const myrect content = ScrollContent();
+    const mypoint floor = ScrollFloor();
+    scrollOrigin.x = step(scrollOrigin.x, dx, content.right, viewRect.Width(), floor.x);
+    scrollOrigin.y = step(scrollOrigin.y, dy, content.bottom, viewRect.Height(), floor.y);
 }

@@ -231,6 +231,12 @@ public:
     // ---- View support ----
     // Moves scrollOrigin so that the caret (or the selection's moving end) is visible in viewRect.
     void ScrollCaretIntoView();
+    // What the view scrolls over: the root's box united with every nudged element wherever its nudge carries it
+    // (the root's box alone when nothing is nudged).
+    myrect ScrollContent() const;
+    // The least scroll origin: how far left of and above the equation's origin its nudged elements are drawn,
+    // (0, 0) when none reaches past it. The view scrolls from there, so that what is drawn there can be seen.
+    mypoint ScrollFloor() const;
     // Sets the zoom percentage (unrecorded): the whole tree is laid out again at it and the caret follows.
     // False without a tree.
     bool DoViewRate(uint32_t percent);
@@ -300,7 +306,7 @@ public:
     void CaretBackTab();
     bool FindNextTabStop(ceq* box, ceq* element, ceq** outBox, ceq** outElement);
     bool FindPrevTabStop(ceq* box, ceq* element, ceq** outBox, ceq** outElement);
-    // Moves scrollOrigin by a step, never past the content's far edge nor below 0.
+    // Moves scrollOrigin by a step, never past the content's far edge nor below the scroll floor.
     void ScrollBy(int32_t dx, int32_t dy);
 
     // ---- Mouse placement and selection ----

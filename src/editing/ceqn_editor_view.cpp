@@ -49,6 +49,22 @@ bool ceqn_editor::DoViewRate(uint32_t percent) {
     return done;
 }
 
+myrect ceqn_editor::ScrollContent() const {
+    if (root == nullptr) {
+        return myrect{0, 0, 0, 0};
+    }
+    // Without a nudge the tree is not walked.
+    return nudges.First() != nullptr ? GetDrawnBox(root) : root->box;
+}
+
+mypoint ceqn_editor::ScrollFloor() const {
+    if (root == nullptr || nudges.First() == nullptr) {
+        return mypoint{0, 0};
+    }
+    const myrect content = ScrollContent();
+    return mypoint{std::min(content.left, 0), std::min(content.top, 0)};
+}
+
 void ceqn_editor::ScrollCaretIntoView() {
     ceq* box = hasSelection != 0 ? selToBox : currentBox;
     ceq* element = hasSelection != 0 ? selToElement : caretElement;
@@ -66,41 +82,45 @@ void ceqn_editor::ScrollCaretIntoView() {
     int32_t sy = scrollOrigin.y;
     const int32_t rootRight = root->box.right;
     const int32_t rootBottom = root->box.bottom;
+    // The content starts where the nudged elements left of and above the equation are drawn: the origin goes no
+    // further back than there, and goes there whenever everything fits.
+    const mypoint floor = ScrollFloor();
 
     if (box->box.right == rootRight) {
         if (cx <= sx) {
-            sx = std::max(cx - kScrollMargin, 0);
+            sx = std::max(cx - kScrollMargin, floor.x);
         } else if (cx >= sx + w) {
-            sx = std::max(cx - w + kScrollMargin, 0);
+            sx = std::max(cx - w + kScrollMargin, floor.x);
         }
         const int32_t edge = box->box.right;
-        if (w > edge) {
-            sx = 0;
+        if (w > int64_t{edge} - floor.x) {
+            sx = floor.x;
         } else if (sx + w > edge && w < edge) {
             sx = edge - w + kScrollMargin;
         }
     } else {
         if (cx < sx) {
-            sx = std::max(cx - kScrollMargin, 0);
+            sx = std::max(cx - kScrollMargin, floor.x);
         } else if (cx > sx + w) {
-            sx = std::max(cx - w + kScrollMargin, 0);
+            sx = std::max(cx - w + kScrollMargin, floor.x);
         }
-        if (rootRight < w) {
-            sx = 0;
+        if (int64_t{rootRight} - floor.x < w) {
+            sx = floor.x;
         }
     }
 
     if (r.Height() <= h && r.bottom < sy + h) {
         if (r.top <= sy) {
-            sy = std::max(cy - kScrollMargin, 0);
+            sy = std::max(cy - kScrollMargin, floor.y);
         }
     } else {
-        sy = std::max(r.bottom - h + kScrollMargin, 0);
+        sy = std::max(r.bottom - h + kScrollMargin, floor.y);
     }
-    if (rootBottom < h) {
-        sy = 0;
+    if (int64_t{rootBottom} - floor.y < h) {
+        sy = floor.y;
     } else if (sy + h > box->box.bottom && h < box->box.bottom) {
         sy = box->box.bottom - h + kScrollMargin;
     }
-    scrollOrigin = {sx, sy};
+    // An origin left before a nudge that is gone now comes back to where the content starts.
+    scrollOrigin = {std::max(sx, floor.x), std::max(sy, floor.y)};
 }

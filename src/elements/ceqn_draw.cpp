@@ -848,12 +848,14 @@ void ceqn_draw::DrawTreeFull(Canvas* dc, ceq* node, const myrect& origin, const 
     dc->SetBkMode(BackgroundMode::Transparent);
 }
 
-void ceqn_draw::DrawInRect(Canvas* dc, const myrect& rect) {
+void ceqn_draw::DrawInRect(Canvas* dc, const myrect& rect) { DrawInRect(dc, rect, rect); }
+
+void ceqn_draw::DrawInRect(Canvas* dc, const myrect& rect, const myrect& area) {
     if (dc == nullptr || editor_ == nullptr || editor_->root == nullptr) {
         return;
     }
-    FillBackground(dc, *editor_, rect);
-    DrawTreeFull(dc, editor_->root, rect, rect);
+    FillBackground(dc, *editor_, area);
+    DrawTreeFull(dc, editor_->root, rect, area);
 }
 
 void ceqn_draw::DrawBox(Canvas* dc, ceq* node) {

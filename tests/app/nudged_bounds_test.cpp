@@ -34,6 +34,20 @@ Ink InkOf(const QImage& picture, const QRect& within = QRect()) {
     return ink;
 }
 
+// The columns of the leftmost glyph of a picture (from its leftmost ink to the first column without any) and the
+// rows its ink takes in them.
+QRect LeadingGlyph(const QImage& picture) {
+    const Ink all = InkOf(picture);
+    if (all.pixels == 0) {
+        return QRect();
+    }
+    int right = all.extent.left();
+    while (right + 1 < picture.width() && InkOf(picture, QRect(right + 1, 0, 1, picture.height())).pixels > 0) {
+        ++right;
+    }
+    return InkOf(picture, QRect(all.extent.left(), 0, right - all.extent.left() + 1, picture.height())).extent;
+}
+
 class NudgedBoundsTest : public AppTest {
 protected:
     void SetUp() override {
@@ -62,6 +76,19 @@ protected:
     QImage ViewShot() {
         QCoreApplication::processEvents();
         return View()->viewport()->grab().toImage();
+    }
+    // The view's pixels with the caret (and the line under its box) taken off for the while: what the equation
+    // itself shows, whatever the caret's blink.
+    QImage ViewShotWithoutCaret() {
+        QCoreApplication::processEvents();
+        if (auto dc = View()->GetEquationDC()) {
+            View()->Draw().HideCaret(dc->get());
+        }
+        const QImage shot = ViewShot();
+        if (auto dc = View()->GetEquationDC()) {
+            View()->Draw().ShowCaret(dc->get());
+        }
+        return shot;
     }
     QImage SavedPicture(const std::string& name) {
         const QString path = QPath(name);
@@ -118,6 +145,126 @@ TEST_F(NudgedBoundsTest, ACharacterNudgedPastTheEdgeStaysInTheView) {
             EXPECT_GE(View()->verticalScrollBar()->maximum() + View()->viewport()->height(), box.bottom);
         }
         Doc()->ApplyViewZoom(300);
+    }
+}
+
+// Nudged left or up, 20 presses past the equation's box: the view starts where the character is drawn, so that
+// it is shown whole beside the rest, as it is when the equation is read again; a click on it puts the caret
+// beside it; zoomed in past the window's size, the bars reach back as far as it lies, and its file opened in a
+// window zoomed as far shows it from the start.
+TEST_F(NudgedBoundsTest, ACharacterNudgedPastTheLeftOrTopEdgeIsShownAndHit) {
+    Start();
+    const struct {
+        Qt::Key key;
+        bool horizontal;
+    } cases[] = {{Qt::Key_Left, true}, {Qt::Key_Up, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.horizontal ? "left" : "up");
+        Show("\\B{}");
+        PasteEquation();
+        Key(Qt::Key_End);  // the caret stands after the c, away from the a
+        // Drawn anew as a whole, as the view draws it once the origin moves.
+        Doc()->ApplyViewZoom(200);
+        Doc()->ApplyViewZoom(300);
+        const QImage plainShot = ViewShotWithoutCaret();
+        const Ink plain = InkOf(plainShot);
+        const Ink plainA = InkOf(plainShot, LeadingGlyph(plainShot));
+        ASSERT_GT(plainA.pixels, 20);
+        SelectEnd(false);
+        for (int i = 0; i < 20; ++i) {
+            Key(c.key, Qt::AltModifier);
+        }
+        ceqn_editor* e = Doc()->Engine();
+        const std::string content = ContentOf(Doc());
+        ASSERT_EQ(content.find(c.horizontal ? "\\C[-220," : "\\C[,-220"), 3u) << content;
+        for (const bool opened : {false, true}) {
+            SCOPED_TRACE(opened ? "opened again" : "nudged by the keys");
+            if (opened) {
+                Show(content);
+            }
+            Key(Qt::Key_End);  // deselects
+            ASSERT_EQ(e->hasSelection, 0);
+            // The same ink as before (the glyphs' edges may fall a shade otherwise), reaching further on the
+            // nudge's side; the a whole, none of it cut by the view's edge, and the margin kept before it.
+            const QImage shot = ViewShotWithoutCaret();
+            const Ink nudged = InkOf(shot);
+            EXPECT_NEAR(nudged.pixels, plain.pixels, plain.pixels / 10);
+            const QRect glyph = LeadingGlyph(shot);
+            const Ink a = InkOf(shot, glyph);
+            EXPECT_NEAR(a.pixels, plainA.pixels, plainA.pixels / 10);
+            EXPECT_EQ(a.extent.size(), plainA.extent.size());
+            if (c.horizontal) {
+                EXPECT_GT(nudged.extent.width(), plain.extent.width());
+                EXPECT_EQ(nudged.extent.left(), plain.extent.left());
+                EXPECT_EQ(a.extent.top(), plainA.extent.top());
+            } else {
+                EXPECT_GT(nudged.extent.height(), plain.extent.height());
+                EXPECT_EQ(a.extent.left(), plainA.extent.left());
+                EXPECT_GE(a.extent.top(), CQuintalexView::kMargin);
+                EXPECT_LT(a.extent.top(), plainA.extent.top());
+            }
+            // A click on the a where it is seen: in its right part the caret goes after it, in its left part
+            // before it.
+            const ceq* aNode = e->GetRoot();
+            while (aNode != nullptr && aNode->kind != ceq::kChar) {
+                aNode = aNode->firstChild;
+            }
+            ASSERT_NE(aNode, nullptr);
+            ASSERT_FALSE(aNode->nudge.IsZero());
+            const int y = a.extent.center().y();
+            for (const bool after : {true, false}) {
+                Key(Qt::Key_End);
+                const int x = a.extent.left() + a.extent.width() * (after ? 5 : 1) / 6;
+                QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(e->hasSelection, 0);
+                EXPECT_EQ(e->currentBox, aNode->parent);
+                EXPECT_EQ(e->caretElement, after ? aNode : nullptr) << (after ? "after" : "before");
+            }
+        }
+        // Zoomed in past the window's size, the bar goes back as far as the a lies, and there it is.
+        Doc()->ApplyViewZoom(3200);
+        QCoreApplication::processEvents();
+        const myrect drawn = e->GetDrawnBox(e->GetRoot());
+        const int32_t reach = c.horizontal ? drawn.left : drawn.top;
+        ASSERT_LT(reach, -150);
+        QScrollBar* bar = c.horizontal ? View()->horizontalScrollBar() : View()->verticalScrollBar();
+        QScrollBar* across = c.horizontal ? View()->verticalScrollBar() : View()->horizontalScrollBar();
+        EXPECT_EQ(bar->minimum(), reach);
+        bar->setValue(bar->minimum());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.horizontal ? e->scrollOrigin.x : e->scrollOrigin.y, reach);
+        // What lies before the equation's origin is the a alone; it is looked for along the other axis.
+        const QRect before = c.horizontal ? QRect(0, 0, CQuintalexView::kMargin - reach, 100000)
+                                          : QRect(0, 0, 100000, CQuintalexView::kMargin - reach);
+        int seen = 0;
+        for (int at = across->minimum();; at += across->pageStep()) {
+            across->setValue(std::min(at, across->maximum()));
+            seen += InkOf(ViewShot(), before).pixels;
+            if (at >= across->maximum()) {
+                break;
+            }
+        }
+        EXPECT_GT(seen, 500);
+        Doc()->ApplyViewZoom(300);
+        // Saved and opened in a window of its own zoomed in as far: it shows from the a's corner on.
+        const std::string name = c.horizontal ? "left.qxf" : "up.qxf";
+        CQuintalexDoc::SetSaveAsPrompt([this, name](CQuintalexDoc&) { return QPath(name); });
+        ASSERT_TRUE(Doc()->DoSave(QString(), true));
+        AppProfile().WriteInt("QXSetting", "Zoom", 3200);
+        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
+        AppProfile().DeleteKey("QXSetting", "Zoom");
+        ASSERT_NE(opened, nullptr);
+        ASSERT_EQ(Doc(), opened);
+        QCoreApplication::processEvents();
+        ceqn_editor* o = opened->Engine();
+        ASSERT_EQ(o->zoom, 3200u);
+        EXPECT_EQ(c.horizontal ? o->scrollOrigin.x : o->scrollOrigin.y, reach);
+        QScrollBar* openedBar = c.horizontal ? View()->horizontalScrollBar() : View()->verticalScrollBar();
+        EXPECT_EQ(openedBar->minimum(), reach);
+        EXPECT_EQ(openedBar->value(), reach);
+        EXPECT_GT(InkOf(ViewShot(), before).pixels, 500);
+        Doc()->ApplyViewZoom(300);  // the next case goes on in this window
     }
 }
 

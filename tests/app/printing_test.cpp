@@ -274,6 +274,91 @@ TEST_F(PrintTest, ATallEquationTakesThePagesItsHeightNeedsInPrintPreviewAndRange
     EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
+// A character nudged past the equation's box on each side is printed whole, inside the page's margins, and the
+// page count takes it in: on pages just high enough for the equation without the nudge, a nudge up or down needs
+// a second page.
+TEST_F(PrintTest, ANudgedCharacterIsPrintedWholeAndCountsInThePages) {
+    Start();
+    const std::string plainContent = "\\B{\\C(a)\\S(378)\\C(b)\\S(187)\\C(c)}";
+    Show(plainContent);
+    ceqn_editor* e = Doc()->Engine();
+    int32_t printedHeight = 0;
+    {
+        const EquationPictureState state(*e, PrintZoom(300));
+        e->ForceLayoutBox(e->GetRoot());
+        printedHeight = e->GetRoot()->box.Height();
+    }
+    ASSERT_GT(printedHeight, 50);
+    const double margin = 10.0;  // millimetres
+    const double marginPixels = margin / 25.4 * 150.0;
+    // Pages without anything else: the printable area is the equation's height and a little more.
+    const double pagePoints = printedHeight * 1.05 * 72.0 / 300.0 + 2 * margin / 25.4 * 72.0;
+    layout_ = QPageLayout(QPageSize(QSizeF(400, pagePoints), QPageSize::Point), QPageLayout::Portrait,
+                          QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    UsePdf();
+    auto print = [&](const std::string& content) {
+        Show(content);
+        std::filesystem::remove(pdf_);
+        EXPECT_TRUE(app_->Router().Execute(57608));  // without the dialog
+    };
+    // The ink of every page at 150 dpi: the pixels and their box.
+    struct Printed {
+        int pages = 0;
+        int pixels = 0;
+        std::array<int, 4> box{};  // of the first page
+    };
+    auto read = [&]() {
+        Printed p;
+        p.pages = Pages(pdf_);
+        for (int page = 1; page <= p.pages; ++page) {
+            const Grey g = Page(pdf_, page, 150);
+            for (int y = 0; y < g.height; ++y) {
+                for (int x = 0; x < g.width; ++x) {
+                    p.pixels += g.Ink(x, y) ? 1 : 0;
+                }
+            }
+            if (page == 1) {
+                p.box = g.InkBox();
+            }
+        }
+        return p;
+    };
+    print(plainContent);
+    const Printed plain = read();
+    ASSERT_EQ(plain.pages, 1);
+    ASSERT_GT(plain.pixels, 200);
+    const struct {
+        const char* from;
+        const char* to;
+        int pages;
+    } cases[] = {
+        {"\\C(c)", "\\C[220,](c)", 1},
+        {"\\C(c)", "\\C[,220](c)", 2},
+        {"\\C(a)", "\\C[-220,](a)", 1},
+        {"\\C(a)", "\\C[,-220](a)", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string content = plainContent;
+        content.replace(content.find(c.from), std::strlen(c.from), c.to);
+        print(content);
+        const Printed p = read();
+        EXPECT_EQ(p.pages, c.pages);
+        // The same glyphs, moved: none of them cut off nor drawn twice.
+        EXPECT_NEAR(p.pixels, plain.pixels, plain.pixels / 20);
+        // Nothing in the page's margins; the ink on the first page starts where it does without the nudge or
+        // further in.
+        EXPECT_GE(p.box[0], static_cast<int>(marginPixels) - 1);
+        EXPECT_GE(p.box[1], static_cast<int>(marginPixels) - 1);
+        EXPECT_GE(p.box[0], plain.box[0] - 1);
+        EXPECT_GE(p.box[1], plain.box[1] - 1);
+        if (c.pages == 1) {
+            // Wider, towards the nudge.
+            EXPECT_GT(p.box[2] - p.box[0], plain.box[2] - plain.box[0] + 5);
+        }
+    }
+}
+
 TEST_F(PrintTest, PrintCommandsNeedADocumentAndAView) {
     Start();
     QAction* setup = app_->Router().Action(57606);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <QRect>
+
 #include "app/server_item.h"
 #include "elements/ceqn_draw.h"
 #include "platform/canvas/cairo_canvas.h"
@@ -143,6 +145,97 @@ TEST_F(ServerItemTest, ThePictureStartsWithTheCommentAndKeepsTheDocument) {
     EmfCanvas other(10, 10);
     EXPECT_FALSE(item.OnDrawEx(&other, 4, sx, sy));
     EXPECT_FALSE(CQuintalexSrvrItem(nullptr).OnDraw(&other, sx, sy));
+}
+
+// What the picture of the bitmap kind shows: its pixel records' places, from the picture's top-left corner (the
+// last window origin set before them), and the depth below the baseline that its comment gives, in pixels.
+struct Presentation {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 0;
+    int texts = 0;
+    int pixels = 0;
+    QRect extent;
+};
+
+Presentation Present(CQuintalexSrvrItem& item) {
+    Presentation p;
+    int32_t sx = 0, sy = 0;
+    EXPECT_TRUE(item.MeasurePicture(p.width, p.height));
+    EmfCanvas canvas(p.width, p.height);
+    EXPECT_TRUE(item.OnDrawEx(&canvas, CQuintalexSrvrItem::kAspectContent, sx, sy));
+    const std::string emf = canvas.Finish();
+    int32_t ox = 0, oy = 0;
+    for (const auto& [at, type] : Records(emf)) {
+        if (type == U_EMR_COMMENT && emf.compare(at + 12, 8, "MathType") == 0) {
+            p.depth = (static_cast<uint8_t>(emf[at + 22]) | static_cast<uint8_t>(emf[at + 23]) << 8) / 16;
+        } else if (type == U_EMR_SETWINDOWORGEX) {
+            ox = static_cast<int32_t>(U32(emf, at + 8));
+            oy = static_cast<int32_t>(U32(emf, at + 12));
+        } else if (type == U_EMR_SETPIXELV) {
+            ++p.pixels;
+            p.extent |= QRect(static_cast<int32_t>(U32(emf, at + 8)) - ox, static_cast<int32_t>(U32(emf, at + 12)) - oy,
+                              1, 1);
+        } else if (type == U_EMR_EXTTEXTOUTW) {
+            ++p.texts;
+        }
+    }
+    return p;
+}
+
+// A character nudged past the equation's box on each side, as a file holds it: the presentation grows towards
+// it and takes it whole, its pixels as many as without the nudge and the margin kept around them, and the
+// baseline stays where it is in the ink (the depth below it grows only with a nudge down). The vector picture
+// writes every character too.
+TEST_F(ServerItemTest, ThePresentationHoldsEveryNudgedCharacter) {
+    AppProfile().WriteInt("QXSetting", "CopyRate", 300);
+    Start();
+    CQuintalexSrvrItem item(Doc());
+    const std::string plainContent = "\\B{\\C(a)\\S(378)\\C(b)\\S(187)\\C(c)}";
+    Show(plainContent);
+    SetFormat(1);
+    const Presentation plain = Present(item);
+    ASSERT_GT(plain.pixels, 100);
+    ASSERT_GT(plain.depth, 0);
+    SetFormat(0);
+    const int plainTexts = Present(item).texts;
+    ASSERT_EQ(plainTexts, 5);  // a + b = c
+    const struct {
+        const char* from;
+        const char* to;
+        int dx;  // the side the picture grows on
+        int dy;
+    } cases[] = {
+        {"\\C(c)", "\\C[220,](c)", 1, 0},
+        {"\\C(c)", "\\C[,220](c)", 0, 1},
+        {"\\C(a)", "\\C[-220,](a)", -1, 0},
+        {"\\C(a)", "\\C[,-220](a)", 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string content = plainContent;
+        content.replace(content.find(c.from), std::strlen(c.from), c.to);
+        Show(content);
+        ASSERT_NE(ContentOf(Doc()).find(std::string(c.to, std::strlen(c.to) - 4)), std::string::npos)
+            << ContentOf(Doc());
+        SetFormat(1);
+        const Presentation p = Present(item);
+        // 220 is 6.875 points, 21 pixels at 300 %: the picture grows by as much as the character's box passes
+        // the equation's, on the nudge's axis only.
+        const int32_t grown = c.dx != 0 ? p.width - plain.width : p.height - plain.height;
+        EXPECT_GT(grown, 10);
+        EXPECT_LE(grown, 21);
+        EXPECT_EQ(c.dx != 0 ? p.height : p.width, c.dx != 0 ? plain.height : plain.width);
+        EXPECT_NEAR(p.pixels, plain.pixels, plain.pixels / 20);
+        EXPECT_EQ(p.depth, plain.depth + (c.dy > 0 ? p.height - plain.height : 0));
+        // No ink comes nearer an edge than without the nudge.
+        EXPECT_GE(p.extent.left(), plain.extent.left() - 1);
+        EXPECT_GE(p.extent.top(), plain.extent.top() - 1);
+        EXPECT_GE(p.width - p.extent.right(), plain.width - plain.extent.right() - 1);
+        EXPECT_GE(p.height - p.extent.bottom(), plain.height - plain.extent.bottom() - 1);
+        SetFormat(0);
+        EXPECT_EQ(Present(item).texts, plainTexts);
+    }
 }
 
 }  // namespace
