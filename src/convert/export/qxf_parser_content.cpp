@@ -67,8 +67,9 @@ public:
         window_.clear();
     }
 
-    // The command at `index`, or null past the last one. The pointer holds until the next call.
-    const QxfCommand* At(size_t index) {
+    // The command at `index`, or null past the last one. The pointer holds until the next call. Written where it
+    // is asked, as it is asked for every command of every row.
+    [[gnu::always_inline]] const QxfCommand* At(size_t index) {
         while (index >= first_ + window_.size()) {
             // Past the last command the text is not scanned again: a row of one command asks past it twice.
             if (ended_) {

@@ -5,6 +5,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <iterator>
@@ -120,6 +121,15 @@ const std::string* MlStyleText::Intern(std::string_view text) {
     if (text.empty()) {
         return nullptr;
     }
+    // The texts this thread interned last, by their length and end bytes: each document's style records name the
+    // same few fonts again, which are then found without the lock and the search of every text.
+    thread_local std::array<const std::string*, 64> recent{};
+    const size_t slot = (text.size() * 31 + static_cast<unsigned char>(text.front()) * 7 +
+                         static_cast<unsigned char>(text.back())) %
+                        recent.size();
+    if (const std::string* known = recent[slot]; known != nullptr && *known == text) {
+        return known;
+    }
     // Never destroyed: style records in static objects may outlive it otherwise.
     static auto* const texts = new std::set<std::string, std::less<>>();
     static std::mutex mutex;
@@ -128,6 +138,7 @@ const std::string* MlStyleText::Intern(std::string_view text) {
     if (it == texts->end()) {
         it = texts->emplace(text).first;
     }
+    recent[slot] = &*it;
     return &*it;
 }
 
@@ -289,6 +300,48 @@ bool CMlBase::WritesOwnSize() const {
     return sizeDiffers;
 }
 
+namespace {
+
+// The part of the record an element inherits that DiffInheritedStyle compares its own with.
+struct InheritedLook {
+    double Size = -1.0;
+    MlStyleText Unit;
+    uint32_t Color = 0;
+    int32_t StyleFlags = -1;
+    int32_t StyleIndex = -1;
+    bool Turned = false;  // the size was turned through a ratio of the window's sizes
+};
+
+}  // namespace
+
+// The size `found`, whose sign stands at the symbol size of its place, gives an element below it: `given`, the size
+// it gives what it holds, but with the TeX kinds, where the element stands in a slot drawn smaller (the limits of a
+// big operator or an integral whose size is written), that size in the ratio of the window's sizes of the two
+// levels, as a size asked for it reads back. Rare: kept out of the common walk.
+[[gnu::noinline]] double CMlBase::InheritedTurnedSize(const CMlBase* found, double given, bool scriptLevels) const {
+    if (scriptLevels) {
+        return given;
+    }
+    // The slots drawn smaller between the element and `found`.
+    int32_t smaller = 0;
+    for (const CMlBase* child = this; child != found; child = child->Parent) {
+        const CMlTemplate* parent = child->Parent->AsTemplate();
+        if (parent != nullptr && parent->DrawsChildSmaller(child)) {
+            ++smaller;
+        }
+    }
+    if (smaller > 0 && found->WritesOwnSize()) {
+        const CMlPreference& preference = CMlPreference::ReadersSizes();
+        const int32_t at = found->PlaceLevel();
+        const double asked = preference.PointsAtScriptLevel(at);
+        const double here = preference.PointsAtScriptLevel(at + smaller);
+        if (asked > 0.0 && here > 0.0) {
+            return given * (here / asked);
+        }
+    }
+    return given;
+}
+
 void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex,
                                  bool scriptLevels) const {
     colorDiffers = sizeDiffers = styleDiffers = false;
@@ -301,52 +354,46 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     int32_t crossed = 0;
     int32_t level = 1;
     const CMlBase* top = this;
-    for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
-        if (!scriptLevels && found != nullptr) {
-            break;  // the levels and the top matter only to script sizes, or where no ancestor has a record
-        }
-        const CMlTemplate* parent = scriptLevels ? child->Parent->AsTemplate() : nullptr;
-        if (parent != nullptr && parent->HoldsScript(child)) {
-            ++level;
-            if (found == nullptr) {
-                ++crossed;
-            }
-        }
-        if (found == nullptr && child->Parent->Style->Set != 0) {
-            found = child->Parent;
-        }
-        top = child->Parent;
-    }
-    CMlAttribute inherited = found != nullptr ? *found->Style : CMlAttribute();
-    // A size turned through a ratio of the window's sizes is known to the tenth of a point the files keep.
-    bool turned = false;
-    if (found != nullptr && inherited.Size > 0.0) {
-        inherited.Size = found->GivenSize();
-        turned = inherited.Size != found->Style->Size;
-        // The slots drawn smaller between the element and `found`, counted only for the rare record that turns.
-        int32_t smaller = 0;
-        if (turned && !scriptLevels) {
-            for (const CMlBase* child = this; child != found; child = child->Parent) {
-                const CMlTemplate* parent = child->Parent->AsTemplate();
-                if (parent != nullptr && parent->DrawsChildSmaller(child)) {
-                    ++smaller;
+    if (scriptLevels) {
+        for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
+            const CMlTemplate* parent = child->Parent->AsTemplate();
+            if (parent != nullptr && parent->HoldsScript(child)) {
+                ++level;
+                if (found == nullptr) {
+                    ++crossed;
                 }
             }
+            if (found == nullptr && child->Parent->Style->Set != 0) {
+                found = child->Parent;
+            }
+            top = child->Parent;
         }
-        if (smaller > 0 && turned && found->WritesOwnSize()) {
-            // What a big operator or an integral asked a size holds in a slot drawn smaller (its limits) reads
-            // back in the ratio of the window's sizes.
-            const CMlPreference& preference = CMlPreference::ReadersSizes();
-            const int32_t at = found->PlaceLevel();
-            const double asked = preference.PointsAtScriptLevel(at);
-            const double here = preference.PointsAtScriptLevel(at + smaller);
-            if (asked > 0.0 && here > 0.0) {
-                inherited.Size *= here / asked;
-                turned = true;
+    } else {
+        // The levels and the top matter only to script sizes, or where no ancestor has a record.
+        for (const CMlBase* above = Parent; above != nullptr; above = above->Parent) {
+            top = above;
+            if (above->Style->Set != 0) {
+                found = above;
+                break;
             }
         }
     }
-    if (found == nullptr && top != this && top->Kind == MlKindTop && top->Style->Size > 0.0) {
+    InheritedLook inherited;
+    if (found != nullptr) {
+        const CMlAttribute& record = *found->Style;
+        inherited.Size = record.Size;
+        inherited.Unit = record.Unit;
+        inherited.Color = record.Color;
+        inherited.StyleFlags = record.StyleFlags;
+        inherited.StyleIndex = record.StyleIndex;
+        // A size turned through a ratio of the window's sizes is known to the tenth of a point the files keep.
+        if (inherited.Size > 0.0) {
+            if (const double given = found->GivenSize(); given != inherited.Size) {
+                inherited.Size = InheritedTurnedSize(found, given, scriptLevels);
+                inherited.Turned = true;
+            }
+        }
+    } else if (top != this && top->Kind == MlKindTop && top->Style->Size > 0.0) {
         // Outside every element with a style of its own the equation's size holds, which its outermost "mstyle"
         // states: a size equal to it changes nothing.
         inherited.Size = top->Style->Size;
@@ -361,7 +408,7 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
         if (equation != nullptr && equation->GetScriptSize(level, size, unit)) {
             inherited.Size = size;
             inherited.Unit = unit;
-            turned = false;
+            inherited.Turned = false;
         } else {
             inherited.Size = -1.0;  // not known: any size of the element's own differs
         }
@@ -372,7 +419,7 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
         return text.empty() ? std::string_view("pt") : std::string_view(text.str());
     };
     const double own = GivenSize();
-    turned = turned || own != Style->Size;
+    const bool turned = inherited.Turned || own != Style->Size;
     const bool sameSize = own == inherited.Size || (turned && std::fabs(own - inherited.Size) < 0.05);
     sizeDiffers = own != -1.0 && (!sameSize || unit(Style->Unit) != unit(inherited.Unit));
     styleDiffers = Style->StyleFlags != inherited.StyleFlags ||

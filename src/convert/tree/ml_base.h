@@ -211,6 +211,10 @@ public:
     // without its cost on the paths that ask for every character written.
     virtual CMlTemplate* AsTemplate() { return nullptr; }
     virtual const CMlTemplate* AsTemplate() const { return nullptr; }
+    // Whether the element is a template whose own sign (a big operator's, a fixed integral's) is drawn at the
+    // window's symbol size of its place rather than the size of the text around it: a size asked for the template
+    // keeps that ratio.
+    virtual bool DrawsSignAtSymbolSize() const { return false; }
     // The element as a character, or null: what dynamic_cast<CMlCharacter*> gives, as cheaply.
     virtual CMlCharacter* AsCharacter() { return nullptr; }
     virtual const CMlCharacter* AsCharacter() const { return nullptr; }
@@ -238,7 +242,7 @@ public:
     double GivenSize() const {
         // Asked of every element written: the kinds that draw no sign of their own answer at once.
         if (!(Style->Size > 0.0) || Kind == MlKindCharacter || Kind == MlKindSymbol || Kind == MlKindBox ||
-            Kind == MlKindSpace) {
+            Kind == MlKindSpace || !DrawsSignAtSymbolSize()) {
             return Style->Size;
         }
         return GivenSizeOfSign();
@@ -376,4 +380,6 @@ protected:
 
 private:
     const CMlAttribute* FindSetAncestor() const;
+    // The size a template whose sign stands at the symbol size gives an element below it (DiffInheritedStyle).
+    double InheritedTurnedSize(const CMlBase* found, double given, bool scriptLevels) const;
 };

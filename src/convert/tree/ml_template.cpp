@@ -41,14 +41,20 @@ bool IsWordSpace(const CMlBase* element) {
 // Whether a run of text (CMlTemplate::TextRunEnd) may begin at the element: a character in the text style or in a
 // font of its own without a style, the word space, or a character given by its code point in a look of text. Any
 // other element opens none: the quick answer for most of the elements of maths.
-bool MayOpenText(const CMlBase* element) {
-    if (element->Kind == MlKindCharacter) {
+inline bool MayOpenText(const CMlBase* element) {
+    switch (element->Kind) {
+    case MlKindCharacter: {
         const CMlAttribute& style = *element->Style;
         return style.Set != 0 &&
                (style.StyleIndex == kMlTextStyleId || (style.StyleIndex == -1 && style.FontIndex >= 0));
     }
-    return (element->Kind == MlKindSpace || element->Kind == MlKindOther) &&
-           (IsWordSpace(element) || IsTextCharacterOfCode(element));
+    case MlKindSpace:
+        return IsWordSpace(element);
+    case MlKindOther:
+        return IsTextCharacterOfCode(element);
+    default:
+        return false;
+    }
 }
 
 // UTF-8 text as UTF-16.

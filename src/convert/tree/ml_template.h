@@ -45,9 +45,6 @@ public:
     // that holds scripts, and the slots of the script size that the notations set in a way of their own (a root's
     // index, an arrow's texts, a brace's label). A size asked for the template keeps its ratio to such a child.
     virtual bool DrawsChildSmaller(const CMlBase* child) const { return HoldsScript(child); }
-    // Whether the template's own sign (a big operator's, a fixed integral's) is drawn at the window's symbol size
-    // of its place rather than the size of the text around it: a size asked for the template keeps that ratio.
-    virtual bool DrawsSignAtSymbolSize() const { return false; }
     // The ratio of the template's own sign to the text at script level `level` where the sign is drawn at the
     // symbol size of its place (the settings' sizes of `preference`); 0 for a template without such a sign or
     // settings that do not give it.
