@@ -52,6 +52,8 @@ const CopyCase kCopies[] = {
     {"B\\xrightarrow[f]{g}A", " B underset( f )(overset( g )(rarr)) A ", ""},
     {"\\overbracket{a+b}+\\overparen{AB}", "overset(\xE2\x8E\xB4)( a + b ) + overarc( AB )", ""},
     {"\\overbrace{a+b}^{n}+\\underbrace{c}_{m}", "overset( n )(obrace( a + b )) + underset( m )(ubrace( c ))", ""},
+    // A bar over and a line under an operator name (MathJax reads each as the name with its mark over or under it).
+    {"\\varlimsup_n a+\\varliminf_n b", "{:bar( lim ):}_( n ) a + {:ul( lim ):}_( n ) b ", ""},
     // Scripts over and under a base are written in full: no warning.
     {"\\underset{x}{\\lim} a+\\overset{!}{=}", "underset( x )( lim ) a + overset(!)( = )", ""},
     // A cell that holds a comma, or ends in one, stands in AsciiMath's invisible group: the rows stay rows.
