@@ -81,7 +81,8 @@ TEST_F(CharacterTest, SpeechKindsAndJoining) {
     EXPECT_EQ(Speech(*Add("ab", 4), byWord), std::make_pair(std::string("ab"), 2));
 
     CMlCharacter* bold = Add("x", 2);
-    EXPECT_EQ(bold->GenerateAsciiMath({}), " bb\"x\" ");
+    // AsciiMath's bold of the letter, not of quoted text (MathJax reads that as text, not as the letter).
+    EXPECT_EQ(bold->GenerateAsciiMath({}), " bb(x) ");
     EXPECT_EQ(Speech(*bold), std::make_pair(std::string("bold x"), 0));
     EXPECT_EQ(Speech(*Add("x", 6)), std::make_pair(std::string("italic bold x"), 0));
     EXPECT_EQ(Speech(*Add("x", 6), dashes), std::make_pair(std::string("italic-bold-x"), 0));

@@ -39,9 +39,11 @@ const CopyCase kCopies[] = {
     // A function name AsciiMath lacks is a quoted word ("sup" is the superset sign); the ones it has stand bare.
     {"\\sup_i a_i+\\operatorname{Im} z+\\arg w+\\sin x", " \"sup\" _( i ) a _( i ) + \"Im\" z + \"arg\" w + sin x ",
      ""},
-    // Bold is AsciiMath's bold; it has no bold italic, which the warning says ("bbb" would be double-struck).
-    {"\\mathbf{v}+\\boldsymbol{b}", " bb\"v\" + bb(b) ",
+    // Bold is AsciiMath's bold of the letters and digits (of quoted text MathJax reads one text, not the letters);
+    // it has no bold italic, which the warning says ("bbb" would be double-struck).
+    {"\\mathbf{v}+\\boldsymbol{b}", " bb(v) + bb(b) ",
      "For better output : bold italic b is written bold\n"},
+    {"\\bf AaBb12", " bb(AaBb) bb(12) ", ""},
     // The scripts take the whole base: an empty group draws nothing, AsciiMath's braces would be drawn.
     {"{x_{i+1}}^2+1", "{: x _( i + 1):}^2 + 1", ""},
     {"\\frac{a}{b}^2+\\sqrt[3]{8}", "{:( a )/( b ):}^2 + root(3)(8)", ""},
@@ -50,6 +52,8 @@ const CopyCase kCopies[] = {
     {"B\\xrightarrow[f]{g}A", " B underset( f )(overset( g )(rarr)) A ", ""},
     {"\\overbracket{a+b}+\\overparen{AB}", "overset(\xE2\x8E\xB4)( a + b ) + overarc( AB )", ""},
     {"\\overbrace{a+b}^{n}+\\underbrace{c}_{m}", "overset( n )(obrace( a + b )) + underset( m )(ubrace( c ))", ""},
+    // A bar over and a line under an operator name (MathJax reads each as the name with its mark over or under it).
+    {"\\varlimsup_n a+\\varliminf_n b", "{:bar( lim ):}_( n ) a + {:ul( lim ):}_( n ) b ", ""},
     // Scripts over and under a base are written in full: no warning.
     {"\\underset{x}{\\lim} a+\\overset{!}{=}", "underset( x )( lim ) a + overset(!)( = )", ""},
     // A cell that holds a comma, or ends in one, stands in AsciiMath's invisible group: the rows stay rows.
@@ -130,6 +134,11 @@ const CopyCase kCopies[] = {
     // A character beyond the first 65,536 is no bare AsciiMath (MathJax reads it as two broken halves): quoted,
     // which MathJax reads whole, a letter of the mathematical alphabets as that letter.
     {"\\Bbbk+x", " \"\xF0\x9D\x95\x9C\" + x ", ""},
+    // So is a sign with a mark after it, which MathJax reads bare as two signs.
+    {"a\\nleqslant b", " a \"\xE2\xA9\xBD\xCC\xB8\" b ", ""},
+    // A full stop that follows no digit is the window's sign, apart from the digit after it: AsciiMath reads ".2"
+    // as one number.
+    {"1.3 \\times .2+x_{.5}", "1.3 xx . 2 + x _(. 5)", ""},
     // A run in a face of letters: the face's word before each letter and digit; the signs in it have no face in
     // AsciiMath and are their own texts (after the word, "//" would be a typewriter "/" and a fraction sign).
     {"\\mathtt{a/b:c}+\\mathbb{N}_0", " tta // ttb : ttc + {: bbbN :}_0", ""},
@@ -290,10 +299,6 @@ TEST(AsciiMathCopies, OurPasteReadsEachCopyAsTheMathMLExport) {
     ExpectEachReadsAsTheMathMLExport("qx_asciimath_pastes_", [](const CopyCase& c, const std::string& qxf,
                                                                  testtools::ScratchFolder& scratch, int n,
                                                                  std::string& reading) {
-        // Left for later: the window hangs a script of an empty base read from AsciiMath on the element before.
-        if (std::string_view(c.Pasted) == "\\alpha{}_pF_q") {
-            return false;
-        }
         std::string warnings;
         const std::string copy = AsciiMathCopy(qxf, warnings);
         reading = scratch.Write("paste" + std::to_string(n) + ".xml", testtools::WindowMathML(Pasted(copy)));
@@ -338,6 +343,17 @@ TEST(AsciiMathCopies, CopiesPasteBackAsTheWindowHeldThem) {
         {"\\int_0^1\\frac{1}{1+x^2}dx", nullptr},
         // A bar beside an angle bracket.
         {"\\left| x \\right\\rangle + \\left\\langle y \\right|", nullptr},
+        // Quoted signs and letters that AsciiMath has no bare form of come back as those signs and letters.
+        {"\\Bbbk+x \\nleqslant y", nullptr},
+        // Bold letters and digits come back bold; a full stop before a digit as the sign it was.
+        {"\\bf AaBb12", nullptr},
+        {"1.3 \\times .2", nullptr},
+        // Scripts on an empty group come back before what follows them, as scripts before its base.
+        {"a{}_p+b", nullptr},
+        {"{}_p^qF_r", nullptr},
+        {"x_i {}^{14}C", nullptr},
+        {"a{}_p{}^q", nullptr},
+        {"\\sum {}_p F", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

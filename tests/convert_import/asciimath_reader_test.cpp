@@ -107,6 +107,21 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
         // A quoted capital is text, not the Greek capital of the same look.
         {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=-1 si=7\n"},
         {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=-1 si=7\n"},
+        // A quoted sign or letter of mathematics that AsciiMath has no bare form of (a character beyond the first
+        // 65,536, a sign with a mark after it), as the copies quote it, is that sign or letter where it stands; any
+        // other quoted text stays text.
+        {"\"\xF0\x9D\x95\x9C\"", "Symbol 1 strut=0 k=4 set=0 f=-1 si=-1\n"},
+        {"\"\xE2\xA9\xBD\xCC\xB8\"", "Symbol 317 strut=0 k=4 set=0 f=-1 si=-1\n"},
+        {"x_\"\xF0\x9D\x90\x80\"", R"t(MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Unicode 119808 strut=0 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"\"\xF0\x9F\x98\x80\"", "Unicode 128512 strut=0 k=0 set=1 f=-1 si=7\n"},
+        {"\"\xF0\x9D\x95\x9C\xF0\x9D\x95\x9C\"", "Unicode 120156 strut=0 k=0 set=1 f=-1 si=7\nUnicode 120156 strut=0 k=0 set=1 f=-1 si=7\n"},
+        {"\"x\xCC\xB8\"", "Char \"x\" strut=0 k=9 set=1 f=-1 si=7\nUnicode 824 strut=0 k=0 set=1 f=-1 si=7\n"},
         // Quoted text is one text whatever it holds: its quotation marks, dashes and letters of other scripts are
         // characters of the text in the text's style, no signs of their own.
         {"\"don\xE2\x80\x99t \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D\"",
@@ -281,6 +296,27 @@ TEST_F(AsciiMathReader, ElementsOfTheTokens) {
     RunAsciiMathCases({
         {"x_i^2", scripts},
         {"x^2_i", scripts},
+        // Scripts on the empty group stand before what follows them, the base's own scripts after it.
+        {"a{::}_p F_q", R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+MultiScript pre=[19] post=[16] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "F" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "p" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "q" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"{::}^2{::}_i", R"t(MultiScript pre=[20] post=[16] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
         {"_i",
          R"t(MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1

@@ -697,8 +697,9 @@ void CMlCharacter::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /
             result = AsciiMathLetters(Text);
             break;
         case 2:
-            // Upright bold: AsciiMath's bold of the upright text.
-            result = "bb" + AsciiMathQuoted(Text);
+            // Upright bold: AsciiMath's bold of the letters, which it sets upright. Not its bold of quoted text,
+            // which MathJax reads as one text, not as the letters the window holds.
+            result = "bb(" + AsciiMathLetters(Text) + ")";
             break;
         case 6:
             // AsciiMath has bold, not bold italic: the letters in bold, which AsciiMath sets upright.
@@ -714,6 +715,10 @@ void CMlCharacter::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /
                          : AsciiMathQuoted(Text);
             break;
         }
+    } else if (Style->Set != 0 && Style->StyleFlags == 2 && !Text.empty() && MlIsAsciiDigit(Text[0]) &&
+               std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiDigit(c) || c == '.'; })) {
+        // A bold number: AsciiMath's bold of it.
+        result = "bb(" + Text + ")";
     } else {
         // Digits and signs as they stand where AsciiMath reads them as themselves; letters of the code page and
         // signs AsciiMath writes otherwise by their AsciiMath text.

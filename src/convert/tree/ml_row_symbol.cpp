@@ -467,7 +467,17 @@ void CMlSymbol::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& /*op
         return;
     }
     out += ' ';
-    out += TextNameOrCharacter(GetAsciiMathName(SymbolId), SymbolId);
+    const std::string name = GetAsciiMathName(SymbolId);
+    if (name == "?" && MlGetSymbolMark(SymbolId) != 0) {
+        // A sign with a mark after it, which MathJax reads bare as two signs: quoted text, which it reads whole and
+        // the editor's reader reads as the symbol.
+        if (const std::string sign = TextNameOrCharacter(name, SymbolId); !sign.empty()) {
+            out += '"' + sign + '"';
+            out += ' ';
+            return;
+        }
+    }
+    out += TextNameOrCharacter(name, SymbolId);
     out += ' ';
 }
 

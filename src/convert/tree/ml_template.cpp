@@ -779,10 +779,14 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
             }
         }
         // Two children must not read as one name where they meet, nor as one number unless both are characters,
-        // whose digits the other notations join into one number too.
+        // whose digits the other notations join into one number too. A full stop that follows no digit is a sign
+        // of its own there, never a number's decimal point: before a digit it stands apart (". 2"; AsciiMath reads
+        // ".2" as one number).
         const bool characters =
             i > 0 && children[i - 1]->Kind == MlKindCharacter && children[i]->Kind == MlKindCharacter;
-        MlJoinAsciiMathAt(out, childAt, !characters);
+        const bool loneStop = characters && childAt > 0 && childAt < out.size() && out[childAt - 1] == '.' &&
+                              (childAt < 2 || !MlIsAsciiDigit(out[childAt - 2])) && MlIsAsciiDigit(out[childAt]);
+        MlJoinAsciiMathAt(out, childAt, !characters || loneStop);
         previousAt = childAt;
     }
     if (white) {

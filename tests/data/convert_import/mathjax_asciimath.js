@@ -154,7 +154,8 @@ function norm(n, variant) {
     const opBase = base && base.length === 1 && base[0].t !== undefined &&
         (/^[\u2200-\u22FF\u2A00-\u2AFF]$/.test(base[0].t) || /^(lim|max|min|sup|inf|det|gcd|Pr|liminf|limsup|lim inf|lim sup)$/.test(base[0].t));
     if (opBase) name = {munder: 'msub', mover: 'msup', munderover: 'msubsup'}[name] || name;
-    if ((name === 'mover' || name === 'munder') && kids.length === 2 && kids[1].length === 1 && kids[1][0].t !== undefined &&
+    // An accent's mark over or under a base, an operator name's too (lim under its bar), as one character.
+    if ((c.name === 'mover' || c.name === 'munder') && kids.length === 2 && kids[1].length === 1 && kids[1][0].t !== undefined &&
         ACCENTS[kids[1][0].t] !== undefined) kids[1][0].t = ACCENTS[kids[1][0].t];
     // A fraction without a line is the column of its two parts (a binomial).
     if (name === 'mfrac' && /^0(\.0*)?([a-z]+)?$/.test(c.attrs.linethickness || '')) {

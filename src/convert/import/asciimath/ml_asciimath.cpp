@@ -481,6 +481,34 @@ std::string Numerator(const std::string& source) {
     return inner.empty() ? source : inner;
 }
 
+// A quoted text that is one sign or letter of mathematics AsciiMath cannot hold bare, as the copies quote it
+// (MathJax reads a character beyond the first 65,536 bare as two broken halves, and a sign with a mark after it as
+// two signs): a character beyond the first 65,536 that the symbol table holds or that is a letter of the
+// mathematical alphabets, or a sign and the mark after it that the table holds as one symbol. Those characters
+// are mathematics only, never a word of text. Gives the symbol's number, or -1 for a letter the table has no
+// symbol of; false for any other text.
+bool IsQuotedMathSign(std::string_view text, int32_t& symbol) {
+    if (text.empty() || text.size() > 8) {
+        return false;
+    }
+    size_t at = 0;
+    const uint32_t first = CMlReaderFrame::NextTextCharacter(text, at);
+    if (at == text.size()) {
+        if (first <= 0xFFFF) {
+            return false;
+        }
+        symbol = MlFindSymbolByUnicode(first);
+        const bool letter = (first >= 0x1D400 && first <= 0x1D7FF) || (first >= 0x1EE00 && first <= 0x1EEFF);
+        return symbol >= 0 || letter;
+    }
+    const uint32_t mark = CMlReaderFrame::NextTextCharacter(text, at);
+    if (at != text.size() || !((mark >= 0x300 && mark <= 0x36F) || (mark >= 0x20D0 && mark <= 0x20FF))) {
+        return false;
+    }
+    symbol = MlFindSymbolByUnicodeAndMark(first, mark);
+    return symbol >= 0;
+}
+
 }  // namespace
 
 std::string MlTrimText(std::string_view text) {
@@ -950,9 +978,18 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         return place();
     }
     size_t q = 0;
-    // Quoted text.
+    // Quoted text; a quoted sign or letter of mathematics that AsciiMath cannot hold bare is that sign or letter,
+    // in the style of where it stands.
+    const CMlAttribute entry = token.Style;
     if (std::string quoted; ReadQuotedText(view, q, token.Style, quoted)) {
         token.Kind = CMlAsciiMathToken::kCharacters;
+        if (int32_t symbol = -1; IsQuotedMathSign(quoted, symbol)) {
+            token.Style = entry;
+            if (symbol >= 0) {
+                token.Kind = CMlAsciiMathToken::kSymbol;
+                token.SymbolId = symbol;
+            }
+        }
         token.Text = std::move(quoted);
         return finish(q);
     }

@@ -205,6 +205,24 @@ bool ArrowFence(std::string_view inner, int32_t& open, int32_t& close, std::stri
 
 }  // namespace
 
+namespace {
+
+// AsciiMath's empty group in its invisible brackets ("{::}"), which draws nothing.
+bool IsEmptyGroup(const CMlAsciiMathToken& token) {
+    return token.Kind == CMlAsciiMathToken::kBracketGroup && token.Open == "{:" && token.Close == ":}" &&
+           token.Content().find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Whether the token is a base that scripts before it may stand on: not a script, a fraction's sign, or the
+// numerator a fraction read already.
+bool TakesScriptsBefore(const CMlAsciiMathToken& token) {
+    return token.Kind != CMlAsciiMathToken::kSubscript && token.Kind != CMlAsciiMathToken::kSuperscript &&
+           token.Kind != CMlAsciiMathToken::kFraction && token.Kind != CMlAsciiMathToken::kSlashFraction &&
+           token.Kind != CMlAsciiMathToken::kEmpty;
+}
+
+}  // namespace
+
 int32_t CMlAsciiMath::GetFenceCode(std::string_view bracket) { return BuiltCode(bracket); }
 
 bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* box, bool matrixMode) {
@@ -283,6 +301,47 @@ bool CMlAsciiMath::ReadScriptedElement(Rest& rest, const CMlAttribute& style, CM
             used = 3;
         }
     }
+    // Scripts on AsciiMath's empty group stand before what follows them, as scripts before its base ({::}_p F),
+    // as TeX sets scripts on an empty base: the base's own scripts after it are its scripts after it.
+    if (const Token* following = tokens.At(i + used); (sub != nullptr || sup != nullptr) && IsEmptyGroup(*base) &&
+                                                      following != nullptr && TakesScriptsBefore(*following)) {
+        size_t at = i + used + 1;
+        const Token* postSub = nullptr;
+        const Token* postSup = nullptr;
+        for (int n = 0; n < 2; ++n) {
+            if (kindAt(at) == Token::kSubscript && postSub == nullptr) {
+                postSub = tokens.At(at++);
+            } else if (kindAt(at) == Token::kSuperscript && postSup == nullptr) {
+                postSup = tokens.At(at++);
+            }
+        }
+        const bool post = postSub != nullptr || postSup != nullptr;
+        CMlMultiScript* scripts = CMlMultiScript::Create(1, post ? 1 : 0);
+        if (scripts == nullptr) {
+            MlReportError(MlErrMemory, kReadScript);
+            return false;
+        }
+        box->AddChild(scripts);
+        scripts->SetStyle(style);
+        scripts->SetPreScriptKind(0, sub != nullptr && sup != nullptr ? 18 : sub != nullptr ? 19 : 20);
+        auto read = [&](const Token* script, CMlTemplate* into) {
+            return script == nullptr || ReadElements(Argument(*script, 0), style, into, false);
+        };
+        if (!IsEmptyGroup(*following) && !ReadElement(*following, style, scripts->GetBase(), nullptr)) {
+            return false;
+        }
+        if (!read(sub, scripts->GetPreSubscript(0)) || !read(sup, scripts->GetPreSuperscript(0))) {
+            return false;
+        }
+        if (post) {
+            scripts->SetPostScriptKind(0, postSub != nullptr && postSup != nullptr ? 15 : postSub != nullptr ? 16 : 17);
+            if (!read(postSub, scripts->GetPostSubscript(0)) || !read(postSup, scripts->GetPostSuperscript(0))) {
+                return false;
+            }
+        }
+        rest.Used = at - i;
+        return true;
+    }
     Rest next{tokens, i + used};
     if (sub != nullptr || sup != nullptr) {
         if (!ReadScript(*base, sub, sup, style, box, &next)) {
@@ -299,6 +358,12 @@ bool CMlAsciiMath::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* 
     rest.Used = 0;
     const Token* first = rest.Tokens.At(rest.Index);
     if (first == nullptr || first->Kind == Token::kSubscript || first->Kind == Token::kSuperscript) {
+        return true;
+    }
+    // Scripts on the empty group stand before what follows them, not in the body.
+    if (const Token* second = rest.Tokens.At(rest.Index + 1);
+        IsEmptyGroup(*first) && second != nullptr &&
+        (second->Kind == Token::kSubscript || second->Kind == Token::kSuperscript)) {
         return true;
     }
     // A fraction's numerator is read with the fraction, where its sign stands; the tokens it was read from stand
