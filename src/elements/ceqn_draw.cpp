@@ -1031,32 +1031,26 @@ void ceqn_draw::BlinkCaret(Canvas* dc) {
     }
 }
 
-namespace {
-
-// The absolute box rectangle of a node (its own box offset by every ancestor's).
-myrect AbsoluteBox(const ceq* node) {
-    myrect r = node->box;
-    for (const ceq* p = node->parent; p != nullptr; p = p->parent) {
-        r.Offset(p->box.left, p->box.top);
-    }
-    return r;
-}
-
-}  // namespace
-
 myrect ceqn_draw::SelectionRect(ceq* first, ceq* last, bool wholeEquation) const {
     const ceqn_editor& e = *editor_;
+    // A node's absolute box where it is drawn: moved by its own nudge and its ancestors'.
+    auto absolute = [&e](const ceq* node) {
+        myrect box;
+        myrect ink;
+        e.GetAbsoluteRects(node, box, ink);
+        return box;
+    };
     myrect out;
     if (wholeEquation) {
         const ceq* root = e.root;
         const myrect p = root != nullptr ? root->box : myrect{};
         out = {p.left, p.top + (root ? root->ink.top : 0), p.right, p.top + (root ? root->ink.bottom : 0)};
     } else {
-        myrect p = AbsoluteBox(first);
+        myrect p = absolute(first);
         int64_t inkTop = int64_t{p.top} + first->ink.top;
         int64_t inkBottom = int64_t{p.top} + first->ink.bottom;
         for (ceq* n = first; n != nullptr; n = n->next) {
-            const myrect a = AbsoluteBox(n);
+            const myrect a = absolute(n);
             p.top = std::min(p.top, a.top);
             p.bottom = std::max(p.bottom, a.bottom);
             p.right = a.right;
@@ -1116,7 +1110,12 @@ void ceqn_draw::PaintSelection(Canvas* dc) {
         if (startBox->kind == ceq::kMultiBox) {
             whole(startBox);
         } else if (startBox != endBox) {
-            const bool startUpper = AbsoluteBox(startBox).top < AbsoluteBox(endBox).top;
+            myrect startRect;
+            myrect endRect;
+            myrect ink;
+            e.GetAbsoluteRects(startBox, startRect, ink);
+            e.GetAbsoluteRects(endBox, endRect, ink);
+            const bool startUpper = startRect.top < endRect.top;
             ceq* upper = startUpper ? startBox : endBox;
             ceq* lower = startUpper ? endBox : startBox;
             ceq* upperAnchor = startUpper ? startAnchor : endAnchor;

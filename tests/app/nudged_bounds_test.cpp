@@ -120,8 +120,17 @@ TEST_F(NudgedBoundsTest, ACharacterNudgedPastTheEdgeStaysInTheView) {
         // Beyond the equation's box, on the nudge's side, in the view's pixels.
         const QRect beyond = c.right ? QRect(CQuintalexView::kMargin + root.right + 1, 0, 400, 400)
                                      : QRect(0, CQuintalexView::kMargin + root.bottom + 1, 400, 400);
-        const int selected = InkOf(ViewShot(), beyond).pixels;
+        const QImage marked = ViewShot();
+        const int selected = InkOf(marked, beyond).pixels;
         EXPECT_GT(selected, 20) << "shown while selected";
+        // The selection is marked where the character is drawn, not where it was laid out (now blank).
+        myrect placed;
+        myrect placedInk;
+        ceq::GetRects(ceq::LastSibling(e->GetRoot()->firstChild), placed, placedInk);
+        const QRect laidOut(CQuintalexView::kMargin + placed.left + 1,
+                            CQuintalexView::kMargin + placed.top + placedInk.top + 1, placed.Width() - 2,
+                            placedInk.Height() - 2);
+        EXPECT_EQ(InkOf(marked, laidOut).pixels, 0) << "nothing is marked where the character no longer is";
         Key(Qt::Key_Home);  // deselects; the view draws again what changed
         ASSERT_EQ(e->hasSelection, 0);
         EXPECT_GT(InkOf(ViewShot(), beyond).pixels, 20) << "still shown once deselected";

@@ -169,6 +169,44 @@ TEST_F(CaretTest, SelectionAcrossThreeLinesAndItsRemoval) {
     EXPECT_EQ(editor_.selectionRegion, nullptr);
 }
 
+// A selected element is inverted where it is drawn: moved by its own nudge and its line's, at the zoom.
+TEST_F(CaretTest, ASelectedNudgedElementIsInvertedWhereItIsDrawn) {
+    root_ = Node(ceq::kBox, 0, 0, {10, 10, 110, 50}, {0, 0, 100, 40});
+    ceq* row[3] = {Char('a', 0, 10), Char('b', 10, 10), Char('c', 20, 10)};
+    Link(root_, {row[0], row[1], row[2]});
+    editor_.SetRoot(root_);
+    editor_.zoom = 200;
+    editor_.viewRect = {0, 0, 200, 120};
+    editor_.scrollOrigin = {-30, -20};  // a view scrolled to nudged elements left of and above the equation
+    editor_.hasSelection = 1;
+    editor_.selFromBox = editor_.selToBox = root_;
+    struct Case {
+        ceq* from;  // the selection runs after `from` through `to`
+        ceq* to;
+        mypoint nudge;  // of c, in 1/32 points: 1/16 pixel at 200 %, rounded as the drawing rounds it
+        myrect rect;
+    } cases[] = {
+        {row[1], row[2], {0, 0}, {60, 30, 70, 50}},          // c where it is laid out
+        {row[1], row[2], {-640, -480}, {21, 1, 31, 21}},     // c nudged left and up (-40 and -30 px round to -39, -29)
+        {row[1], row[2], {320, 160}, {80, 40, 90, 60}},      // and right and down
+        {row[0], row[2], {0, -480}, {50, 1, 70, 50}},        // b and c: the rows' ink reaches up to c
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.nudge.x << "," << k.nudge.y);
+        row[2]->nudge = k.nudge;
+        editor_.selFromElement = k.from;
+        editor_.selToElement = k.to;
+        delete editor_.selectionRegion;
+        editor_.selectionRegion = nullptr;
+        ceqn_draw draw(&editor_);
+        RecordingCanvas rec;
+        draw.PaintSelection(&rec);
+        ASSERT_NE(editor_.selectionRegion, nullptr);
+        EXPECT_TRUE(*editor_.selectionRegion == CanvasRegion(k.rect)) << rec.Dump();
+    }
+    row[2]->nudge = {0, 0};
+}
+
 TEST_F(CaretTest, TinySelectedSlotIsWidenedOnlyBelowFourPoints) {
     root_ = Node(ceq::kBox, 0, 0, {0, 0, 100, 100}, {0, 0, 100, 100});
     ceq* templ = Node(ceq::kTemplate, 1, 0, {10, 10, 90, 90}, {0, 0, 80, 80});
