@@ -22,6 +22,17 @@ protected:
         ceq::DeleteTree(root_);
     }
 
+    // Paints the selection afresh: its region is the one rectangle.
+    void ExpectSelectionPaintedAs(const myrect& rect) {
+        delete editor_.selectionRegion;
+        editor_.selectionRegion = nullptr;
+        ceqn_draw draw(&editor_);
+        RecordingCanvas rec;
+        draw.PaintSelection(&rec);
+        ASSERT_NE(editor_.selectionRegion, nullptr);
+        EXPECT_TRUE(*editor_.selectionRegion == CanvasRegion(rect)) << rec.Dump();
+    }
+
     ceqn_editor editor_{ceqn_editor::kBare};
     ceq* root_ = nullptr;
 };
@@ -196,13 +207,7 @@ TEST_F(CaretTest, ASelectedNudgedElementIsInvertedWhereItIsDrawn) {
         row[2]->nudge = k.nudge;
         editor_.selFromElement = k.from;
         editor_.selToElement = k.to;
-        delete editor_.selectionRegion;
-        editor_.selectionRegion = nullptr;
-        ceqn_draw draw(&editor_);
-        RecordingCanvas rec;
-        draw.PaintSelection(&rec);
-        ASSERT_NE(editor_.selectionRegion, nullptr);
-        EXPECT_TRUE(*editor_.selectionRegion == CanvasRegion(k.rect)) << rec.Dump();
+        ExpectSelectionPaintedAs(k.rect);
     }
     row[2]->nudge = {0, 0};
 }
@@ -223,13 +228,7 @@ TEST_F(CaretTest, TinySelectedSlotIsWidenedOnlyBelowFourPoints) {
     } cases[] = {{narrow, {14, 15, 31, 70}}, {wide, {40, 15, 80, 70}}};
     for (const Case& k : cases) {
         editor_.caretElement = k.slot;
-        delete editor_.selectionRegion;
-        editor_.selectionRegion = nullptr;
-        ceqn_draw draw(&editor_);
-        RecordingCanvas rec;
-        draw.PaintSelection(&rec);
-        ASSERT_NE(editor_.selectionRegion, nullptr);
-        EXPECT_TRUE(*editor_.selectionRegion == CanvasRegion(k.rect)) << rec.Dump();
+        ExpectSelectionPaintedAs(k.rect);
     }
 }
 
