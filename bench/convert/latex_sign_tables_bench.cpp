@@ -92,16 +92,8 @@ std::string Row(const Block& block) {
 }
 
 const std::vector<std::string>& Documents() {
-    static constexpr char kSeparator = '\x1e';
-    static const std::vector<std::string> documents = [] {
+    static const std::vector<std::string> documents = qxbench::SideBySideDocuments([] {
         std::vector<std::string> all;
-        if (const char* in = std::getenv("QX_BENCH_QXF_IN")) {
-            std::ifstream file(in, std::ios::binary);
-            for (std::string text; std::getline(file, text, kSeparator);) {
-                all.push_back(text);
-            }
-            return all;
-        }
         const std::string header = qxbench::EditorHeader();
         const MlConvertOptions options = qxbench::LatexReaderOptions();
         for (const Block& block : kBlocks) {
@@ -119,14 +111,8 @@ const std::vector<std::string>& Documents() {
                 break;
             }
         }
-        if (const char* out = std::getenv("QX_BENCH_QXF_OUT")) {
-            std::ofstream file(out, std::ios::binary);
-            for (const std::string& text : all) {
-                file << text << kSeparator;
-            }
-        }
         return all;
-    }();
+    });
     return documents;
 }
 

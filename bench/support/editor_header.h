@@ -2,9 +2,11 @@
 // a content of their own.
 #pragma once
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "convert/import/ml_import_entry_points.h"
 
@@ -38,6 +40,30 @@ inline bool ContentUnderHeader(const std::string& header, const std::string& qxf
 // The editor's header followed by a content section holding `content`.
 inline std::string EditorDocument(const std::string& content) {
     return EditorHeader() + "\\CONTENT\r{\r" + content + "\r}\r";
+}
+
+// Documents that trees compared side by side take alike: QX_BENCH_QXF_IN=file reads them (kept apart by a record
+// separator) instead of making them; otherwise `make` makes them and QX_BENCH_QXF_OUT=file writes them for the
+// other tree.
+template <typename Make>
+std::vector<std::string> SideBySideDocuments(Make make) {
+    static constexpr char kSeparator = '\x1e';
+    std::vector<std::string> all;
+    if (const char* in = std::getenv("QX_BENCH_QXF_IN")) {
+        std::ifstream file(in, std::ios::binary);
+        for (std::string text; std::getline(file, text, kSeparator);) {
+            all.push_back(text);
+        }
+        return all;
+    }
+    all = make();
+    if (const char* out = std::getenv("QX_BENCH_QXF_OUT")) {
+        std::ofstream file(out, std::ios::binary);
+        for (const std::string& text : all) {
+            file << text << kSeparator;
+        }
+    }
+    return all;
 }
 
 }  // namespace qxbench

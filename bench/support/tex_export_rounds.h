@@ -8,10 +8,29 @@
 #include <vector>
 
 #include "editing/ceqn_editor.h"
+#include "foundation/myinputstream.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
 #include "support/corpus_classes.h"
 #include "texdialect/tex_writer.h"
 
 namespace qxbench {
+
+// The document opened in an engine of its own, as the window opens a file; null when it does not read.
+inline std::unique_ptr<ceqn_editor> OpenedScratch(const std::string& qxf) {
+    auto engine = std::make_unique<ceqn_editor>(ceqn_editor::kScratch);
+    ceqn_import_mgr reader(QxfBuiltInSettings());
+    mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
+    ceq* root = reader.Import(&stream, 0, engine.get());
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (!engine->ReplaceEquation(root, &reader.settings)) {
+        ceq::DeleteTree(root);
+        return nullptr;
+    }
+    return engine;
+}
 
 // Exports every equation Rounds() times an iteration; sets the counters "formulas", "out_bytes" (one round's) and
 // "s_per_formula".

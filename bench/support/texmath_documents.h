@@ -3,8 +3,6 @@
 // documents this tree made, QX_BENCH_QXF_IN=file reads them instead of reading the LaTeX.
 #pragma once
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,17 +14,8 @@
 namespace qxbench {
 
 inline const std::vector<std::string>& TexmathDocuments() {
-    // The documents are kept apart by a record separator in the files.
-    static constexpr char kSeparator = '\x1e';
-    static const std::vector<std::string> documents = [] {
+    static const std::vector<std::string> documents = SideBySideDocuments([] {
         std::vector<std::string> all;
-        if (const char* in = std::getenv("QX_BENCH_QXF_IN")) {
-            std::ifstream file(in, std::ios::binary);
-            for (std::string text; std::getline(file, text, kSeparator);) {
-                all.push_back(text);
-            }
-            return all;
-        }
         const std::string header = EditorHeader();
         for (const std::string& latex : TexmathFormulas()) {
             const std::string text = testtools::QxfOfPastedLatex(latex);
@@ -35,14 +24,8 @@ inline const std::vector<std::string>& TexmathDocuments() {
                 all.push_back(std::move(document));
             }
         }
-        if (const char* out = std::getenv("QX_BENCH_QXF_OUT")) {
-            std::ofstream file(out, std::ios::binary);
-            for (const std::string& text : all) {
-                file << text << kSeparator;
-            }
-        }
         return all;
-    }();
+    });
     return documents;
 }
 

@@ -17,9 +17,6 @@
 #include <vector>
 
 #include "editing/ceqn_editor.h"
-#include "foundation/myinputstream.h"
-#include "model/qxf_equation.h"
-#include "model/qxf_reader.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
 #include "support/corpus_classes.h"
@@ -37,15 +34,8 @@ std::vector<std::unique_ptr<ceqn_editor>> Opened(int wanted) {
         if (wanted != 0 && qxbench::ClassOf(qxf) != wanted) {
             continue;
         }
-        auto engine = std::make_unique<ceqn_editor>(ceqn_editor::kScratch);
-        ceqn_import_mgr reader(QxfBuiltInSettings());
-        mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
-        ceq* root = reader.Import(&stream, 0, engine.get());
-        if (root == nullptr) {
-            continue;
-        }
-        if (!engine->ReplaceEquation(root, &reader.settings)) {
-            ceq::DeleteTree(root);
+        auto engine = qxbench::OpenedScratch(qxf);
+        if (!engine) {
             continue;
         }
         engines.push_back(std::move(engine));

@@ -19,9 +19,6 @@
 #include <vector>
 
 #include "editing/ceqn_editor.h"
-#include "foundation/myinputstream.h"
-#include "model/qxf_equation.h"
-#include "model/qxf_reader.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
 #include "support/tex_export_rounds.h"
@@ -106,15 +103,8 @@ std::vector<std::unique_ptr<ceqn_editor>> Opened(int kind, size_t& inBytes) {
     std::vector<std::unique_ptr<ceqn_editor>> engines;
     inBytes = 0;
     for (const std::string& qxf : LargeDocuments(kind)) {
-        auto engine = std::make_unique<ceqn_editor>(ceqn_editor::kScratch);
-        ceqn_import_mgr reader(QxfBuiltInSettings());
-        mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
-        ceq* root = reader.Import(&stream, 0, engine.get());
-        if (root == nullptr) {
-            continue;
-        }
-        if (!engine->ReplaceEquation(root, &reader.settings)) {
-            ceq::DeleteTree(root);
+        auto engine = qxbench::OpenedScratch(qxf);
+        if (!engine) {
             continue;
         }
         inBytes += ContentOf(qxf).size();
