@@ -15,6 +15,7 @@
 #include "foundation/helpers.h"
 #include "foundation/mystring.h"
 #include "foundation/myvm.h"
+#include "foundation/qxf_block.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
@@ -198,12 +199,25 @@ void FindFunctionNames(std::string_view item, bool own, std::vector<int32_t>& ma
 // Whether the block the characters are written or read with holds an attribute they keep as their own.
 bool KeepsOwnAttributes(uint32_t flags) { return (flags & ceq::kMaskExplicitAttrib & kTextMask) != 0; }
 
+// The positions of an attribute block that a node's own attributes of these flags are written at.
+uint32_t BlockPositionsOf(uint32_t flags) {
+    using qxf_block::Bit;
+    uint32_t given = 0;
+    given |= (flags & ceq::kFlagOwnSize) != 0 ? Bit(qxf_block::kSize) : 0;
+    given |= (flags & ceq::kFlagOwnStyle) != 0 ? Bit(qxf_block::kStyle) : 0;
+    given |= (flags & ceq::kFlagOwnSpacingClass) != 0 ? Bit(qxf_block::kSpacingClass) : 0;
+    given |= (flags & ceq::kFlagOwnFace) != 0 ? Bit(qxf_block::kFont) : 0;
+    given |= (flags & ceq::kFlagOwnPointSize) != 0 ? Bit(qxf_block::kPointSize) : 0;
+    given |= (flags & ceq::kFlagOwnStyleBits) != 0 ? Bit(qxf_block::kStyleBits) : 0;
+    given |= (flags & ceq::kFlagOwnColor) != 0 ? Bit(qxf_block::kColor) : 0;
+    return given;
+}
+
 // The function names the "\C" reader finds in an item read with a block of these flags: none where the block says
-// how the letters look (a style, a face, bits of a face, a spacing class), else as FindFunctionNames finds them.
+// how the letters look (qxf_block::SaysLetterStyle: a style, a face, bits of a face), else as FindFunctionNames
+// finds them.
 void ReaderFunctionNames(std::string_view item, uint32_t flags, std::vector<int32_t>& marks, mystring& probe) {
-    constexpr uint32_t kLook =
-        ceq::kFlagOwnStyle | ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits | ceq::kFlagOwnSpacingClass;
-    if ((flags & kLook) != 0) {
+    if (qxf_block::SaysLetterStyle(BlockPositionsOf(flags))) {
         marks.assign(item.size(), -1);
         return;
     }

@@ -2,14 +2,20 @@
 // window: what they wrap takes the spacing class as its own, so the window spaces the word as its own sign of that
 // class; KaTeX's MathML of the same (an "mo" around the "mtext", its spaces telling the class) pastes as the LaTeX
 // does; every LaTeX copy writes the class command again and pastes back as the same, and pdflatex sets the copies as
-// the formula they came from.
+// the formula they came from. The class says nothing of the look of the letters it wraps: an operator word stays
+// upright (\mathbin{\bmod}), letters TeX sets italic stay italic (\mathrel{sin}), in the window, the saved document
+// and every copy.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "convert_import/mathjax_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "model/ceq.h"
 #include "support/row_gaps.h"
@@ -74,6 +80,10 @@ const ClassCase kClassCases[] = {
     {"\\mathrel{xy}", "", 4, "="},
     {"\\mathbin{\\alpha}", "", 3, "+"},
     {"\\mathrel{-}", "", 4, "="},
+    // Letters TeX sets italic, a function's among them, spaced as the class's sign.
+    {"\\mathrel{sin}", "", 4, "="},
+    {"\\mathpunct{mod}", "", 7, ","},
+    {"\\mathbin{x}", "", 3, "+"},
 };
 
 TEST(PastedClassCommands, TheWrappedWordTakesTheClassAndCopiesBack) {
@@ -106,6 +116,154 @@ TEST(PastedClassCommands, TheWrappedWordTakesTheClassAndCopiesBack) {
     EXPECT_EQ(PasteRow("$A\\mathord{\\text{or}}B$").OwnClass, -1);
 }
 
+// A word a class command wraps, with the look TeX gives its letters.
+struct LookCase {
+    const char* Latex;      // between A and B
+    const char* Look;       // the window's letters of the word: 'u' upright, 'i' italic, each after its letter
+    const char* Copy;       // the AMS-LaTeX copy, without the dollars
+    const char* PlainCopy;  // the LaTeX copy, where it differs
+    const char* MathML;     // the token of the MathML copy that holds the word
+    const char* AsciiMath;  // the AsciiMath copy
+};
+
+const LookCase kLookCases[] = {
+    // Operator words: upright, as the function names they are, whatever the class.
+    {"\\mathbin{\\bmod}", "muoudu", "A\\mathbin{\\bmod}B", "", "<mi>mod</mi>", " A \\ mod \\ B "},
+    {"\\mathpunct{\\bmod}", "muoudu", "A\\mathpunct{\\bmod}B", "", "<mi>mod</mi>", " A \\ mod \\ B "},
+    {"\\mathrel{\\sin}", "suiunu", "A\\mathrel{\\sin}B", "", "<mi>sin</mi>", " A sin B "},
+    {"\\mathrel{\\operatorname{mod}}", "muoudu", "A\\mathrel{\\operatorname{mod}}B",
+     "A\\mathrel{\\mathop{\\mathrm{mod}}\\nolimits}B", "<mi>mod</mi>", " A mod B "},
+    // Letters: italic, though they spell a function's name.
+    {"\\mathrel{sin}", "siiini", "A\\mathrel{sin}B", "", "<mi mathvariant=\"italic\">sin</mi>", " A s i n B "},
+    {"\\mathop{sin}", "siiini", "A\\mathop{sin}B", "", "<mi mathvariant=\"italic\">sin</mi>", " A s i n B "},
+    {"\\mathpunct{mod}", "mioidi", "A\\mathpunct{mod}B", "", "<mi mathvariant=\"italic\">mod</mi>", " A m o d B "},
+    {"\\mathbin{x}", "xi", "A\\mathbin{x}B", "", "<mi mathvariant=\"italic\">x</mi>", " A x B "},
+};
+
+// The letters the window draws between A and B, each followed by 'u' where it stands upright and 'i' where italic.
+std::string LettersBetween(ceqn_editor& engine) {
+    std::string look;
+    const ceq* a = FindCharacter(engine.GetRoot(), 'A');
+    if (a == nullptr) {
+        return "no A";
+    }
+    for (const ceq* node = a->next; node != nullptr && !(node->kind == ceq::kChar && node->param == 'B');
+         node = node->next) {
+        if (node->kind == ceq::kChar) {
+            look += static_cast<char>(node->param);
+            look += node->glyph.IsItalic() ? 'i' : 'u';
+        }
+    }
+    return look;
+}
+
+struct Looked {
+    std::string Saved;
+    std::string Look;
+};
+
+Looked PasteLooked(const std::string& text) {
+    Looked out;
+    const testtools::WindowDocument window =
+        testtools::PasteInWindow(text, [&](ceqn_editor& engine) { out.Look = LettersBetween(engine); });
+    MlResetConversionContext();
+    EXPECT_EQ(window.Reopened, window.Saved) << text;
+    out.Saved = window.Saved;
+    return out;
+}
+
+std::string LookWhenOpened(const std::string& qxf) {
+    std::string look;
+    testtools::window_detail::InWindow(qxf, [&](ceqn_editor& engine) { look = LettersBetween(engine); });
+    MlResetConversionContext();
+    return look;
+}
+
+TEST(PastedClassCommands, TheClassSaysNothingOfTheLettersLook) {
+    for (const LookCase& c : kLookCases) {
+        const std::string latex = std::string("$A") + c.Latex + "B$";
+        SCOPED_TRACE(latex);
+        const Looked pasted = PasteLooked(latex);
+        EXPECT_EQ(pasted.Look, c.Look);
+        EXPECT_EQ(LookWhenOpened(pasted.Saved), c.Look);
+        EXPECT_EQ(Copy(pasted.Saved, 0), *c.PlainCopy != '\0' ? c.PlainCopy : c.Copy);
+        EXPECT_EQ(Copy(pasted.Saved, 1), c.Copy);
+        const std::string mathml = MathMLOf(pasted.Saved);
+        EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
+        EXPECT_EQ(AsciiMathOf(pasted.Saved), c.AsciiMath);
+        // Every LaTeX copy pastes back as the same.
+        for (const uint16_t flavour : {0, 1, 2, 4}) {
+            const std::string copy = Copy(pasted.Saved, flavour);
+            SCOPED_TRACE(copy);
+            const Looked back = PasteLooked(copy);
+            EXPECT_EQ(LatexContentTrimmed(back.Saved), LatexContentTrimmed(pasted.Saved));
+            EXPECT_EQ(back.Look, c.Look);
+        }
+    }
+}
+
+// One block read by the window and by the copies: a class, a nudge, a size or a colour leave the function name mod
+// upright in both; a style, a face or style bits decide the look in both.
+TEST(PastedClassCommands, TheWindowAndTheCopiesReadABlockAlike) {
+    const Looked plain = PasteLooked("$A+B$");
+    const std::string sign = "\\S(378)";
+    const size_t at = plain.Saved.find(sign);
+    ASSERT_NE(at, std::string::npos) << plain.Saved;
+    const std::pair<const char*, bool> blocks[] = {
+        {"", true},          {"[,,,,3,,,,,]", true},    {"[,,,,7]", true},           {"[5,,,,4,,,,,]", true},
+        {"[,,3,,,,,,,]", true}, {"[,,,,,,,,2,]", true}, {"[,,,2,4,,,,,]", false},  {"[,,,,4,,,4,,]", false},
+        {"[,,,2,,,,,,]", false},
+    };
+    for (const auto& [block, upright] : blocks) {
+        std::string qxf = plain.Saved;
+        qxf.replace(at, sign.size(), std::string("\\C") + block + "(mod)");
+        SCOPED_TRACE(qxf);
+        EXPECT_EQ(LookWhenOpened(qxf), upright ? "muoudu" : "mioidi");
+        const std::string mathml = MathMLOf(qxf);
+        EXPECT_NE(mathml.find(upright ? "<mi>mod</mi>" : "<mi mathvariant=\"italic\">mod</mi>"), std::string::npos)
+            << mathml;
+        const std::string latex = Copy(qxf, 1);
+        EXPECT_EQ(latex.find("\\mod") != std::string::npos || latex.find("\\operatorname{mod}") != std::string::npos ||
+                      latex.find("\\bmod") != std::string::npos,
+                  upright)
+            << latex;
+    }
+}
+
+// MathJax draws the MathML copy of each word with the glyphs it draws the LaTeX pasted with: upright letters of
+// operator words, italic letters of the others.
+TEST(PastedClassCommands, MathJaxDrawsTheMathMLCopyAsTheLatex) {
+    const testtools::ScratchFolder scratch("qx_class_looks_");
+    std::string why;
+    const std::filesystem::path modules = MathJaxModules(scratch, why);
+    if (modules.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_glyphs.js",
+                                     modules.string()};
+    int n = 0;
+    for (const LookCase& c : kLookCases) {
+        const Looked pasted = PasteLooked(std::string("$A") + c.Latex + "B$");
+        args.push_back(scratch.Write("eq" + std::to_string(n++) + ".xml", MathMLOf(pasted.Saved)));
+        args.push_back(std::string("tex:A") + c.Latex + "B");
+    }
+    const testtools::ToolResult run = scratch.Run(args);
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < run.Output.size();) {
+        const size_t end = run.Output.find('\n', pos);
+        // The function application MathJax puts after an operator atom of TeX is invisible.
+        lines.push_back(std::regex_replace(run.Output.substr(pos, end - pos), std::regex(" 2061"), ""));
+        pos = end == std::string::npos ? run.Output.size() : end + 1;
+    }
+    ASSERT_EQ(lines.size(), 2 * std::size(kLookCases)) << run.Output;
+    for (size_t i = 0; i < std::size(kLookCases); ++i) {
+        SCOPED_TRACE(kLookCases[i].Latex);
+        EXPECT_FALSE(lines[2 * i].empty());
+        EXPECT_EQ(lines[2 * i], lines[2 * i + 1]);
+    }
+}
+
 // pdflatex sets each LaTeX copy as wide as the formula pasted (amsmath's document; plain LaTeX's copy without it).
 TEST(PastedClassCommands, PdflatexSetsTheCopiesAsTheOriginal) {
     const testtools::ScratchFolder scratch("qx_class_commands_");
@@ -118,6 +276,16 @@ TEST(PastedClassCommands, PdflatexSetsTheCopiesAsTheOriginal) {
         formulas.push_back(Copy(row.Saved, 1));
         plain.push_back(latex);
         plain.push_back(Copy(row.Saved, 0));
+    }
+    for (const LookCase& c : kLookCases) {
+        const std::string latex = std::string("A") + c.Latex + "B";
+        const Looked pasted = PasteLooked("$" + latex + "$");
+        formulas.push_back(latex);
+        formulas.push_back(Copy(pasted.Saved, 1));
+        if (std::string_view(c.Latex).find("operatorname") == std::string_view::npos) {
+            plain.push_back(latex);
+            plain.push_back(Copy(pasted.Saved, 0));
+        }
     }
     auto widths = [&](const std::string& name, bool ams, const std::vector<std::string>& list) {
         std::string tex = "\\documentclass{article}\n";

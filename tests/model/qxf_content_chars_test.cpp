@@ -92,6 +92,57 @@ TEST_F(QxfContentChars, FunctionNamesAreStyledAsOneRun) {
     qxftest::DeleteList(root);
 }
 
+// Only a style, a face or style bits say how the letters look. A spacing class (the paste of TeX's
+// "\mathbin{\bmod}"), a nudge, a size or a colour leave a function name in them the function's; and italic letters
+// that keep a class of their own are written with their style, so that they read back italic.
+TEST_F(QxfContentChars, OnlyAStyleAFaceOrStyleBitsHideAFunctionName) {
+    struct block_case {
+        const char* block;
+        bool function;   // the letters are the function name mod
+        uint32_t style;  // the style they read in
+    };
+    const block_case cases[] = {
+        {"[,,,,3,,,,,]", true, 1},     {"[,,,,4]", true, 1},          {"[3,-2,,,7,,,,,]", true, 1},
+        {"[,,2,,,,,,,]", true, 1},     {"[,,,,,,,,5,]", true, 1},     {"[,,,,,,12,,,]", true, 1},
+        {"[,,,2,4,,,,,]", false, 2},   {"[,,,,4,,,4,,]", false, 2},   {"[,,,,4,0,,1,,]", false, 0},
+        {"[,,,1,4,,,,,]", false, 1},
+    };
+    for (const block_case& c : cases) {
+        const std::string text = std::string("\\B{\\C") + c.block + "(mod)}";
+        SCOPED_TRACE(text);
+        ceq* root = Read(text);
+        ASSERT_NE(root, nullptr);
+        const auto kids = Children(root);
+        ASSERT_EQ(kids.size(), 3u);
+        for (const ceq* k : kids) {
+            EXPECT_EQ(CharInfo(k)->function >= 0, c.function);
+            EXPECT_EQ(k->style, c.style);
+        }
+        // What the window writes of it reads back the same.
+        const std::string written = Write(root);
+        EXPECT_EQ(RoundTrip(written), written);
+        qxftest::DeleteList(root);
+    }
+
+    // The letters m, o and d in the Variable style, spaced as a punctuation sign: the block says so.
+    ceq* box = CharBox(0, {'m', 'o', 'd'}, 2, ceq::kFlagOwnSpacingClass);
+    for (ceq* k : Children(box)) {
+        k->spacingClass = 7;
+    }
+    const std::string written = Write(box);
+    ceq::DeleteTree(box);
+    EXPECT_NE(written.find("\\C[,,,2,7,"), std::string::npos) << written;
+    ceq* back = Read(written);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(Children(back).size(), 3u);
+    for (const ceq* k : Children(back)) {
+        EXPECT_EQ(k->style, 2u);
+        EXPECT_EQ(CharInfo(k)->function, -1);
+        EXPECT_EQ(k->spacingClass, 7u);
+    }
+    qxftest::DeleteList(back);
+}
+
 TEST_F(QxfContentChars, AutomaticStylesFollowTheProfile) {
     AppProfile().WriteInt("QXSetting", "AutoStyle_Variable", 0);
     AppProfile().WriteInt("QXSetting", "AutoStyle_Number", 0);

@@ -174,9 +174,10 @@ public:
     bool KeepFirstCharacterUnderAccent(CMlTemplate* content, CMlTemplate* container);
     bool ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
     // One run of one-byte characters of a "\C" command: one element when its characters are of one class, else
-    // one element per character; each keeps the spacing class of the command's block (-1 none).
-    bool ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass, int32_t strut,
-                          CMlTemplate* container);
+    // one element per character; each keeps the spacing class of the command's block (-1 none). With `findsNames`
+    // (the block says nothing of the letters' style) a run that spells a function name is that function, upright.
+    bool ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass, bool findsNames,
+                          int32_t strut, CMlTemplate* container);
     bool ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
                                  CMlTemplate* container);
     bool ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);

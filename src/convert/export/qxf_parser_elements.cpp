@@ -18,6 +18,7 @@
 #include "convert/tree/ml_vocab_words.h"
 #include "foundation/font/mychar.h"
 #include "foundation/helpers.h"
+#include "foundation/qxf_block.h"
 
 namespace {
 
@@ -53,21 +54,6 @@ T* AddElement(const CMlQxfParser& parser, CMlTemplate* container, const char* re
 
 // Splits the parameters into items and reads the attribute block; false with error 3 at the reader when no
 // parameter stands there (the block is read either way).
-// Whether an attribute block gives nothing but the spacing class (its fifth item): what the paste of TeX's class
-// command around a name writes, which leaves the look to the editor as no block does (a function name in it is
-// the function's).
-bool GivesOnlyClass(std::string_view block) {
-    size_t item = 0;
-    for (const char c : block) {
-        if (c == ',') {
-            ++item;
-        } else if (item != 4) {
-            return false;
-        }
-    }
-    return !block.empty();
-}
-
 bool SplitItemsAndBlock(const CMlQxfParser& parser, std::string_view options, std::string_view parameters,
                         std::vector<std::string_view>& items, CMlAttribute& block, int8_t& spacingClass,
                         const char* reader) {
@@ -132,9 +118,13 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
     CMlAttribute block;
     int8_t spacingClass = -1;
     ReadAttribute(options, block, &spacingClass);
-    if (GivesOnlyClass(options)) {
+    // A block that gives nothing but the spacing class leaves the characters as no block does; one that says
+    // nothing of the letters' style leaves a function name in them the function's, whatever else it gives.
+    const uint32_t given = qxf_block::GivenPositions(options);
+    if (given == qxf_block::Bit(qxf_block::kSpacingClass)) {
         block = CMlAttribute{};
     }
+    const bool findsNames = !qxf_block::SaysLetterStyle(given);
 
     // The characters of all items, escapes resolved; the separating commas are not characters.
     std::string run;
@@ -160,8 +150,8 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         if (high < 1 || high > 4) {
             continue;
         }
-        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, spacingClass, strut,
-                                         container)) {
+        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, spacingClass,
+                                           findsNames, strut, container)) {
             return false;
         }
         if (k + 1 < run.size()) {
@@ -179,11 +169,11 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         start = k + 1;
     }
     return start >= run.size() ||
-           ReadCharacterRun(std::string_view(run).substr(start), block, spacingClass, strut, container);
+           ReadCharacterRun(std::string_view(run).substr(start), block, spacingClass, findsNames, strut, container);
 }
 
 bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass,
-                                    int32_t strut, CMlTemplate* container) {
+                                    bool findsNames, int32_t strut, CMlTemplate* container) {
     const int32_t runClass = CharacterClass(run[0]);
     bool uniform = true;
     for (char c : run) {
@@ -212,7 +202,7 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
             return false;
         }
         character->SetStyle(styleOf(runClass));
-        if (block.Set == 0 && MlIsFunctionName(run)) {
+        if (findsNames && MlIsFunctionName(run)) {
             character->EditStyle().StyleFlags = 0;
         }
         // Italic bits of the block itself, not of a style: the italic is the run's own.

@@ -394,6 +394,30 @@ bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass) {
     return SymbolTexClass(symbolId) == wanted;
 }
 
+namespace {
+
+// Letters in the look the text gives letters (no style record of their own: italic), which the QXF readers would
+// style by themselves: the readers take a spacing class as saying nothing of the letters' style, and so would find
+// a function name in them ("\mathrel{sin}" is TeX's italic s, i and n, never the function sin).
+bool LettersOfTheirDefaultLook(const CMlCharacter& character) {
+    return character.Style->Set == 0 && character.WideText == 0 && !character.Text.empty() &&
+           std::all_of(character.Text.begin(), character.Text.end(), [](char c) { return MlIsAsciiLetter(c); });
+}
+
+// The record that writes the Variable style, the letters' italic, as the characters' own ("\C[,,,2](sin)").
+const CMlAttribute& VariableStyleOfTheirOwn() {
+    static const CMlAttribute style = [] {
+        constexpr int32_t kVariableStyleId = 2;
+        CMlAttribute record;
+        record.Set = 1;
+        record.StyleIndex = kVariableStyleId;
+        return record;
+    }();
+    return style;
+}
+
+}  // namespace
+
 void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass) {
     if (spacingClass < 0) {
         return;
@@ -403,6 +427,9 @@ void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass) {
         const auto own = static_cast<int8_t>(MlSpacedAsClass(*element, spacingClass) ? -1 : spacingClass);
         if (auto* character = dynamic_cast<CMlCharacter*>(element)) {
             character->SpacingClass = own;
+            if (own != -1 && LettersOfTheirDefaultLook(*character)) {
+                character->SetStyle(VariableStyleOfTheirOwn());
+            }
         } else if (auto* symbol = dynamic_cast<CMlSymbol*>(element)) {
             symbol->SpacingClass = own;
         } else if (auto* unicode = dynamic_cast<CMlUnicode*>(element)) {

@@ -66,8 +66,9 @@ int32_t MlByteSpacingClass(char c);
 bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass);
 // A row of elements that TeX's class command (\\mathrel{\\text{or}}) or an operator token holding elements (MathML's
 // "mo" around a text) makes one atom of that class: each character, symbol and code point of `row` from `from` on
-// keeps the class as its own where what it is gives another, and none where it gives the class. Other elements (a
-// template, a space) keep what they are.
+// keeps the class as its own where what it is gives another, and none where it gives the class. Letters that keep
+// the class in the look the text gives letters (italic) keep the Variable style as their own too: a class says
+// nothing of the letters' style to the QXF readers. Other elements (a template, a space) keep what they are.
 void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass);
 // An element of a class of its own written in TeX's class command: `generate` writes it with `spacingClass` (its own
 // class) cleared for the while.
