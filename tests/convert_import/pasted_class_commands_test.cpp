@@ -230,9 +230,9 @@ TEST(PastedClassCommands, TheWindowAndTheCopiesReadABlockAlike) {
     }
 }
 
-// MathJax draws the MathML copy of each word with the glyphs it draws the LaTeX pasted with: upright letters of
-// operator words, italic letters of the others.
-TEST(PastedClassCommands, MathJaxDrawsTheMathMLCopyAsTheLatex) {
+// MathJax draws the MathML and the AsciiMath copy of each word with the glyphs it draws the LaTeX pasted with:
+// upright letters of operator words, italic letters of the others.
+TEST(PastedClassCommands, MathJaxDrawsTheMathMLAndAsciiMathCopiesAsTheLatex) {
     const testtools::ScratchFolder scratch("qx_class_looks_");
     std::string why;
     const std::filesystem::path modules = MathJaxModules(scratch, why);
@@ -244,23 +244,26 @@ TEST(PastedClassCommands, MathJaxDrawsTheMathMLCopyAsTheLatex) {
     int n = 0;
     for (const LookCase& c : kLookCases) {
         const Looked pasted = PasteLooked(std::string("$A") + c.Latex + "B$");
-        args.push_back(scratch.Write("eq" + std::to_string(n++) + ".xml", MathMLOf(pasted.Saved)));
         args.push_back(std::string("tex:A") + c.Latex + "B");
+        args.push_back(scratch.Write("eq" + std::to_string(n++) + ".xml", MathMLOf(pasted.Saved)));
+        args.push_back("am:" + AsciiMathOf(pasted.Saved));
     }
     const testtools::ToolResult run = scratch.Run(args);
     ASSERT_EQ(run.Exit, 0) << run.Output;
     std::vector<std::string> lines;
     for (size_t pos = 0; pos < run.Output.size();) {
         const size_t end = run.Output.find('\n', pos);
-        // The function application MathJax puts after an operator atom of TeX is invisible.
-        lines.push_back(std::regex_replace(run.Output.substr(pos, end - pos), std::regex(" 2061"), ""));
+        // Spaces (AsciiMath's "\ ") and the function application MathJax puts after an operator atom of TeX draw
+        // nothing.
+        lines.push_back(std::regex_replace(run.Output.substr(pos, end - pos), std::regex(" (2061|A0)\\b"), ""));
         pos = end == std::string::npos ? run.Output.size() : end + 1;
     }
-    ASSERT_EQ(lines.size(), 2 * std::size(kLookCases)) << run.Output;
+    ASSERT_EQ(lines.size(), 3 * std::size(kLookCases)) << run.Output;
     for (size_t i = 0; i < std::size(kLookCases); ++i) {
         SCOPED_TRACE(kLookCases[i].Latex);
-        EXPECT_FALSE(lines[2 * i].empty());
-        EXPECT_EQ(lines[2 * i], lines[2 * i + 1]);
+        EXPECT_FALSE(lines[3 * i].empty());
+        EXPECT_EQ(lines[3 * i + 1], lines[3 * i]) << "MathML";
+        EXPECT_EQ(lines[3 * i + 2], lines[3 * i]) << "AsciiMath";
     }
 }
 

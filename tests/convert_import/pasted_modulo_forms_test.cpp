@@ -10,24 +10,40 @@
 #include <vector>
 
 #include "convert_import/pasted_window_content.h"
+#include "model/ceq.h"
+#include "model/char_styles.h"
 #include "support/run_tool.h"
 #include "texdialect/tex_writer.h"
 
 namespace QX_TEST_FILE {
 namespace {
 
-// The window's content after the paste, attribute blocks aside, and its Plain TeX copy.
+// The window's content after the paste, attribute blocks aside, its Plain TeX copy, and the letters it draws, each
+// followed by 'u' where it stands upright and 'i' where italic.
 struct Pasted {
     std::string Saved;
     std::string Bare;
     std::string Tex;
+    std::string Letters;
 };
+
+void AppendLetters(const ceq* node, std::string& out) {
+    for (; node != nullptr; node = node->next) {
+        if (node->kind == ceq::kChar && node->subtype == 0 && char_style::IsAsciiLetter(node->param)) {
+            out += static_cast<char>(node->param);
+            out += node->glyph.IsItalic() ? 'i' : 'u';
+        }
+        AppendLetters(node->firstChild, out);
+    }
+}
 
 Pasted Paste(const std::string& text) {
     static const std::regex blocks(R"(\[[^\]]*\])");
     Pasted out;
-    const testtools::WindowDocument window =
-        testtools::PasteInWindow(text, [&](ceqn_editor& engine) { tex_export(out.Tex, &engine); });
+    const testtools::WindowDocument window = testtools::PasteInWindow(text, [&](ceqn_editor& engine) {
+        tex_export(out.Tex, &engine);
+        AppendLetters(engine.GetRoot(), out.Letters);
+    });
     MlResetConversionContext();
     EXPECT_EQ(window.Reopened, window.Saved) << text;
     out.Saved = window.Saved;
@@ -74,6 +90,9 @@ const ModCase kModCases[] = {
     {"n \\mod{}", "\\B{\\C(n)\\SP(13)\\C(mod)\\SP(9)\\SP(9)}", "n\\mod{}", "n\\quad{\\mathop{\\mathrm{mod}}}\\,\\,"},
     {"2^{a \\bmod b}", "\\B{\\C(2)\\T(17){\\B{\\C(a)\\SP(5)\\C(mod)\\SP(5)\\C(b)}}}", "{2}^{a\\bmod b}",
      "{2}^{a\\bmod b}"},
+    // \bmod in a class command of its own is the upright name mod, spaced as that class's sign.
+    {"a \\mathbin{\\bmod} b", "\\B{\\C(a)\\SP(5)\\C(mod)\\SP(5)\\C(b)}", "a\\mathbin{\\bmod}b", "a\\mathbin{\\bmod}b"},
+    {"a \\mathrel{\\bmod} b", "\\B{\\C(a)\\SP(5)\\C(mod)\\SP(5)\\C(b)}", "a\\mathrel{\\bmod}b", "a\\mathrel{\\bmod}b"},
     // A quad written before \bmod stays a space of its own.
     {"a\\quad\\bmod n", "\\B{\\C(a)\\SP(13)\\SP(5)\\C(mod)\\SP(5)\\C(n)}", "a\\quad\\bmod n", "a\\quad\\bmod n"},
 };
@@ -83,6 +102,10 @@ TEST(PastedModuloForms, EachReadsWithTheSpacesTexSetsAndEveryCopyPastesBack) {
         SCOPED_TRACE(c.Pasted);
         const Pasted pasted = Paste(c.Pasted);
         EXPECT_EQ(pasted.Bare, c.Bare);
+        // The name mod is drawn upright, as TeX sets it, whatever class it takes.
+        EXPECT_EQ(pasted.Bare.find("\\C(mod)") != std::string::npos,
+                  pasted.Letters.find("muoudu") != std::string::npos)
+            << pasted.Letters;
         EXPECT_EQ(Copy(pasted.Saved, kKinds[1]), c.Ams);
         EXPECT_EQ(Copy(pasted.Saved, kKinds[0]), c.Plain);
         for (const Kind& kind : kKinds) {
