@@ -566,7 +566,7 @@ size_t CMlLatex::FindNestedEnvironment(std::string_view text, size_t from, size_
 bool CMlLatex::ReadArray(Call& call) {
     // TeX sets the cells of an array in text style.
     auto readCell = [&](std::string_view text, CMlTemplate* box) {
-        const MathModeScope cell(*this, kInlineMode);
+        const MathModeScope cell(*this, kInlineMode, 0);
         return ReadElements(text, call.Style, box, call.TextMode, true, 0);
     };
     const CMlLatexToken& token = call.Token;
@@ -756,7 +756,7 @@ bool CMlLatex::ReadMatrix(Call& call) {
     // TeX sets the cells of a matrix and of cases in text style; dcases and drcases keep the style around them.
     const bool displayed = call.Token.name == "\\begin{dcases}" || call.Token.name == "\\begin{drcases}";
     auto readCell = [&](std::string_view text, CMlTemplate* box) {
-        const MathModeScope cell(*this, displayed ? mathMode_ : kInlineMode);
+        const MathModeScope cell(*this, displayed ? mathMode_ : kInlineMode, 0);
         return ReadElements(text, call.Style, box, call.TextMode, true, 0);
     };
     struct Delimiters {
