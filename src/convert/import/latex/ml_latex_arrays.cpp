@@ -61,6 +61,9 @@ public:
     explicit Splitter(std::string_view text) : text_(text) {
         std::vector<size_t> open[kNestedCount];
         for (size_t at = text.find('\\'); at != kNoArrayPlace; at = text.find('\\', at + 1)) {
+            if (at + 1 >= text.size() || (text[at + 1] != 'b' && text[at + 1] != 'e')) {
+                continue;
+            }
             const bool begin = MlStandsAt(text, at, "\\begin{");
             if (!begin && !MlStandsAt(text, at, "\\end{")) {
                 continue;
@@ -103,14 +106,13 @@ public:
         size_t start = begin;
         size_t next = kNoArrayPlace;  // the first separator at or after pos, once searched
         size_t length = separator.size();
-        size_t nextCr = kNotSearched;
         const bool rows = separator == kMlLatexRowBreak;
         while (pos < end && pieces.size() <= most) {
             while (span != spans_.end() && span->Open < pos) {
                 ++span;
             }
             if (next == kNoArrayPlace || next < pos) {
-                next = Find(separator, pos, end, length, nextCr);
+                next = Find(separator, pos, end, length);
                 if (next == kNoArrayPlace || next + length > end) {
                     next = end;
                 }
@@ -172,25 +174,25 @@ private:
 
     // The first separator at or after `from` and before `end` and its length; npos when none. "\\&" is the
     // character, no separator. Rows end at "\\\\" and at plain TeX's "\\cr" (and "\\crcr") alike, a word no letter
-    // follows. Only the part up to `end` is searched, so that splitting each row of a body reads the body once.
-    // `nextCr` is where the search for "\\cr" stands, kNotSearched at first.
-    size_t Find(std::string_view separator, size_t from, size_t end, size_t& length, size_t& nextCr) const {
+    // follows. Only the part up to `end` is searched, and for rows each backslash is looked at once, so that
+    // splitting a body reads it once.
+    size_t Find(std::string_view separator, size_t from, size_t end, size_t& length) const {
         length = separator.size();
         const std::string_view within = text_.substr(0, end);
-        size_t next = within.find(separator, from);
-        while (next != kNoArrayPlace && separator == "&" && Escaped(next)) {
-            next = within.find(separator, next + 1);
-        }
-        if (separator != "\\\\") {
+        if (separator != kMlLatexRowBreak) {
+            size_t next = within.find(separator, from);
+            while (next != kNoArrayPlace && separator == "&" && Escaped(next)) {
+                next = within.find(separator, next + 1);
+            }
             return next;
         }
-        // The "\\cr" met last is kept: the searches of one split go forward, so that the text after the last is
-        // searched once, not again for each row.
-        if (nextCr == kNotSearched || (nextCr != kNoArrayPlace && nextCr < from)) {
-            nextCr = within.find("\\cr", from);
-        }
-        for (; nextCr != kNoArrayPlace && nextCr < next; nextCr = within.find("\\cr", nextCr + 1)) {
-            const size_t at = nextCr;
+        for (size_t at = within.find('\\', from); at != kNoArrayPlace; at = within.find('\\', at + 1)) {
+            if (at + 1 < within.size() && within[at + 1] == '\\') {
+                return at;
+            }
+            if (!MlStandsAt(within, at, "\\cr")) {
+                continue;
+            }
             size_t after = at + 3;
             if (MlStandsAt(text_, after, "cr")) {
                 after += 2;
@@ -201,9 +203,8 @@ private:
             length = after - at;
             return at;
         }
-        return next;
+        return kNoArrayPlace;
     }
-    static constexpr size_t kNotSearched = kNoArrayPlace - 1;
 
     struct Span {
         size_t Open;
