@@ -5,6 +5,7 @@
 // inline, script in a script, scriptscript in a script's script, as the style commands and fractions change it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "convert_import/latex_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "convert_import/tex_dialect_fixture.h"
+#include "support/ink_compare.h"
+#include "support/render_png.h"
 #include "support/run_tool.h"
 
 namespace QX_TEST_FILE {
@@ -64,6 +67,38 @@ TEST(PastedLatexNegations, NothingNegatedVanishes) {
     }
     // Nothing to negate: the slash alone, as before.
     EXPECT_EQ(PastedContent("a\\not"), "\\B{\\C(a)\\C(/)}");
+}
+
+// What the window draws: the slash over the letter (the equation no wider than without it, with more ink), the
+// stroke through the group.
+TEST(PastedLatexNegations, TheWindowDrawsTheSlash) {
+    if (!RenderLayoutAvailable()) {
+        GTEST_SKIP() << "no layout walk in this build";
+    }
+    const testtools::ScratchFolder scratch("qx_negation_pictures_");
+    const auto picture = [&](const std::string& pasted, const std::string& name, InkBox& box, size_t& ink) {
+        const std::string png = (scratch.Path() / (name + ".png")).string();
+        std::string error;
+        ASSERT_TRUE(RenderQxfToPng(texpaste::WindowDocumentOf(pasted), 400, png, &error)) << error;
+        ASSERT_TRUE(FindInkBox(png, box, &ink)) << png;
+    };
+    const struct {
+        const char* Negated;
+        const char* Plain;
+        int Slack;  // pixels the ink may reach farther (the stroke passes the group's ends)
+    } cases[] = {{"x\\not Ry", "xRy", 3}, {"a+\\not{bc}", "a+bc", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Negated);
+        InkBox negated;
+        InkBox plain;
+        size_t negatedInk = 0;
+        size_t plainInk = 0;
+        picture(c.Negated, "negated", negated, negatedInk);
+        picture(c.Plain, "plain", plain, plainInk);
+        EXPECT_LE(std::abs((negated.right - negated.left) - (plain.right - plain.left)), c.Slack)
+            << negated.left << " " << negated.right << " / " << plain.left << " " << plain.right;
+        EXPECT_GT(negatedInk, plainInk + plainInk / 20);
+    }
 }
 
 // The copies of a struck group: MathML's up-diagonal strike, AsciiMath's cancel and \cancel in every LaTeX kind, each
