@@ -67,6 +67,13 @@ TEST(PastedLatexNegations, NothingNegatedVanishes) {
     }
     // Nothing to negate: the slash alone, as before.
     EXPECT_EQ(PastedContent("a\\not"), "\\B{\\C(a)\\C(/)}");
+    EXPECT_EQ(PastedContent("a\\not{}b"), "\\B{\\C(a)\\C(/)\\C(b)}");
+    // Negations of negations stay within the reader's depth.
+    std::string deep;
+    for (int i = 0; i < 400; ++i) {
+        deep += "\\not";
+    }
+    EXPECT_FALSE(PastedContent(deep + "{ab}").empty());
 }
 
 // What the window draws: the slash over the letter (the equation no wider than without it, with more ink), the

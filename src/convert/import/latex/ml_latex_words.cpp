@@ -465,6 +465,11 @@ bool CMlLatex::ReadNegation(Call& call) {
             MlReportWarning(kMlLatexIgnored, call.Token.name);
             return ReadText("/", call.Style, call.Parent);
         }
+        if (next.kind == MlLatexGroup && MlLatexTrimView(next.name).empty()) {
+            // "\\not{}": the slash alone, as TeX sets it.
+            rest->Used = 1;
+            return ReadText("/", call.Style, call.Parent);
+        }
         // One character (a letter, a digit, a group of one): the character and the combining long solidus, the
         // slash TeX draws through it; its scripts stay on it.
         if (const std::string_view single = OneCharacterOf(next); !single.empty()) {
