@@ -529,7 +529,7 @@ TEST_F(LatexCommands, DroppedCommandsWarnOnceAndKeepTheirContent) {
         {"$\\mathstrut x$", 842, {"\\mathstrut"}},
         {"$\\colorbox{red}{x}$", 842, {"\\colorbox"}},
         {"$\\mathrlap{x}\\llap{y}$", 842, {"\\mathrlap", "\\llap"}},
-        {"$\\not x$", 842, {"\\not"}},
+        {"$\\not x$", 842, {}},
         {"$\\widetilde{x}$", 371, {"\\widetilde"}},
         {"$\\widetilde{x}$", 842, {}},
         {"$\\thinspace x$", 842, {"\\thinspace"}},

@@ -96,6 +96,65 @@ TEST(PastedLatexRows, TheExtraSpaceIsTheSpaceAfterItsLine) {
     });
 }
 
+// Any length TeX takes after a row break is the row's space, never the text of the next row: a length register
+// (by the value LaTeX gives it in a 10-point document: \jot 3pt, \baselineskip 12pt) times a factor, glue by its
+// natural width, a decimal comma, signs and "true" units. The window's lines keep it as the line's space; a matrix
+// drops it; a register of no known value is dropped too.
+TEST(PastedLatexRows, AnyTexLengthIsTheRowsSpace) {
+    const struct {
+        const char* Length;
+        const char* Setting;  // the line's spacing, "" for none
+    } lengths[] = {
+        {"\\jot", "\\LS(2,2,2.98879)"},
+        {"2\\jot", "\\LS(2,2,5.97758)"},
+        {"2 \\jot", "\\LS(2,2,5.97758)"},
+        {"-\\jot", "\\LS(2,2,-2.98879)"},
+        {"0.5\\baselineskip", "\\LS(2,2,5.97758)"},
+        {"0,5\\baselineskip", "\\LS(2,2,5.97758)"},
+        {"\\medskipamount", "\\LS(2,2,5.97758)"},
+        {"\\bigskipamount", "\\LS(2,2,11.9552)"},
+        {"1ex plus 2pt", "\\LS(2,1,43.0554)"},
+        {"3pt plus 1fil minus 1pt", "\\LS(2,2,2.98879)"},
+        {"3pt plus1fill", "\\LS(2,2,2.98879)"},
+        {"2pt minus 1pt", "\\LS(2,2,1.99253)"},
+        {"1,5pt", "\\LS(2,2,1.4944)"},
+        {"1truept", "\\LS(2,2,0.996264)"},
+        {"--2pt", "\\LS(2,2,1.99253)"},
+        {"- 2pt", "\\LS(2,2,-1.99253)"},
+        {".5em", "\\LS(2,1,50)"},
+        {"2px", "\\LS(2,2,2)"},
+        {"2pt\\relax", "\\LS(2,2,1.99253)"},
+        {"\\z@", ""},
+        {"\\mylength", ""},
+        {"3\\someskip plus 1pt", ""},
+        {"1000000\\baselineskip", "\\LS(2,2,7200)"},
+    };
+    for (const auto& l : lengths) {
+        SCOPED_TRACE(l.Length);
+        EXPECT_EQ(LatexContentBare(std::string("a \\\\[") + l.Length + "] b"),
+                  std::string("\\M(0,0){\\B{\\C(a)") + l.Setting + "}\\B{\\C(b)}}");
+    }
+    // Through the window's paste, in the environments where the rows are lines and in a matrix.
+    CheckPastes({
+        {"a \\\\[\\jot] b \\\\[2\\jot] c",
+         "\\M(0,0){\\B{\\LS(2,2,2.98879)\\C(a)}\\B{\\LS(2,2,5.97758)\\C(b)}\\B{\\C(c)}}"},
+        {"\\begin{gathered} a \\\\[0.5\\baselineskip] b \\\\[1ex plus 2pt] c \\\\[1,5pt] d\\end{gathered}",
+         "\\M(1,0){\\B{\\LS(2,2,5.97758)\\C(a)}\\B{\\LS(2,1,43.0554)\\C(b)}\\B{\\LS(2,2,1.4944)\\C(c)}"
+         "\\B{\\C(d)}}"},
+        {"\\begin{array}{c} a \\\\[\\mylength] b \\end{array}", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
+        {"\\begin{pmatrix}a&b\\\\[2\\jot]c&d\\end{pmatrix}",
+         "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)"
+         "\\V(4)}}"},
+        {"\\begin{aligned}x&=1\\\\[1ex plus 1pt minus 1pt]y&=2\\end{aligned}",
+         "\\B{\\T(47,2,2,0,2){\\R(2,0){\\B{\\C(x)}\\B{\\C(y)}}\\R(0,0){\\B{\\S(187)\\C(1)}\\B{\\S(187)\\C(2)}}}}"},
+    });
+    // A bracket that holds no length stays the next row's text, as before.
+    for (const char* notALength : {"x", "2", "pt", "2pt plus", "2pt x", "\\alpha+1", "2\\jot 1pt"}) {
+        SCOPED_TRACE(notALength);
+        EXPECT_NE(LatexContentBare(std::string("a \\\\[") + notALength + "] b").find("\\C(\\[)"), std::string::npos);
+    }
+}
+
 // TeX's other delimiters after \left and \right: the fence the editor has (the white brackets), else the character
 // at the fence's place, spaced as the opening or closing it stands for; a side that the editor's fence draws stays
 // that fence.

@@ -252,7 +252,9 @@ public:
     // relation or a punctuation sign is no body (it stays after the operator).
     bool ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode);
     // One element of a body: a token with its scripts and the primes after it.
-    bool ReadBodyElement(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode);
+    // `instead` (when given) is read in place of the token, with the token's scripts.
+    bool ReadBodyElement(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode,
+                         const CMlLatexToken* instead = nullptr);
     // Scripts that stand before `base` (a script without a base of its own sets on the token after it). The
     // base keeps its own scripts after it (`postSubscript`, `postSuperscript`): {}_2F_1 is F with a script on
     // each side. An integral or big operator as the base takes its limits and its body from `following`.
@@ -286,7 +288,8 @@ public:
     // A control word no command table holds: a symbol by its other names, a size word dropped, \not, or the
     // word kept as upright text with a warning.
     bool ReadOtherWord(Call& call);
-    // "\not" and the word after it: the negated symbol when there is one, else the word struck through.
+    // "\not" and what follows it: the negated symbol when there is one, a character with the combining long
+    // solidus, else what follows struck through.
     bool ReadNegation(Call& call);
     // A text accent ("\\'e", "\\c{c}") over the letter after it: the accented letter, else the letter and the
     // combining mark; the mark alone when no letter follows.
@@ -308,14 +311,16 @@ public:
     bool ReadNothing(Call& call);
     bool ReadFirstArgument(Call& call);
     bool ReadFirstArgumentWithWarning(Call& call);
-    // "\mathchoice{display}{text}{script}{scriptscript}": the text-style form, whose size the tree gives by where
-    // it stands; the bold symbol of plain LaTeX ("\mbox{\boldmath$\textstyle ...$}" there) reads as "\boldsymbol".
+    // "\mathchoice{display}{text}{script}{scriptscript}": the form for the style where it stands, whose size the
+    // tree gives by where it stands; the bold symbol of plain LaTeX ("\mbox{\boldmath$\textstyle ...$}" there)
+    // reads as "\boldsymbol".
     bool ReadMathChoice(Call& call);
     // A command that is dropped: the warning "The Command was ignored" with its name; true.
     bool ReadIgnored(Call& call);
 
     // The style and size commands at the start of a group: the text to read from `pos` on; `display` is the
-    // math mode in force, which "\displaystyle" changes. Blanks between commands are passed over, so that
+    // math mode in force, which "\displaystyle" changes (the four style commands set the script level, which the
+    // group puts back when it ends). Blanks between commands are passed over, so that
     // {\bf \large x} takes both; the text returned starts after the last command taken.
     std::string_view ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style, uint32_t& display);
     // Whether the word is one of those style and size commands (which act on the rest of their group).
@@ -424,20 +429,31 @@ private:
     // Whether the environment token sets its lines as display math (equation, align, gather, multline, flalign
     // and their starred forms), which the environments nested in them (aligned, split) then are too.
     static bool IsDisplayEnvironment(const CMlLatexToken& token);
-    // The reader's math mode for the life of the scope, put back when the scope ends.
+    // The reader's math mode and script level for the life of the scope, put back when the scope ends.
     class MathModeScope {
     public:
-        MathModeScope(CMlLatex& reader, uint32_t mode) : mode_(reader.mathMode_), saved_(reader.mathMode_) {
+        MathModeScope(CMlLatex& reader, uint32_t mode, uint8_t scriptLevel)
+            : mode_(reader.mathMode_), level_(reader.scriptLevel_), savedMode_(reader.mathMode_),
+              savedLevel_(reader.scriptLevel_) {
             mode_ = mode;
+            level_ = scriptLevel;
         }
-        ~MathModeScope() { mode_ = saved_; }
+        ~MathModeScope() {
+            mode_ = savedMode_;
+            level_ = savedLevel_;
+        }
         MathModeScope(const MathModeScope&) = delete;
         MathModeScope& operator=(const MathModeScope&) = delete;
 
     private:
         uint32_t& mode_;
-        uint32_t saved_;
+        uint8_t& level_;
+        uint32_t savedMode_;
+        uint8_t savedLevel_;
     };
+    // The script level one style smaller than the one in force: a script's, or the parts' of a fraction that does
+    // not stand in display style.
+    uint8_t SmallerLevel() const { return static_cast<uint8_t>(scriptLevel_ < 2 ? scriptLevel_ + 1 : 2); }
     // The math mode of material TeX sets in text style or smaller inside display math (scripts, the parts of a
     // fraction, the cells of a matrix): inline.
     static constexpr uint32_t kInlineMode = 2;
@@ -450,6 +466,9 @@ private:
     bool CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style, CMlTemplate* parent);
 
     uint32_t mathMode_ = 2;
+    // TeX's style below display and text: 0 display or text style (the math mode tells which), 1 script style, 2
+    // scriptscript style.
+    uint8_t scriptLevel_ = 0;
     int32_t groupDepth_ = 0;
     // Inside \boldsymbol or \bold: a letter whose style is bold alone is bold italic, as TeX sets it.
     bool boldSymbol_ = false;

@@ -27,6 +27,13 @@ constexpr const char* kReadAlign = "CMlLatex::ReadAlign";
 constexpr const char* kReadArrayCR = "CMlLatex::ReadArrayCR";
 constexpr size_t kNoArrayPlace = std::string_view::npos;
 
+// The extra space a row break asks for at `pos`, just after "\\\\" (as MlLatexRowSpace reads it), as a view of the
+// text; empty for none.
+std::string_view RowSpaceAt(std::string_view text, size_t& pos);
+
+// The extra spaces of a body's rows: the row's index and its length, for the rows that ask for one.
+using RowSpaces = std::vector<std::pair<size_t, std::string_view>>;
+
 struct Environment {
     std::string_view Open;
     std::string_view Close;
@@ -54,6 +61,9 @@ public:
     explicit Splitter(std::string_view text) : text_(text) {
         std::vector<size_t> open[kNestedCount];
         for (size_t at = text.find('\\'); at != kNoArrayPlace; at = text.find('\\', at + 1)) {
+            if (at + 1 >= text.size() || (text[at + 1] != 'b' && text[at + 1] != 'e')) {
+                continue;
+            }
             const bool begin = MlStandsAt(text, at, "\\begin{");
             if (!begin && !MlStandsAt(text, at, "\\end{")) {
                 continue;
@@ -77,10 +87,10 @@ public:
 
     // The pieces of `part` (a piece of the text) between the separators outside nested environments, and the
     // rest after the last separator.
-    // Row separators ("\\\\") take the extra space they ask for ("\\\\[2pt]") with them: its length goes to `spaces`
-    // (when given), one for each piece.
+    // Row separators ("\\\\") take the extra space they ask for ("\\\\[2pt]") with them: the piece's index and the
+    // length go to `spaces` (when given) for each piece that has one.
     std::vector<std::string_view> Split(std::string_view part, std::string_view separator, std::string_view& rest,
-                                        size_t most, std::vector<std::string>* spaces = nullptr) const {
+                                        size_t most, RowSpaces* spaces = nullptr) const {
         std::vector<std::string_view> pieces;
         const std::less<const char*> before;
         if (before(part.data(), text_.data()) || before(text_.data() + text_.size(), part.data() + part.size())) {
@@ -96,12 +106,13 @@ public:
         size_t start = begin;
         size_t next = kNoArrayPlace;  // the first separator at or after pos, once searched
         size_t length = separator.size();
+        const bool rows = separator == kMlLatexRowBreak;
         while (pos < end && pieces.size() <= most) {
             while (span != spans_.end() && span->Open < pos) {
                 ++span;
             }
             if (next == kNoArrayPlace || next < pos) {
-                next = Find(separator, pos, length);
+                next = Find(separator, pos, end, length);
                 if (next == kNoArrayPlace || next + length > end) {
                     next = end;
                 }
@@ -116,14 +127,14 @@ public:
                 break;
             }
             pieces.push_back(text_.substr(start, next - start));
-            std::string space;
-            if (separator == "\\\\" && MlStandsAt(text_, next, "\\\\")) {
+            if (rows && length == 2) {
+                // "\\\\" (no "\\cr"), and what it asks for after it.
                 size_t after = next + length;
-                MlLatexRowSpace(text_.substr(0, end), after, space);
+                if (const std::string_view space = RowSpaceAt(text_.substr(0, end), after);
+                    !space.empty() && spaces != nullptr) {
+                    spaces->emplace_back(pieces.size() - 1, space);
+                }
                 length = after - next;
-            }
-            if (spaces != nullptr) {
-                spaces->push_back(std::move(space));
             }
             pos = start = next + length;
         }
@@ -132,8 +143,7 @@ public:
     }
 
     // The rows: "\\" ends each; an empty row is one blank; the rest after the last is a row when it is not blank.
-    std::vector<std::string_view> Rows(std::string_view part, size_t most,
-                                       std::vector<std::string>* spaces = nullptr) const {
+    std::vector<std::string_view> Rows(std::string_view part, size_t most, RowSpaces* spaces = nullptr) const {
         std::string_view rest;
         std::vector<std::string_view> rows = Split(part, "\\\\", rest, most, spaces);
         for (std::string_view& row : rows) {
@@ -145,9 +155,6 @@ public:
         MlSkipBlanks(rest, first);
         if (first < rest.size()) {
             rows.push_back(rest);
-            if (spaces != nullptr) {
-                spaces->emplace_back();
-            }
         }
         return rows;
     }
@@ -165,18 +172,27 @@ public:
 private:
     bool Escaped(size_t at) const { return MlLatexEscaped(text_, at); }
 
-    // The first separator at or after `from` and its length. "\\&" is the character, no separator. Rows end at
-    // "\\\\" and at plain TeX's "\\cr" (and "\\crcr") alike, a word no letter follows.
-    size_t Find(std::string_view separator, size_t from, size_t& length) const {
+    // The first separator at or after `from` and before `end` and its length; npos when none. "\\&" is the
+    // character, no separator. Rows end at "\\\\" and at plain TeX's "\\cr" (and "\\crcr") alike, a word no letter
+    // follows. Only the part up to `end` is searched, and for rows each backslash is looked at once, so that
+    // splitting a body reads it once.
+    size_t Find(std::string_view separator, size_t from, size_t end, size_t& length) const {
         length = separator.size();
-        size_t next = text_.find(separator, from);
-        while (next != kNoArrayPlace && separator == "&" && Escaped(next)) {
-            next = text_.find(separator, next + 1);
-        }
-        if (separator != "\\\\") {
+        const std::string_view within = text_.substr(0, end);
+        if (separator != kMlLatexRowBreak) {
+            size_t next = within.find(separator, from);
+            while (next != kNoArrayPlace && separator == "&" && Escaped(next)) {
+                next = within.find(separator, next + 1);
+            }
             return next;
         }
-        for (size_t at = text_.find("\\cr", from); at != kNoArrayPlace && at < next; at = text_.find("\\cr", at + 1)) {
+        for (size_t at = within.find('\\', from); at != kNoArrayPlace; at = within.find('\\', at + 1)) {
+            if (at + 1 < within.size() && within[at + 1] == '\\') {
+                return at;
+            }
+            if (!MlStandsAt(within, at, "\\cr")) {
+                continue;
+            }
             size_t after = at + 3;
             if (MlStandsAt(text_, after, "cr")) {
                 after += 2;
@@ -187,7 +203,7 @@ private:
             length = after - at;
             return at;
         }
-        return next;
+        return kNoArrayPlace;
     }
 
     struct Span {
@@ -211,7 +227,7 @@ struct GridRow {
     std::string_view Text;
     std::vector<std::string_view> Cells;
     bool RuleBelow = false;
-    std::string Space;  // the extra space below the row ("\\\\[2pt]"), empty for none
+    std::string_view Space;  // the extra space below the row ("\\\\[2pt]"), empty for none
 };
 
 // The cells of every row and the largest count over the rows; false, reporting error 8 at `location`, when a
@@ -270,7 +286,7 @@ CMlMultiLine* AppendLines(size_t lines, int32_t horizontal, int32_t vertical, CM
 // element may have lines.
 bool BodyRows(const Splitter& splitter, std::vector<GridRow>& rows) {
     const auto most = static_cast<size_t>(CMlMultiLine::kMaxLines);
-    std::vector<std::string> spaces;
+    RowSpaces spaces;
     const std::vector<std::string_view> texts = splitter.Rows(splitter.text_, most, &spaces);
     if (texts.empty() || texts.size() > most) {
         MlReportError(MlErrIllegalLatex, kReadArray);
@@ -279,7 +295,11 @@ bool BodyRows(const Splitter& splitter, std::vector<GridRow>& rows) {
     rows.resize(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         rows[i].Text = texts[i];
-        rows[i].Space = i < spaces.size() ? std::move(spaces[i]) : std::string();
+    }
+    for (const auto& [row, space] : spaces) {
+        if (row < rows.size()) {
+            rows[row].Space = space;
+        }
     }
     return true;
 }
@@ -317,22 +337,80 @@ bool FillGrid(CMlMatrix* matrix, const std::vector<GridRow>& rows, Read read, Fo
     return true;
 }
 
-// The length of a row's extra space in the window's line-spacing units: (unit code, value) of a point (2), a
-// millimetre (4), an inch (5), a pica (6) or a percentage of the size (1). False for a text that is no length.
-bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
+// TeX's length registers a row break's space is given in, by the values LaTeX gives them in a 10-point document
+// (in TeX points; glue by its natural width).
+struct LengthRegister {
+    std::string_view Name;
+    double Points;
+};
+constexpr LengthRegister kLengthRegisters[] = {
+    {"\\jot", 3.0},
+    {"\\baselineskip", 12.0},
+    {"\\normalbaselineskip", 12.0},
+    {"\\lineskip", 1.0},
+    {"\\normallineskip", 1.0},
+    {"\\lineskiplimit", 0.0},
+    {"\\smallskipamount", 3.0},
+    {"\\medskipamount", 6.0},
+    {"\\bigskipamount", 12.0},
+    {"\\parskip", 0.0},
+    {"\\parsep", 4.0},
+    {"\\parindent", 15.0},
+    {"\\itemsep", 4.0},
+    {"\\topsep", 8.0},
+    {"\\partopsep", 2.0},
+    {"\\arraycolsep", 5.0},
+    {"\\tabcolsep", 6.0},
+    {"\\arrayrulewidth", 0.4},
+    {"\\doublerulesep", 2.0},
+    {"\\fboxsep", 3.0},
+    {"\\fboxrule", 0.4},
+    {"\\abovedisplayskip", 10.0},
+    {"\\belowdisplayskip", 10.0},
+    {"\\abovedisplayshortskip", 0.0},
+    {"\\belowdisplayshortskip", 6.0},
+    {"\\mathsurround", 0.0},
+    {"\\nulldelimiterspace", 1.2},
+    {"\\scriptspace", 0.5},
+    {"\\p@", 1.0},
+    {"\\z@", 0.0},
+};
+
+// Whether TeX's keyword `word` (lower case) stands at `pos`, its letters in either case; `pos` moves past it.
+bool TexKeyword(std::string_view text, size_t& pos, std::string_view word) {
+    if (text.size() - pos < word.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = text[pos + i];
+        if ((MlIsAsciiLetterByte(c) ? static_cast<char>(c | 0x20) : c) != word[i]) {
+            return false;
+        }
+    }
+    pos += word.size();
+    return true;
+}
+
+// One dimension of TeX at `pos` of `text`: signs (blanks between them), a factor (digits with a decimal point or
+// comma; none is 1 before a register) and a unit ("pt", "true" before it allowed) or a length register; with
+// `infinite` also the infinite units of stretch and shrink ("fil", "fill", "filll"). (unit code, value) as
+// RowSpaceLength gives them; a register the table does not know is a length of no known value (code 0). False, with
+// `pos` anywhere, where no dimension stands.
+bool TexDimension(std::string_view text, size_t& pos, bool infinite, int32_t& unit, double& value) {
     struct Unit {
         std::string_view Name;
         int32_t Code;
         double Factor;
     };
     // TeX's units: its point is 1/72.27 inch, the window's 1/72; an em is the size, an ex the x-height of TeX's
-    // Computer Modern (0.430554 em); 18 mu make an em.
+    // Computer Modern (0.430554 em); 18 mu make an em; pdfTeX's pixel is a big point.
     static constexpr Unit kUnits[] = {
         {"pt", 2, 72.0 / 72.27},
         {"bp", 2, 1.0},
         {"dd", 2, 1238.0 / 1157.0 * 72.0 / 72.27},
         {"cc", 2, 12 * 1238.0 / 1157.0 * 72.0 / 72.27},
         {"sp", 2, 72.0 / 72.27 / 65536.0},
+        {"px", 2, 1.0},
         {"mm", 4, 1.0},
         {"cm", 4, 10.0},
         {"in", 5, 1.0},
@@ -341,16 +419,23 @@ bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
         {"ex", 1, 43.0554},
         {"mu", 1, 100.0 / 18.0},
     };
-    text = MlLatexTrimView(text);
-    size_t pos = 0;
-    const bool negative = pos < text.size() && text[pos] == '-';
-    pos += pos < text.size() && (text[pos] == '-' || text[pos] == '+') ? 1 : 0;
-    const size_t digits = pos;
+    const auto skipBlanks = [&] {
+        while (pos < text.size() && MlIsLatexBlank(text[pos])) {
+            ++pos;
+        }
+    };
+    const auto keyword = [&](std::string_view word) { return TexKeyword(text, pos, word); };
+    bool negative = false;
+    for (skipBlanks(); pos < text.size() && (text[pos] == '-' || text[pos] == '+'); skipBlanks()) {
+        negative = negative != (text[pos++] == '-');
+    }
     double number = 0.0;
-    double scale = 0.0;  // 0 before the point, then the place of the next digit
+    double scale = 0.0;  // 0 before the decimal sign, then the place of the next digit
     size_t counted = 0;
-    for (; pos < text.size() && (MlIsAsciiDigitByte(text[pos]) || (text[pos] == '.' && scale == 0.0)); ++pos) {
-        if (text[pos] == '.') {
+    for (; pos < text.size() &&
+           (MlIsAsciiDigitByte(text[pos]) || ((text[pos] == '.' || text[pos] == ',') && scale == 0.0));
+         ++pos) {
+        if (text[pos] == '.' || text[pos] == ',') {
             scale = 0.1;
             continue;
         }
@@ -365,13 +450,46 @@ bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
             }
         }
     }
-    if (counted == 0 || pos == digits) {
+    skipBlanks();
+    const double sign = negative ? -1.0 : 1.0;
+    if (pos < text.size() && text[pos] == '\\') {
+        // A factor times a register.
+        if (counted == 0 && scale != 0.0) {
+            return false;
+        }
+        size_t end = pos + 1;
+        while (end < text.size() && (MlIsAsciiLetterByte(text[end]) || text[end] == '@')) {
+            ++end;
+        }
+        if (end == pos + 1) {
+            return false;
+        }
+        const std::string_view name = text.substr(pos, end - pos);
+        pos = end;
+        const double factor = counted == 0 ? 1.0 : number;
+        unit = 0;
+        value = 0.0;
+        for (const LengthRegister& row : kLengthRegisters) {
+            if (row.Name == name) {
+                unit = 2;
+                value = sign * std::min(factor * row.Points * 72.0 / 72.27, 7200.0);
+                break;
+            }
+        }
+        return true;
+    }
+    if (counted == 0) {
         return false;
     }
-    while (pos < text.size() && MlIsLatexBlank(text[pos])) {
-        ++pos;
+    if (infinite && keyword("fil")) {
+        while (keyword("l")) {
+        }
+        unit = 0;
+        value = 0.0;
+        return true;
     }
-    if (pos + 2 != text.size()) {
+    keyword("true");
+    if (text.size() - pos < 2) {
         return false;
     }
     const char first = static_cast<char>(text[pos] | 0x20);
@@ -384,12 +502,46 @@ bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
                                 : candidate.Code == 4 ? 2540.0
                                 : candidate.Code == 5 ? 100.0
                                                       : 600.0;
-            value = (negative ? -1.0 : 1.0) * std::min(number * candidate.Factor, most);
+            value = sign * std::min(number * candidate.Factor, most);
             unit = candidate.Code;
+            pos += 2;
             return true;
         }
     }
     return false;
+}
+
+// The length of a row's extra space in the window's line-spacing units: (unit code, value) of a point (2), a
+// millimetre (4), an inch (5), a pica (6) or a percentage of the size (1). Any length TeX takes there: a number
+// and a unit, a factor times a register ("2\\jot", by the register's usual value), glue ("1ex plus 2pt minus 1pt",
+// by its natural width), a decimal comma; a register of no known value is a length of code 0 and value 0. False
+// for a text that is no length.
+bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
+    size_t pos = 0;
+    if (!TexDimension(text, pos, false, unit, value)) {
+        return false;
+    }
+    // Stretch and shrink change no natural width.
+    const auto skipBlanks = [&] {
+        while (pos < text.size() && MlIsLatexBlank(text[pos])) {
+            ++pos;
+        }
+    };
+    const auto keyword = [&](std::string_view word) {
+        skipBlanks();
+        return TexKeyword(text, pos, word);
+    };
+    int32_t ignoredUnit = 0;
+    double ignored = 0.0;
+    if (keyword("plus") && !TexDimension(text, pos, true, ignoredUnit, ignored)) {
+        return false;
+    }
+    if (keyword("minus") && !TexDimension(text, pos, true, ignoredUnit, ignored)) {
+        return false;
+    }
+    keyword("\\relax");
+    skipBlanks();
+    return pos == text.size();
 }
 
 // The extra space below a line of a multi-line element, which the window's line keeps as its space after it.
@@ -409,7 +561,7 @@ private:
 bool AppendRowSpace(CMlTemplate* line, std::string_view space) {
     int32_t unit = 0;
     double value = 0.0;
-    if (space.empty() || !RowSpaceLength(space, unit, value) || value == 0.0) {
+    if (space.empty() || !RowSpaceLength(space, unit, value) || unit == 0 || value == 0.0) {
         return true;
     }
     auto* element = new (std::nothrow) CMlLineSpaceAfter(unit, value);
@@ -424,7 +576,8 @@ bool AppendRowSpace(CMlTemplate* line, std::string_view space) {
 // Reads each text into its line of the multi-line element, with the extra space below it that `spaces` (when
 // given) holds for it; false at the first that cannot be read.
 template <class Texts, class Read>
-bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read, const std::vector<std::string>* spaces = nullptr) {
+bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read,
+               const std::vector<std::string_view>* spaces = nullptr) {
     for (size_t i = 0; i < texts.size(); ++i) {
         auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
         if (line == nullptr || !read(texts[i], line)) {
@@ -438,8 +591,8 @@ bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read, const std::ve
 }
 
 // The extra spaces of the rows, in order.
-std::vector<std::string> SpacesOf(const std::vector<GridRow>& rows) {
-    std::vector<std::string> spaces;
+std::vector<std::string_view> SpacesOf(const std::vector<GridRow>& rows) {
+    std::vector<std::string_view> spaces;
     spaces.reserve(rows.size());
     for (const GridRow& row : rows) {
         spaces.push_back(row.Space);
@@ -513,29 +666,33 @@ std::string CdAsMatrix(std::string_view body) {
     return out;
 }
 
-}  // namespace
-
-void MlLatexRowSpace(std::string_view text, size_t& pos, std::string& length) {
+std::string_view RowSpaceAt(std::string_view text, size_t& pos) {
     if (pos < text.size() && text[pos] == '*') {
         ++pos;
     }
     size_t at = pos;
     MlSkipBlanks(text, at);
     if (at >= text.size() || text[at] != '[') {
-        return;
+        return {};
     }
     const size_t close = text.find(']', at + 1);
     if (close == std::string_view::npos) {
-        return;
+        return {};
     }
     int32_t unit = 0;
     double value = 0.0;
     const std::string_view inside = text.substr(at + 1, close - at - 1);
     if (!RowSpaceLength(inside, unit, value)) {
-        return;
+        return {};
     }
-    length.assign(MlLatexTrimView(inside));
     pos = close + 1;
+    return MlLatexTrimView(inside);
+}
+
+}  // namespace
+
+void MlLatexRowSpace(std::string_view text, size_t& pos, std::string& length) {
+    length.assign(RowSpaceAt(text, pos));
 }
 
 std::vector<std::string_view> CMlLatex::SplitRows(std::string_view text, size_t start) {
@@ -566,7 +723,7 @@ size_t CMlLatex::FindNestedEnvironment(std::string_view text, size_t from, size_
 bool CMlLatex::ReadArray(Call& call) {
     // TeX sets the cells of an array in text style.
     auto readCell = [&](std::string_view text, CMlTemplate* box) {
-        const MathModeScope cell(*this, kInlineMode);
+        const MathModeScope cell(*this, kInlineMode, 0);
         return ReadElements(text, call.Style, box, call.TextMode, true, 0);
     };
     const CMlLatexToken& token = call.Token;
@@ -656,7 +813,7 @@ bool CMlLatex::ReadArray(Call& call) {
         for (const GridRow& row : unchanged) {
             texts.push_back(row.Text);
         }
-        const std::vector<std::string> spaces = SpacesOf(unchanged);
+        const std::vector<std::string_view> spaces = SpacesOf(unchanged);
         return FillLines(lines, texts, readCell, &spaces);
     }
 
@@ -737,7 +894,7 @@ bool CMlLatex::ReadAligned(Call& call) {
         for (const GridRow& row : rows) {
             texts.push_back(leftColumn ? row.Text.substr(1) : row.Text);
         }
-        const std::vector<std::string> spaces = SpacesOf(rows);
+        const std::vector<std::string_view> spaces = SpacesOf(rows);
         return FillLines(lines, texts, readCell, &spaces);
     }
     // A grid: every row keeps its cells in their columns, a row that begins with "&" (the next step of a
@@ -756,7 +913,7 @@ bool CMlLatex::ReadMatrix(Call& call) {
     // TeX sets the cells of a matrix and of cases in text style; dcases and drcases keep the style around them.
     const bool displayed = call.Token.name == "\\begin{dcases}" || call.Token.name == "\\begin{drcases}";
     auto readCell = [&](std::string_view text, CMlTemplate* box) {
-        const MathModeScope cell(*this, displayed ? mathMode_ : kInlineMode);
+        const MathModeScope cell(*this, displayed ? mathMode_ : kInlineMode, 0);
         return ReadElements(text, call.Style, box, call.TextMode, true, 0);
     };
     struct Delimiters {
@@ -874,7 +1031,8 @@ bool CMlLatex::ReadArrayCR(Call& call) {
         if (lines == nullptr) {
             return false;
         }
-        return FillLines(lines, texts, readCell, &call.Token.options);
+        const std::vector<std::string_view> spaces(call.Token.options.begin(), call.Token.options.end());
+        return FillLines(lines, texts, readCell, &spaces);
     }
     CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, 0, call.Style, call.Parent, kReadArrayCR);
     if (matrix == nullptr) {

@@ -9,6 +9,8 @@
 #include "convert/tree/ml_error.h"
 
 inline constexpr const char* kMlLatexIgnored = "The Command was ignored";
+// A command read as the nearest form the editor has of it.
+inline constexpr const char* kMlLatexNearestForm = "The Command is not supported. Converted to the nearest form";
 
 // A new element at the end of the parent box with the style record; null, reporting a memory error at
 // `location`, when it cannot be made.

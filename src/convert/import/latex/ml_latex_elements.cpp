@@ -685,6 +685,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         MlSkipBlanks(text, pos);
     }
     const uint32_t savedMode = mathMode_;
+    const uint8_t savedLevel = scriptLevel_;
     const bool savedBoldMath = boldMath_;
     uint32_t display = mathMode_;
     const std::string_view rest = ReadStyleCommands(text, pos, own, display);
@@ -831,6 +832,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         }
     }
     mathMode_ = savedMode;
+    scriptLevel_ = savedLevel;
     boldMath_ = savedBoldMath;
     return true;
 }
@@ -847,7 +849,7 @@ bool CMlLatex::ReadCommand(Call& call) {
     const Reader reader = kind < Readers.size() ? Readers[kind] : &CMlLatex::ReadIgnored;
     if (IsDisplayEnvironment(call.Token)) {
         // The lines of a displayed equation are display math wherever the environment was found.
-        const MathModeScope display(*this, kDisplayMode);
+        const MathModeScope display(*this, kDisplayMode, 0);
         return (this->*reader)(call);
     }
     return (this->*reader)(call);
@@ -937,14 +939,15 @@ bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body
     return true;
 }
 
-bool CMlLatex::ReadBodyElement(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode) {
+bool CMlLatex::ReadBodyElement(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode,
+                               const CMlLatexToken* instead) {
     rest.Used = 0;
     const CMlLatexTokenList& tokens = rest.Tokens;
     const size_t i = rest.Index;
     if (i >= tokens.size() || IsScript(tokens[i])) {
         return true;
     }
-    const CMlLatexToken& token = tokens[i];
+    const CMlLatexToken& token = instead != nullptr ? *instead : tokens[i];
     const bool maths = textMode != 1 && TakesPrimes(token);
     const bool scripted =
         i + 1 < tokens.size() && (IsScript(tokens[i + 1]) || (maths && IsPrimeMark(tokens[i + 1])));
@@ -1017,7 +1020,7 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
 
     // Reads a script's text into a box of the new element; TeX sets scripts in script style, never in display.
     auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
-        const MathModeScope inScript(*this, kInlineMode);
+        const MathModeScope inScript(*this, kInlineMode, SmallerLevel());
         return script == nullptr || ReadElements(MlLatexArgument(*script, 0), style, box, textMode, true, 0);
     };
     // Runs one token into a box of the new element, on its own (an operator class before the base still
@@ -1184,7 +1187,7 @@ bool CMlLatex::ReadInlineMath(Call& call) {
         own.StyleFlags = boldMath ? 2 : 0;
     }
     // "$...$" is inline math, also within a displayed formula.
-    const MathModeScope inlineMath(*this, kInlineMode);
+    const MathModeScope inlineMath(*this, kInlineMode, 0);
     const bool outerBoldSymbol = boldSymbol_;
     boldSymbol_ = boldSymbol_ || boldMath;
     const bool read = ReadElements(call.Token.name, own, call.Parent, 2, false, 0);
@@ -1292,7 +1295,9 @@ bool CMlLatex::ReadMathChoice(Call& call) {
         text = text.substr(kBoldOpen.size(), text.size() - kBoldOpen.size() - kBoldClose.size());
         return ReadGroupText("\\boldsymbol{" + std::string(text) + "}", call, 0);
     }
-    return ReadGroupText(text, call, 0);
+    // The branch of the style in force: display, text, script, scriptscript.
+    const size_t branch = scriptLevel_ > 0 ? 1U + scriptLevel_ : mathMode_ != kInlineMode ? 0 : 1;
+    return ReadGroupText(MlLatexArgument(call.Token, branch), call, 0);
 }
 
 bool CMlLatex::ReadIgnored(Call& call) {

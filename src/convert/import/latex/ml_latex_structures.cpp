@@ -240,7 +240,12 @@ bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location)
     // TeX sets the parts of a fraction one style smaller, so never in display style, unless the command asks for it.
     const std::string_view name = call.Token.name;
     const bool displayed = name == "\\dfrac" || name == "\\cfrac" || name == "\\dbinom";
-    const MathModeScope parts(*this, displayed ? mathMode_ : kInlineMode);
+    // In display style the parts are in text style; in text style or smaller one style smaller still.
+    const bool textStyle = name == "\\tfrac" || name == "\\tbinom";
+    const uint8_t level = displayed ? 0
+                          : scriptLevel_ == 0 && mathMode_ != kInlineMode && !textStyle ? 0
+                                                                                       : SmallerLevel();
+    const MathModeScope parts(*this, displayed ? mathMode_ : kInlineMode, level);
     auto* fraction = MlLatexAppend<CMlFraction>(location, call.Style, call.Parent, variant, -1);
     return fraction != nullptr &&
            ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,

@@ -479,17 +479,21 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
                 // Display style sets large operators larger and their limits under and over them; letters,
                 // their scripts and their sizes stay as in text style.
                 display = 1;
+                scriptLevel_ = 0;
                 break;
             case StyleAction::Text:
                 display = kInlineMode;
+                scriptLevel_ = 0;
                 break;
             case StyleAction::Script:
                 ScaleSize(style, 0.7, NewSizeAsk());
                 display = kInlineMode;
+                scriptLevel_ = 1;
                 break;
             case StyleAction::ScriptScript:
                 ScaleSize(style, 0.5, NewSizeAsk());
                 display = kInlineMode;
+                scriptLevel_ = 2;
                 break;
             case StyleAction::BoldMath:
                 style.StyleFlags = Flags(style) | 6;

@@ -413,6 +413,26 @@ bool CMlLatex::ReadTextAccent(Call& call, uint32_t mark) {
     return read(base) && read(mark);
 }
 
+namespace {
+
+// The strike kind of the up-diagonal stroke of the strike-through template.
+constexpr int32_t kUpDiagonalStrike = 21;
+
+// The one character a character token or a group of one character holds; empty for anything else.
+std::string_view OneCharacterOf(const CMlLatexToken& token) {
+    if (token.kind != MlLatexCharacter && token.kind != MlLatexGroup) {
+        return {};
+    }
+    const std::string_view text = MlLatexTrimView(token.name);
+    if (text.empty() || text[0] == '\\' || text[0] == '{' || text[0] == '}' || text[0] == '%' ||
+        MlLatexCharacterLength(text, 0) != text.size()) {
+        return {};
+    }
+    return text;
+}
+
+}  // namespace
+
 bool CMlLatex::ReadNegation(Call& call) {
     Rest* rest = call.Following;
     if (rest == nullptr || rest->Index >= rest->Tokens.size()) {
@@ -437,19 +457,37 @@ bool CMlLatex::ReadNegation(Call& call) {
         const int32_t texClass = call.TextMode == 1 ? -1 : next.name == "\\exists" ? kTexOrdinary : kTexRelation;
         return ReadCodePoint(code, call.Style, call.Parent, texClass);
     }
-    // Another symbol or operator is struck through with a slash; anything else (a letter, a group) is kept as
-    // it is, with a warning.
+    // Another symbol or operator is struck through with a slash, as the accent that draws it.
     const bool symbol = (next.kind == MlLatexCommand && FindSymbolOfWord(next.name) != -1) ||
                         (next.kind == MlLatexCharacter && MlGetOperatorSymbolId(next.name) != -1);
+    if (!symbol) {
+        if (next.kind == MlLatexSubscript || next.kind == MlLatexSuperscript) {
+            MlReportWarning(kMlLatexIgnored, call.Token.name);
+            return ReadText("/", call.Style, call.Parent);
+        }
+        if (next.kind == MlLatexGroup && MlLatexTrimView(next.name).empty()) {
+            // "\\not{}": the slash alone, as TeX sets it.
+            rest->Used = 1;
+            return ReadText("/", call.Style, call.Parent);
+        }
+        // One character (a letter, a digit, a group of one): the character and the combining long solidus, the
+        // slash TeX draws through it; its scripts stay on it.
+        if (const std::string_view single = OneCharacterOf(next); !single.empty()) {
+            CMlLatexToken negated;
+            negated.kind = MlLatexGroup;
+            negated.name = std::string(single) + "\xCC\xB8";
+            return ReadBodyElement(*rest, call.Style, call.Parent, call.TextMode, &negated);
+        }
+        // Anything else (a group, a word, an operator name) is struck through by the up-diagonal stroke, the
+        // nearest the editor draws of the slash TeX sets over its start.
+        MlReportWarning(kMlLatexNearestForm, call.Token.name);
+        auto* struck = MlLatexAppend<CMlThrough>(kReadWord, call.Style, call.Parent, kUpDiagonalStrike, -1);
+        return struck != nullptr && ReadBodyElement(*rest, call.Style, struck->contentBox, call.TextMode);
+    }
     uint8_t permission = 0;
     uint8_t flag = 0;
     int32_t kern = 0;
     rest->Used = 1;
-    if (!symbol) {
-        MlReportWarning(kMlLatexIgnored, call.Token.name);
-        Call inner{next, call.Style, call.Parent, call.TextMode, permission, flag, 1, kern, nullptr};
-        return ReadCommand(inner);
-    }
     auto* through = MlLatexAppend<CMlThrough>(kReadWord, call.Style, call.Parent, -1, 21);
     if (through == nullptr) {
         return false;

@@ -1,0 +1,226 @@
+// LaTeX pasted into the window with \not before what has no negated sign, and with \mathchoice. A negated letter,
+// digit or one-character group keeps its slash as the combining long solidus after the character; a negated group,
+// word or operator name is struck through by the up-diagonal stroke, with a note that it is the nearest form; no
+// negation vanishes. \mathchoice takes the branch of the style where it stands: display in displayed maths, text
+// inline, script in a script, scriptscript in a script's script, as the style commands and fractions change it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "convert/tree/ml_error.h"
+#include "convert_import/latex_fixture.h"
+#include "convert_import/pasted_window_content.h"
+#include "convert_import/tex_dialect_fixture.h"
+#include "support/ink_compare.h"
+#include "support/render_png.h"
+#include "support/run_tool.h"
+
+namespace QX_TEST_FILE {
+namespace {
+
+struct PasteCase {
+    const char* Pasted;
+    const char* Content;  // the window's document after the paste
+};
+
+// The warnings the reader records for a text.
+std::string ReadWarnings(const std::string& latex) {
+    LatexQxf(latex);
+    const std::string text = CMlWarning::Instance().GetText();
+    MlResetConversionContext();
+    return text;
+}
+
+// "\\not" before a character, a group or a word: the character with the combining long solidus (U+0338), or the
+// up-diagonal stroke of the strike-through template around the group; scripts stay on what they stood on.
+TEST(PastedLatexNegations, NothingNegatedVanishes) {
+    const PasteCase cases[] = {
+        {"x \\not R y", "\\B{\\C(xR)\\u(824)\\C(y)}"},
+        {"\\not{R}", "\\B{\\C(R)\\u(824)}"},
+        {"\\not { R }", "\\B{\\C(R)\\u(824)}"},
+        {"a\\not 5", "\\B{\\C(a)\\C(5)\\u(824)}"},
+        {"\\not\\mathrm{R}", "\\B{\\T(56){\\B{\\C[,,,,,0,,1,,](R)}\\V(21)}}"},
+        {"\\not{abc}", "\\B{\\T(56){\\B{\\C(abc)}\\V(21)}}"},
+        {"\\not\\operatorname{R}", "\\B{\\T(56){\\B{\\C[,,,,,0,,1,,](R)}\\V(21)}}"},
+        {"\\not{ab}^2", "\\B{\\T(56){\\B{\\C(ab)\\T(17){\\B{\\C(2)}}}\\V(21)}}"},
+        {"x \\not R_1 y", "\\B{\\C(xR)\\u(824)\\T(16){\\B{\\C(1)}}\\C(y)}"},
+        // The negated signs and the struck symbols stay as they were.
+        {"a \\not= b", "\\B{\\C(a)\\S(304)\\C(b)}"},
+        {"a \\not\\in B", "\\B{\\C(a)\\S(603)\\C(B)}"},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
+    }
+    // A letter is negated by its own mark, as the character pasted with the mark is; the stroke is the nearest form,
+    // and the note says so.
+    EXPECT_EQ(PastedContent("\\not R"), PastedContent("R\xCC\xB8"));
+    EXPECT_EQ(ReadWarnings("\\not R").find("nearest form"), std::string::npos);
+    for (const char* struck : {"\\not{abc}", "\\not\\operatorname{R}"}) {
+        SCOPED_TRACE(struck);
+        const std::string warnings = ReadWarnings(struck);
+        EXPECT_NE(warnings.find("The Command is not supported. Converted to the nearest form"), std::string::npos)
+            << warnings;
+        EXPECT_NE(warnings.find("\\not"), std::string::npos) << warnings;
+    }
+    // Nothing to negate: the slash alone, as before.
+    EXPECT_EQ(PastedContent("a\\not"), "\\B{\\C(a)\\C(/)}");
+    EXPECT_EQ(PastedContent("a\\not{}b"), "\\B{\\C(a)\\C(/)\\C(b)}");
+    // Negations of negations stay within the reader's depth.
+    std::string deep;
+    for (int i = 0; i < 400; ++i) {
+        deep += "\\not";
+    }
+    EXPECT_FALSE(PastedContent(deep + "{ab}").empty());
+}
+
+// What the window draws: the slash over the letter (the equation no wider than without it, with more ink), the
+// stroke through the group.
+TEST(PastedLatexNegations, TheWindowDrawsTheSlash) {
+    if (!RenderLayoutAvailable()) {
+        GTEST_SKIP() << "no layout walk in this build";
+    }
+    const testtools::ScratchFolder scratch("qx_negation_pictures_");
+    const auto picture = [&](const std::string& pasted, const std::string& name, InkBox& box, size_t& ink) {
+        const std::string png = (scratch.Path() / (name + ".png")).string();
+        std::string error;
+        ASSERT_TRUE(RenderQxfToPng(texpaste::WindowDocumentOf(pasted), 400, png, &error)) << error;
+        ASSERT_TRUE(FindInkBox(png, box, &ink)) << png;
+    };
+    const struct {
+        const char* Negated;
+        const char* Plain;
+        int Slack;  // pixels the ink may reach farther (the stroke passes the group's ends)
+    } cases[] = {{"x\\not Ry", "xRy", 3}, {"a+\\not{bc}", "a+bc", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Negated);
+        InkBox negated;
+        InkBox plain;
+        size_t negatedInk = 0;
+        size_t plainInk = 0;
+        picture(c.Negated, "negated", negated, negatedInk);
+        picture(c.Plain, "plain", plain, plainInk);
+        EXPECT_LE(std::abs((negated.right - negated.left) - (plain.right - plain.left)), c.Slack)
+            << negated.left << " " << negated.right << " / " << plain.left << " " << plain.right;
+        EXPECT_GT(negatedInk, plainInk + plainInk / 20);
+    }
+}
+
+// The copies of a struck group: MathML's up-diagonal strike, AsciiMath's cancel and \cancel in every LaTeX kind, each
+// read back as the same stroke; every LaTeX kind compiles in pdflatex and the Plain TeX copy in pdftex, each printing
+// the letters and the slash.
+TEST(PastedLatexNegations, TheStrokeGoesThroughEveryCopy) {
+    const std::string saved = texpaste::WindowDocumentOf("a+\\not{bc}");
+    const std::string content = LatexContentTrimmed(saved);
+    ASSERT_EQ(content, "\\B{\\C(a)\\S(378)\\T(56){\\B{\\C(bc)}\\V(21)}}");
+    const std::string mathml = MathMLOf(saved);
+    EXPECT_NE(mathml.find("<menclose notation=\"updiagonalstrike\">"), std::string::npos) << mathml;
+    EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(mathml)), content);
+    const std::string ascii = AsciiMathOf(saved);
+    EXPECT_NE(ascii.find("cancel"), std::string::npos) << ascii;
+    EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(ascii)), content) << ascii;
+    const testtools::ScratchFolder scratch("qx_negation_copies_");
+    const bool latex = testtools::RunTool({"pdflatex", "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    const bool tex = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe2.out").string()).Started;
+    for (const LatexKind& kind : kLatexKinds) {
+        SCOPED_TRACE(kind.Name);
+        MlLatexOptions options;
+        options.CompactFormat = 1;
+        options.Flavour = kind.Flavour;
+        options.Packages = kind.Packages;
+        options.WarningComment = 1;
+        options.DocumentClass = kind.Flavour == 0 || kind.Flavour == 1 ? 1 : 0;
+        std::string copy;
+        ASSERT_TRUE(MlConvertQxfToLatex(saved, copy, options, "", "", "")) << CMlError::Instance().GetDetail();
+        MlResetConversionContext();
+        EXPECT_NE(copy.find("\\cancel{bc}"), std::string::npos) << copy;
+        EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(copy)), content) << copy;
+        if (!latex) {
+            continue;
+        }
+        // The web's formulas in a document with amsmath and the stroke of the cancel package (which the web's
+        // renderers know and the test machine may lack), as the whole documents' preamble draws it.
+        std::string formula = copy;
+        for (const char* tag : {"<math>", "</math>"}) {
+            if (const size_t at = formula.find(tag); at != std::string::npos) {
+                formula.erase(at, std::string_view(tag).size());
+            }
+        }
+        formula.erase(0, formula.find_first_not_of(" \n"));
+        formula.erase(formula.find_last_not_of(" \n") + 1);
+        const std::string document =
+            options.DocumentClass == 1
+                ? copy
+                : "\\documentclass{article}\n\\usepackage{amsmath}\n"
+                  "\\providecommand{\\cancel}[1]{\\mathpalette\\cancelover{#1}}\\def\\cancelover#1#2{\\setbox0"
+                  "\\hbox{$\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1/$\\hss}}\\box0}\n"
+                  "\\begin{document}\n$" +
+                      formula + "$\n\\end{document}\n";
+        const std::string name = "copy" + std::to_string(kind.Flavour);
+        const std::string file = scratch.Write(name + ".tex", document);
+        scratch.Run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                     "-output-directory=" + scratch.Path().string(), file});
+        const testtools::ToolResult text =
+            scratch.Run({"pdftotext", "-enc", "UTF-8", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        EXPECT_EQ(text.Exit, 0) << document;
+        EXPECT_NE(text.Output.find("bc"), std::string::npos) << text.Output;
+        EXPECT_NE(text.Output.find('/'), std::string::npos) << text.Output;
+    }
+    const texpaste::plain_tex_copy plain = texpaste::PlainTexCopyOf(saved);
+    EXPECT_NE(plain.text.find("\\cancel{bc}"), std::string::npos) << plain.text;
+    EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(plain.text)), content) << plain.text;
+    if (tex) {
+        testtools::ScratchFolder plainScratch("qx_negation_plain_");
+        EXPECT_EQ(texpaste::PdftexFaults(plainScratch, "plain", plain.text), "");
+    }
+}
+
+// \mathchoice reads the branch of the style where it stands: each paste is the paste of that branch alone.
+TEST(PastedLatexChoices, TheBranchOfTheStyleWhereItStands) {
+    const struct {
+        const char* Pasted;    // with "#" for \mathchoice{d}{t}{s}{w}
+        const char* Expected;  // the same with the branch taken
+    } cases[] = {
+        {"#", "t"},
+        {"$#$", "$t$"},
+        {"\\[#\\]", "\\[d\\]"},
+        {"$$#$$", "$$d$$"},
+        {"\\begin{equation}#\\end{equation}", "\\begin{equation}d\\end{equation}"},
+        {"x^{#}", "x^{s}"},
+        {"x_#", "x_s"},
+        {"\\[x^{#}\\]", "\\[x^{s}\\]"},
+        {"x^{y^{#}}", "x^{y^{w}}"},
+        {"x^{y_{z^{#}}}", "x^{y_{z^{w}}}"},
+        {"\\displaystyle #", "\\displaystyle d"},
+        {"{\\displaystyle #}+#", "{\\displaystyle d}+t"},
+        {"\\[\\textstyle #\\]", "\\[\\textstyle t\\]"},
+        {"{\\scriptstyle #}", "{\\scriptstyle s}"},
+        {"{\\scriptscriptstyle #}", "{\\scriptscriptstyle w}"},
+        {"a \\scriptstyle #", "a \\scriptstyle s"},
+        {"x^{\\displaystyle #}", "x^{\\displaystyle d}"},
+        {"\\frac{#}{2}", "\\frac{s}{2}"},
+        {"\\[\\frac{#}{2}\\]", "\\[\\frac{t}{2}\\]"},
+        {"\\[\\tfrac{#}{2}\\]", "\\[\\tfrac{s}{2}\\]"},
+        {"\\[\\frac{\\frac{#}{2}}{3}\\]", "\\[\\frac{\\frac{s}{2}}{3}\\]"},
+        {"x^{\\frac{#}{2}}", "x^{\\frac{w}{2}}"},
+        {"\\[\\begin{matrix}#\\end{matrix}\\]", "\\[\\begin{matrix}t\\end{matrix}\\]"},
+        {"x^{\\begin{matrix}#\\end{matrix}}", "x^{\\begin{matrix}t\\end{matrix}}"},
+        {"\\[\\text{$#$}\\]", "\\[\\text{$t$}\\]"},
+    };
+    for (const auto& c : cases) {
+        std::string pasted = c.Pasted;
+        for (size_t at = pasted.find('#'); at != std::string::npos; at = pasted.find('#', at)) {
+            pasted.replace(at, 1, "\\mathchoice{d}{t}{s}{w}");
+        }
+        SCOPED_TRACE(pasted);
+        EXPECT_EQ(PastedContent(pasted), PastedContent(c.Expected));
+    }
+    // The branches may hold anything: a big operator takes its display limits only in the display branch.
+    EXPECT_EQ(PastedContent("\\[\\mathchoice{\\sum_{i}}{\\sum_{j}}{k}{l}\\]"), PastedContent("\\[\\sum_{i}\\]"));
+    EXPECT_EQ(PastedContent("\\mathchoice{\\sum_{i}}{\\sum_{j}}{k}{l}"), PastedContent("\\sum_{j}"));
+}
+
+}  // namespace
+}  // namespace QX_TEST_FILE
