@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "convert/tree/ml_base.h"
-
-class CMlMultiLine;
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_information.h"
 #include "convert/tree/ml_options.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_tree_storage.h"
+
+class CMlMultiLine;
 
 enum class QxfVariant : uint8_t { MathML = 0, Latex = 1, AsciiMath = 2, Speech = 3 };
 

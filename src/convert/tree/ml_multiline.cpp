@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -563,44 +563,66 @@ void CMlMultiLine::SetSpaceAfter(int32_t index, int32_t unit, double value) {
     spaceAfter_[static_cast<size_t>(index)] = {unit, value};
 }
 
+namespace {
+
+// A length's number as TeX reads it: the shortest of six digits, never in exponent form (which TeX takes for a
+// unit); empty for a number that rounds to none.
+std::string TexLengthNumber(double value) {
+    std::string text = MlFormatG6(value);
+    if (text.find('e') == std::string::npos) {
+        return text;
+    }
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    text.assign(buffer, written.ec == std::errc() ? written.ptr : buffer);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.')) {
+        text.pop_back();
+    }
+    return text.empty() || text == "0" || text == "-0" ? std::string() : text;
+}
+
+}  // namespace
+
 std::string CMlMultiLine::SpaceAfterLatex(size_t index) const {
     if (index >= spaceAfter_.size() || spaceAfter_[index].Value == 0.0) {
         return std::string();
     }
     const auto [unit, value] = spaceAfter_[index];
-    // A length past any page is no line's space: it is held at a hundred inches.
-    // The window's units in its points (a percentage of a 12-point size).
+    // A length past any page is no line's space: it is held at a hundred inches (the window's units in its points,
+    // a percentage taken of a 12-point size).
     static constexpr double kPoints[] = {0.0, 0.12, 1.0, 0.708661, 2.83465, 72.0, 12.0};
     const double points = std::fabs(value) * kPoints[unit];
     const double scale = points > 7200.0 ? 7200.0 / points : 1.0;
     // TeX's point is 1/72.27 inch, the window's 1/72 (TeX's "bp"); its pica is 12 of its points. The window's
     // length is written in TeX's unit where the reader takes that back to the same length, else in big points.
-    const auto inTexPoints = [](double length, const char* texUnit) {
-        const std::string number = MlFormatG6(length * 72.27 / 72.0);
-        const double back = std::strtod(number.c_str(), nullptr) * 72.0 / 72.27;
-        return MlFormatG6(back) == MlFormatG6(length) ? number + texUnit : std::string();
+    const auto inTexPoints = [](double length) {
+        const std::string number = TexLengthNumber(length * 72.27 / 72.0);
+        double written = 0.0;
+        std::from_chars(number.data(), number.data() + number.size(), written);
+        return MlFormatG6(written * 72.0 / 72.27) == MlFormatG6(length) ? number : std::string();
     };
     const double length = value * scale;
-    std::string text;
+    std::string number;
+    const char* texUnit = "bp";
     switch (unit) {
-    case 1: text = MlFormatG6(length / 100.0) + "em"; break;
-    case 3: text = MlFormatG6(length * 0.25) + "mm"; break;
-    case 4: text = MlFormatG6(length) + "mm"; break;
-    case 5: text = MlFormatG6(length) + "in"; break;
+    case 1: number = TexLengthNumber(length / 100.0), texUnit = "em"; break;
+    case 3: number = TexLengthNumber(length * 0.25), texUnit = "mm"; break;
+    case 4: number = TexLengthNumber(length), texUnit = "mm"; break;
+    case 5: number = TexLengthNumber(length), texUnit = "in"; break;
     case 6:
-        text = inTexPoints(length, "pc");
-        if (text.empty()) {
-            text = MlFormatG6(length * 12.0) + "bp";
+        number = inTexPoints(length), texUnit = "pc";
+        if (number.empty()) {
+            number = TexLengthNumber(length * 12.0), texUnit = "bp";
         }
         break;
     default:
-        text = inTexPoints(length, "pt");
-        if (text.empty()) {
-            text = MlFormatG6(length) + "bp";
+        number = inTexPoints(length), texUnit = "pt";
+        if (number.empty()) {
+            number = TexLengthNumber(length), texUnit = "bp";
         }
         break;
     }
-    return text;
+    return number.empty() ? std::string() : number + texUnit;
 }
 
 std::string CMlMultiLine::LatexRowBreak(size_t index, const MlLatexOptions& options) const {

@@ -93,9 +93,9 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
         // A stroke without a name: the content alone.
         return GenerateLatexAttribute(content, options);
     }
-    // The strokes of the cancel package and ulem's line through its argument, which MathJax, KaTeX and pandoc read
-    // as well; a whole document's preamble draws them where the package is missing. The bars these have no word
-    // for are the nearest stroke, and the note says so in every copy.
+    // The strokes of the cancel package, which MathJax, KaTeX and pandoc read as well, and ulem's line through its
+    // argument, which KaTeX reads; a whole document's preamble draws them where the package is missing. The bars
+    // these have no word for are the nearest stroke, and the note says so in every copy.
     std::string note;
     std::string_view word;
     switch (strikeKind) {
