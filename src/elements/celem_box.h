@@ -14,6 +14,9 @@ public:
     static ceq* Create(uint32_t subtype, uint32_t sizeIndex);
     static ceq* ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t sizeIndex);
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // The box's line spacing as its QXF text writes it: the space above the line ("\LS(1,...)") when `before`,
+    // the space below it ("\LS(2,...)") when `after`; nothing for a space of 0 or a node that is no box.
+    static void WriteLineSpaces(mystring* out, const ceq* node, bool before, bool after);
     void SetSize(ceq* node, uint32_t sizeIndex) const override;
     void Layout(ceqn* equation, ceq* node) const override;
 

@@ -31,19 +31,24 @@ ceq* celem_box::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {
     out->Append("\\B");
     writer->WriteAttributes(out, node, ceqn_export_mgr::kBoxMask);
     out->AppendChar('{');
-    if (node->info != nullptr && node->info->IsKindOf(cinfo_box::kClassName)) {
-        const auto* info = static_cast<const cinfo_box*>(node->info);
-        const cunit* settings[2] = {&info->spaceBefore, &info->spaceAfter};
-        for (int i = 0; i < 2; ++i) {
-            if (settings[i]->value != 0.0f) {
-                qxf::AppendFormat(*out, "\\LS(%d,%d,%g)", i + 1, static_cast<int32_t>(settings[i]->unit),
-                                  static_cast<double>(settings[i]->value));
-            }
-        }
-    }
+    WriteLineSpaces(out, node, true, true);
     writer->WriteChildren(out, node);
     out->AppendChar('}');
     return node->next;
+}
+
+void celem_box::WriteLineSpaces(mystring* out, const ceq* node, bool before, bool after) {
+    if (out == nullptr || node == nullptr || node->info == nullptr || !node->info->IsKindOf(cinfo_box::kClassName)) {
+        return;
+    }
+    const auto* info = static_cast<const cinfo_box*>(node->info);
+    const cunit* settings[2] = {before ? &info->spaceBefore : nullptr, after ? &info->spaceAfter : nullptr};
+    for (int i = 0; i < 2; ++i) {
+        if (settings[i] != nullptr && settings[i]->value != 0.0f) {
+            qxf::AppendFormat(*out, "\\LS(%d,%d,%g)", i + 1, static_cast<int32_t>(settings[i]->unit),
+                              static_cast<double>(settings[i]->value));
+        }
+    }
 }
 
 ceq* celem_box::ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t sizeIndex) {

@@ -1,5 +1,5 @@
-// Words of LaTeX packages that a TeX installation may lack (cancel, stmaryrd, wasysym), each with a definition that
-// draws it from words plain TeX and LaTeX both define: one table for every writer of TeX. The Plain TeX text puts
+// Words of LaTeX packages that a TeX installation may lack (cancel, ulem, stmaryrd, wasysym), each with a definition
+// that draws it from words plain TeX and LaTeX both define: one table for every writer of TeX. The Plain TeX text puts
 // the definition in front of the equation ("\def\cancel#1{...}"); a whole LaTeX document keeps the package's word in
 // its body, where a reader with the package reads it as written, and gives it the same drawing in its preamble
 // with "\providecommand", so that a package loaded before wins (a helper word a drawing defines after its own
@@ -30,6 +30,10 @@ inline constexpr tex_package_word kTexPackageWords[] = {
      "\\def\\xcancel#1{\\mathpalette\\xcancelover{#1}}\\def\\xcancelover#1#2{\\setbox0\\hbox{$"
      "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1/$\\hss}}"
      "\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1\\backslash$\\hss}}\\box0}"},
+    // A horizontal line through its argument on the maths axis, where a minus sign's bar stands.
+    {"\\sout", "ulem", 0,
+     "\\def\\sout#1{\\mathpalette\\soutover{#1}}\\def\\soutover#1#2{\\setbox0\\hbox{$"
+     "\\mathsurround0pt#1#2$}\\rlap{$\\mathsurround0pt#1\\vcenter{\\hrule width\\wd0}$}\\box0}"},
     // The white square brackets: two brackets drawn into each other.
     {"\\llbracket", "stmaryrd", 0x27E6, "\\def\\llbracket{\\mathopen{[\\mkern-3.8mu[}}"},
     {"\\rrbracket", "stmaryrd", 0x27E7, "\\def\\rrbracket{\\mathclose{]\\mkern-3.8mu]}}"},

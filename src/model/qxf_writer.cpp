@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "elements/celem_box.h"
 #include "elements/celem_char.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
@@ -538,6 +539,8 @@ void ceqn_export_mgr::WriteSelectionContent(const qxf_selection& sel, mystring& 
             out.Append("\\B");
             WriteAttributes(&out, firstBox, kBoxMask);
             out.AppendChar('{');
+            // The line's spacing goes with its line break, which the selection holds.
+            celem_box::WriteLineSpaces(&out, firstBox, true, true);
             ceq* from = firstBoundary != nullptr ? firstBoundary->next : firstBox->firstChild;
             for (ceq* n = from; n != nullptr;) {
                 n = WriteNode(&out, n, nullptr);
@@ -551,6 +554,8 @@ void ceqn_export_mgr::WriteSelectionContent(const qxf_selection& sel, mystring& 
             out.Append("\\B");
             WriteAttributes(&out, lastBox, kBoxMask);
             out.AppendChar('{');
+            // The space above the last line goes with the break before it; the break after it is not selected.
+            celem_box::WriteLineSpaces(&out, lastBox, true, false);
             for (ceq* n = lastBox->firstChild; n != nullptr;) {
                 n = WriteNode(&out, n, lastBoundary);
             }

@@ -110,11 +110,13 @@ TEST_F(FractionTest, LatexForms) {
         {8, 2, "{}^{a}\\!\\!\\diagup\\!\\!{}_{b}\\;"},
         {10, 0, "{a}\\slash{b}"},
         {10, 2, "{a}\\diagup{b}"},
-        {13, 0, "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{a}}}}"},
-        {13, 2, "\\overline{\\left){a}\\right.}"},
-        {14, 0, "{{\\hfill\\,\\,\\, {a}}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{b}}}}"},
-        {14, 1, "\\genfrac{}{}{0pt}{}{\\hfill\\,\\,\\, {a}}{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{b}}}"},
-        {14, 2, "\\begin{array}{c}{a}\\\\{\\overline{\\left){b}\\right.}}\\end{array}"},
+        // The long division on the baseline: the sign's bar over a tall parenthesis and the dividend, the quotient
+        // over them (amsmath's \overset where amsmath is loaded, else LaTeX's \stackrel in a group of its own).
+        {13, 0, "\\overline{\\big)\\,{a}}"},
+        {13, 2, "\\overline{\\big)\\,{a}}"},
+        {14, 0, "{\\stackrel{a}{\\overline{\\big)\\,{b}}}}"},
+        {14, 1, "\\overset{a}{\\overline{\\big)\\,{b}}}"},
+        {14, 2, "\\overset{a}{\\overline{\\big)\\,{b}}}"},
         {52, 0, "{{a}\\atop{b}}"},
         {52, 2, "\\begin{array}{c}{a}\\\\{b}\\end{array}"},
         {54, 0, "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,\\,\\,}}"},

@@ -80,20 +80,30 @@ TEST_F(StrikeTest, TemplateSlash) {
     CMlThrough* e = Make(21, -1);
     EXPECT_EQ(MathMLText(*e), "<math><menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose></math>");
     EXPECT_EQ(e->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
-    // The three diagonal strokes are the cancel package's; the bars have no LaTeX form: the content is written
-    // alone, and the warning names the stroke.
+    // The three diagonal strokes are the cancel package's, the horizontal line ulem's; the bars these have no word
+    // for are the nearest stroke, with the note in every kind.
     const struct {
         int32_t Kind;
         const char* Latex;
-    } strokes[] = {{21, "\\cancel{x}"}, {36, "\\bcancel{x}"}, {37, "\\xcancel{x}"}};
+        const char* Note;
+    } strokes[] = {{21, "\\cancel{x}", nullptr},
+                   {36, "\\bcancel{x}", nullptr},
+                   {37, "\\xcancel{x}", nullptr},
+                   {23, "\\sout{x}", nullptr},
+                   {25, "\\sout{x}", "horizontal double through equation is written as a single line"},
+                   {22, "\\cancel{x}", "vertical through equation is written as a slash through it"},
+                   {24, "\\cancel{x}", "vertical double through equation is written as a slash through it"}};
     for (const auto& stroke : strokes) {
-        EXPECT_EQ(Make(stroke.Kind, -1)->GenerateLatex(Latex(0)), stroke.Latex);
-        EXPECT_EQ(TakeWarnings(), "");
+        SCOPED_TRACE(stroke.Kind);
+        for (const uint16_t flavour : {0, 1, 2}) {
+            EXPECT_EQ(Make(stroke.Kind, -1)->GenerateLatex(Latex(flavour)), stroke.Latex);
+            EXPECT_EQ(TakeWarnings(), stroke.Note != nullptr ? Warning(stroke.Note) : std::string());
+        }
+        const std::string comment =
+            stroke.Note != nullptr ? "%For better output:" + std::string(stroke.Note) + "\n" : std::string();
+        EXPECT_EQ(Make(stroke.Kind, -1)->GenerateLatex(Latex(0, 0, 1)), comment + stroke.Latex);
+        TakeWarnings();
     }
-    CMlThrough* bar = Make(22, -1);
-    EXPECT_EQ(bar->GenerateLatex(Latex(0)), "{x}");
-    EXPECT_EQ(TakeWarnings(), Warned("vertical through equation"));
-    EXPECT_EQ(bar->GenerateLatex(Latex(0, 0, 1)), "%The Equation was not converted:vertical through equation\n{x}");
     CMlThrough* italic = Make(21, -1, 4);
     EXPECT_EQ(italic->GenerateMathSpeech(Speech()), "crossout x,");
     EXPECT_EQ(italic->GenerateMathSpeech(Speech(1, 1)), "crossout x end-crossout");
@@ -115,8 +125,8 @@ TEST_F(StrikeTest, AccentKindsAndTheirLatexOverlays) {
     EXPECT_EQ(TakeWarnings(), "");
     // Built from an accent, written back as the template.
     EXPECT_EQ(Make(-1, 0)->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
-    EXPECT_EQ(Make(-1, 23)->GenerateLatex(Latex(0)), "{x}");
-    EXPECT_EQ(TakeWarnings(), Warned("vertical through equation"));
+    EXPECT_EQ(Make(-1, 23)->GenerateLatex(Latex(0)), "\\cancel{x}");
+    EXPECT_EQ(TakeWarnings(), Warning("vertical through equation is written as a slash through it"));
 }
 
 TEST_F(StrikeTest, KindsInMathMLAndText) {
@@ -176,12 +186,11 @@ TEST_F(FrameTest, StylesInMathMLAndLatex) {
         {2, "actuarial", "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|"},
         {3, "left bottom", "\\left|\\!{\\underline{\\,{{x}}\\,}}\\right."},
         {4, "right bottom", "\\left.{\\underline{\\,{{x}}\\,}}\\!\\right|"},
-        {5, "top bottom", "\\fbox{${x}$}"},
-        {6, "box", "\\fbox{${x}$}"},
-        {7, "circle", "\\mbox{\\textcircled{${x}$}}"},
-        {9, "circle", "\\mbox{\\textcircled{${x}$}}"},
-        {10, "roundedbox", "\\fbox{${x}$}"},
-        {11, "box", "\\fbox{${x}$}"},
+        {5, "top bottom", "{\\overline{\\underline{\\,{x}\\,}}}"},
+        {6, "left right", "\\left|\\,{x}\\,\\right|"},
+        {7, "circle", "\\hbox{\\textcircled{${x}$}}"},
+        {9, "circle", "\\hbox{\\textcircled{${x}$}}"},
+        {37, "box", "\\fbox{${x}$}"},
         {-1, "box", "\\fbox{${x}$}"},
     };
     for (const Case& c : cases) {
@@ -200,6 +209,16 @@ TEST_F(FrameTest, StylesInMathMLAndLatex) {
     EXPECT_EQ(TakeWarnings(), "");
     EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "%For better output:circle is written as a box\n\\boxed{x}");
     EXPECT_EQ(TakeWarnings(), Warning("circle is written as a box"));
+    // The rounded box and the shaped frames are LaTeX's box in every kind, and the note says so.
+    const std::string shaped = "Rounded or shaped frame is written as a box";
+    for (const int32_t style : {10, 11, 36}) {
+        SCOPED_TRACE(style);
+        EXPECT_EQ(Make(style)->GenerateLatex(Latex(0, 0, 1)), "%For better output:" + shaped + "\n\\fbox{${x}$}");
+        EXPECT_EQ(Make(style)->GenerateLatex(Latex(1)), "\\fbox{${x}$}");
+        EXPECT_EQ(Make(style)->GenerateLatex(Latex(2)), "\\boxed{x}");
+        EXPECT_EQ(TakeWarnings(), Warning(shaped) + Warning(shaped) + Warning(shaped));
+    }
+    EXPECT_EQ(MathMLText(*Make(10)), "<math><menclose notation=\"roundedbox\"><mi>x</mi></menclose></math>");
 }
 
 TEST_F(FrameTest, TextNotationsAndQxf) {

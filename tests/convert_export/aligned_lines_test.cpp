@@ -240,5 +240,53 @@ TEST_F(AlignedLinesTest, RelationSymbolRanges) {
     EXPECT_FALSE(CMlMultiLine::IsRelationSymbol(100000));
 }
 
+// A line's space below it ("\LS(2,unit,value)" in its box) is the row break's length in every LaTeX kind, in the
+// unit that reads back as the same length: TeX's points, picas, ems, millimetres and inches for the window's points
+// (its points are TeX's big points), picas, percentages, millimetres and inches; a Q in millimetres. A length
+// TeX would read as another number (an exponent) is written out, one that rounds to nothing and one of no unit
+// are left out, a length past a hundred inches is held there, and a space above a line or deeper in its row
+// changes nothing. The last line's space below the lines has no row break to carry it.
+TEST_F(AlignedLinesTest, ALinesSpaceBelowItIsTheRowBreaksLength) {
+    const struct {
+        const char* Space;  // the first line's spacing commands
+        const char* Break;  // the row break after it
+    } cases[] = {
+        {"\\LS(2,2,5.97758)", "\\\\[6pt]"},
+        {"\\LS(2,2,6)", "\\\\[6.0225pt]"},
+        {"\\LS(2,2,-3)", "\\\\[-3.01125pt]"},
+        {"\\LS(2,2,1e-05)", "\\\\[0.00001bp]"},
+        {"\\LS(2,2,1e-09)", "\\\\\n"},
+        {"\\LS(2,2,1e+30)", "\\\\[7227pt]"},
+        {"\\LS(2,1,50)", "\\\\[0.5em]"},
+        {"\\LS(2,3,4)", "\\\\[1mm]"},
+        {"\\LS(2,4,2.5)", "\\\\[2.5mm]"},
+        {"\\LS(2,5,0.25)", "\\\\[0.25in]"},
+        {"\\LS(2,6,1)", "\\\\[1.00375pc]"},
+        {"\\LS(2,0,6)", "\\\\\n"},
+        {"\\LS(2,9,6)", "\\\\\n"},
+        {"\\LS(1,2,6)", "\\\\\n"},
+        {"\\LS(2,2,0)", "\\\\\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Space);
+        const std::string content = std::string("\\M(1,0){\\B{") + c.Space + "\\C(a)}\\B{\\C(b)}}";
+        for (const uint16_t flavour : {0, 1, 2, 4}) {
+            SCOPED_TRACE(flavour);
+            const std::string latex = LatexOf(content, flavour);
+            EXPECT_NE(latex.find(std::string("{a}") + c.Break), std::string::npos) << latex;
+        }
+    }
+    // Aligned lines carry their spaces too; a space deeper in a line's row, and the last line's, write none.
+    EXPECT_NE(LatexOf("\\M(3,0){\\B{\\LS(2,1,50)\\C(a=b)}\\B{\\C(c=d)}}", 1).find("\\\\[0.5em]"), std::string::npos);
+    EXPECT_EQ(LatexOf("\\M(1,0){\\B{\\C(a)\\T(0,3){\\B{\\LS(2,2,6)\\C(x)}\\V(3)\\V(4)}}\\B{\\LS(2,2,6)\\C(b)}}", 0)
+                  .find("\\\\["),
+              std::string::npos);
+    // A line-spacing command without its three numbers is malformed.
+    std::string latex;
+    EXPECT_FALSE(MlConvertQxfToLatex(QxfWithContent("\\M(1,0){\\B{\\LS(2,2)\\C(a)}\\B{\\C(b)}}"), latex,
+                                     ExportLatexOptions(0), "", "", ""));
+    MlResetConversionContext();
+}
+
 }  // namespace
 }  // namespace QX_TEST_FILE

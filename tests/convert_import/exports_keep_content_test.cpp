@@ -20,6 +20,7 @@
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert_export/qxf_fixture.h"
+#include "foundation/tex_package_words.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
@@ -82,7 +83,7 @@ const KeptCase kCases[] = {
     {"Q:\\B{\\T(53){\\B{\\C(pq)}\\VS(525)}}", "(525)", {"pq"}, false},
     // Strokes through the content and a frame around it.
     {"<math><menclose notation=\"verticalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}},
-    {"<math><menclose notation=\"horizontalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}},
+    {"<math><menclose notation=\"horizontalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}, false},
     {"\\boxed{pq}", "\\T(57)", {"pq"}, false},
     // Scripts over and under a base, which AsciiMath writes with overset and underset.
     {"\\overset{cd}{pq}", "\\T(23)", {"pq", "cd"}, false},
@@ -230,13 +231,19 @@ TEST_F(ExportsKeepContent, EveryKindWritesWhatTheConstructHolds) {
 }
 
 TEST_F(ExportsKeepContent, TheLatexKindsCompileWithThePackagesTheyName) {
+    // The words of packages an installation may lack (the strokes of cancel and ulem) are drawn as a whole
+    // document's preamble draws them; a formula copied alone keeps the words.
+    std::string provided;
+    for (const tex_package_word& row : kTexPackageWords) {
+        provided += TexProvideCommand(row) + "\n";
+    }
     for (const uint16_t kind : {0, 1, 2, 4}) {
         SCOPED_TRACE(kind);
         std::vector<std::string> formulas;
         for (const KeptCase& c : kCases) {
             formulas.push_back(InMath(Latex(SavedAfterPaste(c.Pasted), kind), kind));
         }
-        EXPECT_EQ(CompileErrors(kind, formulas), "");
+        EXPECT_EQ(CompileErrors(kind, formulas, provided), "");
     }
 }
 

@@ -313,10 +313,11 @@ TEST(LatexDocumentSigns, BinomialsAreAmsmathsOwnWhereItIsLoaded) {
     }
 }
 
-// The long-division forms, pasted as MathML and copied as whole documents: their stacked parts are amsmath's
-// \genfrac where amsmath is loaded (AMS-LaTeX), TeX's \atop in plain LaTeX. Both engines set each copy without
-// amsmath's "Foreign command" warning, and the AMS copy pastes back as the same equation the plain copy does.
-TEST(LatexDocumentSigns, LongDivisionsStackWithAmsmathsOwnFormWhereItIsLoaded) {
+// The long-division forms, pasted as MathML and copied as whole documents: the sign's bar over a tall parenthesis
+// and the dividend on the baseline, the quotient raised over them by amsmath's \overset where amsmath is loaded
+// (AMS-LaTeX), by LaTeX's \stackrel in plain LaTeX; never a stack of two halves (\genfrac, \atop). Both engines set
+// each copy without a warning, and the AMS copy pastes back as the same equation the plain copy does.
+TEST(LatexDocumentSigns, LongDivisionsStandOnTheBaselineInBothKinds) {
     const char* const pasted[] = {
         "<math><menclose notation=\"longdiv\"><mi>a</mi></menclose><mo>+</mo><mi>x</mi></math>",
         "<math><mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><mi>q</mi></mtd></mtr>"
@@ -334,11 +335,10 @@ TEST(LatexDocumentSigns, LongDivisionsStackWithAmsmathsOwnFormWhereItIsLoaded) {
             std::string warnings;
             const std::string copy = DocumentCopy(saved, kind, warnings);
             const std::string body = Body(copy);
-            if (kind == 1) {
-                EXPECT_NE(body.find("\\genfrac{}{}{0pt}{}{\\hfill\\,\\,\\,"), std::string::npos) << copy;
-                EXPECT_EQ(copy.find("\\atop"), std::string::npos) << copy;
-            } else {
-                EXPECT_NE(body.find("\\atop"), std::string::npos) << copy;
+            EXPECT_NE(body.find("\\overline{\\big)\\,"), std::string::npos) << copy;
+            EXPECT_EQ(copy.find("\\genfrac"), std::string::npos) << copy;
+            EXPECT_EQ(copy.find("\\atop"), std::string::npos) << copy;
+            if (kind == 0) {
                 EXPECT_EQ(copy.find("amsmath"), std::string::npos) << copy;
             }
             EXPECT_EQ(CompileErrors(scratch, "long_division" + std::to_string(n++), copy), "") << copy;

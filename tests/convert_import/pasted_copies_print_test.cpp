@@ -1,7 +1,9 @@
 // The window's LaTeX copies print what the window shows: a fence of vertical arrows is TeX's stretched arrow around
 // its content, every form of mod compiles in every LaTeX kind (amsmath's \mod takes an argument), text prints the
-// hyphens and dashes it holds (never a ligature of two of them), and a circle stays a circle. Each copy is compiled
-// by pdflatex as a whole document and pasted back into the window.
+// hyphens and dashes it holds (never a ligature of two of them), a circle stays a circle, strokes and partial
+// frames are drawn (or noted where a nearest form stands), a line keeps its space below it, and the long division
+// stands on the baseline. Each copy is compiled by pdflatex as a whole document and pasted back into the window;
+// the copies meant for the web are read by KaTeX.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "convert_export/qxf_fixture.h"
+#include "convert_import/katex_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "support/run_tool.h"
 
@@ -31,7 +34,8 @@ std::string Content(const std::string& saved) { return LatexContentTrimmed(saved
 
 // The copy of a kind as the clipboard holds it: LaTeX and AMS-LaTeX as whole documents, MediaWiki and the bare text
 // as they stand.
-std::string Copy(const std::string& saved, const Kind& kind) {
+// The warnings of the copy go to `warnings` where given.
+std::string Copy(const std::string& saved, const Kind& kind, std::string* warnings = nullptr) {
     MlLatexOptions options;
     options.CompactFormat = 1;
     options.Flavour = kind.Flavour;
@@ -40,6 +44,9 @@ std::string Copy(const std::string& saved, const Kind& kind) {
     options.DocumentClass = kind.Flavour == 0 || kind.Flavour == 1 ? 1 : 0;
     std::string latex;
     EXPECT_TRUE(MlConvertQxfToLatex(saved, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    if (warnings != nullptr) {
+        *warnings = CMlWarning::GetInstance().GetText();
+    }
     MlResetConversionContext();
     return latex;
 }
@@ -83,6 +90,45 @@ Printed Print(const testtools::ScratchFolder& scratch, const std::vector<std::st
         out.Text.push_back(text.Exit == 0 ? text.Output : "(no PDF) " + text.Output);
     }
     return out;
+}
+
+// A word of a PDF as pdftotext places it: its text and its box, in points from the page's top (the box of a word
+// is its font's height and depth around its baseline, so words on one baseline at one size have one yMin and
+// yMax).
+struct PrintedWord {
+    std::string Text;
+    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
+};
+
+// The words of the PDF of document `k` that Print compiled.
+std::vector<PrintedWord> Words(const testtools::ScratchFolder& scratch, size_t k) {
+    const testtools::ToolResult run =
+        scratch.Run({"pdftotext", "-bbox", (scratch.Path() / ("copy" + std::to_string(k) + ".pdf")).string(), "-"});
+    std::vector<PrintedWord> words;
+    static const std::regex kWord(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(run.Output.begin(), run.Output.end(), kWord), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        words.push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
+                         std::stod(m[4].str())});
+    }
+    return words;
+}
+
+// The first word that holds `text`; an empty word where none does.
+PrintedWord WordWith(const std::vector<PrintedWord>& words, const std::string& text) {
+    for (const PrintedWord& word : words) {
+        if (word.Text.find(text) != std::string::npos) {
+            return word;
+        }
+    }
+    ADD_FAILURE() << "no word holds " << text;
+    return {};
+}
+
+// The formula of a copy as a web page holds it: MediaWiki's without its tags, the bare text as it stands.
+std::string WebFormula(const std::string& copy) {
+    return std::regex_replace(std::regex_replace(copy, std::regex("</?math>"), ""), std::regex(R"(^\s+|\s+$)"), "");
 }
 
 TEST(PastedCopiesPrint, AFenceOfVerticalArrowsIsTexsStretchedArrowAroundItsContent) {
@@ -226,12 +272,20 @@ TEST(PastedCopiesPrint, TextPrintsTheHyphensAndDashesItHolds) {
     }
 }
 
-// The circle enclosure (\textcircled) is copied as the text font's circle around its content, which pastes back as
-// the circle; MediaWiki, which has none, has amsmath's box and the note that says so.
+// The circle enclosure (\textcircled) is copied as the text font's circle around its content in TeX's own box, which
+// KaTeX reads as well (it has no \mbox), and which pastes back as the circle; MediaWiki, which has none, has
+// amsmath's box and the note that says so. pdflatex and lualatex set each copy.
 TEST(PastedCopiesPrint, ACircleStaysACircle) {
     const testtools::ScratchFolder scratch("qx_circles_");
+    std::string why;
+    const std::filesystem::path katex = KatexModules(scratch, why);
+    if (katex.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
     std::vector<std::string> documents;
-    for (const char* pasted : {"\\textcircled{1}", "\\left(\\textcircled{x+1}\\right)", "a+\\textcircled{b}"}) {
+    std::vector<std::string> web;
+    for (const char* pasted : {"\\textcircled{1}", "\\left(\\textcircled{x+1}\\right)", "a+\\textcircled{b}",
+                               "\\hbox{\\textcircled{$x$}}"}) {
         SCOPED_TRACE(pasted);
         const std::string saved = Pasted(pasted);
         ASSERT_NE(Content(saved).find("\\V(38,7)"), std::string::npos) << Content(saved);
@@ -242,18 +296,258 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
                 EXPECT_NE(copy.find("\\boxed"), std::string::npos) << copy;
                 continue;
             }
-            EXPECT_NE(copy.find("\\mbox{\\textcircled{$"), std::string::npos) << copy;
+            EXPECT_NE(copy.find("\\hbox{\\textcircled{$"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\fbox"), std::string::npos) << copy;
+            EXPECT_EQ(copy.find("\\mbox"), std::string::npos) << copy;
             const std::string back = Pasted(copy);
             EXPECT_EQ(Content(back), Content(saved)) << copy;
             EXPECT_EQ(Copy(back, kind), copy);
             documents.push_back(AsDocument(copy, kind));
+            if (kind.Flavour != 0 && kind.Flavour != 1) {
+                web.push_back(WebFormula(copy));
+            }
+        }
+    }
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        SCOPED_TRACE(engine);
+        const Printed printed = Print(scratch, documents, engine);
+        for (size_t k = 0; k < documents.size(); ++k) {
+            SCOPED_TRACE(documents[k]);
+            EXPECT_EQ(printed.Faults[k], "");
+        }
+    }
+    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
+    }
+}
+
+// A line's space below it (LaTeX's "\\[length]", which the paste keeps as the line's space after it) is written
+// back where it differs from none, in every LaTeX kind, as the length that reads back as the same space: the copy
+// pastes back as the window's lines and copies again as itself, KaTeX reads the web's copies, and pdflatex and
+// lualatex set the lines that much further apart than without the space.
+TEST(PastedCopiesPrint, ALineKeepsItsSpaceBelowInEveryCopy) {
+    struct SpaceCase {
+        std::string Saved;     // the window's document
+        const char* Written;   // the row break every kind writes after the first line
+        double Points;         // the space in TeX's points, where the printed lines are measured; 0 where not
+        bool Exact = true;     // the copy pastes back as the window's lines (aligned lines come back as a table)
+    };
+    const SpaceCase cases[] = {
+        {Pasted("$a \\\\[6pt] b$"), "\\\\[6pt]", 6.0},
+        {Pasted("\\begin{gathered} a \\\\[2mm] b \\\\ c \\end{gathered}"), "\\\\[2mm]", 2.0 * 72.27 / 25.4},
+        {Pasted("$a\\\\[-0.25em] b$"), "\\\\[-0.25em]", 0.0},
+        // Lines aligned at their relations; lengths in the window's own points (TeX's big points), percentages of
+        // the size and picas.
+        {testtools::OpenInWindow(QxfWithContent("\\M(3,0){\\B{\\LS(2,2,6)\\C(a=b)}\\B{\\C(c=d)}}")).Saved,
+         "\\\\[6.0225pt]", 6.0225, false},
+        {testtools::OpenInWindow(QxfWithContent("\\M(1,0){\\B{\\LS(2,1,50)\\C(a)}\\B{\\C(b)}}")).Saved,
+         "\\\\[0.5em]", 0.0},
+        {testtools::OpenInWindow(QxfWithContent("\\M(1,0){\\B{\\LS(2,6,1)\\C(a)}\\B{\\C(b)}}")).Saved,
+         "\\\\[1.00375pc]", 12.045},
+    };
+    const testtools::ScratchFolder scratch("qx_line_spaces_");
+    std::string why;
+    const std::filesystem::path katex = KatexModules(scratch, why);
+    if (katex.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    std::vector<std::string> documents;
+    std::vector<double> points;  // per document pair: the space measured between the copy and its twin
+    std::vector<std::string> web;
+    for (const SpaceCase& c : cases) {
+        SCOPED_TRACE(Content(c.Saved));
+        ASSERT_NE(Content(c.Saved).find("\\LS(2,"), std::string::npos);
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(kind.Name);
+            const std::string copy = Copy(c.Saved, kind);
+            EXPECT_NE(copy.find(c.Written), std::string::npos) << copy;
+            if (c.Exact) {
+                const std::string back = Pasted(copy);
+                EXPECT_EQ(Content(back), Content(c.Saved)) << copy;
+                EXPECT_EQ(Copy(back, kind), copy);
+            }
+            if (kind.Flavour == 0 || kind.Flavour == 1) {
+                // The copy, and its twin without the space.
+                documents.push_back(copy);
+                std::string twin = copy;
+                twin.replace(twin.find(c.Written), std::string_view(c.Written).size(), "\\\\");
+                documents.push_back(twin);
+                points.push_back(c.Points);
+            } else {
+                web.push_back(WebFormula(copy));
+            }
+        }
+    }
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        SCOPED_TRACE(engine);
+        const Printed printed = Print(scratch, documents, engine);
+        for (size_t k = 0; k < documents.size(); ++k) {
+            SCOPED_TRACE(documents[k]);
+            EXPECT_EQ(printed.Faults[k], "");
+        }
+        for (size_t k = 0; k + 1 < documents.size(); k += 2) {
+            if (points[k / 2] == 0.0) {
+                continue;
+            }
+            SCOPED_TRACE(documents[k]);
+            // The second line's baseline lies further below the first's by the space (PDF points are TeX's big
+            // points); the lines are centred as a whole, so each document is measured on its own.
+            const std::string second = documents[k].find("\n{c}") != std::string::npos ? "c" : "b";
+            const auto apart = [&](size_t document) {
+                const std::vector<PrintedWord> words = Words(scratch, document);
+                return WordWith(words, second).YMax - WordWith(words, "a").YMax;
+            };
+            EXPECT_NEAR(apart(k) - apart(k + 1), points[k / 2] * 72.0 / 72.27, 0.05);
+        }
+    }
+    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
+    }
+}
+
+// The long division, with and without its quotient, is copied as the sign's bar over a tall parenthesis and the
+// dividend, the quotient raised over them: the dividend stands on the formula's baseline at its size (never in the
+// lower half of a fraction), in pdflatex and lualatex; the copy pastes back as the long division, and KaTeX reads
+// the web's copies.
+TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
+    struct DivisionCase {
+        std::string Pasted;
+        const char* Quotient;  // the quotient's digits; null for none
+    };
+    const DivisionCase cases[] = {
+        {"$12\\longdiv{24}$", nullptr},
+        {"$12\\overset{2}{\\longdiv{24}}$", "2"},
+    };
+    const testtools::ScratchFolder scratch("qx_long_division_");
+    std::string why;
+    const std::filesystem::path katex = KatexModules(scratch, why);
+    if (katex.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    std::vector<std::string> documents;
+    std::vector<const char*> quotients;
+    std::vector<std::string> web;
+    for (const DivisionCase& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const std::string saved = Pasted(c.Pasted);
+        ASSERT_NE(Content(saved).find(c.Quotient != nullptr ? "\\T(14)" : "\\T(13)"), std::string::npos)
+            << Content(saved);
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(kind.Name);
+            const std::string copy = Copy(saved, kind);
+            EXPECT_NE(copy.find("\\overline{\\big)\\,{24}}"), std::string::npos) << copy;
+            for (const char* never : {"\\genfrac", "\\atop", "\\begin{array}"}) {
+                EXPECT_EQ(copy.find(never), std::string::npos) << copy;
+            }
+            const std::string back = Pasted(copy);
+            EXPECT_EQ(Content(back), Content(saved)) << copy;
+            EXPECT_EQ(Copy(back, kind), copy);
+            documents.push_back(AsDocument(copy, kind));
+            quotients.push_back(c.Quotient);
+            if (kind.Flavour != 0 && kind.Flavour != 1) {
+                web.push_back(WebFormula(copy));
+            }
+        }
+    }
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        SCOPED_TRACE(engine);
+        const Printed printed = Print(scratch, documents, engine);
+        for (size_t k = 0; k < documents.size(); ++k) {
+            SCOPED_TRACE(documents[k]);
+            EXPECT_EQ(printed.Faults[k], "");
+            const std::vector<PrintedWord> words = Words(scratch, k);
+            const PrintedWord divisor = WordWith(words, "12");
+            const PrintedWord dividend = WordWith(words, "24");
+            // One baseline, one size: the words' boxes are the same height at the same place.
+            EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
+            EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
+            EXPECT_GT(dividend.XMin, divisor.XMin);
+            if (quotients[k] != nullptr) {
+                const PrintedWord quotient = WordWith(words, quotients[k]);
+                EXPECT_LT(quotient.YMax, dividend.YMin + 1.0) << "the quotient stands over the dividend";
+            }
+        }
+    }
+    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
+    }
+}
+
+// The strokes and partial frames of MathML's enclosures in the LaTeX copies: the horizontal line is ulem's \sout
+// (drawn by a whole document's preamble), which pastes back as the same stroke; the vertical bars, which no
+// package has, are the nearest stroke with the note in every copy; the lines beside the content are the bars of a
+// fence, those over and under it an over- and underline. The MathML copy writes each notation as it was read.
+// pdflatex sets each document and KaTeX reads the web's copies.
+TEST(PastedCopiesPrint, StrokesAndPartialFramesAreDrawnOrNoted) {
+    struct EncloseCase {
+        const char* Notation;
+        const char* Latex;   // in every kind's copy
+        const char* Note;    // the note of a nearest form; null where the copy draws what the window shows
+        bool Exact;          // the copy pastes back as the window's content
+    };
+    const EncloseCase cases[] = {
+        {"horizontalstrike", "\\sout{x+1}", nullptr, true},
+        {"verticalstrike", "\\cancel{x+1}", "vertical through equation is written as a slash through it", false},
+        {"left right", "\\left|\\,{x+1}\\,\\right|", nullptr, false},
+        {"top bottom", "{\\overline{\\underline{\\,{x+1}\\,}}}", nullptr, false},
+    };
+    const testtools::ScratchFolder scratch("qx_strokes_frames_");
+    std::string why;
+    const std::filesystem::path katex = KatexModules(scratch, why);
+    if (katex.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    std::vector<std::string> documents;
+    std::vector<std::string> web;
+    for (const EncloseCase& c : cases) {
+        SCOPED_TRACE(c.Notation);
+        const std::string saved = Pasted(BareMathML(std::string("<menclose notation=\"") + c.Notation +
+                                                    "\"><mi>x</mi><mo>+</mo><mn>1</mn></menclose>"));
+        EXPECT_NE(MathMLOf(saved).find(std::string("<menclose notation=\"") + c.Notation + "\">"), std::string::npos)
+            << MathMLOf(saved);
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(kind.Name);
+            std::string warnings;
+            const std::string copy = Copy(saved, kind, &warnings);
+            EXPECT_NE(copy.find(c.Latex), std::string::npos) << copy;
+            if (c.Note != nullptr) {
+                // The comment line where the kind has comments (MediaWiki has none), the warning in every kind.
+                EXPECT_EQ(copy.find(std::string("%For better output:") + c.Note) != std::string::npos,
+                          kind.Flavour != 2)
+                    << copy;
+                EXPECT_NE(warnings.find(c.Note), std::string::npos) << warnings;
+            }
+            if (c.Exact) {
+                const std::string back = Pasted(copy);
+                EXPECT_EQ(Content(back), Content(saved)) << copy;
+                EXPECT_EQ(Copy(back, kind), copy);
+            }
+            documents.push_back(AsDocument(copy, kind));
+            if (kind.Flavour != 0 && kind.Flavour != 1) {
+                web.push_back(WebFormula(copy));
+            }
+        }
+    }
+    // The documents of the bare text and MediaWiki have no preamble of ours: the package words are defined as the
+    // web's renderers draw them.
+    for (std::string& document : documents) {
+        if (document.find("\\providecommand") == std::string::npos) {
+            const size_t at = document.find("\\begin{document}");
+            document.insert(at, "\\providecommand{\\sout}[1]{#1}\\providecommand{\\cancel}[1]{#1}\n");
         }
     }
     const Printed printed = Print(scratch, documents);
     for (size_t k = 0; k < documents.size(); ++k) {
         SCOPED_TRACE(documents[k]);
         EXPECT_EQ(printed.Faults[k], "");
+        EXPECT_NE(printed.Text[k].find('x'), std::string::npos) << printed.Text[k];
+    }
+    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
     }
 }
 

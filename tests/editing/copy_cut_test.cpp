@@ -3,8 +3,10 @@
 #include <string>
 
 #include "editing/caction_copy.h"
+#include "editing/commands/paste_channel.h"
 #include "editing/editing_fixture.h"
 #include "platform/clipboard.h"
+#include "platform/clipboard_formats.h"
 
 namespace editing_test {
 namespace QX_TEST_FILE {
@@ -207,6 +209,43 @@ TEST_F(CopyCutTest, MultiLineSelectionsCopyWhatCutRemoves) {
     EXPECT_NE(clipboard_.copies[0].qxf.find("\\M(1,0){\\B{\\C(b)}\\B{\\C(c)}}"), std::string::npos)
         << ContentOf(clipboard_.copies[0].qxf);
     EXPECT_EQ(Content(), "\\B{\\C(ad)}");
+}
+
+// The lines' spacing goes with the line breaks a selection holds: a line's space below it stays with the line
+// whose break is copied, and pasting the copy elsewhere gives the pasted lines their spaces again.
+TEST_F(CopyCutTest, LineSpacesGoWithTheLinesCopiedAndPasted) {
+    const std::string lines = "\\M(1,0){\\B{\\LS(2,2,6)\\C(ab)}\\B{\\LS(1,4,1.5)\\LS(2,1,50)\\C(cd)}\\B{\\C(ef)}}";
+    // From the middle of line 1 to the middle of line 3: line 1's break and line 2 whole.
+    Load(lines);
+    ceq* one = Child(e->GetRoot(), 0);
+    ceq* three = Child(e->GetRoot(), 2);
+    Select(one, one->firstChild, three, three->firstChild);
+    ASSERT_TRUE(e->Copy());
+    ASSERT_EQ(clipboard_.copies.size(), 1u);
+    const std::string copied = clipboard_.copies[0].qxf;
+    EXPECT_NE(copied.find("\\M(1,0){\\B{\\LS(2,2,6)\\C(b)}\\B{\\LS(1,4,1.5)\\LS(2,1,50)\\C(cd)}\\B{\\C(e)}}"),
+              std::string::npos)
+        << ContentOf(copied);
+
+    // The copy pasted into an empty equation: the lines and their spaces as copied.
+    Load("\\B{}");
+    MemoryClipboardData clip;
+    const ScopedClipboardReader reader(clip);
+    clip.Set(kMimeQuintalex, copied);
+    {
+        const PasteChannelScope channel;
+        ASSERT_TRUE(e->Paste());
+    }
+    EXPECT_EQ(Content(), "\\M(1,0){\\B{\\LS(2,2,6)\\C(b)}\\B{\\LS(1,4,1.5)\\LS(2,1,50)\\C(cd)}\\B{\\C(e)}}");
+
+    // Within one line the selection holds no break, and no spacing goes with it.
+    clipboard_.copies.clear();
+    Load(lines);
+    one = Child(e->GetRoot(), 0);
+    Select(one, nullptr, one, one->firstChild);
+    ASSERT_TRUE(e->Copy());
+    ASSERT_EQ(clipboard_.copies.size(), 1u);
+    EXPECT_EQ(clipboard_.copies[0].qxf.find("\\LS"), std::string::npos) << ContentOf(clipboard_.copies[0].qxf);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_tree_storage.h"
 
+class CMlMultiLine;
+
 enum class QxfVariant : uint8_t { MathML = 0, Latex = 1, AsciiMath = 2, Speech = 3 };
 
 // Everything in which the four variants differ.
@@ -168,6 +170,9 @@ public:
     bool ReadBox(std::string_view body, CMlTemplate* container);
     bool ReadAlign(CMlTemplate* container);
     bool ReadMultiBox(std::string_view parameters, std::string_view body, CMlTemplate* container);
+    // A line-spacing command ("\LS(setting,unit,value)") of a box: the space below a line of a multi-line
+    // element, read when the box is that line (or the one box it holds); the others change nothing written.
+    bool ReadLineSpace(std::string_view parameters, CMlTemplate* container);
     bool ReadAccent(std::string_view options, std::string_view parameters, std::string_view body,
                     CMlTemplate* container);
     // Leaves the first character of the content under the accent and moves what follows it into the container.
@@ -258,6 +263,13 @@ private:
         }
         return lists[level];
     }
+    // The line of a multi-line element being read, whose box the line-spacing commands set.
+    struct LineBeingRead {
+        CMlMultiLine* Lines = nullptr;
+        CMlTemplate* Line = nullptr;
+        int32_t Index = 0;
+    };
+    LineBeingRead lineBeingRead_;
     // Storage reused by the leaf readers (they do not nest) and by the attribute reader.
     std::vector<std::string_view> parameterItems_;
     mutable std::vector<std::string_view> attributeItems_;

@@ -103,7 +103,7 @@ private:
 };
 
 // The content reader's command names.
-enum class QxfName : uint8_t { Other, T, B, M, A, C, W, S, U, SP, MS, MSA, MSD, MSH };
+enum class QxfName : uint8_t { Other, T, B, M, A, C, W, S, U, SP, MS, MSA, MSD, MSH, LS };
 
 QxfName QxfNameOf(std::string_view name) {
     if (name.size() < 2 || name[0] != '\\') {
@@ -127,6 +127,7 @@ QxfName QxfNameOf(std::string_view name) {
     if (name == "\\MSA") return QxfName::MSA;
     if (name == "\\MSD") return QxfName::MSD;
     if (name == "\\MSH") return QxfName::MSH;
+    if (name == "\\LS") return QxfName::LS;
     return QxfName::Other;
 }
 
@@ -348,6 +349,9 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
             }
             break;
         }
+        case QxfName::LS:
+            ok = ReadLineSpace(command.Parameters, container);
+            break;
         case QxfName::Other:
             if (GetVariantInfo().CommentForUnsupported && warningComment_) {
                 auto* comment = new (std::nothrow) CMlComment(std::string(kUnsupported) + " : " + std::string(name));

@@ -31,13 +31,18 @@ bool CMlQxfParser::ReadMultiBox(std::string_view parameters, std::string_view bo
     }
     CMlMultiLine* lines = created.release();
     container->AddChild(lines);
+    // A multi-line element inside a line reads its own lines, then the outer line goes on.
+    const LineBeingRead outer = lineBeingRead_;
     for (size_t i = 0; i < rows.size(); ++i) {
         auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
         if (line == nullptr) {
             Fail(MlErrLogic, "ReadMultiBox");
             return false;
         }
-        if (!ReadContent(rows[i], line)) {
+        lineBeingRead_ = {lines, line, static_cast<int32_t>(i)};
+        const bool read = ReadContent(rows[i], line);
+        lineBeingRead_ = outer;
+        if (!read) {
             return false;
         }
     }
@@ -45,6 +50,23 @@ bool CMlQxfParser::ReadMultiBox(std::string_view parameters, std::string_view bo
     if ((GetVariant() == QxfVariant::MathML || GetVariant() == QxfVariant::Latex) && !lines->FindAlignmentPoints()) {
         Fail(MlErrMemory, "ReadMultiBox");
         return false;
+    }
+    return true;
+}
+
+bool CMlQxfParser::ReadLineSpace(std::string_view parameters, CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    if (items.size() < 3) {
+        Fail(MlErrIllegalQxf, "ReadLineSpace");
+        return false;
+    }
+    // Setting 1 is the space above the line, which LaTeX has no place for; setting 2 the space below it.
+    constexpr int32_t kSpaceAfter = 2;
+    const LineBeingRead& target = lineBeingRead_;
+    const bool ofLine = target.Line != nullptr && container != nullptr &&
+                        (container == target.Line || container->GetParent() == target.Line);
+    if (ofLine && ReadInt(items[0]) == kSpaceAfter) {
+        target.Lines->SetSpaceAfter(target.Index, ReadInt(items[1]), ReadDecimal(items[2]));
     }
     return true;
 }

@@ -8,6 +8,10 @@ namespace {
 
 bool HasOneBox(int32_t variant) { return variant == 13 || variant == 54 || variant == 60; }
 
+// The long division's sign over the dividend (a braced group), set on the baseline at the size of its place, as
+// pdflatex, lualatex and the web's renderers all take it: the bar over a tall closing parenthesis and the dividend.
+std::string LongDivisionLatex(const std::string& dividend) { return "\\overline{\\big)\\," + dividend + "}"; }
+
 }  // namespace
 
 CMlFraction::CMlFraction(int32_t variant, int32_t barCode) : variant_(variant), barCode_(barCode) {
@@ -236,14 +240,13 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
             text = a + (plain ? "\\slash" : "\\diagup") + b;
             break;
         case 13:
-            text = plain ? stacked("{\\hfill\\,\\,\\,}", "{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + a + "}}")
-                         : "\\overline{\\left)" + a + "\\right.}";
+            text = LongDivisionLatex(a);
             break;
         case 14:
-            text = plain ? stacked("{\\hfill\\,\\,\\, " + a + "}",
-                                   "{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + b + "}}")
-                         : "\\begin{array}{c}" + a + "\\\\" + "{\\overline{\\left)" + b + "\\right.}}" +
-                               "\\end{array}";
+            // The quotient over the sign and the dividend, which keep their place on the baseline: amsmath's
+            // \overset, or LaTeX's \stackrel in a group of its own, which spaces it as the letters around it.
+            text = ams ? "\\overset" + a + "{" + LongDivisionLatex(b) + "}"
+                       : "{\\stackrel" + a + "{" + LongDivisionLatex(b) + "}}";
             break;
         case 52:
             // Two parts without a line (a binomial's).

@@ -8,6 +8,10 @@
 
 namespace {
 constexpr const char* kFrameName = "Frame box";
+constexpr const char* kShapedFrameName = "Rounded or shaped frame";
+// The rounded box, and the last of the shaped frames after it.
+constexpr int32_t kRoundedBox = 10;
+constexpr int32_t kLastShapedFrame = 36;
 }  // namespace
 
 CMlTempBox::CMlTempBox(int32_t frameStyle_) : frameStyle(frameStyle_) {
@@ -22,6 +26,7 @@ const char* CMlTempBox::GetNotation(int32_t style) {
     case 3: return "left bottom";
     case 4: return "right bottom";
     case 5: return "top bottom";
+    case 6: return "left right";
     case 7:
     case 8:
     case 9: return "circle";
@@ -52,15 +57,28 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
     case 2: text = "\\left.{\\overline{\\,{" + content + "}\\,}}\\!\\right|"; break;
     case 3: text = "\\left|\\!{\\underline{\\,{" + content + "}\\,}}\\right."; break;
     case 4: text = "\\left.{\\underline{\\,{" + content + "}\\,}}\\!\\right|"; break;
+    // The lines over and under the content, and those beside it, as the partial frames above draw theirs.
+    case 5: text = "{\\overline{\\underline{\\," + content + "\\,}}}"; break;
+    case 6: text = "\\left|\\," + content + "\\,\\right|"; break;
     default: {
         const bool circle = std::string_view(GetNotation(frameStyle)) == "circle";
+        // The rounded box and the shaped frames (triangles, diamonds, polygons...) have no LaTeX form: the box,
+        // and the note that says so.
+        const bool shaped = frameStyle >= kRoundedBox && frameStyle <= kLastShapedFrame;
         if (options.Flavour != 0 && options.Flavour != 1) {
             // No \\fbox in MediaWiki: amsmath's box is the same frame; it has no circle.
-            const std::string note = circle ? MlLatexNearestForm("circle", "as a box", "", options) : std::string();
+            const std::string note = circle   ? MlLatexNearestForm("circle", "as a box", "", options)
+                                     : shaped ? MlLatexNearestForm(kShapedFrameName, "as a box", "", options)
+                                              : std::string();
             return note + GenerateLatexAttribute("\\boxed" + content, options);
         }
-        // The text font's circle around the content, which a box holds in maths.
-        text = circle ? "\\mbox{\\textcircled{$" + content + "$}}" : "\\fbox{$" + content + "$}";
+        if (shaped) {
+            const std::string note = MlLatexNearestForm(kShapedFrameName, "as a box", "", options);
+            return note + GenerateLatexAttribute("\\fbox{$" + content + "$}", options);
+        }
+        // The text font's circle around the content, which a box holds in maths: TeX's own box, which web renderers
+        // read as well (LaTeX's \\mbox they do not all know).
+        text = circle ? "\\hbox{\\textcircled{$" + content + "$}}" : "\\fbox{$" + content + "$}";
         break;
     }
     }

@@ -7,7 +7,7 @@
 class CMlTempBox : public CMlTemplate {
 public:
     // The frame style of the frame symbol: 0 box, 1 left and top, 2 actuarial (top and right), 3 left and
-    // bottom, 4 right and bottom, 5 top and bottom, 6 box, 7 to 9 circle, 10 rounded box; others a box.
+    // bottom, 4 right and bottom, 5 top and bottom, 6 left and right, 7 to 9 circle, 10 rounded box; others a box.
     explicit CMlTempBox(int32_t frameStyle);
 
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -540,10 +542,92 @@ void CMlMultiLine::AppendQxf(std::string& out, const MlConvertOptions& options) 
     out += ',';
     out += MlFormatInt(verticalAlign);
     out += "){";
-    for (CMlBase* line : lines_) {
-        line->AppendQxf(out, options);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        lines_[i]->AppendQxf(out, options);
+        // The line's space below it closes the line's box, whose "}" the line's text ends with.
+        if (i < spaceAfter_.size() && spaceAfter_[i].Value != 0.0 && out.ends_with('}')) {
+            out.insert(out.size() - 1, "\\LS(2," + MlFormatInt(spaceAfter_[i].Unit) + "," +
+                                           MlFormatG6(spaceAfter_[i].Value) + ")");
+        }
     }
     out += '}';
+}
+
+void CMlMultiLine::SetSpaceAfter(int32_t index, int32_t unit, double value) {
+    if (index < 0 || index >= lineCount_ || unit < 1 || unit > 6 || !std::isfinite(value)) {
+        return;
+    }
+    if (spaceAfter_.size() < static_cast<size_t>(lineCount_)) {
+        spaceAfter_.resize(static_cast<size_t>(lineCount_));
+    }
+    spaceAfter_[static_cast<size_t>(index)] = {unit, value};
+}
+
+namespace {
+
+// A length's number as TeX reads it: the shortest of six digits, never in exponent form (which TeX takes for a
+// unit); empty for a number that rounds to none.
+std::string TexLengthNumber(double value) {
+    std::string text = MlFormatG6(value);
+    if (text.find('e') == std::string::npos) {
+        return text;
+    }
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    text.assign(buffer, written.ec == std::errc() ? written.ptr : buffer);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.')) {
+        text.pop_back();
+    }
+    return text.empty() || text == "0" || text == "-0" ? std::string() : text;
+}
+
+}  // namespace
+
+std::string CMlMultiLine::SpaceAfterLatex(size_t index) const {
+    if (index >= spaceAfter_.size() || spaceAfter_[index].Value == 0.0) {
+        return std::string();
+    }
+    const auto [unit, value] = spaceAfter_[index];
+    // A length past any page is no line's space: it is held at a hundred inches (the window's units in its points,
+    // a percentage taken of a 12-point size).
+    static constexpr double kPoints[] = {0.0, 0.12, 1.0, 0.708661, 2.83465, 72.0, 12.0};
+    const double points = std::fabs(value) * kPoints[unit];
+    const double scale = points > 7200.0 ? 7200.0 / points : 1.0;
+    // TeX's point is 1/72.27 inch, the window's 1/72 (TeX's "bp"); its pica is 12 of its points. The window's
+    // length is written in TeX's unit where the reader takes that back to the same length, else in big points.
+    const auto inTexPoints = [](double length) {
+        const std::string number = TexLengthNumber(length * 72.27 / 72.0);
+        double written = 0.0;
+        std::from_chars(number.data(), number.data() + number.size(), written);
+        return MlFormatG6(written * 72.0 / 72.27) == MlFormatG6(length) ? number : std::string();
+    };
+    const double length = value * scale;
+    std::string number;
+    const char* texUnit = "bp";
+    switch (unit) {
+    case 1: number = TexLengthNumber(length / 100.0), texUnit = "em"; break;
+    case 3: number = TexLengthNumber(length * 0.25), texUnit = "mm"; break;
+    case 4: number = TexLengthNumber(length), texUnit = "mm"; break;
+    case 5: number = TexLengthNumber(length), texUnit = "in"; break;
+    case 6:
+        number = inTexPoints(length), texUnit = "pc";
+        if (number.empty()) {
+            number = TexLengthNumber(length * 12.0), texUnit = "bp";
+        }
+        break;
+    default:
+        number = inTexPoints(length), texUnit = "pt";
+        if (number.empty()) {
+            number = TexLengthNumber(length), texUnit = "bp";
+        }
+        break;
+    }
+    return number.empty() ? std::string() : number + texUnit;
+}
+
+std::string CMlMultiLine::LatexRowBreak(size_t index, const MlLatexOptions& options) const {
+    const std::string space = SpaceAfterLatex(index);
+    return space.empty() ? "\\\\" + options.NewLine : "\\\\[" + space + "]" + options.NewLine;
 }
 
 std::vector<std::string> CMlMultiLine::SplitAlignedLine(const std::string& latex) {
@@ -620,7 +704,7 @@ std::string CMlMultiLine::AlignedLatex(const std::vector<std::string>& parts, co
 }
 
 std::string CMlMultiLine::PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines,
-                                            const MlLatexOptions& options) {
+                                            const MlLatexOptions& options) const {
     const std::string& nl = options.NewLine;
     size_t columns = 1;
     // Lines cut only before relation signs, one and the same relation at each cut, are written as the classic
@@ -656,7 +740,7 @@ std::string CMlMultiLine::PlainAlignedLatex(const std::vector<std::vector<std::s
             }
         }
         if (i + 1 < lines.size()) {
-            body += "\\\\" + nl;
+            body += LatexRowBreak(i, options);
         }
     }
     std::string letters = "r";
@@ -682,7 +766,7 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
         for (size_t i = 0; i < lines.size(); ++i) {
             body += AlignedLatex(lines[i], options);
             if (i + 1 < lines.size()) {
-                body += "\\\\" + nl;
+                body += LatexRowBreak(i, options);
             }
         }
         // MediaWiki sets its math in display math, where only "aligned" stands (its "align" is taken for it).
@@ -715,7 +799,7 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
             }
         }
         if (i + 1 < lines_.size()) {
-            body += "\\\\" + options.NewLine;
+            body += LatexRowBreak(i, options);
         }
     }
 

@@ -32,6 +32,12 @@ public:
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
 
     int32_t GetLineCount() const { return lineCount_; }
+    // The extra space below line `index`, as the window's line keeps it: a length in the window's units (1 percent
+    // of the size, 2 point, 3 Q, 4 millimetre, 5 inch, 6 pica). A line outside, or a length of no unit, is ignored.
+    void SetSpaceAfter(int32_t index, int32_t unit, double value);
+    // The LaTeX length of that space ("6pt", "0.5em"), as the LaTeX reader reads it back to the same length; empty
+    // for a line without one.
+    std::string SpaceAfterLatex(size_t index) const;
     // The line at the position; null outside.
     CMlBase* GetLine(int32_t index) const;
 
@@ -96,12 +102,19 @@ private:
     // One line of the aligned table from its parts: the columns right, left, (right, left...).
     static std::string AlignedLatex(const std::vector<std::string>& parts, const MlLatexOptions& options);
     // The plain-LaTeX array of the lines' parts.
-    static std::string PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines,
-                                         const MlLatexOptions& options);
+    std::string PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines,
+                                  const MlLatexOptions& options) const;
+    // The break after line `index` of the LaTeX environment: "\\", the line's extra space below it, the line end.
+    std::string LatexRowBreak(size_t index, const MlLatexOptions& options) const;
 
     int32_t lineCount_ = 0;
     std::vector<CMlBase*> lines_;  // the children, named again; not owned
     std::vector<std::vector<Cut>> cuts_;  // by line; empty when not aligned
     bool alignedTable_ = false;
     bool leftWithoutAnchors_ = false;  // a kind from 3 to 6 whose lines hold no anchor: written left aligned
+    struct SpaceAfter {
+        int32_t Unit = 0;
+        double Value = 0.0;
+    };
+    std::vector<SpaceAfter> spaceAfter_;  // by line; empty when no line has one
 };

@@ -35,6 +35,7 @@ const StrikeRow* FindStrike(int32_t kind) {
 // The kinds that an accent draws and LaTeX overlays.
 constexpr int32_t kSlash = 21;
 constexpr int32_t kBar = 23;
+constexpr int32_t kDoubleBar = 25;
 constexpr int32_t kBackslash = 36;
 constexpr int32_t kCross = 37;
 
@@ -82,27 +83,39 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
     const std::string content = WrapBracket(contentBox->GenerateLatex(options), 1);
     const bool latexFlavour = options.Flavour == 0 || options.Flavour == 1;
     const StrikeRow* row = FindStrike(strikeKind);
-    std::string text;
     if (strikeKind == kSlash && strikeCode != -1) {
-        text = (latexFlavour ? "\\rlap{/}" : "\\diagup\\!\\!\\!\\!") + content;
-    } else if (strikeKind == kBar && strikeCode != -1) {
-        text = (latexFlavour ? "\\rlap{--}" : "{-}\\!\\!\\!") + content;
-    } else if (strikeKind == kSlash || strikeKind == kBackslash || strikeKind == kCross) {
-        // The strokes of the cancel package, which MathJax and pandoc read as well; a whole document's preamble
-        // draws them where the package is missing.
-        const std::string_view word =
-            strikeKind == kSlash ? "\\cancel" : strikeKind == kBackslash ? "\\bcancel" : "\\xcancel";
-        if (const tex_package_word* drawn = TexPackageWordOf(word); drawn != nullptr) {
-            MlLatexProvidesWord(*drawn, options);
-        }
-        text = std::string(word) + content;
-    } else {
-        // A stroke LaTeX has no form for is named in the warning (a kind without a name is not); the content is
-        // written alone.
-        const std::string note = row != nullptr ? MlLatexNotConverted(row->name, options) : std::string();
-        return note + GenerateLatexAttribute(content, options);
+        return GenerateLatexAttribute((latexFlavour ? "\\rlap{/}" : "\\diagup\\!\\!\\!\\!") + content, options);
     }
-    return GenerateLatexAttribute(text, options);
+    if (strikeKind == kBar && strikeCode != -1) {
+        return GenerateLatexAttribute((latexFlavour ? "\\rlap{--}" : "{-}\\!\\!\\!") + content, options);
+    }
+    if (row == nullptr) {
+        // A stroke without a name: the content alone.
+        return GenerateLatexAttribute(content, options);
+    }
+    // The strokes of the cancel package, which MathJax, KaTeX and pandoc read as well, and ulem's line through its
+    // argument, which KaTeX reads; a whole document's preamble draws them where the package is missing. The bars
+    // these have no word for are the nearest stroke, and the note says so in every copy.
+    std::string note;
+    std::string_view word;
+    switch (strikeKind) {
+    case kSlash: word = "\\cancel"; break;
+    case kBackslash: word = "\\bcancel"; break;
+    case kCross: word = "\\xcancel"; break;
+    case kBar: word = "\\sout"; break;
+    case kDoubleBar:
+        word = "\\sout";
+        note = MlLatexNearestForm(row->name, "as a single line", "", options);
+        break;
+    default:  // the vertical bars
+        word = "\\cancel";
+        note = MlLatexNearestForm(row->name, "as a slash through it", "", options);
+        break;
+    }
+    if (const tex_package_word* drawn = TexPackageWordOf(word); drawn != nullptr) {
+        MlLatexProvidesWord(*drawn, options);
+    }
+    return note + GenerateLatexAttribute(std::string(word) + content, options);
 }
 
 // The text notations have no stroke: it is named in a warning and the content written alone.

@@ -330,6 +330,8 @@ public:
     bool ReadFraction(Call& call);
     bool ReadOver(Call& call);
     bool ReadFBox(Call& call);
+    // The long division's sign over the dividend, with the quotient over it where one is given.
+    bool ReadLongDivision(Call& call, const std::string* quotient, const std::string& dividend);
     bool ReadRoot(Call& call);
     bool ReadCube(Call& call);
     bool ReadFourthRoot(Call& call);

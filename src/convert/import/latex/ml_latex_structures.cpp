@@ -107,7 +107,51 @@ bool StackedLimitsOf(const CMlLatexToken& token, std::string& lower, std::string
     return true;
 }
 
+// The dividend of the long division's sign as TeX sets it, a bar over a tall closing parenthesis and the dividend
+// ("\overline{\big)\,24}", a thin space or none after the parenthesis): false for any other argument.
+bool LongDivisionDividend(const std::string& argument, std::string& dividend) {
+    static constexpr std::string_view kSign = "\\big)";
+    static constexpr std::string_view kThinSpace = "\\,";
+    const std::string inside = CMlLatex::Trim(Unbraced(CMlLatex::Trim(argument)));
+    if (!inside.starts_with(kSign)) {
+        return false;
+    }
+    std::string_view rest = std::string_view(inside).substr(kSign.size());
+    if (rest.starts_with(kThinSpace)) {
+        rest.remove_prefix(kThinSpace.size());
+    }
+    dividend = std::string(rest);
+    return true;
+}
+
+// The dividend of a text that is the long division's sign alone, as TeX sets it or as "\longdiv"; false for any
+// other text.
+bool SoleLongDivision(const std::string& text, std::string& dividend) {
+    CMlLatexToken token;
+    if (!SoleToken(text, token)) {
+        return false;
+    }
+    if (token.name == "\\longdiv") {
+        dividend = MlLatexArgument(token, 0);
+        return true;
+    }
+    return token.name == "\\overline" && LongDivisionDividend(MlLatexArgument(token, 0), dividend);
+}
+
 }  // namespace
+
+bool CMlLatex::ReadLongDivision(Call& call, const std::string* quotient, const std::string& dividend) {
+    auto* division = MlLatexAppend<CMlFraction>("CMlLatex::ReadLongDivision", call.Style, call.Parent,
+                                                 quotient != nullptr ? 14 : 13, -1);
+    if (division == nullptr) {
+        return false;
+    }
+    if (quotient == nullptr) {
+        return ReadElements(dividend, call.Style, division->GetNumerator(), call.TextMode, true, 0);
+    }
+    return ReadElements(*quotient, call.Style, division->GetNumerator(), call.TextMode, true, 0) &&
+           ReadElements(dividend, call.Style, division->GetDenominator(), call.TextMode, true, 0);
+}
 
 bool CMlLatex::ReadFraction(Call& call) {
     const int32_t variant = call.Token.name == "\\tfrac" ? 7 : 6;
@@ -317,6 +361,10 @@ bool CMlLatex::ReadUnderOver(Call& call) {
         MlReportWarning(kMlLatexIgnored, call.Token.name);
         return ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0);
     }
+    if (std::string dividend;
+        row->Name == "\\overline" && LongDivisionDividend(MlLatexArgument(call.Token, 0), dividend)) {
+        return ReadLongDivision(call, nullptr, dividend);
+    }
     auto* element = MlLatexAppend<CMlUnderOver>("CMlLatex::ReadUnderOver", call.Style, call.Parent, row->Template,
                                                 row->Code);
     return element != nullptr &&
@@ -343,6 +391,10 @@ bool CMlLatex::ReadStackrel(Call& call) {
     if (const int32_t arrow = LongArrowCode(base); arrow != 0) {
         auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, 42, arrow);
         return element != nullptr && ReadElements(above, call.Style, element->overBox, call.TextMode, true, 0);
+    }
+    // Over the long division's sign the text is its quotient.
+    if (std::string dividend; SoleLongDivision(base, dividend)) {
+        return ReadLongDivision(call, &above, dividend);
     }
     // Over any other base the text stands as an over script, as "\overset" sets it.
     auto* script = MlLatexAppend<CMlScript>(kLocation, call.Style, call.Parent, 23);
@@ -379,6 +431,9 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
         auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, over ? 42 : 41, arrow);
         return element != nullptr && ReadElements(script, call.Style, over ? element->overBox : element->underBox,
                                                   call.TextMode, true, 0);
+    }
+    if (std::string dividend; over && SoleLongDivision(base, dividend)) {
+        return ReadLongDivision(call, &script, dividend);
     }
     if (!over) {
         // Text under an arrow that has text over it (the form the export writes for the arrows without an
