@@ -704,11 +704,14 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
         bool uniform;
     };
     const auto add = [this](Frame& f, const ceq* c, Drawn d) {
-        const int32_t dx = NudgePixels(zoom, c->nudge.x);
-        const int32_t dy = NudgePixels(zoom, c->nudge.y);
-        MoveRectBy(d.box, dx, dy);
-        MoveRectBy(d.ink, dx, dy);
-        const mypoint total(SatAdd(d.moved.x, dx), SatAdd(d.moved.y, dy));
+        mypoint total = d.moved;
+        if (!c->nudge.IsZero()) {
+            const int32_t dx = NudgePixels(zoom, c->nudge.x);
+            const int32_t dy = NudgePixels(zoom, c->nudge.y);
+            MoveRectBy(d.box, dx, dy);
+            MoveRectBy(d.ink, dx, dy);
+            total = mypoint(SatAdd(d.moved.x, dx), SatAdd(d.moved.y, dy));
+        }
         if (!d.uniform || total.x != 0 || total.y != 0) {
             bool none = false;
             Unite(d.box, d.ink, none);  // a nudged element's box takes its ink, as far as it reaches
