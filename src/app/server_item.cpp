@@ -21,7 +21,7 @@ constexpr uint32_t kMapText = 1;
 int32_t Trunc(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); }
 
 // The measures of the picture at the copy rate: s the scale, B the baseline, W and H the size with the margin,
-// and what the picture takes: the root's box with every nudged element wherever its nudge carries it.
+// and what the picture takes: what is drawn, every nudged element wherever its nudge carries it.
 struct PictureMeasures {
     double s = 1;
     int32_t b = 0;
@@ -38,10 +38,12 @@ PictureMeasures Measure(ceqn_editor& e) {
     m.s = e.zoom / 100.0;
     e.ForceLayoutBox(e.root);
     const double margin = 2 * m.s;
-    m.drawn = e.GetDrawnBox(e.root);
+    myrect ink;
+    mypoint shift;
+    e.GetDrawnRects(e.root, m.drawn, ink, &shift);
     // The baseline keeps its place in the ink: below the picture's top by as much more as a nudged element
-    // reaches above the root.
-    m.b = Trunc(e.root->baseline + (static_cast<double>(e.root->box.top) - m.drawn.top) + m.s);
+    // reaches above the root, and moved with the equation where it is nudged as a whole.
+    m.b = Trunc(e.root->baseline + (static_cast<double>(e.root->box.top) + shift.y - m.drawn.top) + m.s);
     m.h = std::max(1, Trunc(m.drawn.Height() + margin));
     m.w = std::max(1, Trunc(m.drawn.Width() + margin));
     return m;

@@ -855,7 +855,13 @@ void ceqn_draw::DrawInRect(Canvas* dc, const myrect& rect, const myrect& area) {
         return;
     }
     FillBackground(dc, *editor_, area);
-    DrawTreeFull(dc, editor_->root, rect, area);
+    // Nothing is passed over that lies in the root's box: a box whose content is nudged away keeps its place.
+    myrect clip = area;
+    clip.left = std::min(clip.left, rect.left);
+    clip.top = std::min(clip.top, rect.top);
+    clip.right = std::max(clip.right, rect.right);
+    clip.bottom = std::max(clip.bottom, rect.bottom);
+    DrawTreeFull(dc, editor_->root, rect, clip);
 }
 
 void ceqn_draw::DrawBox(Canvas* dc, ceq* node) {
@@ -863,8 +869,13 @@ void ceqn_draw::DrawBox(Canvas* dc, ceq* node) {
         return;
     }
     const myrect r = node->box;
-    // Clipped to what the picture takes: the box, and every nudged element wherever its nudge carries it.
-    const myrect drawn = editor_ != nullptr ? editor_->GetDrawnBox(node) : r;
+    // Clipped to what the picture takes: every element wherever its nudge carries it, and the box, which holds the
+    // places of the boxes that hold nudged elements.
+    myrect drawn = editor_ != nullptr ? editor_->GetDrawnBox(node) : r;
+    drawn.left = std::min(drawn.left, r.left);
+    drawn.top = std::min(drawn.top, r.top);
+    drawn.right = std::max(drawn.right, r.right);
+    drawn.bottom = std::max(drawn.bottom, r.bottom);
     DrawTreeFull(dc, node, r, Moved(drawn, r.left, r.top));
 }
 

@@ -99,8 +99,8 @@ public:
     // ---- Other canvases ----
     void DrawTreeFull(Canvas* dc, ceq* node, const myrect& origin, const myrect& clip);
     void DrawInRect(Canvas* dc, const myrect& rect);
-    // The equation with its root placed at `rect`, on its background over `area` and clipped to it: the root's
-    // box moved to `rect`, and every nudged element wherever its nudge carries it.
+    // The equation with its root placed at `rect`, on its background over `area`: the root's box moved to `rect`,
+    // and every nudged element wherever its nudge carries it. What lies outside both is passed over.
     void DrawInRect(Canvas* dc, const myrect& rect, const myrect& area);
     void DrawBox(Canvas* dc, ceq* node);
 

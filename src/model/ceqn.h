@@ -248,11 +248,19 @@ public:
     void SetSizeRecursive(ceq* node, uint32_t sizeIndex);
     // The node's rectangles in equation coordinates moved by its own and every ancestor's nudge.
     void GetAbsoluteRects(const ceq* node, myrect& box, myrect& ink) const;
-    // The root's rectangles united with those of every nudged node.
+    // The root's drawn rectangles (GetDrawnRects); its own rectangles, without a walk, while nothing is nudged.
     void GetBounds(myrect& box, myrect& ink) const;
-    // What a picture of a laid-out tree takes: the top node's box united with the box and the ink of every nudged
-    // node below it, wherever the nudge carries them. Read from the tree itself, not from the register of nudged
-    // nodes, so that it holds for any tree the equation lays out.
+    // What a picture of a laid-out tree takes, in the frame of the top node's box: the boxes and the ink of what
+    // is drawn, every nudged node wherever its nudge carries it. A node whose content is drawn moved as one (by
+    // nothing where nothing below it is nudged) counts with its own rectangles as the layout made them, moved as
+    // far, so that a tree nudged as a whole is the tree as laid out, moved, and with no nudge the top node's own
+    // rectangles come back. Any other node counts with what its children draw (a nudged one's box grown by its
+    // ink) and its own box where it stands, for the content left there, and with its own box in the ink where it
+    // draws over its children (a matrix's lines, a box's frame). `shift`, when given, is how far the top node's
+    // content is drawn moved as a whole (0 where its parts move apart). Read from the tree itself, not from the
+    // register of nudged nodes, so that it holds for any tree the equation lays out.
+    void GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shift = nullptr) const;
+    // The box of GetDrawnRects.
     myrect GetDrawnBox(const ceq* top) const;
     // The rectangles spanned by two siblings and everything between them; zero rectangles for non-siblings.
     void GetSpanRects(const ceq* first, const ceq* last, myrect& box, myrect& ink) const;

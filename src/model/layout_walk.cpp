@@ -630,58 +630,159 @@ void ceqn::GetBounds(myrect& box, myrect& ink) const {
     if (root == nullptr) {
         return;
     }
-    box = root->box;
-    ink = root->ink;
-    MoveRectBy(ink, root->box.left, root->box.top);
-    for (const ceq_nudge* e = nudges.First(); e != nullptr; e = nudges.Next(e)) {
-        if (e->node == nullptr) {
+    if (nudges.First() == nullptr) {
+        // Nothing nudged: the root's own rectangles, without a walk.
+        box = root->box;
+        ink = root->ink;
+        MoveRectBy(ink, root->box.left, root->box.top);
+        return;
+    }
+    GetDrawnRects(root, box, ink);
+}
+
+namespace {
+
+void Unite(myrect& into, const myrect& r, bool& first) {
+    if (first) {
+        into = r;
+        first = false;
+        return;
+    }
+    into.left = std::min(into.left, r.left);
+    into.top = std::min(into.top, r.top);
+    into.right = std::max(into.right, r.right);
+    into.bottom = std::max(into.bottom, r.bottom);
+}
+
+// A node that draws something of its own besides its children: a matrix's lines, a multi-line box's marks, the
+// frame of a box with a background.
+bool DrawsOverChildren(const ceq* n) {
+    return (n->kind == ceq::kTemplate && n->subtype == ceq::kMatrixTemplate) || n->kind == ceq::kMultiBox ||
+           (n->kind == ceq::kBox && n->background >= 2);
+}
+
+// The node's own rectangles in its parent's frame: its box, and its ink placed in the box (an empty box, drawn
+// nowhere, is taken whole, as the layout's union of extents takes it).
+void OwnRects(const ceq* n, myrect& box, myrect& ink) {
+    box = n->box;
+    if (n->kind == ceq::kBox && n->firstChild == nullptr) {
+        ink = n->box;
+        return;
+    }
+    ink = n->ink;
+    MoveRectBy(ink, n->box.left, n->box.top);
+}
+
+}  // namespace
+
+void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shift) const {
+    box.Set(0, 0, 0, 0);
+    ink.Set(0, 0, 0, 0);
+    if (shift != nullptr) {
+        *shift = mypoint(0, 0);
+    }
+    if (top == nullptr) {
+        return;
+    }
+    // One frame a node whose children are being taken: the union of what its children draw, in its own frame
+    // (from its box's corner), and whether they all are drawn moved by one shift (`uniform`, the shift in
+    // `moved`). Iterative, so that a deep tree costs no stack.
+    struct Frame {
+        const ceq* node;
+        const ceq* child;
+        myrect box;
+        myrect ink;
+        mypoint moved;
+        bool first;
+        bool uniform;
+    };
+    // What a node draws, in its parent's frame, and the shift it is drawn moved by as a whole, if it is.
+    struct Drawn {
+        myrect box;
+        myrect ink;
+        mypoint moved;
+        bool uniform;
+    };
+    const auto add = [this](Frame& f, const ceq* c, Drawn d) {
+        mypoint total = d.moved;
+        if (!c->nudge.IsZero()) {
+            const int32_t dx = NudgePixels(zoom, c->nudge.x);
+            const int32_t dy = NudgePixels(zoom, c->nudge.y);
+            MoveRectBy(d.box, dx, dy);
+            MoveRectBy(d.ink, dx, dy);
+            total = mypoint(SatAdd(d.moved.x, dx), SatAdd(d.moved.y, dy));
+        }
+        if (!d.uniform || total.x != 0 || total.y != 0) {
+            bool none = false;
+            Unite(d.box, d.ink, none);  // a nudged element's box takes its ink, as far as it reaches
+        }
+        if (f.first) {
+            f.moved = total;
+        } else if (!d.uniform || total.x != f.moved.x || total.y != f.moved.y) {
+            f.uniform = false;
+        }
+        f.uniform = f.uniform && d.uniform;
+        bool first = f.first;
+        Unite(f.box, d.box, f.first);
+        Unite(f.ink, d.ink, first);
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{top, top->firstChild, {}, {}, mypoint(0, 0), true, true});
+    while (true) {
+        Frame& f = stack.back();
+        if (f.child != nullptr) {
+            const ceq* c = f.child;
+            f.child = c->next;
+            if (c->firstChild != nullptr) {
+                stack.push_back(Frame{c, c->firstChild, {}, {}, mypoint(0, 0), true, true});
+            } else {
+                Drawn d{{}, {}, mypoint(0, 0), true};
+                OwnRects(c, d.box, d.ink);
+                add(f, c, d);
+            }
             continue;
         }
-        myrect b;
-        myrect i;
-        GetAbsoluteRects(e->node, b, i);
-        MoveRectBy(i, b.left, b.top);
-        box.left = std::min(box.left, b.left);
-        box.top = std::min(box.top, b.top);
-        box.right = std::max(box.right, b.right);
-        box.bottom = std::max(box.bottom, b.bottom);
-        ink.left = std::min(ink.left, i.left);
-        ink.top = std::min(ink.top, i.top);
-        ink.right = std::max(ink.right, i.right);
-        ink.bottom = std::max(ink.bottom, i.bottom);
+        // Every child taken. A node whose content is drawn moved as one is drawn as the layout made it, moved
+        // as far (not at all where nothing below it is nudged); else it is what its children draw, wherever
+        // their nudges carry them, within its own box where it stands (the content left there), and with its
+        // own box in the ink where it draws over them.
+        const ceq* n = f.node;
+        Drawn d{{}, {}, mypoint(0, 0), f.uniform};
+        OwnRects(n, d.box, d.ink);
+        if (f.uniform) {
+            d.moved = f.moved;
+            MoveRectBy(d.box, d.moved.x, d.moved.y);
+            MoveRectBy(d.ink, d.moved.x, d.moved.y);
+        } else {
+            myrect b = f.box;
+            myrect i = f.ink;
+            MoveRectBy(b, n->box.left, n->box.top);
+            MoveRectBy(i, n->box.left, n->box.top);
+            bool first = false;
+            Unite(d.box, b, first);
+            if (DrawsOverChildren(n)) {
+                Unite(i, n->box, first);
+            }
+            d.ink = i;
+        }
+        stack.pop_back();
+        if (stack.empty()) {
+            box = d.box;
+            ink = d.ink;
+            if (shift != nullptr && d.uniform) {
+                *shift = d.moved;
+            }
+            return;
+        }
+        add(stack.back(), n, d);
     }
 }
 
 myrect ceqn::GetDrawnBox(const ceq* top) const {
-    if (top == nullptr) {
-        return myrect{0, 0, 0, 0};
-    }
-    myrect out = top->box;
-    // Iterative, so that a deep tree costs no stack.
-    std::vector<const ceq*> pending;
-    for (const ceq* c = top->firstChild; c != nullptr; c = c->next) {
-        pending.push_back(c);
-    }
-    while (!pending.empty()) {
-        const ceq* n = pending.back();
-        pending.pop_back();
-        if (!n->nudge.IsZero()) {
-            myrect b;
-            myrect i;
-            GetAbsoluteRects(n, b, i);
-            MoveRectBy(i, b.left, b.top);
-            for (const myrect& r : {b, i}) {
-                out.left = std::min(out.left, r.left);
-                out.top = std::min(out.top, r.top);
-                out.right = std::max(out.right, r.right);
-                out.bottom = std::max(out.bottom, r.bottom);
-            }
-        }
-        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
-            pending.push_back(c);
-        }
-    }
-    return out;
+    myrect box;
+    myrect ink;
+    GetDrawnRects(top, box, ink);
+    return box;
 }
 
 void ceqn::GetSpanRects(const ceq* first, const ceq* last, myrect& box, myrect& ink) const {

@@ -84,19 +84,17 @@ void CentreOnMinus(ceqn& eq, const ceq* node, ceq* content, const Metrics& m, in
     baseline = Trunc(mid + static_cast<double>(h) * 0.5);
 }
 
-void FitAngle(ceqn* eq, ceq* node, ceq* content) {
-    if (eq == nullptr || node == nullptr || node->parent == nullptr || content == nullptr) {
-        return;
-    }
-    const Metrics m = Measure(*eq, node, content);
+// The height and the baseline of an angle bracket in the template's mode; the height is the box's bottom as it
+// stands for a mode outside 0 to 5, and so is the baseline.
+void FitAngleHeight(ceqn* eq, ceq* node, ceq* content, const Metrics& m, int32_t& h, int32_t& baseline) {
     int64_t g = Round(stretchy::ZoomedSpacing(*eq, 0, stretchy::TemplatePoints(*eq, node)));
     if (g < 0 && static_cast<double>(m.ic + 2 * g) < 2.0 * m.z) {
         g = Trunc((2.0 * m.z - static_cast<double>(m.ic)) * 0.5);
     }
     const double levelInc = static_cast<double>(m.level) * m.inc;
     const int64_t q = Round(levelInc);
-    int32_t h = node->box.bottom;
-    int32_t baseline = node->baseline;
+    h = node->box.bottom;
+    baseline = node->baseline;
     switch (m.mode) {
         case 0:
             h = HeightOf(static_cast<double>(m.hc + q + 2 * g), m.z);
@@ -135,6 +133,16 @@ void FitAngle(ceqn* eq, ceq* node, ceq* content) {
         default:
             break;
     }
+}
+
+void FitAngle(ceqn* eq, ceq* node, ceq* content) {
+    if (eq == nullptr || node == nullptr || node->parent == nullptr || content == nullptr) {
+        return;
+    }
+    const Metrics m = Measure(*eq, node, content);
+    int32_t h = 0;
+    int32_t baseline = 0;
+    FitAngleHeight(eq, node, content, m, h, baseline);
     const int32_t quarter = Round(0.25 * m.s);
     int32_t w = quarter;
     if (m.mode != 5) {
@@ -216,6 +224,18 @@ void FitBar(ceqn* eq, ceq* node, ceq* content, int32_t strokes) {
 }
 
 }  // namespace
+
+namespace stretchy {
+
+bool FitDelimiterHeight(ceqn* eq, ceq* node, ceq* content, int32_t& height, int32_t& baseline) {
+    if (eq == nullptr || node == nullptr || node->parent == nullptr || content == nullptr) {
+        return false;
+    }
+    FitAngleHeight(eq, node, content, Measure(*eq, node, content), height, baseline);
+    return true;
+}
+
+}  // namespace stretchy
 
 void cvariable_langle::Stretch(ceqn* eq, ceq* node, ceq* content) { FitAngle(eq, node, content); }
 void cvariable_rangle::Stretch(ceqn* eq, ceq* node, ceq* content) { FitAngle(eq, node, content); }

@@ -12,6 +12,12 @@ namespace stretchy {
 // Draws an angle bracket (9, 10) or a bar (22, 24, 57) into its placed box with the node's line width: filled
 // outlines on the screen, lines of the full width for an embedding container.
 void DrawAngleOrBar(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
+
+// The height and the baseline a delimiter drawn from lines takes around the template's laid-out content box, as
+// the angle brackets take them in every alignment mode and height level (modes 2 and 4 also set the content's
+// baseline). For a mode outside 0 to 5 both are the node's as they stand. False, with nothing set, without a node,
+// a template or a content.
+bool FitDelimiterHeight(ceqn* eq, ceq* node, ceq* content, int32_t& height, int32_t& baseline);
 }  // namespace stretchy
 
 // Stretchy number 9.

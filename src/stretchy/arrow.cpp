@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "editing/ceqn_editor.h"
@@ -16,6 +17,7 @@
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
 #include "model/glyph.h"
+#include "stretchy/angle_bar.h"
 #include "stretchy/arrow.h"
 #include "stretchy/harpoon.h"
 #include "stretchy/stretch_common.h"
@@ -65,26 +67,34 @@ int32_t Shaft(double s, int32_t lowerY, int32_t upperY) {
     return k < 0 ? 0 : k;
 }
 
+// The box of a horizontal arrow (29-31) of the length its template wants: its length and its breadth.
+void Measure(ceqn& eq, const ceq* node, uint32_t length, uint32_t subtype, int64_t& w, int32_t& h) {
+    const int64_t len = Length(length);
+    if (subtype == 31) {
+        const ceqn_glyph& l = Head(eq, false);
+        const ceqn_glyph& r = Head(eq, true);
+        const double s = Scale(eq, node, l.value > r.value ? l.value : r.value);
+        h = std::max<int32_t>(1, Round(s * l.height));
+        const int64_t q = Round(s * (static_cast<double>(l.width) + r.width));
+        const int64_t want = len > 1 ? len : 1;
+        w = want > q ? want : q;
+        return;
+    }
+    const ceqn_glyph& head = Head(eq, subtype == 30);
+    const double s = Scale(eq, node, head.value);
+    h = std::max<int32_t>(1, Round(s * head.height));
+    const int64_t p0 = std::max<int32_t>(1, Round(s * head.width));
+    w = len > p0 ? len : p0;
+}
+
 void Fit(ceqn* eq, ceq* node, uint32_t length, uint32_t subtype) {
     if (!Guard(eq, node, subtype)) {
         return;
     }
-    const int64_t len = Length(length);
-    if (subtype == 31) {
-        const ceqn_glyph& l = Head(*eq, false);
-        const ceqn_glyph& r = Head(*eq, true);
-        const double s = Scale(*eq, node, l.value > r.value ? l.value : r.value);
-        const int32_t h = std::max<int32_t>(1, Round(s * l.height));
-        const int64_t q = Round(s * (static_cast<double>(l.width) + r.width));
-        const int64_t want = len > 1 ? len : 1;
-        SetBox(node, want > q ? want : q, h);
-        return;
-    }
-    const ceqn_glyph& head = Head(*eq, subtype == 30);
-    const double s = Scale(*eq, node, head.value);
-    const int32_t h = std::max<int32_t>(1, Round(s * head.height));
-    const int64_t p0 = std::max<int32_t>(1, Round(s * head.width));
-    SetBox(node, len > p0 ? len : p0, h);
+    int64_t w = 0;
+    int32_t h = 0;
+    Measure(*eq, node, length, subtype, w, h);
+    SetBox(node, w, h);
 }
 
 }  // namespace
@@ -100,18 +110,24 @@ const ceqn_glyph& ArrowHead(const ceqn& eq, bool right) {
 }
 
 void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
-    if (node == nullptr || node->subtype < 29 || node->subtype > 31) {
+    if (node == nullptr || node->subtype < 26 || node->subtype > 31) {
         return;
     }
-    const double l = node->box.left, t = node->box.top, r = node->box.right;
+    // A vertical arrow is its horizontal twin turned over the diagonal: the twin's length runs down the box, its
+    // breadth across it, the up arrow's tip at the top as the left arrow's is at the left.
+    const bool vertical = node->subtype < 29;
+    const uint32_t subtype = vertical ? node->subtype + 3 : node->subtype;
+    const double l = vertical ? node->box.top : node->box.left;
+    const double t = vertical ? node->box.left : node->box.top;
+    const double r = vertical ? node->box.bottom : node->box.right;
     std::vector<mypoint> pts;
     auto add = [&pts](double x, double y) { pts.push_back(mypoint(Round(x), Round(y))); };
-    if (node->subtype == 29 || node->subtype == 31) {
+    if (subtype == 29 || subtype == 31) {
         const ceqn_glyph& head = Head(eq, false);
         const ceqn_glyph& other = Head(eq, true);
-        const double s = node->subtype == 29 ? Scale(eq, node, head.value) : Scale(eq, node, other.value);
+        const double s = subtype == 29 ? Scale(eq, node, head.value) : Scale(eq, node, other.value);
         const uint32_t n = head.count;
-        const int32_t k = node->subtype == 29 ? Shaft(s, Point(head, 0).y, Point(head, n - 1).y)
+        const int32_t k = subtype == 29 ? Shaft(s, Point(head, 0).y, Point(head, n - 1).y)
                                               : Shaft(s, Point(other, other.count - 1).y, Point(other, 0).y);
         const double y0 = t + s * Point(head, 2).y + k * 0.5;
         const int32_t ry0 = Round(y0);
@@ -121,7 +137,7 @@ void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
             const double x = l + s * p.x;
             pts.push_back(mypoint(forContainer ? Trunc(x) : Round(x), i == 4 ? Sat(int64_t{ry0} - k) : Round(t + s * p.y)));
         }
-        if (node->subtype == 29) {
+        if (subtype == 29) {
             const int32_t lastY = pts.back().y;
             pts.push_back(mypoint(Round(r), lastY));
             pts.push_back(mypoint(Round(r), ry0));
@@ -158,6 +174,11 @@ void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
         pts.push_back(mypoint(Round(l), ry0));
         pts.push_back(pts.front());
     }
+    if (vertical) {
+        for (mypoint& p : pts) {
+            std::swap(p.x, p.y);
+        }
+    }
     DrawFrame frame(dc, eq, node, DrawFrame::Kind::Lines, 0);
     if (forContainer) {
         frame.UsePen(1);
@@ -168,6 +189,42 @@ void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
 }
 
 }  // namespace stretchy
+
+namespace {
+
+// A vertical arrow around a template's content: as tall as an angle bracket in the template's mode and level, and
+// at least as long as its heads, so that they never overlap; as wide as the heads of its horizontal twin are high
+// (the up arrow's twin is the left arrow, the down arrow's the right arrow, the up-down arrow's the left-right
+// arrow), so that it is that arrow turned.
+void FitVertical(ceqn* eq, ceq* node, ceq* content) {
+    if (eq == nullptr || node == nullptr || node->kind != ceq::kStretchy || node->subtype < 26 ||
+        node->subtype > 28 || node->parent == nullptr) {
+        return;
+    }
+    int32_t h = 0;
+    int32_t baseline = 0;
+    if (!stretchy::FitDelimiterHeight(eq, node, content, h, baseline)) {
+        return;
+    }
+    // The twin's box for no length: its heads' breadth and their least length.
+    int64_t leastLength = 0;
+    int32_t breadth = 0;
+    Measure(*eq, node, 0, node->subtype + 3, leastLength, breadth);
+    const int32_t least = Sat(leastLength);
+    if (h < least) {
+        baseline = Sat(int64_t{baseline} + (least - h) / 2);
+        h = least;
+    }
+    node->box.Set(0, 0, breadth, h);
+    node->ink = node->box;
+    node->baseline = baseline;
+}
+
+}  // namespace
+
+void cvariable_uparrow::Stretch(ceqn* eq, ceq* node, ceq* content) { FitVertical(eq, node, content); }
+void cvariable_downarrow::Stretch(ceqn* eq, ceq* node, ceq* content) { FitVertical(eq, node, content); }
+void cvariable_updownarrow::Stretch(ceqn* eq, ceq* node, ceq* content) { FitVertical(eq, node, content); }
 
 void cvariable_leftarrow::Stretch(ceqn* eq, ceq* node, uint32_t length) { Fit(eq, node, length, 29); }
 void cvariable_rightarrow::Stretch(ceqn* eq, ceq* node, uint32_t length) { Fit(eq, node, length, 30); }
@@ -180,6 +237,9 @@ void cvariable_leftrightarrow::Stretch(ceqn* eq, ceq* node, uint32_t length) { F
         }                                                                                           \
     }
 
+QX_ARROW_DRAW(cvariable_uparrow)
+QX_ARROW_DRAW(cvariable_downarrow)
+QX_ARROW_DRAW(cvariable_updownarrow)
 QX_ARROW_DRAW(cvariable_leftarrow)
 QX_ARROW_DRAW(cvariable_rightarrow)
 QX_ARROW_DRAW(cvariable_leftrightarrow)

@@ -15,8 +15,9 @@ namespace stretchy {
 // and exporter takes its heads from here, so no division by zero and no read past the points can happen.
 const ceqn_glyph& ArrowHead(const ceqn& eq, bool right);
 
-// Draws a sized left, right or left-right arrow (29-31) into its placed box as one outline: a stroked and filled
-// path on the screen, one polygon for an embedding container.
+// Draws a sized arrow into its placed box as one outline: a left, right or left-right arrow (29-31), or an up, down
+// or up-down arrow (26-28), which is the left, right or left-right arrow turned to run down its box. A stroked and
+// filled path on the screen, one polygon for an embedding container.
 void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
 }  // namespace stretchy
 
@@ -25,8 +26,11 @@ class cvariable_uparrow : public ceqn_element {
 public:
     static const cvariable_uparrow instance;
     static ceq* Create();
+    // Fits the arrow to the fence template's laid-out content box (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 27.
@@ -34,8 +38,11 @@ class cvariable_downarrow : public ceqn_element {
 public:
     static const cvariable_downarrow instance;
     static ceq* Create();
+    // Fits the arrow to the fence template's laid-out content box (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 28.
@@ -43,8 +50,11 @@ class cvariable_updownarrow : public ceqn_element {
 public:
     static const cvariable_updownarrow instance;
     static ceq* Create();
+    // Fits the arrow to the fence template's laid-out content box (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 29.

@@ -2,6 +2,7 @@
 // template's bar sized by the template itself to follow both of its slots.
 #include "foundation/helpers.h"
 #include "stretchy/angle_bar.h"
+#include "stretchy/arrow.h"
 #include "stretchy/corner.h"
 #include "stretchy/fence.h"
 #include "templates/ctempl.h"
@@ -38,6 +39,10 @@ bool StretchFence(ceqn* eq, ceq* f, ceq* content, bool fallback) {
         case 14: cvariable_rceil::Stretch(eq, f, content); return true;
         case 22: cvariable_vertical_line::Stretch(eq, f, content); return true;
         case 24: cvariable_vertical_double_line::Stretch(eq, f, content); return true;
+        // Vertical arrows, as files from other programs and older versions hold them.
+        case 26: cvariable_uparrow::Stretch(eq, f, content); return true;
+        case 27: cvariable_downarrow::Stretch(eq, f, content); return true;
+        case 28: cvariable_updownarrow::Stretch(eq, f, content); return true;
         case 33: cvariable_lbbracket::Stretch(eq, f, content); return true;
         case 34: cvariable_rbbracket::Stretch(eq, f, content); return true;
         case 39: cvariable_lopenbracket::Stretch(eq, f, content); return true;

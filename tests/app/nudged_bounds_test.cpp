@@ -3,10 +3,15 @@
 #include "app_fixture.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
+
+#include <regex>
+
+#include "support/run_tool.h"
 
 namespace apptest {
 namespace QX_TEST_FILE {
@@ -46,6 +51,84 @@ QRect LeadingGlyph(const QImage& picture) {
         ++right;
     }
     return InkOf(picture, QRect(all.extent.left(), 0, right - all.extent.left() + 1, picture.height())).extent;
+}
+
+
+// How far a picture's ink lies from its edges, on each side, and the picture's size, in its own units (pixels, or
+// points for the vector pictures).
+struct InkPlace {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width = 0, height = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const InkPlace& p) {
+    return out << "margins " << p.left << " " << p.top << " " << p.right << " " << p.bottom << ", size " << p.width
+               << " x " << p.height;
+}
+
+InkPlace PlaceOf(const QImage& image) {
+    const Ink ink = InkOf(image);
+    InkPlace p;
+    p.width = image.width();
+    p.height = image.height();
+    if (ink.pixels == 0) {
+        return p;
+    }
+    p.left = ink.extent.left();
+    p.top = ink.extent.top();
+    p.right = image.width() - 1 - ink.extent.right();
+    p.bottom = image.height() - 1 - ink.extent.bottom();
+    return p;
+}
+
+// Four numbers after `key` at the start of a line of the text; false without one.
+bool FourNumbers(const std::string& text, const std::string& key, double v[4]) {
+    const std::regex line("(^|[\r\n])" + key + " *([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+)");
+    std::smatch m;
+    if (!std::regex_search(text, m, line)) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        v[i] = std::stod(m[i + 2].str());
+    }
+    return true;
+}
+
+// The ink ghostscript finds in a page (EPS or PDF) placed in the page's box: the EPS's exact bounding box, or the
+// PDF page's media box.
+InkPlace PlaceOfPage(const testtools::ScratchFolder& dir, const std::string& path, bool pdf) {
+    InkPlace p;
+    const std::string text = ReadFile(path);
+    double page[4] = {0, 0, 0, 0};
+    if (pdf) {
+        EXPECT_TRUE(FourNumbers(text, "/MediaBox *\\[", page)) << path;
+    } else {
+        EXPECT_TRUE(FourNumbers(text, "%%HiResBoundingBox:", page)) << text.substr(0, 300);
+    }
+    std::vector<std::string> args{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox"};
+    std::string input = path;
+    double away = 0;
+    if (!pdf) {
+        // Drawn on a page of its own, as a document that takes the picture draws it: moved into the page, as the
+        // box may start left of or below its origin.
+        away = 100;
+        input = dir.Write("page.eps", "100 100 translate\n" + text + "\nshowpage\n");
+    }
+    args.push_back(input);
+    const testtools::ToolResult ink = dir.Run(args);
+    EXPECT_EQ(ink.Exit, 0) << ink.Output;
+    double drawn[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(FourNumbers(ink.Output, "%%HiResBoundingBox:", drawn)) << ink.Output;
+    for (double& v : drawn) {
+        v -= away;
+    }
+    p.left = drawn[0] - page[0];
+    p.bottom = drawn[1] - page[1];
+    p.right = page[2] - drawn[2];
+    p.top = page[3] - drawn[3];
+    p.width = page[2] - page[0];
+    p.height = page[3] - page[1];
+    return p;
 }
 
 class NudgedBoundsTest : public AppTest {
@@ -347,6 +430,114 @@ TEST_F(NudgedBoundsTest, PicturesHoldEveryNudgedCharacter) {
             EXPECT_GE(ink.extent.top(), p.ink.extent.top() - 1);
             EXPECT_GE(image.width() - ink.extent.right(), p.size.width() - p.ink.extent.right() - 1);
             EXPECT_GE(image.height() - ink.extent.bottom(), p.size.height() - p.ink.extent.bottom() - 1);
+        }
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+
+// Every kind of picture saved of "$$a+b=c$$" with its first item nudged past the left edge (20 presses of Alt+Left),
+// nudged left and up, and with the whole equation nudged left and up (Ctrl+A first): each holds all of the ink,
+// with as much room around it on every side as the picture of the equation without a nudge, so that nothing is cut
+// off and no blank stays where the nudge took the content away. Ghostscript finds the ink of the EPS and PDF
+// pages, the SVG is drawn by a renderer of its own, the raster pictures are read as they are.
+TEST_F(NudgedBoundsTest, EveryPictureIsBoundedByTheInkOfWhatIsDrawn) {
+    testtools::ScratchFolder dir("qx_nudged_pictures_");
+    Start();
+    const struct Kind {
+        const char* extension;
+        double tolerance;  // in the picture's units: points for the vector pictures, else pixels
+    } kinds[] = {{"eps", 0.25}, {"pdf", 0.25}, {"svg", 1}, {"png", 1}, {"bmp", 1},
+                 {"gif", 1},    {"jpg", 2},     {"wmf", 1}};
+    const auto save = [&](const Kind& kind) {
+        const std::string name = std::string("picture.") + kind.extension;
+        const QString path = QPath(name);
+        CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
+        EXPECT_TRUE(Doc()->DoSave(QString(), true)) << name << ": " << ::testing::PrintToString(TakeMessages());
+        const std::string file = path.toStdString();
+        const std::string ext = kind.extension;
+        if (ext == "eps" || ext == "pdf") {
+            return PlaceOfPage(dir, file, ext == "pdf");
+        }
+        if (ext == "svg") {
+            const std::string png = (dir.Path() / "svg.png").string();
+            const testtools::ToolResult drawn = dir.Run({"rsvg-convert", "-f", "png", "-o", png, file});
+            EXPECT_EQ(drawn.Exit, 0) << drawn.Output;
+            return PlaceOf(QImage(QString::fromStdString(png)));
+        }
+        if (ext == "wmf") {
+            // The enhanced metafile, drawn by a program of its own on a white page of the metafile's frame.
+            const std::string emf = (dir.Path() / "picture.emf").string();
+            std::filesystem::copy_file(file, emf, std::filesystem::copy_options::overwrite_existing);
+            const std::string png = (dir.Path() / "emf.png").string();
+            const testtools::ToolResult drawn =
+                dir.Run({"inkscape", "--export-type=png", "--export-area-page", "--export-background=white",
+                         "--export-background-opacity=1", "--export-filename=" + png, emf});
+            EXPECT_EQ(drawn.Exit, 0) << drawn.Output;
+            return PlaceOf(QImage(QString::fromStdString(png)));
+        }
+        return PlaceOf(QImage(path));
+    };
+    PasteEquation();
+    std::vector<InkPlace> plain;
+    for (const Kind& k : kinds) {
+        plain.push_back(save(k));
+        ASSERT_GT(plain.back().width, 0) << k.extension;
+        EXPECT_GT(std::min({plain.back().left, plain.back().top, plain.back().right, plain.back().bottom}), 0)
+            << k.extension << ": " << plain.back();
+    }
+    const struct {
+        const char* what;
+        bool all;  // the whole equation, else its first item
+        bool up;
+    } cases[] = {{"a left", false, false}, {"a left and up", false, true}, {"all left and up", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show("\\B{}");
+        PasteEquation();
+        if (c.all) {
+            Key(Qt::Key_A, Qt::ControlModifier);
+        } else {
+            SelectEnd(false);
+        }
+        for (int i = 0; i < 20; ++i) {
+            Key(Qt::Key_Left, Qt::AltModifier);
+            if (c.up) {
+                Key(Qt::Key_Up, Qt::AltModifier);
+            }
+        }
+        Key(Qt::Key_End);
+        const std::string content = ContentOf(Doc());
+        ASSERT_NE(content.find(c.up ? "[-220,-220" : "[-220,"), std::string::npos) << content;
+        for (size_t k = 0; k < std::size(kinds); ++k) {
+            SCOPED_TRACE(kinds[k].extension);
+            const InkPlace p = save(kinds[k]);
+            const InkPlace& q = plain[k];
+            const double t = kinds[k].tolerance;
+            // Away from the nudge, the room the picture of the plain equation leaves, not a unit more.
+            EXPECT_NEAR(p.right, q.right, t) << p << " against " << q;
+            EXPECT_NEAR(p.bottom, q.bottom, t) << p << " against " << q;
+            if (c.all) {
+                // The same picture, moved: as much room on every side, and not a unit larger.
+                EXPECT_NEAR(p.left, q.left, t) << p << " against " << q;
+                EXPECT_NEAR(p.top, q.top, t) << p << " against " << q;
+                EXPECT_NEAR(p.width, q.width, t) << p << " against " << q;
+                EXPECT_NEAR(p.height, q.height, t) << p << " against " << q;
+                continue;
+            }
+            // Towards the nudge, the picture grows with the item: none of it cut off, and around it the room its
+            // own box leaves, which is far less than the way it went.
+            EXPECT_GT(p.width, q.width + 2 * t) << p << " against " << q;
+            EXPECT_GE(p.left, q.left - t) << p << " against " << q;
+            EXPECT_LE(p.left, q.left + (p.width - q.width) / 2) << p << " against " << q;
+            if (c.up) {
+                EXPECT_GT(p.height, q.height + 2 * t) << p << " against " << q;
+                EXPECT_GE(p.top, q.top - t) << p << " against " << q;
+                EXPECT_LE(p.top, q.top + (p.height - q.height) / 2) << p << " against " << q;
+            } else {
+                EXPECT_NEAR(p.top, q.top, t) << p << " against " << q;
+                EXPECT_NEAR(p.height, q.height, t) << p << " against " << q;
+            }
         }
     }
     EXPECT_TRUE(TakeMessages().empty());

@@ -163,6 +163,63 @@ TEST_F(EpsBoundingBoxTest, WholePointsOutsideTheExactBox) {
     }
 }
 
+// The ink ghostscript draws of the EPS text, in the page's default coordinates: the drawing moved by 100 points
+// right and up first, so that ink left of or below the origin is found too.
+Box InkOf(const testtools::ScratchFolder& dir, const std::string& full) {
+    const std::string eps = dir.Write("ink.eps", "100 100 translate\r" + full + "showpage\r");
+    const testtools::ToolResult ink = dir.Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
+                                               std::string("-sFONTPATH=") + QX_FONT_DIR, eps});
+    EXPECT_EQ(ink.Exit, 0) << ink.Output;
+    std::string report = "\r" + ink.Output + "\r%%EndComments";
+    std::replace(report.begin(), report.end(), '\n', '\r');
+    std::string line;
+    Box drawn;
+    EXPECT_TRUE(HeaderLine(report, "%%HiResBoundingBox: ", line, drawn)) << ink.Output;
+    drawn.left -= 100;
+    drawn.right -= 100;
+    drawn.bottom -= 100;
+    drawn.top -= 100;
+    return drawn;
+}
+
+// A letter nudged past the equation's left and top edges, the other one left in place, and both nudged alike (the
+// equation nudged as a whole): with either box, the header's box holds all of the ink ghostscript draws, with as
+// much room around it as the box of the equation without a nudge: nothing cut off where the nudge went, no blank
+// left behind it.
+TEST_F(EpsBoundingBoxTest, NudgedLettersLieInTheBoxWithTheRoomOfThePlainOne) {
+    for (const int minimal : {1, 0}) {
+        ScopedOption option("EPSUseMinBoundingBox", minimal);
+        for (const bool both : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (both ? "both" : "first") << ", minimal box " << minimal);
+            ASSERT_TRUE(LoadCase("\\B{\\C(xy)}", nullptr, nullptr));
+            ASSERT_TRUE(WriteLoaded());
+            Box plain;
+            std::string line;
+            ASSERT_TRUE(HeaderLine(full, "%%HiResBoundingBox: ", line, plain));
+            const Box plainInk = InkOf(dir, full);
+            for (ceq* n = eq.root->firstChild; n != nullptr; n = both ? n->next : nullptr) {
+                n->nudge.x = -20 * 32;
+                n->nudge.y = -10 * 32;
+                eq.nudges.Set(n);
+            }
+            eq.ForceLayoutBox(eq.root);
+            ASSERT_TRUE(WriteLoaded());
+            Box nudged;
+            ASSERT_TRUE(HeaderLine(full, "%%HiResBoundingBox: ", line, nudged));
+            const Box ink = InkOf(dir, full);
+            EXPECT_NEAR(ink.left - nudged.left, plainInk.left - plain.left, 0.05) << line;
+            EXPECT_NEAR(nudged.right - ink.right, plain.right - plainInk.right, 0.05) << line;
+            EXPECT_NEAR(ink.bottom - nudged.bottom, plainInk.bottom - plain.bottom, 0.05) << line;
+            EXPECT_NEAR(nudged.top - ink.top, plain.top - plainInk.top, 0.05) << line;
+            // The ink moved by 20 points left (all of it when both letters moved); the page, flipped about the
+            // drawing's bottom, shows the first letter 10 points higher than the second.
+            EXPECT_NEAR(ink.left, plainInk.left - 20, 0.05);
+            EXPECT_NEAR(ink.right, both ? plainInk.right - 20 : plainInk.right, 0.05);
+            EXPECT_NEAR(ink.top - ink.bottom, plainInk.top - plainInk.bottom + (both ? 0 : 10), 0.05);
+        }
+    }
+}
+
 // A file written with the earlier header, the exact box in "%%BoundingBox" and no "%%HiResBoundingBox": the EPS
 // opens as its equation, its text converts to the same PDF as the text of today, and that PDF opens too.
 TEST_F(EpsBoundingBoxTest, FilesWithTheEarlierHeaderOpen) {

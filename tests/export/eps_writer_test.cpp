@@ -217,11 +217,14 @@ TEST_F(EpsTest, NudgeWidensThePageBoxAndTheBlockReadsBack) {
     NudgeFirstNode(eq, -20, -10);
     ASSERT_TRUE(WriteLoaded());
     const PageBox nudged = PageBoxOf(full);
-    // The letter's box may start a unit inside the root's: out by 20 and 10 points to within one unit.
+    // The only letter nudged is the whole equation nudged: the same page, moved by 20 and 10 points (to within the
+    // unit the layout's rounding of a nudge may take), with no blank where the letter stood.
     EXPECT_NEAR(nudged.left, plain.left - 20, 0.04);
     EXPECT_NEAR(nudged.top, plain.top - 10, 0.04);
-    EXPECT_DOUBLE_EQ(nudged.right, plain.right);
-    EXPECT_DOUBLE_EQ(nudged.bottom, plain.bottom);
+    EXPECT_NEAR(nudged.right, plain.right - 20, 0.04);
+    EXPECT_NEAR(nudged.bottom, plain.bottom - 10, 0.04);
+    EXPECT_NEAR(nudged.right - nudged.left, plain.right - plain.left, 0.002);
+    EXPECT_NEAR(nudged.bottom - nudged.top, plain.bottom - plain.top, 0.002);
 
     mystring expected;
     ceqn_export_mgr writer;

@@ -111,6 +111,12 @@ const RenderCase kLineCases[] = {
                        ctempl_underarrow::Create(52), ctempl_overarrow::Create(53), ctempl_underarrow::Create(54)});
      },
      nullptr},
+    // Fences of vertical arrows, as files from other programs hold them: up and down around a letter, up-down
+    // around a fraction, a down arrow alone in the left-fence template.
+    {"vertical_arrow_fences",
+     "\\B{\\T(0,0){\\B{\\C(x)}\\V(26)\\V(27)}\\T(0,0){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\V(28)"
+     "\\V(28)}\\T(1,0){\\B{\\C(y)}\\V(27)}}",
+     nullptr, nullptr},
 #define QX_FRAME_CASE(n) {"frame_" #n, nullptr, [] { return Frames(n, n); }, AddGrey},
     QX_FRAME_CASE(0) QX_FRAME_CASE(1) QX_FRAME_CASE(2) QX_FRAME_CASE(3) QX_FRAME_CASE(4) QX_FRAME_CASE(5)
     QX_FRAME_CASE(6) QX_FRAME_CASE(11) QX_FRAME_CASE(12) QX_FRAME_CASE(13) QX_FRAME_CASE(14) QX_FRAME_CASE(15)

@@ -66,14 +66,27 @@ TEST_F(StretchyTest, HandlerTableDrawsEveryFittedClass) {
         handler->Draw(nullptr, &context_, &eq_, n);
         EXPECT_TRUE(dc_.Records().empty()) << subtype;
     }
-    context_.SetDrawingForOle(false);
-    // The invisible rule and the vertical arrows keep the empty Draw.
-    for (uint32_t subtype : {26u, 27u, 28u, 59u}) {
+    // The vertical arrows (fences in files from other programs) draw one outline in their box, a polygon for an
+    // embedding container.
+    for (uint32_t subtype : {26u, 27u, 28u}) {
         ceq* n = Symbol(subtype);
-        n->box.Set(0, 0, 40, 3);
-        n->param = 3;
-        ceqn::GetVariableHandler(subtype)->Draw(&dc_, &context_, &eq_, n);
+        n->box.Set(20, 30, 26, 90);
+        for (bool container : {false, true}) {
+            context_.SetDrawingForOle(container);
+            dc_.Clear();
+            const CanvasState before(dc_);
+            ceqn::GetVariableHandler(subtype)->Draw(&dc_, &context_, &eq_, n);
+            EXPECT_EQ(CanvasState(dc_), before) << subtype;
+            EXPECT_EQ(dc_.Of(Op::Polygon).size(), 1u) << subtype << (container ? " container" : " screen");
+        }
     }
+    dc_.Clear();
+    context_.SetDrawingForOle(false);
+    // The invisible rule keeps the empty Draw.
+    ceq* n = Symbol(59);
+    n->box.Set(0, 0, 40, 3);
+    n->param = 3;
+    ceqn::GetVariableHandler(59)->Draw(&dc_, &context_, &eq_, n);
     EXPECT_TRUE(dc_.Records().empty());
 }
 

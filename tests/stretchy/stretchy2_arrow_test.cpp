@@ -10,6 +10,7 @@
 #include "elements/ceqn_draw.h"
 #include "model/ceq.h"
 #include "model/glyph.h"
+#include "model/info.h"
 #include "platform/canvas/recording_canvas.h"
 #include "stretchy/arrow.h"
 #include "stretchy/harpoon.h"
@@ -98,6 +99,73 @@ TEST_F(ArrowTest, OutlinesInBothForms) {
         EXPECT_EQ(Outline(false), c.outline) << c.subtype;
         EXPECT_EQ(Outline(true), c.outline) << c.subtype;
     }
+}
+
+// The up, down and up-down arrows are the left, right and left-right arrows turned over the diagonal: in a box 19
+// wide and 100 tall, each point (x, y) of the twin's outline in the box 100 wide and 19 tall becomes (y, x), in
+// both forms, so that the up arrow's tip is at the top and the down arrow's at the bottom.
+TEST_F(ArrowTest, VerticalArrowsAreTheirTwinsTurned) {
+    for (uint32_t subtype : {26u, 27u, 28u}) {
+        SCOPED_TRACE(subtype);
+        Arrow(subtype + 3, 100);
+        Points twin[2] = {Outline(false), Outline(true)};
+        node_->subtype = subtype;
+        node_->box.Set(0, 0, 19, 100);
+        for (const bool container : {false, true}) {
+            Points turned = twin[container ? 1 : 0];
+            for (size_t i = 0; i + 1 < turned.size(); i += 2) {
+                std::swap(turned[i], turned[i + 1]);
+            }
+            EXPECT_EQ(Outline(container), turned) << (container ? "container" : "screen");
+        }
+    }
+    // The tips: the up arrow's at the top middle, the down arrow's at the bottom middle.
+    node_->subtype = 26;
+    const Points up = Outline(false);
+    EXPECT_EQ((Points{up[4], up[5]}), (Points{10, 0}));
+    node_->subtype = 27;
+    const Points down = Outline(false);
+    EXPECT_EQ((Points{down[4], down[5]}), (Points{10, 100}));
+}
+
+// In a fence, a vertical arrow is as wide as its twin is high and at least as long as its heads; a mode the fence
+// fitting does not know leaves its height as it stands.
+TEST_F(ArrowTest, VerticalArrowsFitAFenceContent) {
+    auto* align = new cinfo_align();
+    align->mode = 0;
+    parent_->info = align;
+    std::unique_ptr<ceq> content{ceq::Create(ceq::kBox, 0, 0)};
+    for (const int32_t height : {4, 60, 400}) {
+        content->box.Set(0, 0, 30, height);
+        content->ink = content->box;
+        content->baseline = height * 3 / 4;
+        for (uint32_t subtype : {26u, 27u, 28u}) {
+            SCOPED_TRACE(testing::Message() << subtype << " around " << height);
+            const ceq* twin = Arrow(subtype + 3, 0);
+            const int32_t across = twin->box.Height();
+            const int32_t least = twin->box.Width();
+            node_->subtype = subtype;
+            switch (subtype) {
+                case 26: cvariable_uparrow::Stretch(&eq_, node_.get(), content.get()); break;
+                case 27: cvariable_downarrow::Stretch(&eq_, node_.get(), content.get()); break;
+                default: cvariable_updownarrow::Stretch(&eq_, node_.get(), content.get()); break;
+            }
+            EXPECT_EQ(node_->box.Width(), across);
+            EXPECT_GE(node_->box.Height(), least);
+            EXPECT_GE(node_->box.Height(), std::min(height, 400));
+            EXPECT_EQ(node_->ink, node_->box);
+        }
+    }
+    // Without a content, a template or of another kind, nothing changes.
+    node_->subtype = 26;
+    node_->box.Set(1, 2, 3, 4);
+    cvariable_uparrow::Stretch(&eq_, node_.get(), nullptr);
+    cvariable_uparrow::Stretch(nullptr, node_.get(), content.get());
+    node_->subtype = 29;
+    cvariable_uparrow::Stretch(&eq_, node_.get(), content.get());
+    EXPECT_EQ(node_->box, myrect(1, 2, 3, 4));
+    parent_->info = nullptr;
+    delete align;
 }
 
 TEST_F(ArrowTest, ScriptSizeArrowsAllScaleOnce) {

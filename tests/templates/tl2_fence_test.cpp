@@ -1,6 +1,7 @@
 // Fence templates: the minimum slot width, the gaps by fence kind, the baselines after the fences' stretch, the
-// thickness handed to the fences, a kind no fence has, and the mid template's bar.
+// thickness handed to the fences, a kind no fence has, the vertical arrows, and the mid template's bar.
 #include "foundation/helpers.h"
+#include "stretchy/arrow.h"
 #include "templates/fence.h"
 #include "tlayout1_fixture.h"
 
@@ -126,6 +127,64 @@ TEST_F(TemplateLayout, OnlyTheLeftFenceStretchesAKindNoFenceHas) {
     EXPECT_EQ(SignedHeight(fr->box), 0);
     EXPECT_EQ(fr->param, 0u);
     EXPECT_EQ(SignedHeight(pl->box), 0);
+}
+
+// The up, down and up-down arrows (as files from other programs hold them) are fences of their own in all three
+// templates: beside the content at the glyph fences' gap, as tall as an angle bracket around the same content and
+// growing with it, never shorter than their heads, as wide as their horizontal twins are high.
+TEST_F(TemplateLayout, VerticalArrowsAreFencesThatGrowWithTheContent) {
+    const auto breadth = [this](uint32_t twin) {
+        ceq* arrow = Stretchy(twin);
+        With(Tmpl(1), {Row("a"), arrow});
+        switch (twin) {
+            case 29: cvariable_leftarrow::Stretch(&eq, arrow, 0); break;
+            case 30: cvariable_rightarrow::Stretch(&eq, arrow, 0); break;
+            default: cvariable_leftrightarrow::Stretch(&eq, arrow, 0); break;
+        }
+        const int32_t h = SignedHeight(arrow->box);
+        const int32_t w = SignedWidth(arrow->box);
+        ceq::DeleteTree(arrow->parent);
+        return std::pair<int32_t, int32_t>(h, w);
+    };
+    for (uint32_t mode : {0u, 2u, 5u}) {
+        for (uint32_t kind : {26u, 27u, 28u}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", mode " << mode);
+            const auto [across, least] = breadth(kind + 3);
+            ASSERT_GT(across, 0);
+            int32_t heights[2] = {0, 0};
+            for (int tall = 0; tall < 2; ++tall) {
+                // "a", or a fraction of two rows.
+                const auto content = [tall] {
+                    return tall != 0 ? With(Box(), {With(Tmpl(6), {Row("cd"), Row("ab"), Stretchy(23)})}) : Row("a");
+                };
+                Pair p = MakePair(content(), kind, kind, mode);
+                Pair a = MakePair(content(), 9, 10, mode);
+                Lay(With(Box(), {p.t, a.t}));
+                for (ceq* f : {p.l, p.r}) {
+                    EXPECT_EQ(SignedWidth(f->box), across);
+                    EXPECT_EQ(SignedHeight(f->box), std::max(SignedHeight(a.l->box), least));
+                    EXPECT_EQ(f->ink, myrect(0, 0, across, SignedHeight(f->box)));
+                }
+                // At the angle brackets' gaps from the content.
+                EXPECT_EQ(p.b->box.left - p.l->box.right, a.b->box.left - a.l->box.right);
+                EXPECT_EQ(p.r->box.left - p.b->box.right, a.r->box.left - a.b->box.right);
+                heights[tall] = SignedHeight(p.l->box);
+            }
+            if (mode != 5) {
+                EXPECT_GT(heights[1], heights[0]);
+            }
+        }
+    }
+    // The left-fence and the right-fence templates stretch them too, the left one not as its fallback fence.
+    ceq* fl = Stretchy(27);
+    ceq* left = With(Tmpl(1), {Row("a"), fl});
+    ceq* fr = Stretchy(26);
+    ceq* right = With(Tmpl(2), {Row("a"), fr});
+    Lay(With(Box(), {left, right}));
+    for (ceq* f : {fl, fr}) {
+        EXPECT_GT(SignedHeight(f->box), 0);
+        EXPECT_EQ(SignedWidth(f->box), breadth(f->subtype + 3).first);
+    }
 }
 
 struct Mid {

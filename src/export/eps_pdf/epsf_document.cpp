@@ -115,7 +115,8 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     const double mB = equation->SpacingPoints(60);
     myrect A;
     myrect B;
-    equation->GetBounds(A, B);
+    mypoint shift;
+    equation->GetDrawnRects(equation->root, A, B, &shift);
     const double L = std::min(A.left, B.left);
     const double T = std::min(A.top, B.top);
     const double R = std::max(A.right, B.right);
@@ -123,11 +124,14 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     // A layout near the 32-bit limit (a fence stretched from a huge height level) saturates here.
     g_background.Set(stretchy::Trunc(L - 32 * mL - 6), stretchy::Trunc(T - 32 * mT - 6),
                      stretchy::Trunc(R + 32 * mR + 6), stretchy::Trunc(Bot + 32 * mB + 6));
+    // The body draws at the layout's places; the page flips it about Bot (H15), so that a layout y of v lies at
+    // Bot - v on the page and x stays as it is. Every nudged element is in A and B wherever its nudge carries it,
+    // left of and above the root's corner too.
     if (GetImpExpOption("EPSUseMinBoundingBox", 1) != 0) {
         WriteBoundingBox(full, (B.left - 3) * s - mL, (Bot - B.bottom - 3) * s - mB, (B.right + 3) * s + mR,
-                         (Bot - B.top - T + 3) * s + mT);
+                         (Bot - B.top + 3) * s + mT);
     } else {
-        WriteBoundingBox(full, (L - 3) * s - mL, (T - 3) * s - mB, (R + 3) * s + mR, (Bot + 3) * s + mT);
+        WriteBoundingBox(full, (L - 3) * s - mL, -3 * s - mB, (R + 3) * s + mR, (Bot - T + 3) * s + mT);
     }
     epsf_appendf(full, "%%%%Creator: Quintalex Solo Win %s\r", "v8.42");
     epsf_appendf(full, "%%%%Title: %s\r", "Quintalex Equation EPS");
@@ -162,11 +166,12 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     }
     epsf_append(full, "%%EndComments\r");
     epsf_append(full, "/QXDEF save def 40 dict begin\r");
-    epsf_appendf(full, "1 -1 %.3f %.3f translate scale\r", L * s, Bot * s);
+    epsf_appendf(full, "1 -1 %.3f %.3f translate scale\r", 0.0, Bot * s);
     epsf_append(full, GetInsertBaseLineSetting() != 0 ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r");
     const double xl = (L - 1) * s - mL;
     const double xr = (R + 1) * s + mR;
-    const double y = (equation->root->baseline - T + 1) * s;
+    // The root's baseline, moved with the equation where it is nudged as a whole.
+    const double y = (static_cast<double>(equation->root->box.top) + shift.y + equation->root->baseline + 1) * s;
     epsf_appendf(full,
                  "SHOWBSLINE 1 eq {0 1.0 1.0 0 setcmykcolor .7 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke "
                  "\r 0 0 0 0 setcmykcolor .1 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke} if\r",

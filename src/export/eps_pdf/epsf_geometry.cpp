@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "export/eps_pdf/epsf_items.h"
 #include "foundation/font/mychar.h"
@@ -343,6 +344,13 @@ public:
         sR_ = 32.0f / static_cast<float>(right_.value);
     }
 
+    // Heads scaled so that they are `breadth` layout units high, as a vertical arrow's box is wide.
+    void ScaleToBreadth(int64_t breadth) {
+        const double b = static_cast<double>(breadth < 1 ? 1 : breadth);
+        sL_ = static_cast<float>(b / std::max<uint32_t>(1, left_.height));
+        sR_ = static_cast<float>(b / std::max<uint32_t>(1, right_.height));
+    }
+
     void Draw(uint32_t subtype, const myrect& r) {
         const int64_t h = std::abs(static_cast<int64_t>(r.bottom) - r.top);
         const int64_t lowerTop = static_cast<int64_t>(r.top) + h / 2;
@@ -508,5 +516,18 @@ void epsf_arrow_figures(const ceqn& equation, uint32_t subtype, const myrect& r,
     out.points.clear();
     out.count = 0;
     out.end[0] = out.end[1] = 0;
-    ArrowFigures(equation, out).Draw(subtype, r);
+    ArrowFigures figures(equation, out);
+    if (subtype < 26 || subtype > 28) {
+        figures.Draw(subtype, r);
+        return;
+    }
+    // A vertical arrow: its horizontal twin (26 the left arrow, 27 the right, 28 the left-right) drawn along the
+    // box's height and turned over the diagonal, its heads as wide as the box.
+    figures.ScaleToBreadth(static_cast<int64_t>(r.right) - r.left);
+    myrect turned;
+    turned.Set(r.top, r.left, r.bottom, r.right);
+    figures.Draw(subtype + 3, turned);
+    for (epsf_point& p : out.points) {
+        std::swap(p.x, p.y);
+    }
 }

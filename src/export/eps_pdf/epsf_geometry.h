@@ -76,10 +76,11 @@ bool epsf_division_shape(uint32_t subtype, const myrect& r, uint32_t t, int32_t 
 
 // ---- Arrows and harpoons ----
 
-// The filled figures of one item of an arrow or harpoon slot (29-31, 45-54): the single arrows and harpoons give
+// The filled figures of one item of an arrow or harpoon slot (26-31, 45-54): the single arrows and harpoons give
 // one figure, the stacked pairs two (upper first). Each figure is a closed polygon in points, in path order; the
 // arrows' polygons end on their first point again. The heads are traced from the equation's usable arrowheads,
-// scaled by 32 / their scale whatever the node's size.
+// scaled by 32 / their scale whatever the node's size. A vertical arrow (26-28) is its horizontal twin (29-31) along
+// the item's height, turned over the diagonal, its heads scaled to the item's width.
 struct epsf_figures {
     std::vector<epsf_point> points;
     int32_t count = 0;         // figures

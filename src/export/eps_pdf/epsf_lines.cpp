@@ -521,6 +521,9 @@ void epsf_install_line_drawers(epsf_drawer_table& table) {
     table.stretchy[62] = epsf_draw_rsqrt;
     table.stretchy[32] = epsf_draw_division;
     table.stretchy[35] = epsf_draw_rdivision;
+    table.stretchy[26] = epsf_draw_leftarrow;  // the vertical arrows are their horizontal twins turned
+    table.stretchy[27] = epsf_draw_rightarrow;
+    table.stretchy[28] = epsf_draw_leftrightarrow;
     table.stretchy[29] = epsf_draw_leftarrow;
     table.stretchy[30] = epsf_draw_rightarrow;
     table.stretchy[31] = epsf_draw_leftrightarrow;

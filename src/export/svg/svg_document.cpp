@@ -112,7 +112,7 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
     const csvg_element root = doc.GetRootElement();
     myrect box;
     myrect ink;
-    equation->GetBounds(box, ink);
+    equation->GetDrawnRects(equation->root, box, ink);
     // The page holds the whole drawing: the layout box and whatever ink reaches past it.
     if (ink.right > ink.left && ink.bottom > ink.top) {
         box.left = std::min(box.left, ink.left);

@@ -276,9 +276,10 @@ void csvg_writer::DrawArrows(const Doc& doc, const Elem& parent, ceqn* equation,
         const std::string color = ColorText(i->node->color);
         int32_t start = 0;
         for (int32_t k = 0; k < f.count; ++k) {
-            // The left arrow, alone or as the lower figure of a stacked pair of arrows, keeps the EPS extent;
+            // The left arrow (and the up arrow, the left arrow turned), alone or as the lower figure of a stacked
+            // pair of arrows, keeps the EPS extent;
             // every other figure is outlined a tenth of a point wide.
-            const bool leftArrow = subtype == 29 || (subtype >= 45 && subtype <= 47 && k == 1);
+            const bool leftArrow = subtype == 29 || subtype == 26 || (subtype >= 45 && subtype <= 47 && k == 1);
             const csvg_element path = doc.CreateElement("path");
             parent.AppendChild(path);
             path.SetAttribute("d", PathData(f.points.data() + start, f.end[k] - start));
@@ -505,7 +506,7 @@ void csvg_install_line_drawers(csvg_drawer_table& table) {
     table.stretchy[35] = Slot<&csvg_writer::DrawRdivision>;
     table.stretchy[38] = Slot<&csvg_writer::DrawBoxFrame>;
     table.boxBackground = Slot<&csvg_writer::DrawBoxBackground>;
-    for (uint32_t slot : {29u, 30u, 31u, 45u, 46u, 47u, 48u, 49u, 50u, 51u, 52u, 53u, 54u}) {
+    for (uint32_t slot : {26u, 27u, 28u, 29u, 30u, 31u, 45u, 46u, 47u, 48u, 49u, 50u, 51u, 52u, 53u, 54u}) {
         table.stretchy[slot] = Slot<&csvg_writer::DrawArrows>;
     }
 }

@@ -307,7 +307,9 @@ TEST_F(SvgTest, BoxBackgroundsAndUnderline) {
               std::strtof(rects[0].Attr("height").c_str(), nullptr));
 }
 
-TEST_F(SvgTest, StretchyDownArrowWritesNothing) {
+// A down arrow (as files from other programs hold it in a fence) is the right arrow turned to run down its box:
+// one filled outline, its tip at the middle of the bottom, its shaft up to the top, within the box's width.
+TEST_F(SvgTest, StretchyDownArrowIsTheRightArrowTurned) {
     ASSERT_TRUE(SvgOf("\\B{\\C(x)}"));
     csvg_document doc;
     ceq* arrow = ceq::Create(ceq::kStretchy, 27, 0);
@@ -319,7 +321,9 @@ TEST_F(SvgTest, StretchyDownArrowWritesNothing) {
     ceq::DeleteTree(arrow);
     std::string text;
     ASSERT_TRUE(doc.Write(false, "", text));
-    EXPECT_EQ(text, "<svg/>");
+    EXPECT_EQ(text,
+              "<svg><path d=\"M 1.289 15.625 L 0.000 14.062 L 1.562 18.750 L 3.125 14.062 L 1.836 15.625 L 1.836 "
+              "0.000 L 1.289 0.000 L 1.289 15.625\" fill=\"#000000\" stroke=\"#000000\" stroke-width=\"0.1\"/></svg>");
 }
 
 TEST_F(SvgTest, GreyViewMakesEveryColourGrey) {
