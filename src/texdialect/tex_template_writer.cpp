@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/function_names.h"
 #include "model/ceq.h"
 #include "model/ceqn_table.h"
 #include "model/info.h"
@@ -288,19 +289,32 @@ void UnderBrace(std::string& out, const ceq* t) {
 // ---- Scripts ----
 
 // Whether the script template stands right after a function name that plain TeX sets with limits in display math
-// ("\\lim", "\\max"...): the window sets the script beside the name, and so must TeX.
+// ("\\lim", "\\max", "\\mathop{\\rm argmax}"...): the window sets the script beside the name, and so must TeX.
 bool AfterLimitsName(const std::string& out, const ceq* t) {
-    static constexpr std::string_view kNames[] = {
-        "\\lim",    "\\limsup",  "\\liminf",    "\\max",        "\\min",        "\\sup",       "\\inf",
-        "\\det",    "\\gcd",     "\\Pr",        "\\glb",        "\\injlim",     "\\projlim",   "\\varinjlim",
-        "\\varprojlim", "\\varliminf", "\\varlimsup"};
     const ceq* before = t->previous;
     if (before == nullptr || before->kind != ceq::kChar || before->subtype != 0 || before->style != 1) {
         return false;
     }
     const std::string_view written(out);
-    return std::any_of(std::begin(kNames), std::end(kNames),
-                       [&](std::string_view name) { return written.ends_with(name); });
+    const auto endsWithWord = [&written](std::string_view lead, std::string_view name, std::string_view close) {
+        return written.size() >= lead.size() + name.size() + close.size() && written.ends_with(close) &&
+               written.substr(0, written.size() - close.size()).ends_with(name) &&
+               written.substr(0, written.size() - close.size() - name.size()).ends_with(lead);
+    };
+    if (written.ends_with('}')) {
+        for (const function_names::word_row& word : function_names::kOperatorWords) {
+            if (word.limits_below && endsWithWord(kTexOperatorOpen, word.name, "}")) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const function_names::name_row& row : function_names::Rows()) {
+        if (row.limits_below && endsWithWord("\\", row.name, "")) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The script words and the first script slot, then "^" and the second script slot when there is one.
@@ -677,22 +691,35 @@ void Negate(std::string& out, const ceq* t) {
     Unsupported(out, t);
 }
 
-// A framed box: plain TeX's frame of rules, by a word defined in front, which the dialect's reader takes back.
-// A circle round the content: plain TeX's big circle laid over it, by a word defined in front.
+// A framed box: plain TeX's frame of rules, by a word defined in front, which the dialect's reader takes back; the
+// frames of some of its sides likewise, by the words of those sides. A circle round the content: plain TeX's big
+// circle laid over it, by a word defined in front; an ellipse and a rectangle with round ends get the circle, and
+// the rounded and shaped outlines the frame of rules, each noted as the nearest form.
 void Boxed(std::string& out, const ceq* t) {
     const ceq* frame = NthSlot(t, 2);
     const ceq_info* info = ceq::GetInfo(frame);
-    if (frame != nullptr && frame->kind == ceq::kStretchy && info != nullptr &&
-        info->IsKindOf(cinfo_boxstyle::kClassName) &&
-        static_cast<const cinfo_boxstyle*>(info)->style == static_cast<uint32_t>(kTexCircleFrame)) {
+    const bool styled = frame != nullptr && frame->kind == ceq::kStretchy && info != nullptr &&
+                        info->IsKindOf(cinfo_boxstyle::kClassName);
+    const uint32_t style = styled ? static_cast<const cinfo_boxstyle*>(info)->style : 0;
+    for (const tex_frame_word& w : kTexFrameWords) {
+        if (style == static_cast<uint32_t>(w.style)) {
+            out += w.word;
+            Slot(out, t, 1);
+            return;
+        }
+    }
+    if (style == static_cast<uint32_t>(kTexCircleFrame) || style == 8 || style == 9) {
         out += kTexCircleWord;
         Slot(out, t, 1);
-        tex_note_form("a circle", "the big circle laid over its content (\\circled)");
+        tex_note_form(style == 8   ? "an ellipse"
+                      : style == 9 ? "a rectangle with round ends"
+                                   : "a circle",
+                      "the big circle laid over its content (\\circled)");
         return;
     }
     out += "\\boxed";
     Slot(out, t, 1);
-    tex_note_form("a box", "a frame of rules (\\boxed)");
+    tex_note_form(style == 0 || style == 6 ? "a box" : "a frame of another outline", "a frame of rules (\\boxed)");
 }
 
 // By template number. The mirrored roots (61, 62) write as the roots; the angle division (60) as 54.

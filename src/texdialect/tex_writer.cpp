@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/function_names.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -709,6 +710,32 @@ bool HasPrefixAccent(const ceq* character) { return HoldsPrefixAccent(FirstAccen
 // Names longer than this are neither keywords, symbols nor function names.
 constexpr uint32_t kLongestName = 40;
 
+// The longest operator word the letters begin with (null for none): a function word plain TeX has no word for.
+const function_names::word_row* OperatorWordAt(std::string_view letters) {
+    const function_names::word_row* found = nullptr;
+    if (letters.empty()) {
+        return nullptr;
+    }
+    for (const function_names::word_row& row : function_names::kOperatorWords) {
+        if (row.name[0] == letters[0] && letters.starts_with(row.name) &&
+            (found == nullptr || row.name.size() > found->name.size())) {
+            found = &row;
+        }
+    }
+    return found;
+}
+
+// An operator word as plain TeX writes its own operators (\mathop{\rm lcm}\nolimits), limits under and over it in
+// display style where the word takes them.
+void WriteOperatorWord(std::string& out, const function_names::word_row& word) {
+    out += kTexOperatorOpen;
+    out += word.name;
+    out += '}';
+    if (!word.limits_below) {
+        out += kTexOperatorNoLimits;
+    }
+}
+
 const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* last) {
     const ceq* stop = last->next;
     const uint32_t firstBits = first->flags & kGroupBits;
@@ -727,6 +754,14 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
         while (wordEnd != end && FirstAccent(wordEnd) == nullptr && word.GetLength() <= kLongestName) {
             word.AppendChar(static_cast<char>(wordEnd->param));
             wordEnd = wordEnd->next;
+        }
+        const std::string_view letters(std::as_const(word).c_str() + 1, word.GetLength() - 1);
+        const function_names::word_row* operatorWord = OperatorWordAt(letters);
+        if (operatorWord != nullptr && operatorWord->name.size() == letters.size()) {
+            // The whole word is an operator word, whatever else of the dialect's it spells (\diag).
+            WriteOperatorWord(out, *operatorWord);
+            n = wordEnd;
+            continue;
         }
         if (yy_lookup_keyword(word) >= 0) {
             WriteWrappedName(out, word, styleBits);
@@ -748,11 +783,22 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
         }
         int32_t index = -1;
         uint32_t length = 0;
-        mystring letters;
-        letters.Assign(word.c_str() + 1, word.GetLength() - 1);
-        if (!letters.IsEmpty() && ceqn::MatchName(letters, &index, &length) && length > 0) {
+        mystring name;
+        name.Assign(word.c_str() + 1, word.GetLength() - 1);
+        if (name.IsEmpty() || !ceqn::MatchName(name, &index, &length)) {
+            length = 0;
+        }
+        // The longest name the letters begin with: a function name of the model, or an operator word.
+        if (operatorWord != nullptr && operatorWord->name.size() > length) {
+            WriteOperatorWord(out, *operatorWord);
+            for (size_t i = 0; i < operatorWord->name.size(); ++i) {
+                n = n->next;
+            }
+            continue;
+        }
+        if (length > 0) {
             out += '\\';
-            out.append(letters.c_str(), length);
+            out.append(name.c_str(), length);
             for (uint32_t i = 0; i < length; ++i) {
                 n = n->next;
             }
