@@ -1,6 +1,7 @@
 // The TeX-dialect writers of the templates, one per template number: the dialect's control words for the
 // structure and its slots in braces, in the order the dialect reader takes them back.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -288,6 +289,27 @@ void UnderBrace(std::string& out, const ceq* t) {
 
 // ---- Scripts ----
 
+bool IsLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The function names of the model that set their limits under and over them in display style.
+constexpr size_t kLimitsNameCount = [] {
+    size_t n = 0;
+    for (const function_names::name_row& row : function_names::kRows) {
+        n += row.limits_below ? 1 : 0;
+    }
+    return n;
+}();
+constexpr std::array<std::string_view, kLimitsNameCount> kLimitsNames = [] {
+    std::array<std::string_view, kLimitsNameCount> names{};
+    size_t n = 0;
+    for (const function_names::name_row& row : function_names::kRows) {
+        if (row.limits_below) {
+            names[n++] = row.name;
+        }
+    }
+    return names;
+}();
+
 // Whether the script template stands right after a function name that plain TeX sets with limits in display math
 // ("\\lim", "\\max", "\\mathop{\\rm argmax}"...): the window sets the script beside the name, and so must TeX.
 bool AfterLimitsName(const std::string& out, const ceq* t) {
@@ -295,26 +317,31 @@ bool AfterLimitsName(const std::string& out, const ceq* t) {
     if (before == nullptr || before->kind != ceq::kChar || before->subtype != 0 || before->style != 1) {
         return false;
     }
+    // The letters the text ends with ("}" after them for an operator word's form), and what stands before them.
     const std::string_view written(out);
-    const auto endsWithWord = [&written](std::string_view lead, std::string_view name, std::string_view close) {
-        return written.size() >= lead.size() + name.size() + close.size() && written.ends_with(close) &&
-               written.substr(0, written.size() - close.size()).ends_with(name) &&
-               written.substr(0, written.size() - close.size() - name.size()).ends_with(lead);
-    };
-    if (written.ends_with('}')) {
-        for (const function_names::word_row& word : function_names::kOperatorWords) {
-            if (word.limits_below && endsWithWord(kTexOperatorOpen, word.name, "}")) {
-                return true;
-            }
-        }
+    const bool closed = written.ends_with('}');
+    const size_t end = written.size() - (closed ? 1 : 0);
+    size_t start = end;
+    constexpr size_t kLongestName = 16;
+    while (start > 0 && end - start <= kLongestName && IsLetterByte(written[start - 1])) {
+        --start;
+    }
+    const std::string_view name = written.substr(start, end - start);
+    if (name.empty() || end - start > kLongestName) {
         return false;
     }
-    for (const function_names::name_row& row : function_names::Rows()) {
-        if (row.limits_below && endsWithWord("\\", row.name, "")) {
-            return true;
+    const std::string_view lead = written.substr(0, start);
+    if (closed) {
+        if (!lead.ends_with(kTexOperatorOpen)) {
+            return false;
         }
+        const function_names::word_row* word = function_names::FindOperatorWord(name);
+        return word != nullptr && word->limits_below;
     }
-    return false;
+    if (!lead.ends_with('\\')) {
+        return false;
+    }
+    return std::find(kLimitsNames.begin(), kLimitsNames.end(), name) != kLimitsNames.end();
 }
 
 // The script words and the first script slot, then "^" and the second script slot when there is one.

@@ -710,15 +710,38 @@ bool HasPrefixAccent(const ceq* character) { return HoldsPrefixAccent(FirstAccen
 // Names longer than this are neither keywords, symbols nor function names.
 constexpr uint32_t kLongestName = 40;
 
+// The operator words by their first letter: where each letter's words start and end in the list (names with the
+// same first letter are consecutive), both 0 for a letter no word starts with.
+struct word_span {
+    uint8_t begin = 0;
+    uint8_t end = 0;
+};
+constexpr std::array<word_span, 128> OperatorWordSpans() {
+    std::array<word_span, 128> spans{};
+    constexpr size_t count = std::size(function_names::kOperatorWords);
+    static_assert(count < 256);
+    for (size_t i = 0; i < count; ++i) {
+        word_span& span = spans[static_cast<unsigned char>(function_names::kOperatorWords[i].name[0]) & 0x7F];
+        if (span.end == 0) {
+            span.begin = static_cast<uint8_t>(i);
+        }
+        span.end = static_cast<uint8_t>(i + 1);
+    }
+    return spans;
+}
+constexpr std::array<word_span, 128> kOperatorWordSpans = OperatorWordSpans();
+
 // The longest operator word the letters begin with (null for none): a function word plain TeX has no word for.
 const function_names::word_row* OperatorWordAt(std::string_view letters) {
-    const function_names::word_row* found = nullptr;
-    if (letters.empty()) {
+    if (letters.empty() || static_cast<unsigned char>(letters[0]) >= 128) {
         return nullptr;
     }
-    for (const function_names::word_row& row : function_names::kOperatorWords) {
-        if (row.name[0] == letters[0] && letters.starts_with(row.name) &&
-            (found == nullptr || row.name.size() > found->name.size())) {
+    const word_span span = kOperatorWordSpans[static_cast<unsigned char>(letters[0])];
+    const function_names::word_row* found = nullptr;
+    for (uint32_t i = span.begin; i < span.end; ++i) {
+        const function_names::word_row& row = function_names::kOperatorWords[i];
+        if (row.name.size() <= letters.size() && (found == nullptr || row.name.size() > found->name.size()) &&
+            letters.compare(0, row.name.size(), row.name) == 0) {
             found = &row;
         }
     }
@@ -769,15 +792,20 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             continue;
         }
         // The same word up to the first letter that differs from the run's first on the own-style mark.
-        mystring symbol("\\");
         const ceq* symbolEnd = n;
+        uint32_t symbolLetters = 0;
         while (symbolEnd != wordEnd &&
                (symbolEnd->flags & ceq::kFlagOwnStyle) == (first->flags & ceq::kFlagOwnStyle)) {
-            symbol.AppendChar(static_cast<char>(symbolEnd->param));
+            ++symbolLetters;
             symbolEnd = symbolEnd->next;
         }
-        if (yy_lookup_symbol(symbol) >= 0) {
-            WriteWrappedName(out, symbol, styleBits);
+        // Mostly the whole word: its text serves as it is.
+        mystring symbol;
+        if (symbolEnd != wordEnd) {
+            symbol.Assign(word.c_str(), symbolLetters + 1);
+        }
+        if (yy_lookup_symbol(symbolEnd == wordEnd ? word : symbol) >= 0) {
+            WriteWrappedName(out, symbolEnd == wordEnd ? word : symbol, styleBits);
             n = symbolEnd;
             continue;
         }
