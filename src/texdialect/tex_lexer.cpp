@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editing/ceqn_editor.h"
+#include "foundation/function_names.h"
 #include "foundation/helpers.h"
 #include "foundation/text_words.h"
 #include "model/ceqn_table.h"
@@ -1499,6 +1500,51 @@ int WrappedFunctionWord(int32_t token) {
     return EmitPiece(name.data(), name.size(), TK_CSNAME);
 }
 
+// `\mathop` with a function word in roman as its field ("\mathop{\rm lcm}\nolimits", plain TeX's form of its own
+// operators, which the writer writes for the operator words): the word in the Function style, as the word's
+// backslash form reads, a `\nolimits` after it taken with it (the window sets the scripts beside the word). 0,
+// nothing consumed, for any other `\mathop`.
+int OperatorWordForm() {
+    constexpr uint32_t kLongestWord = 40;  // longer than any function word
+    const std::string_view field = kTexOperatorOpen.substr(std::string_view("\\mathop").size());
+    const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
+    if (!rest.starts_with(field)) {
+        return 0;
+    }
+    size_t p = field.size();
+    while (p < rest.size() && rest[p] == ' ') {
+        ++p;
+    }
+    const size_t start = p;
+    while (p < rest.size() && p - start <= kLongestWord && IsAsciiLetterByte(static_cast<unsigned char>(rest[p]))) {
+        ++p;
+    }
+    if (p == start || p - start > kLongestWord || p >= rest.size() || rest[p] != '}') {
+        return 0;
+    }
+    const std::string_view name = rest.substr(start, p - start);
+    const int32_t function = yy_lookup_function(name);
+    if (function < 0 && function_names::FindOperatorWord(name) == nullptr) {
+        return 0;
+    }
+    ++p;
+    size_t noLimits = p;
+    while (noLimits < rest.size() && rest[noLimits] == ' ') {
+        ++noLimits;
+    }
+    if (rest.substr(noLimits).starts_with(kTexOperatorNoLimits) &&
+        (noLimits + kTexOperatorNoLimits.size() == rest.size() ||
+         !IsAsciiLetterByte(static_cast<unsigned char>(rest[noLimits + kTexOperatorNoLimits.size()])))) {
+        p = noLimits + kTexOperatorNoLimits.size();
+    }
+    yy_position += static_cast<uint32_t>(p);
+    if (function >= 0) {
+        yylval.row = static_cast<uint32_t>(function);
+        return Emit(TK_FUNCNAME);
+    }
+    return EmitPiece(name.data(), name.size(), TK_CSNAME);
+}
+
 // `\def` with the word it defines, its parameters and its braced body: the writer defines there, for plain TeX,
 // the dialect's words that TeX has none of ("\def\degree{{}^\circ}"); the reader knows those words already and
 // passes the definition over. 0, nothing consumed, where no whole definition stands.
@@ -1623,6 +1669,9 @@ int Keyword(int32_t token, const mystring& word) {
         if (const int texOnly = TexOnlyOperator(); texOnly != 0) {
             return texOnly;
         }
+        if (const int operatorWord = OperatorWordForm(); operatorWord != 0) {
+            return operatorWord;
+        }
         if (const int arrowed = ArrowedContour(); arrowed != 0) {
             return arrowed;
         }
@@ -1683,6 +1732,14 @@ int PlainAccentWord(const mystring& word) {
         const int token = Emit(TK_boxed);
         yylval.number = w == kTexCircleWord ? kTexCircleFrame : 0;
         return token;
+    }
+    // The frames of some of a box's sides: the framed box of that frame style.
+    for (const tex_frame_word& frame : kTexFrameWords) {
+        if (w == frame.word) {
+            const int token = Emit(TK_boxed);
+            yylval.number = frame.style;
+            return token;
+        }
     }
     // The degree sign and the accents after their base, each an accent of its own after the character as the
     // primes are.

@@ -190,6 +190,22 @@ inline constexpr char kYyHyphenMark = 'h';
 // sets as its big circle laid over the argument.
 inline constexpr std::string_view kTexCircleWord = "\\circled";
 inline constexpr int32_t kTexCircleFrame = 7;
+// An operator word of the function words that plain TeX has no word for (\\lcm, \\argmax ...), as plain TeX writes its
+// own operators: "\\mathop{\\rm ", the word's letters, "}", then "\\nolimits" unless the word sets its limits under
+// and over it in display style. The lexer reads the form back as the word in the Function style.
+inline constexpr std::string_view kTexOperatorOpen = "\\mathop{\\rm ";
+inline constexpr std::string_view kTexOperatorNoLimits = "\\nolimits";
+// The words of the frames of some of a box's sides (the frame styles 1 to 6: left and top, top and right (the
+// actuarial angle), left and bottom, right and bottom, top and bottom, left and right), by frame style: each draws
+// those sides of the box's frame of rules ("\\boxed"), set in the style of its place, with its definition in front.
+struct tex_frame_word {
+    int32_t style;
+    std::string_view word;
+};
+inline constexpr tex_frame_word kTexFrameWords[] = {
+    {1, "\\lefttopframe"},    {2, "\\toprightframe"},  {3, "\\leftbottomframe"},
+    {4, "\\rightbottomframe"}, {5, "\\topbottomframe"}, {6, "\\leftrightframe"},
+};
 // The word of the double acute over its argument, which plain TeX has in text only ("\\H").
 inline constexpr std::string_view kTexDoubleAcuteWord = "\\dacute";
 static_assert(kTexPackageWords[0].word == "\\cancel" && kTexPackageWords[1].word == "\\bcancel" &&
@@ -296,6 +312,25 @@ inline constexpr tex_definition kTexDefinitions[] = {
                    "\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
     {"\\boxed", "\\def\\boxed#1{\\mathpalette\\boxedin{#1}}\\def\\boxedin#1#2{\\vcenter{\\hrule\\hbox{\\vrule"
                 "\\kern3pt\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}\\hrule}}"},
+    // The frames of some of the box's sides, as the box's frame of rules without the others.
+    {kTexFrameWords[0].word, "\\def\\lefttopframe#1{\\mathpalette\\lefttopframein{#1}}"
+     "\\def\\lefttopframein#1#2{\\vcenter{\\hrule\\hbox{\\vrule\\kern3pt"
+     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt}}}"},
+    {kTexFrameWords[1].word, "\\def\\toprightframe#1{\\mathpalette\\toprightframein{#1}}"
+     "\\def\\toprightframein#1#2{\\vcenter{\\hrule\\hbox{\\kern3pt"
+     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}}}"},
+    {kTexFrameWords[2].word, "\\def\\leftbottomframe#1{\\mathpalette\\leftbottomframein{#1}}"
+     "\\def\\leftbottomframein#1#2{\\vcenter{\\hbox{\\vrule\\kern3pt"
+     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt}\\hrule}}"},
+    {kTexFrameWords[3].word, "\\def\\rightbottomframe#1{\\mathpalette\\rightbottomframein{#1}}"
+     "\\def\\rightbottomframein#1#2{\\vcenter{\\hbox{\\kern3pt"
+     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}\\hrule}}"},
+    {kTexFrameWords[4].word, "\\def\\topbottomframe#1{\\mathpalette\\topbottomframein{#1}}"
+     "\\def\\topbottomframein#1#2{\\vcenter{\\hrule\\hbox{\\kern3pt"
+     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt}\\hrule}}"},
+    {kTexFrameWords[5].word, "\\def\\leftrightframe#1{\\mathpalette\\leftrightframein{#1}}"
+     "\\def\\leftrightframein#1#2{\\vcenter{\\hbox{\\vrule\\kern3pt"
+     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}}}"},
     // The circle round its argument: plain TeX's big circle with the argument centred over it, both in the style
     // of their place.
     {kTexCircleWord, "\\def\\circled#1{\\mathpalette\\circledin{#1}}\\def\\circledin#1#2{\\mathord{\\ooalign{"

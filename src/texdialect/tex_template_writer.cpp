@@ -1,9 +1,11 @@
 // The TeX-dialect writers of the templates, one per template number: the dialect's control words for the
 // structure and its slots in braces, in the order the dialect reader takes them back.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "foundation/function_names.h"
 #include "model/ceq.h"
 #include "model/ceqn_table.h"
 #include "model/info.h"
@@ -287,20 +289,59 @@ void UnderBrace(std::string& out, const ceq* t) {
 
 // ---- Scripts ----
 
+bool IsLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The function names of the model that set their limits under and over them in display style.
+constexpr size_t kLimitsNameCount = [] {
+    size_t n = 0;
+    for (const function_names::name_row& row : function_names::kRows) {
+        n += row.limits_below ? 1 : 0;
+    }
+    return n;
+}();
+constexpr std::array<std::string_view, kLimitsNameCount> kLimitsNames = [] {
+    std::array<std::string_view, kLimitsNameCount> names{};
+    size_t n = 0;
+    for (const function_names::name_row& row : function_names::kRows) {
+        if (row.limits_below) {
+            names[n++] = row.name;
+        }
+    }
+    return names;
+}();
+
 // Whether the script template stands right after a function name that plain TeX sets with limits in display math
-// ("\\lim", "\\max"...): the window sets the script beside the name, and so must TeX.
+// ("\\lim", "\\max", "\\mathop{\\rm argmax}"...): the window sets the script beside the name, and so must TeX.
 bool AfterLimitsName(const std::string& out, const ceq* t) {
-    static constexpr std::string_view kNames[] = {
-        "\\lim",    "\\limsup",  "\\liminf",    "\\max",        "\\min",        "\\sup",       "\\inf",
-        "\\det",    "\\gcd",     "\\Pr",        "\\glb",        "\\injlim",     "\\projlim",   "\\varinjlim",
-        "\\varprojlim", "\\varliminf", "\\varlimsup"};
     const ceq* before = t->previous;
     if (before == nullptr || before->kind != ceq::kChar || before->subtype != 0 || before->style != 1) {
         return false;
     }
+    // The letters the text ends with ("}" after them for an operator word's form), and what stands before them.
     const std::string_view written(out);
-    return std::any_of(std::begin(kNames), std::end(kNames),
-                       [&](std::string_view name) { return written.ends_with(name); });
+    const bool closed = written.ends_with('}');
+    const size_t end = written.size() - (closed ? 1 : 0);
+    size_t start = end;
+    constexpr size_t kLongestName = 16;
+    while (start > 0 && end - start <= kLongestName && IsLetterByte(written[start - 1])) {
+        --start;
+    }
+    const std::string_view name = written.substr(start, end - start);
+    if (name.empty() || end - start > kLongestName) {
+        return false;
+    }
+    const std::string_view lead = written.substr(0, start);
+    if (closed) {
+        if (!lead.ends_with(kTexOperatorOpen)) {
+            return false;
+        }
+        const function_names::word_row* word = function_names::FindOperatorWord(name);
+        return word != nullptr && word->limits_below;
+    }
+    if (!lead.ends_with('\\')) {
+        return false;
+    }
+    return std::find(kLimitsNames.begin(), kLimitsNames.end(), name) != kLimitsNames.end();
 }
 
 // The script words and the first script slot, then "^" and the second script slot when there is one.
@@ -677,22 +718,35 @@ void Negate(std::string& out, const ceq* t) {
     Unsupported(out, t);
 }
 
-// A framed box: plain TeX's frame of rules, by a word defined in front, which the dialect's reader takes back.
-// A circle round the content: plain TeX's big circle laid over it, by a word defined in front.
+// A framed box: plain TeX's frame of rules, by a word defined in front, which the dialect's reader takes back; the
+// frames of some of its sides likewise, by the words of those sides. A circle round the content: plain TeX's big
+// circle laid over it, by a word defined in front; an ellipse and a rectangle with round ends get the circle, and
+// the rounded and shaped outlines the frame of rules, each noted as the nearest form.
 void Boxed(std::string& out, const ceq* t) {
     const ceq* frame = NthSlot(t, 2);
     const ceq_info* info = ceq::GetInfo(frame);
-    if (frame != nullptr && frame->kind == ceq::kStretchy && info != nullptr &&
-        info->IsKindOf(cinfo_boxstyle::kClassName) &&
-        static_cast<const cinfo_boxstyle*>(info)->style == static_cast<uint32_t>(kTexCircleFrame)) {
+    const bool styled = frame != nullptr && frame->kind == ceq::kStretchy && info != nullptr &&
+                        info->IsKindOf(cinfo_boxstyle::kClassName);
+    const uint32_t style = styled ? static_cast<const cinfo_boxstyle*>(info)->style : 0;
+    for (const tex_frame_word& w : kTexFrameWords) {
+        if (style == static_cast<uint32_t>(w.style)) {
+            out += w.word;
+            Slot(out, t, 1);
+            return;
+        }
+    }
+    if (style == static_cast<uint32_t>(kTexCircleFrame) || style == 8 || style == 9) {
         out += kTexCircleWord;
         Slot(out, t, 1);
-        tex_note_form("a circle", "the big circle laid over its content (\\circled)");
+        tex_note_form(style == 8   ? "an ellipse"
+                      : style == 9 ? "a rectangle with round ends"
+                                   : "a circle",
+                      "the big circle laid over its content (\\circled)");
         return;
     }
     out += "\\boxed";
     Slot(out, t, 1);
-    tex_note_form("a box", "a frame of rules (\\boxed)");
+    tex_note_form(style == 0 || style == 6 ? "a box" : "a frame of another outline", "a frame of rules (\\boxed)");
 }
 
 // By template number. The mirrored roots (61, 62) write as the roots; the angle division (60) as 54.

@@ -4,6 +4,7 @@
 // An action that fails must leave its right side as it found it (the parser frees it then). So each action first
 // makes every node it needs (a `fresh` list frees them when something fails), and only then links the right side's
 // nodes into its value; nothing fails after the first link.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -1692,9 +1693,12 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         return BuildAction(result, rhs, strike);
     }
     if (rule == 311) {
-        // The framed box, or the circle its word names.
-        return BuildAction(result, rhs, *FindRecipe(rule),
-                           rhs[0].number == kTexCircleFrame ? static_cast<uint32_t>(kTexCircleFrame) : 0u);
+        // The framed box, or the circle or the frame of some sides its word names.
+        const int32_t named = rhs[0].number;
+        const bool known = named == kTexCircleFrame ||
+                           std::any_of(std::begin(kTexFrameWords), std::end(kTexFrameWords),
+                                       [named](const tex_frame_word& w) { return w.style == named; });
+        return BuildAction(result, rhs, *FindRecipe(rule), known ? static_cast<uint32_t>(named) : 0u);
     }
     if (const recipe* r = FindRecipe(rule)) {
         return BuildAction(result, rhs, *r);

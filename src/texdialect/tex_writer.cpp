@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/function_names.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -709,6 +710,55 @@ bool HasPrefixAccent(const ceq* character) { return HoldsPrefixAccent(FirstAccen
 // Names longer than this are neither keywords, symbols nor function names.
 constexpr uint32_t kLongestName = 40;
 
+// The operator words by their first letter: where each letter's words start and end in the list (names with the
+// same first letter are consecutive), both 0 for a letter no word starts with.
+struct word_span {
+    uint8_t begin = 0;
+    uint8_t end = 0;
+};
+constexpr std::array<word_span, 128> OperatorWordSpans() {
+    std::array<word_span, 128> spans{};
+    constexpr size_t count = std::size(function_names::kOperatorWords);
+    static_assert(count < 256);
+    for (size_t i = 0; i < count; ++i) {
+        word_span& span = spans[static_cast<unsigned char>(function_names::kOperatorWords[i].name[0]) & 0x7F];
+        if (span.end == 0) {
+            span.begin = static_cast<uint8_t>(i);
+        }
+        span.end = static_cast<uint8_t>(i + 1);
+    }
+    return spans;
+}
+constexpr std::array<word_span, 128> kOperatorWordSpans = OperatorWordSpans();
+
+// The longest operator word the letters begin with (null for none): a function word plain TeX has no word for.
+const function_names::word_row* OperatorWordAt(std::string_view letters) {
+    if (letters.empty() || static_cast<unsigned char>(letters[0]) >= 128) {
+        return nullptr;
+    }
+    const word_span span = kOperatorWordSpans[static_cast<unsigned char>(letters[0])];
+    const function_names::word_row* found = nullptr;
+    for (uint32_t i = span.begin; i < span.end; ++i) {
+        const function_names::word_row& row = function_names::kOperatorWords[i];
+        if (row.name.size() <= letters.size() && (found == nullptr || row.name.size() > found->name.size()) &&
+            letters.compare(0, row.name.size(), row.name) == 0) {
+            found = &row;
+        }
+    }
+    return found;
+}
+
+// An operator word as plain TeX writes its own operators (\mathop{\rm lcm}\nolimits), limits under and over it in
+// display style where the word takes them.
+void WriteOperatorWord(std::string& out, const function_names::word_row& word) {
+    out += kTexOperatorOpen;
+    out += word.name;
+    out += '}';
+    if (!word.limits_below) {
+        out += kTexOperatorNoLimits;
+    }
+}
+
 const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* last) {
     const ceq* stop = last->next;
     const uint32_t firstBits = first->flags & kGroupBits;
@@ -728,31 +778,55 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             word.AppendChar(static_cast<char>(wordEnd->param));
             wordEnd = wordEnd->next;
         }
+        const std::string_view letters(std::as_const(word).c_str() + 1, word.GetLength() - 1);
+        const function_names::word_row* operatorWord = OperatorWordAt(letters);
+        if (operatorWord != nullptr && operatorWord->name.size() == letters.size()) {
+            // The whole word is an operator word, whatever else of the dialect's it spells (\diag).
+            WriteOperatorWord(out, *operatorWord);
+            n = wordEnd;
+            continue;
+        }
         if (yy_lookup_keyword(word) >= 0) {
             WriteWrappedName(out, word, styleBits);
             n = wordEnd;
             continue;
         }
         // The same word up to the first letter that differs from the run's first on the own-style mark.
-        mystring symbol("\\");
         const ceq* symbolEnd = n;
+        uint32_t symbolLetters = 0;
         while (symbolEnd != wordEnd &&
                (symbolEnd->flags & ceq::kFlagOwnStyle) == (first->flags & ceq::kFlagOwnStyle)) {
-            symbol.AppendChar(static_cast<char>(symbolEnd->param));
+            ++symbolLetters;
             symbolEnd = symbolEnd->next;
         }
-        if (yy_lookup_symbol(symbol) >= 0) {
-            WriteWrappedName(out, symbol, styleBits);
+        // Mostly the whole word: its text serves as it is.
+        mystring symbol;
+        if (symbolEnd != wordEnd) {
+            symbol.Assign(word.c_str(), symbolLetters + 1);
+        }
+        if (yy_lookup_symbol(symbolEnd == wordEnd ? word : symbol) >= 0) {
+            WriteWrappedName(out, symbolEnd == wordEnd ? word : symbol, styleBits);
             n = symbolEnd;
             continue;
         }
         int32_t index = -1;
         uint32_t length = 0;
-        mystring letters;
-        letters.Assign(word.c_str() + 1, word.GetLength() - 1);
-        if (!letters.IsEmpty() && ceqn::MatchName(letters, &index, &length) && length > 0) {
+        mystring name;
+        name.Assign(word.c_str() + 1, word.GetLength() - 1);
+        if (name.IsEmpty() || !ceqn::MatchName(name, &index, &length)) {
+            length = 0;
+        }
+        // The longest name the letters begin with: a function name of the model, or an operator word.
+        if (operatorWord != nullptr && operatorWord->name.size() > length) {
+            WriteOperatorWord(out, *operatorWord);
+            for (size_t i = 0; i < operatorWord->name.size(); ++i) {
+                n = n->next;
+            }
+            continue;
+        }
+        if (length > 0) {
             out += '\\';
-            out.append(letters.c_str(), length);
+            out.append(name.c_str(), length);
             for (uint32_t i = 0; i < length; ++i) {
                 n = n->next;
             }

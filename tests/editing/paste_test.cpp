@@ -357,9 +357,9 @@ TEST_F(PasteTest, PastedFormulasMeanWhatTheySay) {
     EXPECT_TRUE(sink_.messages.empty());
 }
 
-// Text for the TeX dialect goes to the dialect while it knows every word; a word it does not know hands the math to
-// the LaTeX reader, and only when that fails too the dialect's letters stay, with a warning. A recovery that drops
-// text warns too.
+// Text for the TeX dialect goes to the dialect while it knows every word and reads all of it; a word it does not know
+// or a part its recovery drops hands the math to the LaTeX reader, and only when that fails too the dialect's
+// reading stays, with a warning.
 TEST_F(PasteTest, TheDialectReadsOnlyTheWordsItKnows) {
     struct Case {
         const char* text;
@@ -371,7 +371,10 @@ TEST_F(PasteTest, TheDialectReadsOnlyTheWordsItKnows) {
         {"$$\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}$$", false, ""},
         {"$$\\frac{1}{2}$$", true, ""},
         {"$$x + {a \\atopwithdelims ( ) b} + y$$", true, ""},
-        {"$$x + {a \\atopwithdelims x y b} + y$$", true,
+        // The LaTeX reader reads it whole (the stack without its delimiters, which are none).
+        {"$$x + {a \\atopwithdelims x y b} + y$$", false, ""},
+        {"$$\\frac 1x$$", false, ""},
+        {"$$x + {a \\atopwithdelims x y b} + y}$$", true,
          "Part of the TeX text could not be read and was left out: characters 8 to 30."},
     };
     for (const Case& c : cases) {
@@ -402,8 +405,8 @@ TEST_F(PasteTest, TheDialectReadsOnlyTheWordsItKnows) {
     FreeTexDialectTree(reading.tree);
 }
 
-// Convert TeX of display math with Caps Lock on reads words the dialect does not know with the LaTeX reader, and a
-// dropped part of the text is reported after the insertion.
+// Convert TeX of display math with Caps Lock on reads words the dialect does not know, and a part the dialect's
+// recovery would drop, with the LaTeX reader; nothing is reported when that reads the text whole.
 TEST_F(PasteTest, ConvertTeXOfDisplayMathKeepsWhatTheDialectCannotRead) {
     struct Case {
         const char* typed;
@@ -411,7 +414,7 @@ TEST_F(PasteTest, ConvertTeXOfDisplayMathKeepsWhatTheDialectCannotRead) {
         size_t messages;
     } cases[] = {
         {"$$a \\le b$$", "\\B{\\C(a)\\S(257)\\C(b)}", 0},
-        {"$$x + {a \\atopwithdelims x y b} + y$$", "\\B{\\C(x)\\S(378)\\S(378)\\C(y)}", 1},
+        {"$$x + {a \\atopwithdelims x y b} + y$$", "\\B{\\C(x)\\S(378)\\T(52){\\B{\\C(a)}\\B{\\C(b)}}\\S(378)\\C(y)}", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

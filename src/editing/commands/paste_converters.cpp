@@ -62,9 +62,8 @@ TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOpti
     // What the dialect's reading left in the lexer and the reader, before any other reading.
     const std::string unknown = tree != nullptr ? yy_unknown_word() : std::string();
     const std::string recovered = tree != nullptr ? yy_reader_warning() : std::string();
-    if (tree != nullptr && unknown.empty()) {
+    if (tree != nullptr && unknown.empty() && recovered.empty()) {
         out.tree = tree;
-        out.warning = recovered;
         return out;
     }
     // The math between the first run of dollar signs and the last, as display math of the LaTeX reader.
@@ -87,10 +86,12 @@ TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOpti
     }
     if (tree != nullptr) {
         out.tree = tree;
-        out.warning = "The TeX text uses " + unknown +
-                      ", which neither the TeX reader nor the LaTeX reader knows: it was kept as its letters.";
+        if (!unknown.empty()) {
+            out.warning = "The TeX text uses " + unknown +
+                          ", which neither the TeX reader nor the LaTeX reader knows: it was kept as its letters.";
+        }
         if (!recovered.empty()) {
-            out.warning += "\n" + recovered;
+            out.warning += (out.warning.empty() ? "" : "\n") + recovered;
         }
     }
     return out;

@@ -46,8 +46,9 @@ void FreeTexDialectTree(ceq* root);
 
 // TeX text meant for the TeX dialect (display math the LaTeX reader handed back, Convert TeX, the last resort of a
 // paste; code page 1252), read by the table's readers: the dialect's tree when it knows every control word of the
-// text; otherwise the LaTeX reader's QXF text of the math between the dollar signs, read as display math; and only
-// when that fails too the dialect's tree, whose unknown words stand as their letters. `warning` says what the user
+// text and reads all of it; otherwise (a word it does not know, a part its error recovery left out) the LaTeX
+// reader's QXF text of the math between the dollar signs, read as display math, when that reader takes it whole;
+// and only when that fails too the dialect's tree, whose unknown words stand as their letters. `warning` says what the user
 // should know: the unknown word kept as letters, or the text the dialect's error recovery left out. Neither tree
 // nor QXF text when both readers refuse the text.
 struct TexDisplayReading {
