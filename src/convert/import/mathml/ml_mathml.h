@@ -263,6 +263,8 @@ public:
 
     // The element children of the list from the start index, in order.
     static std::vector<CMlXMLNode> GetElements(const CMlXMLNodeList& list, uint32_t start);
+    // Whether the box holds one character or one symbol, looking through boxes that hold one box.
+    static bool HoldsOneCharacter(const CMlTemplate& box);
     // The bracket operators of the list from the start index.
     static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
     // Whether the element is a bracket operator ("mo" holding one of ( ) { } [ ], alone or in a bracket row of

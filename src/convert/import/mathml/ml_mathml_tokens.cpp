@@ -120,6 +120,51 @@ bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 // The style index of function names.
 constexpr int32_t kFunctionStyleId = 1;
 
+// The one character outside ASCII that an identifier or operator holds, blanks aside, as its only text; 0 for
+// any other token (ASCII text, several characters, an element or an entity in it).
+uint32_t SoleWideCharacterOf(const CMlXMLNode& node) {
+    if (!node.IsNamed("mi") && !node.IsNamed("mo")) {
+        return 0;
+    }
+    const CMlXMLNode text = node.GetFirstChild();
+    if (text.GetNodeType() != CMlXMLNode::kTextNode || !text.GetNextSibling().IsNull() || !text.IsNonAscii()) {
+        return 0;
+    }
+    const std::string value = CMlMathML::TrimText(text.GetNodeValueUtf8());
+    size_t pos = 0;
+    const uint32_t code = NextUtf8(value, pos);
+    return pos == value.size() ? code : 0;
+}
+
+// The bar a vertical-line token stands for where it is no relation: KaTeX writes TeX's "|" and "\\|" as the
+// divides and parallel signs U+2223 and U+2225, in an identifier where they are ordinary signs and in an operator
+// with a size or as a delimiter where they are TeX's sized bars ("\\Big|", "\\bigm|", "\\bigl\\|"); MathJax names
+// the ordinary class of "\\|" in its texclass. Those are the bars "|" and U+2016, as the LaTeX paste of the same
+// TeX gives them. Null for any other token: a plain operator of those signs is the relation ("\\mid",
+// "\\parallel").
+const char* OrdinaryBarOf(const CMlXMLNode& node, uint32_t code) {
+    if (code != 0x2223 && code != 0x2225) {
+        return nullptr;
+    }
+    if (node.IsNamed("mo")) {
+        if (!node.HasAttributes()) {
+            return nullptr;
+        }
+        const std::string texClass = node.GetAttribute("data-mjx-texclass");
+        const bool sized = node.HasAttribute("minsize") || node.HasAttribute("maxsize") ||
+                           node.HasAttribute("fence") || node.GetAttribute("stretchy") == "true" ||
+                           texClass == "ORD" || texClass == "OPEN" || texClass == "CLOSE";
+        if (!sized) {
+            return nullptr;
+        }
+    }
+    return code == 0x2223 ? "|" : "\xE2\x80\x96";
+}
+
+// The Greek capitals, which an identifier of one character draws italic as it draws any letter (TeX's
+// "\\varGamma"); the window's capitals are upright unless their style says otherwise.
+bool IsGreekCapital(uint32_t code) { return code >= 0x0391 && code <= 0x03A9 && code != 0x03A2; }
+
 // The text children of an element, joined.
 std::string TextOfChildren(const CMlXMLNode& node) {
     std::string text;
@@ -489,6 +534,11 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
                                  const CMlXMLNode* next, bool* consumed) {
     CMlAttribute own = style;
     GetStyleAttributes(node, own);
+    const uint32_t sole = SoleWideCharacterOf(node);
+    if (own.StyleFlags == -1 && node.IsNamed("mi") && IsGreekCapital(sole)) {
+        own.StyleFlags = 4;
+        own.Set = 1;
+    }
     if (NamesAppliedFunction(node, next) && (own.StyleFlags == -1 || own.StyleFlags == 0) &&
         (own.StyleIndex == -1 || own.StyleIndex == kFunctionStyleId)) {
         // A word the document applies as a function ("Re" before U+2061) is one upright name in the function
@@ -511,8 +561,10 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     const bool holdsElement = HoldsElement(node);
     const bool joinedText = holdsElement && JoinedTokenText(node, joined, 0);
     const std::string variant = node.HasAttributes() ? node.GetAttribute("mathvariant") : std::string();
-    const bool read = joinedText ? ReadTokenString(std::move(joined), own, target, next, consumed, variant)
-                                 : ReadTokenText(node, own, target, next, consumed, variant, found);
+    const char* bar = OrdinaryBarOf(node, sole);
+    const bool read = bar != nullptr ? ReadTokenString(bar, own, target, next, consumed, variant)
+                      : joinedText   ? ReadTokenString(std::move(joined), own, target, next, consumed, variant)
+                                     : ReadTokenText(node, own, target, next, consumed, variant, found);
     if (read && holdsElement && !joinedText && node.IsNamed("mo") && HoldsElement(node, "mtext")) {
         // An operator around a text (KaTeX's "mo" around an "mtext", as \mathrel{\text{or}} gives it) makes it one
         // sign of the class its spaces say, as TeX's class command does. Tokens in it are read as its text.
