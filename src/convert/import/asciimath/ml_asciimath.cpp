@@ -523,6 +523,14 @@ std::string MlTrimText(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
+namespace {
+
+bool IsScriptSign(int32_t kind) {
+    return kind == CMlAsciiMathToken::kSubscript || kind == CMlAsciiMathToken::kSuperscript;
+}
+
+}  // namespace
+
 CMlAsciiMath::CMlAsciiMath(const MlConvertOptions& options)
     : CMlReaderFrame(options, "CMlAsciiMath", MlErrNotAsciiMath) {}
 
@@ -958,10 +966,23 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             CMlAsciiMathToken argument;
             argument.Style = token.Style;
             const size_t argumentBegin = at;
+            size_t sign = at;
+            MlSkipBlanks(text, sign);
+            if (sign >= text.size()) {
+                // An argument missing at the end of the text is empty, as MathJax reads it.
+                token.Arguments.emplace_back();
+                token.MissingArgument = true;
+                continue;
+            }
             if (ReadNegatedArgument(text, at, keyword->Name, argument)) {
                 // The minus sign with what follows it, brackets kept.
             } else if (!GetNextElement(text, at, argument, 1)) {
                 return false;
+            } else if (IsScriptSign(token.Kind) && IsScriptSign(argument.Kind)) {
+                // A script sign where a script's argument stands is that sign, as MathJax reads it: x_^2 is x with
+                // the subscript "^", followed by 2.
+                at = sign + 1;
+                argument.Source.assign(text.substr(argumentBegin, at - argumentBegin));
             }
             // A denominator takes the scripts after it (a/b^2 is a over b squared), its brackets then kept.
             if (token.Kind == CMlAsciiMathToken::kFraction && keyword->Arguments == 1 &&

@@ -86,6 +86,9 @@ struct CMlAsciiMathToken {
     CMlAttribute Style;
     // A font prefix's quoted argument (bb"don't"): one text in the prefix's style, whatever it holds.
     bool QuotedRun = false;
+    // A keyword at the end of its text, its missing arguments read as empty: "hat" alone is the accent over
+    // nothing, "x_" x with an empty subscript.
+    bool MissingArgument = false;
 
     std::string_view Content() const { return InnerInText ? Inner : std::string_view(Text); }
 };
