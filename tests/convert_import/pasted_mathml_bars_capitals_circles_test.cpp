@@ -17,26 +17,29 @@ namespace QX_TEST_FILE {
 namespace {
 
 // The window's MathML copy with the options it copies with by default: compact, attributes the defaults give left
-// out (a one-letter identifier's italic among them).
-std::string MinimizedMathMLOf(const std::string& qxf) {
+// out (a one-letter identifier's italic among them); the characters as the entity option says (0 by default).
+std::string MinimizedMathMLOf(const std::string& qxf, uint16_t entity = 0) {
     MlMathMLOptions options;
     options.CompactFormat = 1;
     options.MinimizeAttr = 1;
+    options.Entity = entity;
     std::string mathml;
     EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
     MlResetConversionContext();
     return mathml;
 }
 
-// The window's MathML copies of the pasted document, written in full and with the attributes left out, paste back
-// as the document.
+// The window's MathML copies of the pasted document, written in full and with the attributes left out (its
+// characters as references, named entities or characters), paste back as the document.
 void ExpectMathMLCopiesReadBack(const std::string& pasted) {
     std::string saved;
     const std::string content = PastedContent(pasted, &saved);
     const std::string full = MathMLOf(saved);
     EXPECT_EQ(PastedContent(full), content) << full;
-    const std::string minimized = MinimizedMathMLOf(saved);
-    EXPECT_EQ(PastedContent(minimized), content) << minimized;
+    for (const uint16_t entity : {0, 1, 2}) {
+        const std::string minimized = MinimizedMathMLOf(saved, entity);
+        EXPECT_EQ(PastedContent(minimized), content) << minimized;
+    }
 }
 
 struct WebForms {
@@ -136,6 +139,11 @@ TEST(PastedMathMLWebCapitals, GreekCapitalAloneInAnIdentifierIsItalic) {
     // A small Greek letter in its own face, as before.
     EXPECT_EQ(PastedContent(KatexMathML("<mrow><mi>\u03B3</mi></mrow>", "\\gamma")), "\\B{\\S(197)}");
     EXPECT_EQ(PastedContent(BareMathML("<mi>&#x3B3;</mi>")), "\\B{\\S(197)}");
+    // The capital as a named entity, alone in its identifier, and KaTeX's sized bar as one.
+    EXPECT_EQ(PastedContent(BareMathML("<mi>&Gamma;</mi>")), "\\B{\\S[,,,,,,,4,,](14)}");
+    EXPECT_EQ(PastedContent(BareMathML("<mi mathvariant=\"normal\">&Gamma;</mi>")), "\\B{\\S(14)}");
+    EXPECT_EQ(PastedContent(BareMathML("<mi>a</mi><mo minsize=\"1.2em\">&mid;</mo><mi>b</mi>")),
+              "\\B{\\C(a)\\C(|)\\C(b)}");
     // Italic said outright, and the capitals in the other faces.
     EXPECT_EQ(PastedContent(BareMathML("<mi mathvariant=\"italic\">\u0393</mi>")), "\\B{\\S[,,,,,,,4,,](14)}");
     EXPECT_EQ(PastedContent(BareMathML("<mi mathvariant=\"bold\">\u0393</mi>")),

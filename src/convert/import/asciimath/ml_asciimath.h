@@ -258,6 +258,9 @@ private:
     }
 
     int32_t depth_ = 0;
+    // Set while a text is only looked at (TokenizeQuietly): a keyword at its end fails there, as it did, rather
+    // than taking an empty argument; the text is read in full elsewhere.
+    bool lookingOnly_ = false;
 };
 
 // The text without leading and trailing blanks and control characters; empty when nothing else is left.
