@@ -83,8 +83,8 @@ std::string TokenText(const std::string& raw) {
 }
 
 // The tokens and structure of a MathML text: the texts of the token elements, and each layout element with its
-// arguments in braces (under and over as sub- and superscripts); rows, styles and fence elements are no structure
-// (an mfenced writes its open and close texts).
+// arguments in braces (under and over as sub- and superscripts; an empty argument written as a space is empty);
+// rows, styles and fence elements are no structure (an mfenced writes its open and close texts).
 std::string Shape(const std::string& mathml) {
     struct Node {
         std::string Name;
@@ -121,8 +121,15 @@ std::string Shape(const std::string& mathml) {
         const size_t end = mathml.find('>', i);
         const std::string tag = mathml.substr(i + 1, end - i - 1);
         i = end + 1;
-        if (tag.empty() || tag[0] == '?' || tag[0] == '!' || tag.back() == '/') {
-            continue;  // declarations and empty elements (spaces)
+        if (tag.empty() || tag[0] == '?' || tag[0] == '!') {
+            continue;  // declarations
+        }
+        if (tag.back() == '/') {
+            // An empty element (a space) is no token; standing as an argument of its own, the argument empty.
+            if (!flat(stack.back().Name) && !token(stack.back().Name)) {
+                emit("");
+            }
+            continue;
         }
         const bool closing = tag[0] == '/';
         const std::string name = tag.substr(closing ? 1 : 0, tag.find(' ') - (closing ? 1 : 0));
@@ -206,6 +213,13 @@ TEST(AsciiMathAsMathJaxReadsIt, WordsLettersAndTextAsTheWindowHoldsThem) {
         {"x_(color(red)(i))", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,,4,128,](i)}}}"},
         // "cancel" strikes its argument through.
         {"cancel(z)", "\\B{\\T(56){\\B{\\C(z)}\\V(21)}}"},
+        // A script sign with neither base nor argument, or as a script's argument, is the sign; an accent or a
+        // script at the end takes an empty argument.
+        {"underset(_)(A)", "\\B{\\T(22){\\B{\\C(A)}\\B{\\C(_)}}}"},
+        {"(_)", "\\B{\\T(0,3){\\B{\\C(_)}\\V(3)\\V(4)}}"},
+        {"x_^2", "\\B{\\C(x)\\T(16){\\B{\\C(^)}}\\C(2)}"},
+        {"x_", "\\B{\\C(x)\\T(16){\\B{}}}"},
+        {"hat", "\\B{\\T(49){\\B{}\\A(2,12)}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pasted);

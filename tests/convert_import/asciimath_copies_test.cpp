@@ -145,6 +145,12 @@ const CopyCase kCopies[] = {
     // Signs by AsciiMath's own names: the double-line models sign, the diamond operator, the white square.
     {"<math><mi>a</mi><mo>&#x22A8;</mo><mi>b</mi><mo>&#x22C4;</mo><mi>c</mi><mo>&#x25A1;</mo><mi>d</mi></math>",
      " a |== b diamond c square d ", ""},
+    // The script signs as characters stand alone in the invisible group (bare they would take a base or an
+    // argument); an empty argument is written, or what follows would read as it.
+    {"`underset(_)(A)+(_)`", "underset({:_:})( A ) + ({:_:})", ""},
+    {"`x_^2`", " x _({:^:})2", ""},
+    {"`x_`", " x _()", ""},
+    {"`hat()+1`", "hat() + 1", ""},
 };
 
 std::string AsciiMathCopy(const std::string& qxf, std::string& warnings) {
@@ -354,6 +360,11 @@ TEST(AsciiMathCopies, CopiesPasteBackAsTheWindowHeldThem) {
         {"x_i {}^{14}C", nullptr},
         {"a{}_p{}^q", nullptr},
         {"\\sum {}_p F", nullptr},
+        // The script signs as characters, and accents and scripts over nothing.
+        {"`underset(_)(A)+(_)+x_^2`", nullptr},
+        {"`hat+x_`", nullptr},
+        {"`hat()+1`", nullptr},
+        {"`x+sqrt`", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

@@ -733,7 +733,8 @@ TEST_F(AsciiMathReader, RefusesTextsThatAreNoAsciiMath) {
 }
 
 // The faults of the tokenizer mended: chained fractions keep their numerators, a keyword longer than the symbol
-// at its place wins, a token without its argument fails the read, and trailing blanks leave no report.
+// at its place wins, a keyword at the end of the text takes an empty argument (as MathJax reads it), a font prefix
+// without its argument fails the read, and trailing blanks leave no report.
 TEST_F(AsciiMathReader, TokenizerFaultsMended) {
     RunAsciiMathCases({
         {"a/b/c",
@@ -752,12 +753,69 @@ TEST_F(AsciiMathReader, TokenizerFaultsMended) {
 Char "or" strut=0 k=9 set=1 f=0 si=-1
 Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t"},
-        {"x+sqrt", "FAIL 17 CMlAsciiMath::GetNextElement\n"},
-        {"x_", "FAIL 17 CMlAsciiMath::GetNextElement\n"},
+        {"x+sqrt", R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Root t=11 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"x_", R"t(MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
         {"bbb", "FAIL 17 CMlAsciiMath::GetAttributeModifee\n"},
         {"x+bb(y", "FAIL 17 CMlAsciiMath::GetAttributeModifee\n"},
         {"x   ", "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\n"},
     });
+}
+
+// A script sign that stands where an element is read, with neither a base before it nor an argument after it,
+// or as the argument of another script, is that sign; an accent or a script at the end of the text takes an empty
+// argument: each as MathJax's AsciiMath input reads it, where the whole formula was refused.
+TEST_F(AsciiMathReader, BareScriptSignsAndMissingArgumentsReadAsMathJaxReadsThem) {
+    RunAsciiMathCases({
+        {"underset(_)(A)", R"t(Script t=22 k=10 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "A" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "_" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"(_)", R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "_" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"_", "Char \"_\" strut=0 k=9 set=0 f=0 si=-1\n"},
+        {"^", "Char \"^\" strut=0 k=9 set=0 f=0 si=-1\n"},
+        {"x_^2", R"t(MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "^" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"hat", R"t(Accent pos=2 code=12 t=49 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"a+bar", R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Accent pos=2 code=2 t=49 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+    });
+    // The same with blanks after them, and a script sign with an argument still a script on nothing before it.
+    EXPECT_EQ(AsciiMathTree("x_  "), AsciiMathTree("x_"));
+    EXPECT_EQ(AsciiMathTree("( _ )"), AsciiMathTree("(_)"));
+    EXPECT_EQ(AsciiMathTree("x^_2"), AsciiMathTree("x^({:_:})2"));
+    EXPECT_EQ(AsciiMathTree("_i"), R"t(MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t");
 }
 
 // "ldots" is the ellipsis, as "..." is (MathJax reads both as one token of the three dots); the text command's
@@ -814,7 +872,7 @@ TEST_F(AsciiMathReader, LongRowsReadAheadOfTheirElements) {
         expected += one;
     }
     EXPECT_EQ(AsciiMathTree(text), expected);
-    EXPECT_EQ(AsciiMathTree("stackrel(f) rarr " + text + " x+sqrt"), "FAIL 17 CMlAsciiMath::GetNextElement\n");
+    EXPECT_EQ(AsciiMathTree("stackrel(f) rarr " + text + " x+bbb"), "FAIL 17 CMlAsciiMath::GetAttributeModifee\n");
     // Brackets nested deeper than the reader goes fail as an element, after the row has split.
     const std::string failed = AsciiMathTree(text + " " + std::string(300, '(') + "x" + std::string(300, ')'));
     constexpr std::string_view kFailure = "FAIL 17 CMlAsciiMath::ReadElements\n";

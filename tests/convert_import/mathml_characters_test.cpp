@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,8 @@ constexpr std::pair<uint32_t, const char*> kLatexVariants[] = {
     {0x2206, "\\Delta"}, {0x220A, "\\in"}, {0x220D, "\\ni"}, {0x2329, "\\langle"}, {0x232A, "\\rangle"},
 };
 
-// The capital Greek letters that have the form of a Latin one, which LaTeX writes as that letter upright.
+// The capital Greek letters that have the form of a Latin one, which LaTeX writes as that letter upright, or
+// italic as the letter alone.
 constexpr std::pair<uint32_t, const char*> kGreekLookAlikes[] = {
     {0x0391, "\\mathrm{A}"}, {0x0392, "\\mathrm{B}"}, {0x0395, "\\mathrm{E}"}, {0x0396, "\\mathrm{Z}"},
     {0x0397, "\\mathrm{H}"}, {0x0399, "\\mathrm{I}"}, {0x039A, "\\mathrm{K}"}, {0x039C, "\\mathrm{M}"},
@@ -152,7 +154,8 @@ bool LatexKeeps(const std::string& latex, uint32_t code) {
         }
     }
     for (const auto& [greek, letter] : kGreekLookAlikes) {
-        if (greek == code && math == letter) {
+        // Italic (a one-letter identifier is), the letter alone.
+        if (greek == code && (math == letter || math == std::string_view(letter).substr(8, 1))) {
             return true;
         }
     }

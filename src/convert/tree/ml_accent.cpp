@@ -233,7 +233,8 @@ std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     }
     const UpperRow* row = position_ == 2 ? FindUpper(accentCode_) : nullptr;
     if (row != nullptr && row->ascii != nullptr) {
-        return row->ascii + WrapParenthesis(content);
+        // An accent over nothing keeps its empty argument, or what follows would read as its base.
+        return row->ascii + (content.empty() ? std::string("()") : WrapParenthesis(content));
     }
     uint32_t code = MlCodeOfNumericEntity(MlGetAccentEntityName(accentCode_, 0));
     if (code == 0x60) {

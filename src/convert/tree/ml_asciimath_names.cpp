@@ -278,9 +278,9 @@ std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred) 
         case '*': return "**";      // "*" is the multiplication dot
         case '/': return "//";      // "/" makes a fraction
         case '\\': return "\\\\";  // "\" escapes the next character
-        case '"':                   // quotes open a text, "^" and "_" make scripts, "@" is the ring operator
-        case '^':
-        case '_':
+        case '^':                   // "^" and "_" make scripts: alone in a group they are the signs
+        case '_': return "{:" + std::string(1, static_cast<char>(code)) + ":}";
+        case '"':                   // quotes open a text, "@" is the ring operator
         case '@': return "text(" + std::string(1, static_cast<char>(code)) + ")";
         default:
             // Any other ASCII sign reads as itself (the names "lt" and "gt" are not needed for "<" and ">").

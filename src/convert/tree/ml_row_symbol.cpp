@@ -153,10 +153,18 @@ bool OpensSuperscript(const CMlBase& element) {
     return false;
 }
 
-// The symbol's LaTeX name where it stands: the degree sign that opens a superscript is the ring alone.
+// The symbol's LaTeX name where it stands: the degree sign that opens a superscript is the ring alone; a Greek
+// capital written as its Latin twin ("\\mathrm{A}") is that letter where it is italic, which the style then says.
 std::string LatexNameHere(std::string name, const CMlBase& element) {
     if (name == kDegreeLatex && OpensSuperscript(element)) {
         return "\\circ";
+    }
+    if (constexpr std::string_view kUpright = "\\mathrm{"; name.size() == kUpright.size() + 2 &&
+                                                            name.starts_with(kUpright) && name.back() == '}' &&
+                                                            element.Style->Set == 1 &&
+                                                            element.Style->StyleFlags > 0 &&
+                                                            (element.Style->StyleFlags & 4) != 0) {
+        return name.substr(kUpright.size(), 1);
     }
     return name;
 }

@@ -1,6 +1,7 @@
 // Reads AsciiMath with MathJax 3's AsciiMath input and compares what it makes of it with a MathML text: the
 // tokens in order (their texts and alphabets) and the layout elements that hold them. The conventions in which two
-// MathML texts of one formula may differ are set aside: rows, spaces and invisible operators; fenced groups
+// MathML texts of one formula may differ are set aside: rows, spaces and invisible operators (a space standing as
+// an argument of its own is that argument empty); fenced groups
 // written as mfenced or as operators; primes as scripts or after their base; an accent's spacing or combining
 // character; limits of an operator under and over it or as its scripts; a fraction without a line as a column;
 // a script on a closing fence as a script on the fenced group.
@@ -138,7 +139,9 @@ function norm(n, variant) {
       continue;
     }
     let name = c.name;
-    const kids = c.children.filter(k => k.name !== '#text' && !DROP.has(k.name)).map(k => norm({children: [k]}, v));
+    // A space that stands as an argument of its own is that argument empty (the program writes an empty box so).
+    const kids = c.children.filter(k => k.name !== '#text' && (k.name === 'mspace' || !DROP.has(k.name)))
+                           .map(k => k.name === 'mspace' ? [] : norm({children: [k]}, v));
     if (name === 'mtable' || name === 'mtr' || name === 'mlabeledtr') {
       out.push({l: name === 'mtable' ? 'mtable' : 'mtr', kids});
       continue;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_multiline.h"
@@ -523,6 +524,22 @@ std::string MlTrimText(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
+namespace {
+
+// True when nothing but blanks and control characters follow the position.
+bool OnlyBlanksFrom(std::string_view text, size_t pos) {
+    while (pos < text.size() && IsBlankOrControl(static_cast<unsigned char>(text[pos]))) {
+        ++pos;
+    }
+    return pos >= text.size();
+}
+
+bool IsScriptSign(int32_t kind) {
+    return kind == CMlAsciiMathToken::kSubscript || kind == CMlAsciiMathToken::kSuperscript;
+}
+
+}  // namespace
+
 CMlAsciiMath::CMlAsciiMath(const MlConvertOptions& options)
     : CMlReaderFrame(options, "CMlAsciiMath", MlErrNotAsciiMath) {}
 
@@ -795,9 +812,11 @@ void CMlAsciiMath::TokenStream::TakeNumerator() {
 CMlAsciiMathTokens CMlAsciiMath::TokenizeQuietly(std::string_view text, const CMlAttribute& style) {
     const KeptErrorRecord kept;
     CMlAsciiMathTokens tokens;
+    const bool outer = std::exchange(lookingOnly_, true);
     if (!Tokenize(text, style, 1, false, tokens)) {
         tokens.clear();
     }
+    lookingOnly_ = outer;
     return tokens;
 }
 
@@ -958,10 +977,24 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             CMlAsciiMathToken argument;
             argument.Style = token.Style;
             const size_t argumentBegin = at;
+            if ((at >= text.size() || static_cast<unsigned char>(text[at]) <= 0x20) && !lookingOnly_ &&
+                OnlyBlanksFrom(text, at)) [[unlikely]] {
+                // An argument missing at the end of the text is empty, as MathJax reads it.
+                token.Arguments.emplace_back();
+                token.MissingArgument = true;
+                continue;
+            }
             if (ReadNegatedArgument(text, at, keyword->Name, argument)) {
                 // The minus sign with what follows it, brackets kept.
             } else if (!GetNextElement(text, at, argument, 1)) {
                 return false;
+            } else if (IsScriptSign(argument.Kind) && IsScriptSign(token.Kind)) [[unlikely]] {
+                // A script sign where a script's argument stands is that sign, as MathJax reads it: x_^2 is x with
+                // the subscript "^", followed by 2.
+                size_t sign = argumentBegin;
+                MlSkipBlanks(text, sign);
+                at = sign + 1;
+                argument.Source.assign(text.substr(argumentBegin, at - argumentBegin));
             }
             // A denominator takes the scripts after it (a/b^2 is a over b squared), its brackets then kept.
             if (token.Kind == CMlAsciiMathToken::kFraction && keyword->Arguments == 1 &&

@@ -86,6 +86,9 @@ struct CMlAsciiMathToken {
     CMlAttribute Style;
     // A font prefix's quoted argument (bb"don't"): one text in the prefix's style, whatever it holds.
     bool QuotedRun = false;
+    // A keyword at the end of its text, its missing arguments read as empty: "hat" alone is the accent over
+    // nothing, "x_" x with an empty subscript.
+    bool MissingArgument = false;
 
     std::string_view Content() const { return InnerInText ? Inner : std::string_view(Text); }
 };
@@ -255,6 +258,9 @@ private:
     }
 
     int32_t depth_ = 0;
+    // Set while a text is only looked at (TokenizeQuietly): a keyword at its end fails there, as it did, rather
+    // than taking an empty argument; the text is read in full elsewhere.
+    bool lookingOnly_ = false;
 };
 
 // The text without leading and trailing blanks and control characters; empty when nothing else is left.

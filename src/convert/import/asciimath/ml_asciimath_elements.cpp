@@ -243,6 +243,19 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
     while (const Token* current = tokens.At(i)) {
         tokens.Release(i);
         const Token& token = *current;
+        if ((token.Kind == Token::kSubscript || token.Kind == Token::kSuperscript) && token.MissingArgument) {
+            // A script sign with neither base nor argument ("(_)", "underset(_)(A)") is the sign itself, as
+            // MathJax reads it.
+            Token sign;
+            sign.Kind = Token::kCharacters;
+            sign.Text = token.Text;
+            sign.Style = token.Style;
+            if (!ReadCharacter(sign, box)) {
+                return false;
+            }
+            ++i;
+            continue;
+        }
         if (token.Kind == Token::kSubscript || token.Kind == Token::kSuperscript) {
             // Scripts of an empty base.
             const Token* sub = nullptr;

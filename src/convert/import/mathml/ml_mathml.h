@@ -263,6 +263,8 @@ public:
 
     // The element children of the list from the start index, in order.
     static std::vector<CMlXMLNode> GetElements(const CMlXMLNodeList& list, uint32_t start);
+    // Whether the box holds one character or one symbol, looking through boxes that hold one box.
+    static bool HoldsOneCharacter(const CMlTemplate& box);
     // The bracket operators of the list from the start index.
     static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
     // Whether the element is a bracket operator ("mo" holding one of ( ) { } [ ], alone or in a bracket row of
@@ -433,6 +435,9 @@ private:
     // The text of a token element (one text node of it, or the joined text above).
     bool ReadTokenString(std::string value, const CMlAttribute& style, CMlTemplate* target,
                          const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);
+    // What the one character of a token stands for beyond itself: the bar a divides or parallel sign is where it
+    // is no relation (its text, else null), or the italic of a Greek capital alone in an identifier (in `style`).
+    static const char* ReadingOfSoleCharacter(const CMlXMLNode& token, uint32_t code, CMlAttribute& style);
     // An entity reference of a token element: the symbol of its name, else its replacement text.
     bool ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                              const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);
@@ -475,6 +480,9 @@ private:
     // How many fences of rows' fence operators are being read, one within the other (ReadRowRange).
     uint32_t fenceDepth_ = 0;
     TableEdges tableEdges_;
+    // The token element whose text is read next (ReadTokenString and ReadEntityReference take it, so that the
+    // elements read inside that text see none).
+    const CMlXMLNode* tokenNode_ = nullptr;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;
     // Set while an "mtext" beside such an operator (see below) is read: its hair spaces take in the operator's.

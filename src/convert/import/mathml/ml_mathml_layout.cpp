@@ -20,6 +20,9 @@
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+// The frame styles of a circle round one character, drawn over its middle, and of the ellipse round any content.
+constexpr int32_t kCircleFrame = 7;
+constexpr int32_t kEllipseFrame = 8;
 constexpr uint16_t kDoubleVerticalLine = 0x2016;
 
 // The words of an "menclose" notation list, in order: the enclosures it draws, one within the other, the first
@@ -81,7 +84,7 @@ EncloseNotations ParseEncloseNotations(std::string_view list) {
         } else if (word == "radical") {
             layer(EncloseNotations::Kind::Root);
         } else if (word == "circle") {
-            layer(EncloseNotations::Kind::Frame, 7);
+            layer(EncloseNotations::Kind::Frame, kCircleFrame);
         } else if (word == "roundedbox") {
             layer(EncloseNotations::Kind::Frame, 10);
         } else if (word == "box") {
@@ -214,9 +217,13 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
         MlReportWarning("The Tag is not supported. Ignored.", word);
     }
     CMlTemplate* content = target;
+    CMlTempBox* circle = nullptr;
     const auto frame = [&](int32_t style) {
         auto* element = Append<CMlTempBox>(kLocation, &own, content, style);
         content = element != nullptr ? element->contentBox : nullptr;
+        if (style == kCircleFrame) {
+            circle = element;
+        }
         return element != nullptr;
     };
     const auto bar = [&](bool over) {
@@ -298,7 +305,14 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
             return false;
         }
     }
-    return ReadChildren(node.GetChildNodes(), own, content, 0, 0);
+    if (!ReadChildren(node.GetChildNodes(), own, content, 0, 0)) {
+        return false;
+    }
+    // A circle is drawn round the whole content, as an ellipse where the content is more than one character.
+    if (circle != nullptr && !HoldsOneCharacter(*circle->contentBox)) {
+        circle->frameStyle = kEllipseFrame;
+    }
+    return true;
 }
 
 bool CMlMathML::FindTableEdges(const CMlXMLNode& enclose, TableEdges& edges) {

@@ -33,15 +33,6 @@ constexpr const char* kReadMMultiScript = "CMlMathML::ReadMMultiScript";
 constexpr uint32_t kReversedPrime = 0x2035;
 constexpr uint32_t kIdenticalTo = 0x2261;
 
-// True when the box holds one character or one symbol, looking through boxes that hold one box.
-bool HoldsOneCharacter(const CMlTemplate& box) {
-    const CMlBase* sole = box.GetSoleElement();
-    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
-        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
-    }
-    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
-}
-
 // The element a script or a base stands for: itself, or the one element inside rows and style wrappers of one
 // element (a script's operator, a base's letter).
 CMlXMLNode InnerElement(const CMlXMLNode& element) {
@@ -316,7 +307,7 @@ std::optional<size_t> CMlMathML::ScriptedPartner(const std::vector<CMlXMLNode>& 
 }
 
 bool CMlMathML::FitAccentToBase(CMlAccent& accent, int32_t templateNumber) {
-    if (!HoldsOneCharacter(*accent.GetContent())) {
+    if (!CMlMathML::HoldsOneCharacter(*accent.GetContent())) {
         accent.SetTemplateNumber(templateNumber);
     }
     return true;

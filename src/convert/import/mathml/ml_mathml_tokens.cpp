@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_error.h"
@@ -119,6 +120,60 @@ bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 
 // The style index of function names.
 constexpr int32_t kFunctionStyleId = 1;
+
+// The one character of a text, blanks aside, when it may stand for more than itself: a Greek capital (UTF-8 0xCE
+// 0x91 to 0xA9) or the divides or parallel sign (0xE2 0x88 0xA3 or 0xA5); 0 for any other text. Read from the
+// bytes: most texts of operators and letters are turned away at their first.
+uint32_t SoleCharacterOf(std::string_view text) {
+    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    size_t pos = 0;
+    while (pos < text.size() && byte(pos) <= 32) {
+        ++pos;
+    }
+    uint32_t code = 0;
+    if (pos + 1 < text.size() && byte(pos) == 0xCE && byte(pos + 1) >= 0x91 && byte(pos + 1) <= 0xA9) {
+        code = 0x0391 + (byte(pos + 1) - 0x91);
+        pos += 2;
+    } else if (pos + 2 < text.size() && byte(pos) == 0xE2 && byte(pos + 1) == 0x88 &&
+               (byte(pos + 2) == 0xA3 || byte(pos + 2) == 0xA5)) {
+        code = 0x2200 + (byte(pos + 2) - 0x80);
+        pos += 3;
+    } else {
+        return 0;
+    }
+    while (pos < text.size() && byte(pos) <= 32) {
+        ++pos;
+    }
+    return pos == text.size() ? code : 0;
+}
+
+// The bar a vertical-line token stands for where it is no relation: KaTeX writes TeX's "|" and "\\|" as the
+// divides and parallel signs U+2223 and U+2225, in an identifier where they are ordinary signs and in an operator
+// with a size or as a delimiter where they are TeX's sized bars ("\\Big|", "\\bigm|", "\\bigl\\|"); MathJax names
+// the ordinary class of "\\|" in its texclass. Those are the bars "|" and U+2016, as the LaTeX paste of the same
+// TeX gives them. Null for any other token: a plain operator of those signs is the relation ("\\mid",
+// "\\parallel").
+const char* OrdinaryBarOf(const CMlXMLNode& node, uint32_t code) {
+    if (code != 0x2223 && code != 0x2225) {
+        return nullptr;
+    }
+    if (!node.IsNamed("mi")) {
+        if (!node.IsNamed("mo") || !node.HasAttributes()) {
+            return nullptr;
+        }
+        const std::string texClass = node.GetAttribute("data-mjx-texclass");
+        const bool sized = node.HasAttribute("minsize") || node.HasAttribute("maxsize") ||
+                           node.HasAttribute("fence") || node.GetAttribute("stretchy") == "true" ||
+                           texClass == "ORD" || texClass == "OPEN" || texClass == "CLOSE";
+        if (!sized) {
+            return nullptr;
+        }
+    }
+    return code == 0x2223 ? "|" : "\xE2\x80\x96";
+}
+
+// The Greek capitals Alpha to Omega.
+bool IsGreekCapital(uint32_t code) { return code >= 0x0391 && code <= 0x03A9 && code != 0x03A2; }
 
 // The text children of an element, joined.
 std::string TextOfChildren(const CMlXMLNode& node) {
@@ -511,8 +566,12 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     const bool holdsElement = HoldsElement(node);
     const bool joinedText = holdsElement && JoinedTokenText(node, joined, 0);
     const std::string variant = node.HasAttributes() ? node.GetAttribute("mathvariant") : std::string();
+    // The token's text takes the token (an element inside its text is read with none); a token without text
+    // leaves it to nothing after it.
+    tokenNode_ = holdsElement ? nullptr : &node;
     const bool read = joinedText ? ReadTokenString(std::move(joined), own, target, next, consumed, variant)
                                  : ReadTokenText(node, own, target, next, consumed, variant, found);
+    tokenNode_ = nullptr;
     if (read && holdsElement && !joinedText && node.IsNamed("mo") && HoldsElement(node, "mtext")) {
         // An operator around a text (KaTeX's "mo" around an "mtext", as \mathrel{\text{or}} gives it) makes it one
         // sign of the class its spaces say, as TeX's class command does. Tokens in it are read as its text.
@@ -527,7 +586,12 @@ bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* n
     if (!node.IsNamed("mi")) {
         return false;
     }
-    const std::string name = TrimText(TextOfChildren(node));
+    // The text trimmed of the blanks TrimText drops, in place: a one-letter identifier is told at once.
+    const std::string text = TextOfChildren(node);
+    const size_t first = text.find_first_not_of(" \r\n");
+    const std::string_view name =
+        first == std::string::npos ? std::string_view()
+                                   : std::string_view(text).substr(first, text.find_last_not_of(" \r\n") - first + 1);
     if (name.size() < 2 || !std::all_of(name.begin(), name.end(),
                                         [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); })) {
         return false;
@@ -572,6 +636,19 @@ bool CMlMathML::IsSignHere(uint32_t code) const {
     case OperatorForm::kOperator: return !HasBinaryMeaning(code);
     }
     return false;
+}
+
+const char* CMlMathML::ReadingOfSoleCharacter(const CMlXMLNode& token, uint32_t code, CMlAttribute& style) {
+    if (const char* bar = OrdinaryBarOf(token, code); bar != nullptr) {
+        return bar;
+    }
+    // MathML draws a one-letter identifier italic, a Greek capital too (TeX's "\\varGamma"); the window's
+    // capitals are upright unless their style says otherwise.
+    if (IsGreekCapital(code) && style.StyleFlags == -1 && token.IsNamed("mi")) {
+        style.StyleFlags = 4;
+        style.Set = 1;
+    }
+    return nullptr;
 }
 
 bool CMlMathML::ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
@@ -624,8 +701,17 @@ bool CMlMathML::ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& 
             return true;
         }
     }
+    const CMlXMLNode* token = std::exchange(tokenNode_, nullptr);
     const int32_t id = MlFindSymbolByEntityName(name);
     if (id != -1) {
+        if (token != nullptr && token->GetFirstChild().GetNextSibling().IsNull()) {
+            // The entity alone in its token: the character it names may stand for more.
+            CMlAttribute own = style;
+            if (const char* bar = ReadingOfSoleCharacter(*token, MlGetSymbolUnicode(id), own); bar != nullptr) {
+                return ReadTokenString(bar, own, target, next, consumed, mathVariant);
+            }
+            return CreateSymbol(id, own, target, name);
+        }
         return CreateSymbol(id, style, target, name);
     }
     // An entity the symbol table lacks reads as the text the DTD gives it.
@@ -670,6 +756,7 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
                                 const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
     // White space in a token is a blank as MathML has it: a tab or a line end between characters is one blank of
     // the text, never a control character of it.
+    const CMlXMLNode* token = std::exchange(tokenNode_, nullptr);
     const std::string text = BlanksAsSpaces(std::move(value));
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
     const int32_t platform = Options.Platform;
@@ -733,6 +820,19 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
         CMlAttribute own = style;
         ApplyLetterVariant(own, trimmed[0], mathVariant, HasAlphabetStyles());
         return CreateCharacter(trimmed, 0, own, target);
+    }
+    if (token != nullptr) {
+        // The one character of a token may stand for more than itself.
+        if (const uint32_t sole = SoleCharacterOf(text);
+            (sole == 0x2223 || sole == 0x2225 || IsGreekCapital(sole)) && token->GetFirstChild().GetNextSibling().IsNull()) {
+            CMlAttribute own = style;
+            if (const char* bar = ReadingOfSoleCharacter(*token, sole, own); bar != nullptr) {
+                return ReadTokenString(bar, own, target, next, consumed, mathVariant);
+            }
+            if (own.StyleFlags != style.StyleFlags) {
+                return ReadTokenString(text, own, target, next, consumed, mathVariant);
+            }
+        }
     }
 
     // Of several integral or large-operator signs only the last takes the next element into its body.

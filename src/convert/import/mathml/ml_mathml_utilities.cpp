@@ -158,6 +158,14 @@ std::string CMlMathML::TrimText(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+bool CMlMathML::HoldsOneCharacter(const CMlTemplate& box) {
+    const CMlBase* sole = box.GetSoleElement();
+    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
+}
+
 bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* target, const std::string& detail) {
     if (id < 0 || static_cast<size_t>(id) >= MlSymbolTable.size()) {
         // No such symbol: a red question mark holds the place.
@@ -183,7 +191,9 @@ bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate*
     CMlAttribute own = style;
     if (own.Set == 1) {
         const int32_t styleId = MlInSymbolSetA(id) ? 4 : MlInSymbolSetB(id) ? 3 : 0;
-        if (styleId != 0 && own.StyleFlags != -1) {
+        // Italic slants a Greek capital (TeX's "\\varGamma"), a letter of the variables' family there; a small
+        // Greek letter keeps its own face.
+        if (styleId == 3 && own.StyleFlags != -1) {
             own.StyleFlags &= ~4;
         }
         LeaveToDefault(own, DefaultStyles[static_cast<size_t>(styleId)]);
