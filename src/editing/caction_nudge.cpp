@@ -104,11 +104,16 @@ bool caction_nudge_step<Type>::Do() {
     }
     ceqn_editor* e = editor;
     step = e->NudgeStep();
+    bool moved = false;
     switch (Type) {
-        case kNudgeLeft: e->StepNudgeLeft(); break;
-        case kNudgeRight: e->StepNudgeRight(); break;
-        case kNudgeUp: e->StepNudgeUp(); break;
-        default: e->StepNudgeDown(); break;
+        case kNudgeLeft: moved = e->StepNudgeLeft(); break;
+        case kNudgeRight: moved = e->StepNudgeRight(); break;
+        case kNudgeUp: moved = e->StepNudgeUp(); break;
+        default: moved = e->StepNudgeDown(); break;
+    }
+    if (!moved) {
+        // Refused at the limit: nothing changed, so nothing is recorded and no undo place is taken.
+        return false;
     }
     RecordAfter();
     return Complete();

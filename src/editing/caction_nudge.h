@@ -1,6 +1,7 @@
 // The nudge commands: the selection moved by one screen pixel left, right, up or down, or given one absolute
-// nudge. Each press is its own undo step. The command remembers the nudge of every unit it moved before and after
-// the change, and Undo and Redo put those back exactly, also where a step was refused at the limit.
+// nudge. Each press that moves something is its own undo step; one refused at the limit for every unit beeps and is
+// not recorded. The command remembers the nudge of every unit it moved before and after the change, and Undo and
+// Redo put those back exactly, also where a step was refused at the limit for some of the units.
 #pragma once
 
 #include <cstdint>

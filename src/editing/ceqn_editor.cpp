@@ -106,6 +106,7 @@ uint32_t ceqn_editor::ResetState() {
     tabStartBox = nullptr;
     tabScope = nullptr;
     caretOffsetX = 0;
+    caretNudge = mypoint(0, 0);
     goalX = 0;
     caretVisible = 1;
     showControls = 1;
@@ -268,6 +269,20 @@ void ceqn_editor::UpdateCaretRect() {
     }
     ceq::GetRects(currentBox, caretBoxRect, caretBoxInkRect);
     caretOffsetX = caretElement != nullptr ? caretElement->box.right : 0;
+    // The caret is drawn beside the element before it (at the start of a box, the first one), where that element
+    // is drawn: moved by its own nudge and its ancestors'.
+    caretNudge = mypoint(0, 0);
+    if (nudges.First() != nullptr) {
+        const ceq* beside = caretElement != nullptr ? caretElement
+                            : currentBox->firstChild != nullptr ? currentBox->firstChild
+                                                               : currentBox;
+        myrect drawn;
+        myrect laid;
+        myrect ink;
+        GetAbsoluteRects(beside, drawn, ink);
+        ceq::GetRects(beside, laid, ink);
+        caretNudge = mypoint(drawn.left - laid.left, drawn.top - laid.top);
+    }
 }
 
 void ceqn_editor::UpdateGoalColumn() {

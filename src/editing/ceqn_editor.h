@@ -122,6 +122,7 @@ public:
     myrect caretBoxRect;                      // currentBox in equation coordinates
     myrect caretBoxInkRect;                   // currentBox's ink rectangle
     int32_t caretOffsetX = 0;                 // the caret's x inside currentBox
+    mypoint caretNudge;                       // how far the nudges move the caret from there where it is drawn
     int32_t goalX = 0;                        // the remembered caret x of vertical moves
     mypoint scrollOrigin;
     mypoint renderedScrollOrigin;             // the scroll origin of the last rendering
@@ -437,8 +438,8 @@ public:
     static constexpr int32_t kNudgeLimit = 320;
     // One screen pixel at the zoom: 3200 / zoom rounded (a zoom below 1 counts as 100).
     int32_t NudgeStep() const;
-    // Moves one node's nudge; an axis that would leave the limit beeps and stays.
-    void NudgeNodeBy(ceq* node, int32_t dx, int32_t dy);
+    // Moves one node's nudge; an axis that would leave the limit beeps and stays. False when neither axis moved.
+    bool NudgeNodeBy(ceq* node, int32_t dx, int32_t dy);
     // Sets one node's nudge; a value beyond the limit beeps and is held to it.
     void SetNodeNudge(ceq* node, int32_t x, int32_t y);
     // The node and everything below it carry `point`.
@@ -446,12 +447,14 @@ public:
     // The units the selection nudges move as wholes: the part, a whole multi-line box, a whole or empty box, the
     // elements of a range, over lines the outer elements and the whole lines between.
     void ForEachNudgeUnit(const std::function<void(ceq*)>& visit) const;
-    void NudgeSelectionBy(int32_t dx, int32_t dy);
+    // False when no unit moved (each at its limit).
+    bool NudgeSelectionBy(int32_t dx, int32_t dy);
     void SetSelectionNudge(int32_t x, int32_t y);
-    void StepNudgeLeft();
-    void StepNudgeRight();
-    void StepNudgeUp();
-    void StepNudgeDown();
+    // One screen pixel in the direction: false, the equation left unmarked, when nothing moved.
+    bool StepNudgeLeft();
+    bool StepNudgeRight();
+    bool StepNudgeUp();
+    bool StepNudgeDown();
     // The nudge every selected unit carries with nothing nudged below it (without a selection: the caret
     // element's); false when there is none.
     bool GetSelectionNudge(mypoint& out) const;

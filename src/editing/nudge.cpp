@@ -92,9 +92,9 @@ int32_t ceqn_editor::NudgeStep() const {
     return RoundToInt(3200.0f / static_cast<float>(z));
 }
 
-void ceqn_editor::NudgeNodeBy(ceq* node, int32_t dx, int32_t dy) {
+bool ceqn_editor::NudgeNodeBy(ceq* node, int32_t dx, int32_t dy) {
     if (node == nullptr) {
-        return;
+        return false;
     }
     if (std::abs(node->nudge.x + dx) > kNudgeLimit) {
         Messages().Beep(kBeepStop);
@@ -105,10 +105,11 @@ void ceqn_editor::NudgeNodeBy(ceq* node, int32_t dx, int32_t dy) {
         dy = 0;
     }
     if (dx == 0 && dy == 0) {
-        return;
+        return false;
     }
     PutNudge(nudges, node, mypoint(node->nudge.x + dx, node->nudge.y + dy));
     ceqn::SetFlagsRecursive(node, ceq::kFlagLaidOut | ceq::kFlagPaintValid, false);
+    return true;
 }
 
 void ceqn_editor::SetNodeNudge(ceq* node, int32_t x, int32_t y) {
@@ -183,13 +184,17 @@ void MarkUnitsUp(const std::vector<ceq*>& units) {
 
 }  // namespace
 
-void ceqn_editor::NudgeSelectionBy(int32_t dx, int32_t dy) {
+bool ceqn_editor::NudgeSelectionBy(int32_t dx, int32_t dy) {
     std::vector<ceq*> units;
     ForEachNudgeUnit([&units](ceq* u) { units.push_back(u); });
+    bool moved = false;
     for (ceq* u : units) {
-        NudgeNodeBy(u, dx, dy);
+        moved = NudgeNodeBy(u, dx, dy) || moved;
     }
-    MarkUnitsUp(units);
+    if (moved) {
+        MarkUnitsUp(units);
+    }
+    return moved;
 }
 
 void ceqn_editor::SetSelectionNudge(int32_t x, int32_t y) {
@@ -211,26 +216,26 @@ void ceqn_editor::SetSelectionNudge(int32_t x, int32_t y) {
 
 namespace {
 
-void Step(ceqn_editor& e, int32_t dx, int32_t dy) {
+bool Step(ceqn_editor& e, int32_t dx, int32_t dy) {
     if (e.hasSelection == 0) {
-        return;
+        return false;
     }
-    if (e.IsPartSelection()) {
-        e.NudgeNodeBy(e.caretElement, dx, dy);
-    } else {
-        e.NudgeSelectionBy(dx, dy);
+    const bool moved = e.IsPartSelection() ? e.NudgeNodeBy(e.caretElement, dx, dy) : e.NudgeSelectionBy(dx, dy);
+    if (!moved) {
+        return false;  // every unit at its limit: it beeped, and the equation is as it was
     }
     e.formatStale = 1;
     e.modified = 1;
     e.changedSinceAutosave = 1;
+    return true;
 }
 
 }  // namespace
 
-void ceqn_editor::StepNudgeLeft() { Step(*this, -NudgeStep(), 0); }
-void ceqn_editor::StepNudgeRight() { Step(*this, NudgeStep(), 0); }
-void ceqn_editor::StepNudgeUp() { Step(*this, 0, -NudgeStep()); }
-void ceqn_editor::StepNudgeDown() { Step(*this, 0, NudgeStep()); }
+bool ceqn_editor::StepNudgeLeft() { return Step(*this, -NudgeStep(), 0); }
+bool ceqn_editor::StepNudgeRight() { return Step(*this, NudgeStep(), 0); }
+bool ceqn_editor::StepNudgeUp() { return Step(*this, 0, -NudgeStep()); }
+bool ceqn_editor::StepNudgeDown() { return Step(*this, 0, NudgeStep()); }
 
 bool ceqn_editor::GetSelectionNudge(mypoint& out) const {
     if (hasSelection == 0) {

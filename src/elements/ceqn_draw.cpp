@@ -400,12 +400,16 @@ void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const my
     }
     const myrect& view = editor_->viewRect;
     const myrect& prevView = editor_->previousViewRect;
-    if (const myrect at = Moved(node->box, origin.left, origin.top);
+    // A nudged node is taken where it is drawn now and where it was painted, as the rendering takes it
+    // (DrawNudgedTree): its children are compared there.
+    const mypoint drawnBy = DrawnNudge(node);
+    const mypoint paintedBy = PaintedNudge(node);
+    if (const myrect at = Moved(node->box, origin.left + drawnBy.x, origin.top + drawnBy.y);
         at.right < view.left || at.left > view.right || at.bottom < view.top || at.top > view.bottom) {
         return;  // a node out of the view adds nothing
     }
-    node->box.Offset(origin.left, origin.top);
-    node->paintedBox.Offset(previousOrigin.left, previousOrigin.top);
+    node->box.Offset(origin.left + drawnBy.x, origin.top + drawnBy.y);
+    node->paintedBox.Offset(previousOrigin.left + paintedBy.x, previousOrigin.top + paintedBy.y);
     const myrect& b = node->box;
     if (!(b.right < view.left || b.left > view.right || b.bottom < view.top || b.top > view.bottom)) {
         const myrect rb = Moved(b, -view.left, -view.top);
@@ -439,8 +443,23 @@ void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const my
             }
         }
     }
-    node->box.Offset(-origin.left, -origin.top);
-    node->paintedBox.Offset(-previousOrigin.left, -previousOrigin.top);
+    node->box.Offset(-origin.left - drawnBy.x, -origin.top - drawnBy.y);
+    node->paintedBox.Offset(-previousOrigin.left - paintedBy.x, -previousOrigin.top - paintedBy.y);
+}
+
+mypoint ceqn_draw::DrawnNudge(const ceq* node) const {
+    if (node->nudge.IsZero()) {
+        return {0, 0};
+    }
+    return {NudgePixels(editor_->zoom, node->nudge.x), NudgePixels(editor_->zoom, node->nudge.y)};
+}
+
+mypoint ceqn_draw::PaintedNudge(const ceq* node) const {
+    if (node->paintedNudge.IsZero()) {
+        return {0, 0};
+    }
+    return {NudgePixels(editor_->paintedZoom, node->paintedNudge.x),
+            NudgePixels(editor_->paintedZoom, node->paintedNudge.y)};
 }
 
 void ceqn_draw::DrawContent(Canvas* dc, const myrect& origin, const myrect& previousOrigin) {
@@ -491,7 +510,8 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
     // elsewhere, and the area it takes was cleared.
     const bool valid = editor_->IsPaintValid(node) && !HoldsNudged(node);
     if (!Outside(b, clip)) {
-        const bool keep = ready_ && valid && b == p && p.left > pv.left && p.right < pv.right && p.top > pv.top &&
+        // A nudged node is drawn on every rendering: the area its own box takes was cleared.
+        const bool keep = ready_ && valid && node->paintedNudge.IsZero() && b == p && p.left > pv.left && p.right < pv.right && p.top > pv.top &&
                           p.bottom < pv.bottom;
         if (!keep) {
             const bool copy =
@@ -637,7 +657,11 @@ void ceqn_draw::DrawNudgedTree(Canvas* dc, const myrect& origin, const myrect& p
     if (Options().SNudgedParts != 0) {
         DrawFrameLines(dc, at, node->ink, false);
     }
+    // Its painted rectangle is taken where it was painted, so that its children are compared with where they
+    // were painted: those that stand where they stood are kept or copied from there.
+    const mypoint painted = PaintedNudge(node);
     node->box.Offset(dx, dy);
+    node->paintedBox.Offset(painted.x, painted.y);
     DrawTree(dc, node, o, po, view);
     if (Options().SNudgedParts != 0) {
         DrawFrameLines(dc, Moved(at, dx, dy), node->ink, true);
@@ -760,6 +784,12 @@ void ceqn_draw::PresentImage(Canvas* window) {
         window->BitBlt(0, 0, w, h, *front_, 0, 0);
     }
     if (onWindow) {
+        // What was drawn on the window image (the caret, the selection) is covered now: the next ShowCaret draws
+        // them afresh, and a HideCaret has nothing to take away.
+        editor_->caretPainted = 0;
+        editor_->selectionPainted = 0;
+        delete editor_->selectionRegion;
+        editor_->selectionRegion = nullptr;
         unpresented_.Clear();
         unpresentedAll_ = false;
         presentedUpTo_ = windowLog_.size();
@@ -966,7 +996,8 @@ void ceqn_draw::DrawCaretLine(Canvas* dc, const myrect& a, const myrect& b, int3
     const MixMode oldMix = dc->SetMixMode(MixMode::NotXorPen);
     const int32_t d = editor_->zoom < 300 ? 1 : (editor_->zoom < 800 ? 2 : 3);
     const CanvasPen oldPen = dc->SelectPen(CanvasPen::Solid(kCanvasBlack, d));
-    const mypoint& s = editor_->scrollOrigin;
+    // The caret stands where the nudged elements beside it are drawn.
+    const mypoint s(editor_->scrollOrigin.x - editor_->caretNudge.x, editor_->scrollOrigin.y - editor_->caretNudge.y);
     if (GetCaretBlinkFlag() == 1) {
         dc->MoveTo(a.left + b.left - s.x, a.top + b.bottom - s.y);
         dc->LineTo(a.right - s.x, a.top + b.bottom - s.y);

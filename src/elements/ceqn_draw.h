@@ -74,6 +74,9 @@ public:
     // stands where it was.
     CanvasRegion ChangedArea(ceq* root, const myrect& origin, const myrect& previousOrigin);
     void CollectUnchangedRegion(ceq* node, const myrect& origin, const myrect& previousOrigin, CanvasRegion& u);
+    // How far a node's own nudge moves it on the screen now, and moved it where it was last painted (pixels).
+    mypoint DrawnNudge(const ceq* node) const;
+    mypoint PaintedNudge(const ceq* node) const;
     void DrawContent(Canvas* dc, const myrect& origin, const myrect& previousOrigin);
     ceq* DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myrect& previousOrigin, const myrect& clip);
     void DrawNudgedTree(Canvas* dc, const myrect& origin, const myrect& previousOrigin, ceq* node);
