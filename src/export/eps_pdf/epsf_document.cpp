@@ -124,7 +124,7 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     // A layout near the 32-bit limit (a fence stretched from a huge height level) saturates here.
     g_background.Set(stretchy::Trunc(L - 32 * mL - 6), stretchy::Trunc(T - 32 * mT - 6),
                      stretchy::Trunc(R + 32 * mR + 6), stretchy::Trunc(Bot + 32 * mB + 6));
-    // The body draws at the layout's places; the page flips it about Bot (H15), so that a layout y of v lies at
+    // The body draws at the layout's places; the page flips it about Bot, so that a layout y of v lies at
     // Bot - v on the page and x stays as it is. Every nudged element is in A and B wherever its nudge carries it,
     // left of and above the root's corner too.
     if (GetImpExpOption("EPSUseMinBoundingBox", 1) != 0) {
