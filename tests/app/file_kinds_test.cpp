@@ -354,7 +354,8 @@ TEST_F(FileKindsTest, SplitLatexFileOpensOneWindowPerFormula) {
 }
 
 // A display formula of a LaTeX file that goes to the TeX dialect is read by the LaTeX reader when the dialect does
-// not know a word of it (\le); a part of it the dialect's recovery drops is reported when the window opens.
+// not know a word of it (\le) or its recovery drops a part that the LaTeX reader reads (\frac 1x); a part both
+// readers drop is reported when the window opens.
 TEST_F(FileKindsTest, DisplayFormulasTheDialectCannotReadOpenAsMeant) {
     Start();
     struct Case {
@@ -363,7 +364,13 @@ TEST_F(FileKindsTest, DisplayFormulasTheDialectCannotReadOpenAsMeant) {
         size_t messages;
     } cases[] = {
         {"$$a$$ and $$a \\le b$$", "\\B{\\C(a)\\S(257)\\C(b)}", 0},
-        {"$$a$$ and $$x + {a \\atopwithdelims x y b} + y$$", "\\B{\\C(x)\\S(378,378)\\C(y)}", 1},
+        {"$$a$$ and $$x + {a \\atopwithdelims x y b} + y^$$", "\\B{}", 1},
+        {"$$a$$ and $$x + {a \\atopwithdelims x y b} + y$$",
+         "\\B{\\C(x)\\S(378)\\T(52){\\B{\\C(a)}\\B{\\C(b)}}\\S(378)\\C(y)}", 0},
+        {"$$a$$ and $$\\frac 1x$$", "\\B{\\T(6){\\B{\\C(x)}\\B{\\C(1)}\\V(23)}}", 0},
+        {"$$a$$ and $$f\\left(x_{1}\\right)$$", "\\B{\\C(f)\\T(0,3){\\B{\\C(x)\\T(16){\\B{\\C(1)}}}\\V(3)\\V(4)}}", 0},
+        {"$$a$$ and $$\\operatorname{sin}x$$", "\\B{\\C(sin)\\C(x)}", 0},
+        {"$$a$$ and $$\\scriptstyle a$$", "\\B{\\C[,,,,,,8.4,,,](a)}", 0},
     };
     int n = 0;
     for (const Case& c : cases) {
