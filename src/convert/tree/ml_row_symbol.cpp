@@ -160,11 +160,11 @@ std::string LatexNameHere(std::string name, const CMlBase& element) {
         return "\\circ";
     }
     if (constexpr std::string_view kUpright = "\\mathrm{"; name.size() == kUpright.size() + 2 &&
-                                                            name.starts_with(kUpright) && name.back() == '}' &&
-                                                            element.Style->Set == 1 &&
+                                                            (element.Style->StyleFlags & 4) != 0 &&
                                                             element.Style->StyleFlags > 0 &&
-                                                            (element.Style->StyleFlags & 4) != 0) {
-        return name.substr(kUpright.size(), 1);
+                                                            element.Style->Set == 1 && name.starts_with(kUpright)) {
+        name.erase(0, kUpright.size());
+        name.pop_back();
     }
     return name;
 }

@@ -824,7 +824,7 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
     if (token != nullptr) {
         // The one character of a token may stand for more than itself.
         if (const uint32_t sole = SoleCharacterOf(text);
-            (sole == 0x2223 || sole == 0x2225 || IsGreekCapital(sole)) && token->GetFirstChild().GetNextSibling().IsNull()) {
+            sole != 0 && token->GetFirstChild().GetNextSibling().IsNull()) {
             CMlAttribute own = style;
             if (const char* bar = ReadingOfSoleCharacter(*token, sole, own); bar != nullptr) {
                 return ReadTokenString(bar, own, target, next, consumed, mathVariant);
