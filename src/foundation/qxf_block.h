@@ -35,19 +35,35 @@ constexpr bool SaysLetterStyle(uint32_t given) {
     return (given & (Bit(kStyle) | Bit(kFont) | Bit(kStyleBits))) != 0;
 }
 
-// The positions a block's text (between its brackets) gives: those whose item holds more than blanks. Positions
-// beyond the last one named are not counted.
-constexpr uint32_t GivenPositions(std::string_view block) {
-    uint32_t given = 0;
+// Whether a byte of a block's text is more than a blank (a space, a tab, a line end, a NUL; the other control bytes
+// belong in no block and count as blanks too).
+constexpr bool IsMark(char c) { return static_cast<unsigned char>(c) > ' '; }
+
+// SaysLetterStyle of a block's text (between its brackets): of the positions whose item holds more than blanks.
+constexpr bool BlockSaysLetterStyle(std::string_view block) {
     uint32_t at = 0;
     for (const char c : block) {
         if (c == ',') {
             ++at;
-        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0' && at <= kBackground) {
-            given |= uint32_t{1} << at;
+        } else if (IsMark(c) && at <= kBackground && SaysLetterStyle(uint32_t{1} << at)) {
+            return true;
         }
     }
-    return given;
+    return false;
+}
+
+// Whether a block's text gives no position but that one (it may give none at all). A mark beyond the positions counts
+// as another position.
+constexpr bool GivesNoneBut(std::string_view block, position p) {
+    uint32_t at = 0;
+    for (const char c : block) {
+        if (c == ',') {
+            ++at;
+        } else if (IsMark(c) && at != p) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace qxf_block

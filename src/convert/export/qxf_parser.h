@@ -179,10 +179,11 @@ public:
     bool KeepFirstCharacterUnderAccent(CMlTemplate* content, CMlTemplate* container);
     bool ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
     // One run of one-byte characters of a "\C" command: one element when its characters are of one class, else
-    // one element per character; each keeps the spacing class of the command's block (-1 none). With `findsNames`
-    // (the block says nothing of the letters' style) a run that spells a function name is that function, upright.
-    bool ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass, bool findsNames,
-                          int32_t strut, CMlTemplate* container);
+    // one element per character; each keeps the spacing class of the command's block (-1 none). A run that spells
+    // a function name is that function, upright, where the command's block (characterBlock_) says nothing of the
+    // letters' style.
+    bool ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass, int32_t strut,
+                          CMlTemplate* container);
     bool ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
                                  CMlTemplate* container);
     bool ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
@@ -273,6 +274,8 @@ private:
     // Storage reused by the leaf readers (they do not nest) and by the attribute reader.
     std::vector<std::string_view> parameterItems_;
     mutable std::vector<std::string_view> attributeItems_;
+    // The text of the attribute block of the "\C" command being read.
+    std::string_view characterBlock_;
     // The elements of the tree; declared before the tree so that it outlives it.
     MlTreeStorage treeStorage_;
 

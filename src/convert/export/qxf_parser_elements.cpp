@@ -118,13 +118,12 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
     CMlAttribute block;
     int8_t spacingClass = -1;
     ReadAttribute(options, block, &spacingClass);
-    // A block that gives nothing but the spacing class leaves the characters as no block does; one that says
-    // nothing of the letters' style leaves a function name in them the function's, whatever else it gives.
-    const uint32_t given = qxf_block::GivenPositions(options);
-    if (given == qxf_block::Bit(qxf_block::kSpacingClass)) {
+    // A block that gives nothing but the spacing class leaves the characters as no block does (none is read as
+    // none already).
+    if (!options.empty() && qxf_block::GivesNoneBut(options, qxf_block::kSpacingClass)) {
         block = CMlAttribute{};
     }
-    const bool findsNames = !qxf_block::SaysLetterStyle(given);
+    characterBlock_ = options;
 
     // The characters of all items, escapes resolved; the separating commas are not characters.
     std::string run;
@@ -150,8 +149,8 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         if (high < 1 || high > 4) {
             continue;
         }
-        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, spacingClass,
-                                           findsNames, strut, container)) {
+        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, spacingClass, strut,
+                                         container)) {
             return false;
         }
         if (k + 1 < run.size()) {
@@ -169,11 +168,11 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         start = k + 1;
     }
     return start >= run.size() ||
-           ReadCharacterRun(std::string_view(run).substr(start), block, spacingClass, findsNames, strut, container);
+           ReadCharacterRun(std::string_view(run).substr(start), block, spacingClass, strut, container);
 }
 
 bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass,
-                                    bool findsNames, int32_t strut, CMlTemplate* container) {
+                                    int32_t strut, CMlTemplate* container) {
     const int32_t runClass = CharacterClass(run[0]);
     bool uniform = true;
     for (char c : run) {
@@ -201,10 +200,13 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
         if (character == nullptr) {
             return false;
         }
-        character->SetStyle(styleOf(runClass));
-        if (findsNames && MlIsFunctionName(run)) {
-            character->EditStyle().StyleFlags = 0;
+        CMlAttribute style = styleOf(runClass);
+        // A function name stays the function's, upright, unless the block says how its letters look (a nudge, a
+        // size, a spacing class or a colour say nothing of it).
+        if ((block.Set == 0 || !qxf_block::BlockSaysLetterStyle(characterBlock_)) && MlIsFunctionName(run)) {
+            style.StyleFlags = 0;
         }
+        character->SetStyle(style);
         // Italic bits of the block itself, not of a style: the italic is the run's own.
         character->OwnItalic = block.Set != 0 && block.StyleIndex == -1 && block.StyleFlags == 4;
         character->SpacingClass = spacingClass;
