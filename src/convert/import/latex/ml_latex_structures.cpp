@@ -285,10 +285,8 @@ bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location)
     const std::string_view name = call.Token.name;
     const bool displayed = name == "\\dfrac" || name == "\\cfrac" || name == "\\dbinom";
     // In display style the parts are in text style; in text style or smaller one style smaller still.
-    const bool textStyle = name == "\\tfrac" || name == "\\tbinom";
-    const uint8_t level = displayed ? 0
-                          : scriptLevel_ == 0 && mathMode_ != kInlineMode && !textStyle ? 0
-                                                                                       : SmallerLevel();
+    const bool inDisplay = scriptLevel_ == 0 && mathMode_ != kInlineMode && name != "\\tfrac" && name != "\\tbinom";
+    const uint8_t level = displayed || inDisplay ? 0 : SmallerLevel();
     const MathModeScope parts(*this, displayed ? mathMode_ : kInlineMode, level);
     auto* fraction = MlLatexAppend<CMlFraction>(location, call.Style, call.Parent, variant, -1);
     return fraction != nullptr &&
