@@ -3,11 +3,10 @@
 // autosave tick), nothing changed in between, on an empty equation (Arg(0)) and after a paste of about 1 MB of
 // typed text (Arg(1)). The two cost alike: nothing of the idle work walks the equation.
 //
-// For instruction counts run one benchmark under callgrind with --toggle-collect=*RunIdleTicks*,
-// --benchmark_min_time=1x and QX_BENCH_TICKS=n (n ticks in the one iteration; 4 more settle the window first).
-// Counters:
-// "nodes" (the equation's), "updates" (idle ticks that brought the command states up to date: none),
-// "renders" (renderings of the equation: none), "paints" (the view's window painted: the caret's blinks).
+// For instruction counts run one benchmark under callgrind with --toggle-collect=*MeasuredIdleTicks*,
+// --benchmark_min_time=1x and QX_BENCH_TICKS=n (n ticks in the one iteration, counted after 4 that settle the
+// window). Counters: "nodes" (the equation's), "updates" (idle ticks that brought the command states up to date:
+// none), "renders" (renderings of the equation: none), "paints" (the view's window painted: the caret's blinks).
 // QX_BENCH_SMOKE=1 pastes 10 KB instead.
 #include <benchmark/benchmark.h>
 
@@ -49,9 +48,8 @@ size_t CountNodes(const ceq* node) {
 constexpr uint32_t kBlinkMs = 500;
 
 // `ticks` ticks of the idle window's timers: the idle timer, the caret blink (the clock moved on by the blink time)
-// and the autosave timer, then the paint the blink asked for. Not inlined: callgrind counts it alone with
-// --toggle-collect=*RunIdleTicks*.
-[[gnu::noinline]] void RunIdleTicks(CMainFrame& frame, CQuintalexView& view, FixedClock& clock, uint32_t& tick,
+// and the autosave timer, then the paint the blink asked for.
+void RunIdleTicks(CMainFrame& frame, CQuintalexView& view, FixedClock& clock, uint32_t& tick,
                                     int ticks) {
     for (int i = 0; i < ticks; ++i) {
         tick += kBlinkMs;
@@ -61,6 +59,13 @@ constexpr uint32_t kBlinkMs = 500;
         frame.OnTimer(CMainFrame::kAutosaveTimerId);
         QCoreApplication::processEvents();  // the view paints what the blink asked for
     }
+}
+
+// The ticks measured, after the window settled. Not inlined: callgrind counts them alone with
+// --toggle-collect=*MeasuredIdleTicks*.
+[[gnu::noinline]] void MeasuredIdleTicks(CMainFrame& frame, CQuintalexView& view, FixedClock& clock, uint32_t& tick,
+                                         int ticks) {
+    RunIdleTicks(frame, view, clock, tick, ticks);
 }
 
 void BM_IdleTick(benchmark::State& state) {
@@ -109,7 +114,7 @@ void BM_IdleTick(benchmark::State& state) {
     const uint32_t paints = w.view->Paints();
     const int ticks = Ticks();
     for (auto _ : state) {
-        RunIdleTicks(*frame, *w.view, clock, tick, ticks);
+        MeasuredIdleTicks(*frame, *w.view, clock, tick, ticks);
     }
     state.counters["nodes"] = static_cast<double>(CountNodes(w.doc->Engine()->GetRoot()));
     state.counters["updates"] = static_cast<double>(frame->IdleUpdates() - updates);
