@@ -152,11 +152,7 @@ CQuintalexView::CQuintalexView(CQuintalexDoc* document) : View(document) {
     OnCommand(57607, [this] { OnFilePrint(true); });
     OnCommand(57608, [this] { OnFilePrint(false); });
     OnCommand(57609, [this] { OnFilePrintPreview(); });
-    QObject::connect(&blinkTimer_, &QTimer::timeout, this, [this] {
-        if (auto dc = GetEquationDC()) {
-            draw_.BlinkCaret(dc->get());
-        }
-    });
+    QObject::connect(&blinkTimer_, &QTimer::timeout, this, [this] { OnBlinkTimer(); });
     ceqn_editor* engine = document != nullptr ? document->Engine() : nullptr;
     draw_.SetEditor(engine);
     if (engine == nullptr) {
@@ -829,6 +825,12 @@ void CQuintalexView::inputMethodEvent(QInputMethodEvent* event) {
 bool& CQuintalexView::TripleClickFlag() {
     static bool flag = false;
     return flag;
+}
+
+void CQuintalexView::OnBlinkTimer() {
+    if (auto dc = GetEquationDC()) {
+        draw_.BlinkCaret(dc->get());
+    }
 }
 
 void CQuintalexView::StartBlinkTimer() {

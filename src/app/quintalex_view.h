@@ -100,6 +100,8 @@ public:
     // What the view asked its window to paint again and has not been painted yet.
     const QRegion& AskedToPaint() const { return asked_; }
     bool BlinkTimerOn() const { return blinkTimer_.isActive(); }
+    // One tick of the caret's blink timer.
+    void OnBlinkTimer();
 
     // ---- Drops and equation drags ----
     cquintalexview_droptarget& DropTarget() { return *dropTarget_; }

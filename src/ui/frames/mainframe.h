@@ -89,6 +89,8 @@ public:
     // last update's, so that an idle window asks nothing of its documents.
     uint64_t IdleTicks() const { return idleTicks_; }
     uint64_t IdleUpdates() const { return idleUpdates_; }
+    // One tick of the idle timer.
+    void OnIdle();
 
     // ---- The autosave timer ----
     static constexpr uint32_t kAutosaveTimerId = 5;
@@ -150,7 +152,6 @@ protected:
 
 private:
     void BuildMenus();
-    void OnIdle();
     // What the command states of the active equation follow, compared from tick to tick.
     struct IdleState {
         const void* document = nullptr;
