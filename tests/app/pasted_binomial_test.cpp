@@ -47,6 +47,10 @@ TEST_F(PastedBinomialTest, ParenthesesEncloseBothParts) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
         Doc()->ApplyViewZoom(zoom);
         QCoreApplication::processEvents();
+        // The caret's line under the row would count as the parts' ink whenever the blink has it drawn.
+        if (auto dc = View()->GetEquationDC()) {
+            View()->Draw().HideCaret(dc->get());
+        }
         const QImage shot = View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int m = CQuintalexView::kMargin;
         int index = 0;
