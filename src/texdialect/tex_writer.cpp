@@ -838,6 +838,16 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             n = n->next;
             continue;
         }
+        if (wordEnd != n) {
+            // Letters that spell no name: an operator of those letters as plain TeX writes its own (a backslash
+            // word of them is no word of plain TeX's), read back as the same letters in the Function style.
+            out += kTexOperatorOpen;
+            out.append(letters.data(), letters.size());
+            out += '}';
+            out += kTexOperatorNoLimits;
+            n = wordEnd;
+            continue;
+        }
         out += '\\';
         for (; n != end; n = n->next) {
             tex_write_element(out, n);
