@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "editing/ceqn_editor.h"
-#include "foundation/function_names.h"
 #include "foundation/helpers.h"
 #include "foundation/text_words.h"
 #include "model/ceqn_table.h"
@@ -1500,10 +1499,10 @@ int WrappedFunctionWord(int32_t token) {
     return EmitPiece(name.data(), name.size(), TK_CSNAME);
 }
 
-// `\mathop` with a function word in roman as its field ("\mathop{\rm lcm}\nolimits", plain TeX's form of its own
-// operators, which the writer writes for the operator words): the word in the Function style, as the word's
-// backslash form reads, a `\nolimits` after it taken with it (the window sets the scripts beside the word). 0,
-// nothing consumed, for any other `\mathop`.
+// `\mathop` with a word of letters in roman as its field ("\mathop{\rm lcm}\nolimits", plain TeX's form of its own
+// operators, which the writer writes for the operator words and for letters in the Function style that spell no
+// name): the word in the Function style, as the word's backslash form reads, a `\nolimits` after it taken with it
+// (the window sets the scripts beside the word). 0, nothing consumed, for any other `\mathop`.
 int OperatorWordForm() {
     constexpr uint32_t kLongestWord = 40;  // longer than any function word
     const std::string_view field = kTexOperatorOpen.substr(std::string_view("\\mathop").size());
@@ -1524,9 +1523,6 @@ int OperatorWordForm() {
     }
     const std::string_view name = rest.substr(start, p - start);
     const int32_t function = yy_lookup_function(name);
-    if (function < 0 && function_names::FindOperatorWord(name) == nullptr) {
-        return 0;
-    }
     ++p;
     size_t noLimits = p;
     while (noLimits < rest.size() && rest[noLimits] == ' ') {

@@ -730,6 +730,8 @@ constexpr std::array<word_span, 128> OperatorWordSpans() {
     return spans;
 }
 constexpr std::array<word_span, 128> kOperatorWordSpans = OperatorWordSpans();
+static_assert(std::all_of(std::begin(function_names::kOperatorWords), std::end(function_names::kOperatorWords),
+                          [](const function_names::word_row& row) { return row.name.size() >= 2; }));
 
 // The longest operator word the letters begin with (null for none): a function word plain TeX has no word for.
 const function_names::word_row* OperatorWordAt(std::string_view letters) {
@@ -740,7 +742,9 @@ const function_names::word_row* OperatorWordAt(std::string_view letters) {
     const function_names::word_row* found = nullptr;
     for (uint32_t i = span.begin; i < span.end; ++i) {
         const function_names::word_row& row = function_names::kOperatorWords[i];
-        if (row.name.size() <= letters.size() && (found == nullptr || row.name.size() > found->name.size()) &&
+        // Every word has two letters at least: the second tells most apart before the whole is compared.
+        if (row.name.size() <= letters.size() && row.name[1] == letters[1] &&
+            (found == nullptr || row.name.size() > found->name.size()) &&
             letters.compare(0, row.name.size(), row.name) == 0) {
             found = &row;
         }
@@ -750,7 +754,7 @@ const function_names::word_row* OperatorWordAt(std::string_view letters) {
 
 // An operator word as plain TeX writes its own operators (\mathop{\rm lcm}\nolimits), limits under and over it in
 // display style where the word takes them.
-void WriteOperatorWord(std::string& out, const function_names::word_row& word) {
+[[gnu::noinline]] void WriteOperatorWord(std::string& out, const function_names::word_row& word) {
     out += kTexOperatorOpen;
     out += word.name;
     out += '}';
@@ -836,6 +840,13 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             // A backslash before an accent command would make a line break: the letter goes alone.
             tex_write_element(out, n);
             n = n->next;
+            continue;
+        }
+        if (wordEnd != n) {
+            // Letters that spell no name: an operator of those letters as plain TeX writes its own (a backslash
+            // word of them is no word of plain TeX's), read back as the same letters in the Function style.
+            WriteOperatorWord(out, function_names::word_row{letters, false});
+            n = wordEnd;
             continue;
         }
         out += '\\';

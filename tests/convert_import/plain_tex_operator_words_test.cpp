@@ -103,7 +103,7 @@ TEST(PlainTexOperatorWords, EveryOperatorWordPrintsAsTheWordAndReadsBack) {
     EXPECT_EQ(p.text, expected);
 }
 
-// A word with letters after it, a word of the model's names that an operator word begins (sinh before sin, arcsinh
+// Letters that spell no name or a name and more, a word of the model's names that an operator word begins (sinh before sin, arcsinh
 // before arcsin), an operator word that is also a word of the dialect's own (\diag), and an operator word that sets
 // its limits under it with a script beside it, as the window sets it.
 TEST(PlainTexOperatorWords, WordsAmongOtherNamesAndScripts) {
@@ -135,6 +135,9 @@ TEST(PlainTexOperatorWords, WordsAmongOtherNamesAndScripts) {
         {"Q:\\B{\\C[,,,1,,,,,,](argmax)\\T(16){\\B{\\C(x)}}\\C(f)\\SP(1)}",
          "\\mathop{\\rm argmax}\\nolimits_{x}f", "argmaxxf", ""},
         {"\\argmax_x f", "{\\rm \\mathop{\\rm argmax}}_{x}f", "argmaxxf", ""},
+        // A name of no list, and letters after a name: plain TeX's operator of those letters, not a word TeX lacks.
+        {"Q:\\B{\\C[,,,1,,,,1,,](Foo)\\C(\\()\\C(x)\\C(\\))}", "{\\rm \\mathop{\\rm Foo}\\nolimits}(x)", "Foo(x)", ""},
+        {"Q:\\B{\\C[,,,1,,,,1,,](sinc)\\C(x)}", "{\\rm \\sin\\mathop{\\rm c}\\nolimits }x", "sincx", ""},
         {"\\mathbb{E}[X]+\\operatorname{Var}(X)", "{\\rm \\mathop{\\rm Var}\\nolimits}(X)", "E[X]+Var(X)", ""},
         // A derivation whose copy carries definitions for plain TeX: still the dialect's, read whole.
         {"\\begin{aligned}a&=\\operatorname{Var}(X)\\\\&=\\mathbb{E}[X]\\end{aligned}", "\\alignedmatrix",

@@ -303,9 +303,18 @@ TEST(TexWriter, FunctionWords) {
     EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')})), "$$\\rm{sum}$$");
     EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')}), 1), "$$\\bf{sum}$$");
     EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')}), 3), "$$\\it{\\bf{sum}}$$");
-    EXPECT_EQ(Write(Box({Fn('a'), Fn('b'), Fn('c')})), "$$\\abc$$");
+    // Letters that spell no name: plain TeX's form of an operator (a backslash word would be no word of TeX's).
+    EXPECT_EQ(Write(Box({Fn('a'), Fn('b'), Fn('c')})), "$$\\mathop{\\rm abc}\\nolimits$$");
+    EXPECT_EQ(ReadBack(Write(Box({Fn('a'), Fn('b'), Fn('c')}))), ReadBack("$$\\abc$$"));
     EXPECT_EQ(Write(Box({Fn('s'), Fn('i'), Fn('n'), Ch('x')})), "$$\\sin x$$");
-    EXPECT_EQ(Write(Box({Fn('s'), Fn('i'), Fn('n'), Fn('h'), Fn('x')})), "$$\\sinh\\x$$");
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('i'), Fn('n'), Fn('h'), Fn('x')})), "$$\\sinh\\mathop{\\rm x}\\nolimits$$");
+    // An operator word (\\lcm), the longest name the letters begin with (arcsinh, not arcsin), one that is a word of
+    // the dialect's own (\\diag), and one that sets its limits under it.
+    EXPECT_EQ(Write(Box({Fn('l'), Fn('c'), Fn('m'), Ch('x')})), "$$\\mathop{\\rm lcm}\\nolimits x$$");
+    EXPECT_EQ(Write(Box({Fn('a'), Fn('r'), Fn('c'), Fn('s'), Fn('i'), Fn('n'), Fn('h')})),
+              "$$\\mathop{\\rm arcsinh}\\nolimits$$");
+    EXPECT_EQ(Write(Box({Fn('d'), Fn('i'), Fn('a'), Fn('g')})), "$$\\mathop{\\rm diag}\\nolimits$$");
+    EXPECT_EQ(Write(Box({Fn('p'), Fn('l'), Fn('i'), Fn('m')})), "$$\\mathop{\\rm plim}$$");
     // Inside a slot the word is followed by a blank.
     EXPECT_EQ(Write(Box({Tmpl(17, {Box({Fn('l'), Fn('o'), Fn('g')})})})), "$$^{\\log }$$");
     // An accented letter of a word is no part of a backslash word.
