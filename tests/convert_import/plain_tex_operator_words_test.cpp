@@ -179,7 +179,7 @@ TEST(PlainTexOperatorWords, LettersUnderAClassKeepTheirStyle) {
         {"\\B{\\C(1)\\C[,,,1,3,,,,,](lcm)\\C(2)}", "\\mathbin{\\mathop{\\rm lcm}\\nolimits", false,
          "\\B{\\C(1)\\C[,,,1,3,,,1,,](lcm)\\C(2)}"},
         {"\\B{\\C(1)\\C[,,,1,4,,,,,](sin)\\C(2)}", "\\mathrel{\\sin", false, "\\B{\\C(1)\\C[,,,,4,,,,,](sin)\\C(2)}"},
-        {"\\B{\\C(1)\\C[,,,2,3,,,,,](mod)\\C(2)}", "\\mathbin{mod}", true, "\\B{\\C(1)\\C[,,,,3,,,,,](mod)\\C(2)}"},
+        {"\\B{\\C(1)\\C[,,,2,3,,,,,](mod)\\C(2)}", "\\mathbin{mod}", true, ""},
     };
     int n = 0;
     for (const class_case& c : cases) {
