@@ -401,7 +401,8 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
         if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
             return false;
         }
-        if (contentMarkup != 1 && i + 1 < end && MlIsNegatingMark(*children[i + 1]) && MlTakesNegatingMark(*child) &&
+        if (contentMarkup != 1 && i + 1 < end && children[i + 1]->Kind == MlKindOther &&
+            MlIsNegatingMark(*children[i + 1]) && MlTakesNegatingMark(*child) &&
             PutMarkInLastToken(current, children[i + 1], document)) {
             ++i;
         }
@@ -712,7 +713,8 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
                 continue;
             }
         }
-        if (i + 1 < limit && MlIsNegatingMark(*children[i + 1]) && MlTakesNegatingMark(*child)) {
+        if (i + 1 < limit && children[i + 1]->Kind == MlKindOther && MlIsNegatingMark(*children[i + 1]) &&
+            MlTakesNegatingMark(*child)) {
             // The slash through the character: "\not R", as TeX reads it.
             MlAppendLatex(out, "\\not");
             child->AppendLatex(out, options);
