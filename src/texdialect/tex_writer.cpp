@@ -995,6 +995,10 @@ std::string TextBox(std::string_view text) { return "\\hbox{" + std::string(text
 
 // The form plain TeX sets for a character of a code point above the code page.
 std::string CodeForm(uint32_t code) {
+    if (code == 0x338) {
+        // The combining long solidus after its character: plain TeX's slash set back over that character.
+        return "\\mkern-12mu\\not\\mkern12mu";
+    }
     if (const std::string_view word = PlainTexWordOfCode(code); !word.empty()) {
         return std::string(word);
     }

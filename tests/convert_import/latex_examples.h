@@ -32,7 +32,7 @@ inline const LatexExample kLatexExamples[] = {
      "\\B{\\C[,,,7,,,,,,](f)\\C[,,,7,,,,,,](o)\\C[,,,7,,,,,,](r)\\SP(12)\\C(a)\\SP(12)\\C[,,,7,,,,,,](a)"
      "\\C[,,,7,,,,,,](n)\\C[,,,7,,,,,,](d)\\SP(12)\\C(b)}",
      "mtext:for&#xA0; mi:a mtext:&#xA0;and&#xA0; mi:b"},
-    {"\\not x", "\\B{\\C(x)\\u(824)}", "mi:x mo:&#x338;"},
+    {"\\not x", "\\B{\\C(x)\\u(824)}", "mi:x&#x338;"},
     {"\\not<", "\\B{\\S(318)}", "mo:&#x226e;"},
     {"\\not\\prec", "\\B{\\S(323)}", "mo:&#x2280;"},
     {"\\sum\\nolimits^n_{i=1} i",

@@ -177,6 +177,78 @@ TEST(PastedLatexNegations, TheStrokeGoesThroughEveryCopy) {
     }
 }
 
+// The copies of a negated character: "\not" before the character in every LaTeX kind, plain TeX's slash set back
+// over it in the Plain TeX copy, the mark in the character's own token in MathML (a script then takes both), each
+// read back as the same document; the LaTeX kinds compile in pdflatex and the Plain TeX copy in pdftex, printing no
+// code point's name.
+TEST(PastedLatexNegations, TheSlashedCharacterGoesThroughEveryCopy) {
+    const testtools::ScratchFolder scratch("qx_negated_copies_");
+    const bool latex = testtools::RunTool({"pdflatex", "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    const bool tex = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe2.out").string()).Started;
+    const struct {
+        const char* Pasted;
+        const char* Latex;   // the negation in every LaTeX kind
+        const char* MathML;  // the token of the negated character
+    } cases[] = {
+        {"x \\not R y", "x\\not Ry", "R&#x338;</mi>"},
+        {"\\not a_1", "{\\not a}_{1}", "a&#x338;</mi></mrow><mn>1</mn></msub>"},
+        {"\\not 5", "\\not5", "<mn>5&#x338;</mn>"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const std::string saved = texpaste::WindowDocumentOf(c.Pasted);
+        const std::string content = LatexContentTrimmed(saved);
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
+        EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(mathml)), content) << mathml;
+        const std::string ascii = AsciiMathOf(saved);
+        EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(ascii)), content) << ascii;
+        for (const LatexKind& kind : kLatexKinds) {
+            SCOPED_TRACE(kind.Name);
+            const std::string copy = LatexExportedAs(saved, kind.Flavour, kind.Packages);
+            MlResetConversionContext();
+            EXPECT_NE(copy.find(c.Latex), std::string::npos) << copy;
+            EXPECT_EQ(copy.find("\xCC\xB8"), std::string::npos) << copy;
+            EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(copy)), content) << copy;
+            if (!latex) {
+                continue;
+            }
+            // The formula without the delimiters of its kind, in a document of its own.
+            std::string formula = copy;
+            for (const char* tag : {"<math>", "</math>", "$", "$"}) {
+                if (const size_t at = formula.find(tag); at != std::string::npos) {
+                    formula.erase(at, std::string_view(tag).size());
+                }
+            }
+            formula.erase(0, formula.find_first_not_of(" \n"));
+            formula.erase(formula.find_last_not_of(" \n") + 1);
+            const std::string name = "copy" + std::to_string(++number);
+            const std::string file = scratch.Write(
+                name + ".tex", "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$" + formula +
+                                   "$\n\\end{document}\n");
+            scratch.Run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                         "-output-directory=" + scratch.Path().string(), file});
+            const testtools::ToolResult text =
+                scratch.Run({"pdftotext", "-enc", "UTF-8", (scratch.Path() / (name + ".pdf")).string(), "-"});
+            EXPECT_EQ(text.Exit, 0) << formula;
+            EXPECT_EQ(text.Output.find("U+0338"), std::string::npos) << text.Output;
+            EXPECT_EQ(text.Output.find("[U+"), std::string::npos) << text.Output;
+        }
+        const texpaste::plain_tex_copy plain = texpaste::PlainTexCopyOf(saved);
+        EXPECT_NE(plain.text.find("\\not"), std::string::npos) << plain.text;
+        EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(plain.text)), content) << plain.text;
+        if (tex) {
+            testtools::ScratchFolder plainScratch("qx_negated_plain_");
+            EXPECT_EQ(texpaste::PdftexFaults(plainScratch, "plain", plain.text), "");
+            const testtools::ToolResult text = plainScratch.Run(
+                {"pdftotext", "-enc", "UTF-8", (plainScratch.Path() / "plain.pdf").string(), "-"});
+            EXPECT_EQ(text.Exit, 0) << plain.text;
+            EXPECT_EQ(text.Output.find("U+0338"), std::string::npos) << text.Output;
+        }
+    }
+}
+
 // \mathchoice reads the branch of the style where it stands: each paste is the paste of that branch alone.
 TEST(PastedLatexChoices, TheBranchOfTheStyleWhereItStands) {
     const struct {

@@ -198,6 +198,8 @@ public:
     // reach the base's symbol (empty from the content reader).
     bool ReadMultiScript(std::string_view base, std::string_view templateOptions, std::string_view pre,
                          std::string_view post, CMlTemplate* container);
+    // With the combining long solidus alone as the scripts' base, the character before it in `row` joins it there.
+    bool TakeNegatedCharacter(CMlTemplate* row, CMlMultiScript* scripts);
     // Of the run of characters or symbols the base of the scripts (the row's last child) holds, moves all but the
     // last item (a letter, a number, a word that stands whole, a bracketed group) into the row before them.
     bool MoveRunBeforeScripts(CMlTemplate* row, CMlMultiScript* scripts);

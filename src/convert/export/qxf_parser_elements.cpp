@@ -66,6 +66,27 @@ bool SplitItemsAndBlock(const CMlQxfParser& parser, std::string_view options, st
     return true;
 }
 
+// The combining long solidus negates the one character before it: the last character of a run before it becomes
+// an element of its own, which the writers negate as a whole ("\not R", "<mi>R&#x338;</mi>"). A function name
+// stays whole.
+bool SplitNegatedCharacter(const CMlQxfParser& parser, CMlTemplate* container) {
+    const int32_t count = container->GetChildCount();
+    CMlCharacter* run = count > 0 ? container->GetChild(static_cast<uint32_t>(count - 1))->AsCharacter() : nullptr;
+    if (run == nullptr || run->WideText != 0 || run->Text.size() < 2 || MlIsFunctionName(run->Text)) {
+        return true;
+    }
+    auto* single = AddElement<CMlCharacter>(parser, container, "ReadUnicode", run->Text.substr(run->Text.size() - 1),
+                                            0, run->Padding);
+    if (single == nullptr) {
+        return false;
+    }
+    single->SetStyle(*run->Style);
+    single->SpacingClass = run->SpacingClass;
+    single->OwnItalic = run->OwnItalic;
+    run->Text.pop_back();
+    return true;
+}
+
 }  // namespace
 
 bool CMlQxfParser::ReadBox(std::string_view body, CMlTemplate* container) {
@@ -312,6 +333,9 @@ bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parame
             }
         } else if (value > 0xFFFF && value <= 0x10FFFF) {
             code = static_cast<uint32_t>(value);
+        }
+        if (MlIsNegatingMark(code) && !SplitNegatedCharacter(*this, container)) {
+            return false;
         }
         auto* unicode = AddElement<CMlUnicode>(*this, container, "ReadUnicode", code, strut);
         if (unicode == nullptr) {

@@ -13,6 +13,7 @@
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 
 namespace {
@@ -204,6 +205,9 @@ bool CMlQxfParser::ReadMultiScript(std::string_view base, std::string_view templ
     if (preCount == 0 && run && !MoveRunBeforeScripts(container, scripts)) {
         return false;
     }
+    if (preCount == 0 && !TakeNegatedCharacter(container, scripts)) {
+        return false;
+    }
 
     // One side: kind 15 (18) reads a subscript and a superscript, 16 (19) a subscript, any other kind a
     // superscript; a template with fewer slots than its kind reads is malformed.
@@ -282,6 +286,41 @@ bool CMlQxfParser::MoveRunBeforeScripts(CMlTemplate* row, CMlMultiScript* script
             base->AddChild(elements[k]);
         }
     }
+    return true;
+}
+
+bool CMlQxfParser::TakeNegatedCharacter(CMlTemplate* row, CMlMultiScript* scripts) {
+    // A base of the combining long solidus alone: the character it negates, the last one before the scripts, joins
+    // it there, as the scripts stand on the slashed character.
+    CMlBox* base = scripts->GetBase();
+    const int32_t count = row->GetChildCount();
+    if (base->GetChildCount() != 1 || !MlIsNegatingMark(*base->GetChild(0)) || count < 2) {
+        return true;
+    }
+    CMlBase* before = row->GetChild(static_cast<uint32_t>(count - 2));
+    if (auto* run = before->AsCharacter(); run != nullptr && run->WideText == 0 && run->Text.size() >= 2) {
+        if (MlIsFunctionName(run->Text)) {
+            return true;
+        }
+        auto* single = new (std::nothrow) CMlCharacter(run->Text.substr(run->Text.size() - 1), 0, run->Padding);
+        if (single == nullptr) {
+            Fail(MlErrMemory, "ReadMultiScript");
+            return false;
+        }
+        base->InsertChild(0, single);
+        single->SetStyle(*run->Style);
+        single->SpacingClass = run->SpacingClass;
+        single->OwnItalic = run->OwnItalic;
+        run->Text.pop_back();
+        return true;
+    }
+    if (!MlTakesNegatingMark(*before)) {
+        return true;
+    }
+    row->RemoveLastChild();
+    row->RemoveLastChild();
+    row->AddChild(scripts);
+    base->InsertChild(0, before);
     return true;
 }
 

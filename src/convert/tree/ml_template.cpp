@@ -12,6 +12,7 @@
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tree_storage.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_words.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/node_pool.h"
@@ -325,6 +326,26 @@ bool CMlTemplate::GenerateChildrenMathML(CMlXMLDocument& document, const CMlXMLE
     return AppendChildrenMathML(document, parent, 0, 0, begin, std::min(end, childCount_), options);
 }
 
+namespace {
+
+// The combining mark after a character goes into the token of the character that `parent` ends in ("<mi>R&#x338;
+// </mi>"), where a script after it then takes both; false when the row ends in anything else.
+bool PutMarkInLastToken(const CMlXMLElement& parent, const CMlBase* mark, CMlXMLDocument& document) {
+    CMlXMLNode last;
+    for (CMlXMLNode node = parent.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
+        last = node;
+    }
+    if (last.GetNodeType() != CMlXMLNode::kElementNode ||
+        !(last.IsNamed("mi") || last.IsNamed("mn") || last.IsNamed("mo"))) {
+        return false;
+    }
+    const uint32_t code = static_cast<const CMlUnicode*>(mark)->Code;
+    CMlBase::AppendTextNode(MlEntityText(kMlNoName, 1, 0, code), document, CMlXMLElement(last));
+    return true;
+}
+
+}  // namespace
+
 bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLElement& current, uint8_t contentMarkup,
                                        uint8_t groupInRow, uint32_t begin, uint32_t end,
                                        const MlMathMLOptions& options) {
@@ -379,6 +400,11 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
         }
         if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
             return false;
+        }
+        if (contentMarkup != 1 && i + 1 < end && children[i + 1]->Kind == MlKindOther &&
+            MlIsNegatingMark(*children[i + 1]) && MlTakesNegatingMark(*child) &&
+            PutMarkInLastToken(current, children[i + 1], document)) {
+            ++i;
         }
     }
     return true;
@@ -686,6 +712,14 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
                 i = mod.Last;
                 continue;
             }
+        }
+        if (i + 1 < limit && children[i + 1]->Kind == MlKindOther && MlIsNegatingMark(*children[i + 1]) &&
+            MlTakesNegatingMark(*child)) {
+            // The slash through the character: "\not R", as TeX reads it.
+            MlAppendLatex(out, "\\not");
+            child->AppendLatex(out, options);
+            ++i;
+            continue;
         }
         child->AppendLatex(out, options);
     }

@@ -13,6 +13,7 @@
 
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_words.h"
 
 namespace {
 
@@ -560,4 +561,20 @@ void MlMakeValidUtf8(std::string& text)
             return;
         }
     }
+}
+
+bool MlIsNegatingMark(const CMlBase& element) {
+    if (element.Kind != MlKindOther) {
+        return false;
+    }
+    const auto* unicode = dynamic_cast<const CMlUnicode*>(&element);
+    return unicode != nullptr && MlIsNegatingMark(unicode->Code);
+}
+
+bool MlTakesNegatingMark(const CMlBase& element) {
+    if (const CMlCharacter* character = element.AsCharacter(); character != nullptr) {
+        return character->Text.size() == (character->WideText != 0 ? 2U : 1U);
+    }
+    const auto* unicode = element.Kind == MlKindOther ? dynamic_cast<const CMlUnicode*>(&element) : nullptr;
+    return unicode != nullptr && !MlIsNegatingMark(unicode->Code);
 }

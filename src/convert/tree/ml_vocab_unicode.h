@@ -109,6 +109,15 @@ bool MlGetSpaceCode(uint32_t character, int32_t platform, int32_t version, int32
 // The text an invisible or double-struck italic character reads as, or "?".
 std::string MlGetSpecialCharText(uint32_t character);
 
+// Whether the code point is the combining long solidus: the slash through the one character before it (TeX's
+// \not), which the writers give with that character: "\not R", "<mi>R&#x338;</mi>".
+inline bool MlIsNegatingMark(uint32_t code) { return code == 0x338; }
+// Whether the element is that mark given by its code point.
+bool MlIsNegatingMark(const CMlBase& element);
+// Whether the element is one character the writers negate with the mark after it: a character element of one
+// character, or a character given by its code point (not a mark itself).
+bool MlTakesNegatingMark(const CMlBase& element);
+
 // The Unicode-character element's lookups. The element itself is a conversion-tree element; these are its
 // static parts.
 class CMlUnicode : public CMlBase {

@@ -113,6 +113,8 @@ public:
     CMlXMLElement() = default;
     explicit CMlXMLElement(xercesc::DOMNode* node) : CMlXMLNode(node) {}
     explicit CMlXMLElement(MlXmlLightNode* node) : CMlXMLNode(node) {}
+    // The node as an element; the caller has seen that it is one.
+    explicit CMlXMLElement(const CMlXMLNode& node) : CMlXMLNode(node) {}
     void SetAttribute(const std::string& name, const std::string& value) const;
 };
 

@@ -871,6 +871,20 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
                 continue;
             }
         }
+        // The slash through the character before it ("<mi>R&#x338;</mi>") has no look of its own but the colour:
+        // the token's style and size are the character's.
+        if (MlIsNegatingMark(original) && at > 0) {
+            CMlAttribute own;
+            if (style.Color != 0) {
+                own.Color = style.Color;
+                own.ColorId = style.ColorId;
+                own.Set = 1;
+            }
+            if (Append<CMlUnicode>(kMathMLCreateCharacter, &own, target, original, 0) == nullptr) {
+                return false;
+            }
+            continue;
+        }
         // A corner in an operator opens or closes as TeX's corner does; its plain style is the upright one.
         if (const int8_t corner = ClassOfCorner(original); corner != -1 && operatorForm_ != OperatorForm::kAnyForm) {
             CMlAttribute own = style;
