@@ -7,29 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "convert_import/npm_fixture.h"
 #include "support/run_tool.h"
 
 // The node_modules folder that holds katex 0.16.11, installed there when missing. Empty, with the reason in `why`,
 // where node, npm or the network is missing; `scratch` takes the tools' output.
 inline std::filesystem::path KatexModules(const testtools::ScratchFolder& scratch, std::string& why) {
-    namespace fs = std::filesystem;
-    const fs::path modules = fs::path(QX_BIN_DIR).parent_path() / "katex" / "node_modules";
-    const std::string out = (scratch.Path() / "node.out").string();
-    if (!testtools::RunTool({"node", "--version"}, out).Started) {
-        why = "node is not installed: KaTeX cannot be run";
-        return {};
-    }
-    if (!fs::exists(modules / "katex" / "dist" / "katex.js")) {
-        const testtools::ToolResult install =
-            testtools::RunTool({"npm", "install", "--prefix", modules.parent_path().string(), "--no-audit",
-                                "--no-fund", "--silent", "katex@0.16.11"},
-                               out);
-        if (install.Exit != 0 || !fs::exists(modules / "katex" / "dist" / "katex.js")) {
-            why = "katex could not be installed from the npm registry: " + install.Output;
-            return {};
-        }
-    }
-    return modules;
+    return NpmModules(scratch, "katex", "katex", "0.16.11", "dist/katex.js", "KaTeX", why);
 }
 
 // KaTeX's refusal of each formula, in order: "" where it reads the formula, else its message.
