@@ -121,6 +121,7 @@ double MlGetLatexUnitFactor(const std::string& unit);
 
 class CMlCharacter;
 class CMlTemplate;
+class CMlUnicode;
 class MlTreeStorage;
 
 // Kind codes of the elements.
@@ -218,6 +219,9 @@ public:
     // The element as a character, or null: what dynamic_cast<CMlCharacter*> gives, as cheaply.
     virtual CMlCharacter* AsCharacter() { return nullptr; }
     virtual const CMlCharacter* AsCharacter() const { return nullptr; }
+    // The element as a character given by its code point, or null: what dynamic_cast<const CMlUnicode*> gives, as
+    // cheaply.
+    virtual const CMlUnicode* AsUnicode() const { return nullptr; }
 
     int32_t GetKind() const { return Kind; }
     CMlBase* GetParent() const { return Parent; }

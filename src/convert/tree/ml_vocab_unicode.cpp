@@ -564,10 +564,7 @@ void MlMakeValidUtf8(std::string& text)
 }
 
 bool MlIsNegatingMark(const CMlBase& element) {
-    if (element.Kind != MlKindOther) {
-        return false;
-    }
-    const auto* unicode = dynamic_cast<const CMlUnicode*>(&element);
+    const CMlUnicode* unicode = element.Kind == MlKindOther ? element.AsUnicode() : nullptr;
     return unicode != nullptr && MlIsNegatingMark(unicode->Code);
 }
 
@@ -575,6 +572,6 @@ bool MlTakesNegatingMark(const CMlBase& element) {
     if (const CMlCharacter* character = element.AsCharacter(); character != nullptr) {
         return character->Text.size() == (character->WideText != 0 ? 2U : 1U);
     }
-    const auto* unicode = element.Kind == MlKindOther ? dynamic_cast<const CMlUnicode*>(&element) : nullptr;
+    const CMlUnicode* unicode = element.Kind == MlKindOther ? element.AsUnicode() : nullptr;
     return unicode != nullptr && !MlIsNegatingMark(unicode->Code);
 }

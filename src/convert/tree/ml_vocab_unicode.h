@@ -133,6 +133,7 @@ public:
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+    const CMlUnicode* AsUnicode() const override { return this; }
 
     uint32_t Code = 0;  // a code point, up to 0x10FFFF
     int32_t StrutKind = 0;
