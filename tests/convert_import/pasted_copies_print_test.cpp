@@ -272,6 +272,27 @@ TEST(PastedCopiesPrint, TextPrintsTheHyphensAndDashesItHolds) {
     }
 }
 
+// pdflatex and lualatex each print every document without a fault.
+void ExpectPrintedByBothEngines(const testtools::ScratchFolder& scratch, const std::vector<std::string>& documents) {
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        SCOPED_TRACE(engine);
+        const Printed printed = Print(scratch, documents, engine);
+        for (size_t k = 0; k < documents.size(); ++k) {
+            SCOPED_TRACE(documents[k]);
+            EXPECT_EQ(printed.Faults[k], "");
+        }
+    }
+}
+
+// KaTeX reads every formula meant for the web.
+void ExpectKatexReads(const testtools::ScratchFolder& scratch, const std::filesystem::path& katex,
+                      const std::vector<std::string>& web) {
+    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
+    }
+}
+
 // The circle enclosure (\textcircled) is copied as the text font's circle around its content in TeX's own box, which
 // KaTeX reads as well (it has no \mbox), and which pastes back as the circle; MediaWiki, which has none, has
 // amsmath's box and the note that says so. pdflatex and lualatex set each copy.
@@ -308,18 +329,8 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
             }
         }
     }
-    for (const std::string engine : {"pdflatex", "lualatex"}) {
-        SCOPED_TRACE(engine);
-        const Printed printed = Print(scratch, documents, engine);
-        for (size_t k = 0; k < documents.size(); ++k) {
-            SCOPED_TRACE(documents[k]);
-            EXPECT_EQ(printed.Faults[k], "");
-        }
-    }
-    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
-    for (size_t k = 0; k < web.size(); ++k) {
-        EXPECT_EQ(refusals[k], "") << web[k];
-    }
+    ExpectPrintedByBothEngines(scratch, documents);
+    ExpectKatexReads(scratch, katex, web);
 }
 
 // A line's space below it (LaTeX's "\\[length]", which the paste keeps as the line's space after it) is written
@@ -401,10 +412,7 @@ TEST(PastedCopiesPrint, ALineKeepsItsSpaceBelowInEveryCopy) {
             EXPECT_NEAR(apart(k) - apart(k + 1), points[k / 2] * 72.0 / 72.27, 0.05);
         }
     }
-    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
-    for (size_t k = 0; k < web.size(); ++k) {
-        EXPECT_EQ(refusals[k], "") << web[k];
-    }
+    ExpectKatexReads(scratch, katex, web);
 }
 
 // The long division, with and without its quotient, is copied as the sign's bar over a tall parenthesis and the
@@ -470,10 +478,7 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
             }
         }
     }
-    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
-    for (size_t k = 0; k < web.size(); ++k) {
-        EXPECT_EQ(refusals[k], "") << web[k];
-    }
+    ExpectKatexReads(scratch, katex, web);
 }
 
 // The strokes and partial frames of MathML's enclosures in the LaTeX copies: the horizontal line is ulem's \sout
@@ -545,10 +550,7 @@ TEST(PastedCopiesPrint, StrokesAndPartialFramesAreDrawnOrNoted) {
         EXPECT_EQ(printed.Faults[k], "");
         EXPECT_NE(printed.Text[k].find('x'), std::string::npos) << printed.Text[k];
     }
-    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
-    for (size_t k = 0; k < web.size(); ++k) {
-        EXPECT_EQ(refusals[k], "") << web[k];
-    }
+    ExpectKatexReads(scratch, katex, web);
 }
 
 }  // namespace
