@@ -45,6 +45,19 @@ bool HeaderLine(const std::string& full, const std::string& key, std::string& li
     return static_cast<bool>(in >> box.left >> box.bottom >> box.right >> box.top);
 }
 
+// The box of the ink ghostscript draws of an EPS file, and its report line; false (the report given as a failure)
+// where it draws none or fails.
+bool GhostscriptInk(const testtools::ScratchFolder& dir, const std::string& eps, std::string& line, Box& drawn) {
+    const testtools::ToolResult ink = dir.Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
+                                               std::string("-sFONTPATH=") + QX_FONT_DIR, eps});
+    EXPECT_EQ(ink.Exit, 0) << ink.Output;
+    std::string report = "\r" + ink.Output + "\r%%EndComments";
+    std::replace(report.begin(), report.end(), '\n', '\r');
+    const bool found = HeaderLine(report, "%%HiResBoundingBox: ", line, drawn);
+    EXPECT_TRUE(found) << ink.Output;
+    return ink.Exit == 0 && found;
+}
+
 // The text as the program wrote it before: the exact box in "%%BoundingBox" and no "%%HiResBoundingBox".
 std::string WithEarlierHeader(const std::string& full) {
     const size_t whole = full.find("\r%%BoundingBox: ");
@@ -115,14 +128,9 @@ TEST_F(EpsBoundingBoxTest, WholePointsOutsideTheExactBox) {
         // The ink ghostscript draws lies inside the whole box (and within a hundredth of a point of the exact one,
         // which is the ink grown by the margins).
         const std::string eps = dir.Write(std::string(k.name) + ".eps", full + "showpage\r");
-        const testtools::ToolResult ink = dir.Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-                                                   std::string("-sFONTPATH=") + QX_FONT_DIR, eps});
-        ASSERT_EQ(ink.Exit, 0) << ink.Output;
-        std::string report = "\r" + ink.Output + "\r%%EndComments";
-        std::replace(report.begin(), report.end(), '\n', '\r');
         std::string inkText;
         Box drawn;
-        ASSERT_TRUE(HeaderLine(report, "%%HiResBoundingBox: ", inkText, drawn)) << ink.Output;
+        ASSERT_TRUE(GhostscriptInk(dir, eps, inkText, drawn));
         EXPECT_GE(drawn.left, whole.left) << inkText;
         EXPECT_GE(drawn.bottom, whole.bottom) << inkText;
         EXPECT_LE(drawn.right, whole.right) << inkText;
@@ -167,14 +175,9 @@ TEST_F(EpsBoundingBoxTest, WholePointsOutsideTheExactBox) {
 // right and up first, so that ink left of or below the origin is found too.
 Box InkOf(const testtools::ScratchFolder& dir, const std::string& full) {
     const std::string eps = dir.Write("ink.eps", "100 100 translate\r" + full + "showpage\r");
-    const testtools::ToolResult ink = dir.Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-                                               std::string("-sFONTPATH=") + QX_FONT_DIR, eps});
-    EXPECT_EQ(ink.Exit, 0) << ink.Output;
-    std::string report = "\r" + ink.Output + "\r%%EndComments";
-    std::replace(report.begin(), report.end(), '\n', '\r');
     std::string line;
     Box drawn;
-    EXPECT_TRUE(HeaderLine(report, "%%HiResBoundingBox: ", line, drawn)) << ink.Output;
+    EXPECT_TRUE(GhostscriptInk(dir, eps, line, drawn));
     drawn.left -= 100;
     drawn.right -= 100;
     drawn.bottom -= 100;
