@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "convert/import/mathtype/ml_mathtype_chars.h"
@@ -120,6 +121,42 @@ int mtef_skip_to_end(Reader& reader) {
             return result < 0 ? -1 : 1;
         }
     }
+}
+
+// A character's embellishment list: only the EMBELL records (tag `embell`) wrap the character's text, each around
+// what the ones before it made, with the texts `before` and `after` its record set (the reader's own, read as each
+// record is); the list's other records are read and dropped. 1, or -1 on a failure.
+template <class Reader>
+int mtef_read_embellishments(Reader& reader, uint8_t embell, const mystring& before, const mystring& after,
+                             mystring& text) {
+    MtefReaderState& state = reader.State();
+    const int32_t depth = state.depth;
+    int count = 0;
+    for (;;) {
+        mystring scratch;
+        uint8_t tag = 0;
+        const int result = reader.ReadRecord(scratch, &tag);
+        if (result < 0) {
+            return -1;
+        }
+        if (result == 0) {
+            break;
+        }
+        if (tag != embell || before.IsEmpty()) {
+            continue;
+        }
+        if (++count > kMtefMaxEmbellishments) {
+            return state.Fail("more than 16 embellishments on one character");
+        }
+        mystring wrapped(before);
+        wrapped.Append(text);
+        wrapped.Append(after);
+        text = std::move(wrapped);
+    }
+    if (state.depth != depth) {
+        return state.Fail("an embellishment list ends at the wrong depth");
+    }
+    return 1;
 }
 
 // A line's content after its level is entered and its nudge read: the ruler when `ruler`, then "\B" with the

@@ -183,32 +183,9 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
         }
     }
     if ((options & kMtefOptRuler) != 0) {
-        // The embellishment list: only EMBELL records wrap the character; anything else in it is read and dropped.
-        const int32_t depth = state_.depth;
-        int count = 0;
-        for (;;) {
-            mystring scratch;
-            uint8_t type = 0;
-            const int result = ReadRecord(scratch, &type);
-            if (result < 0) {
-                return -1;
-            }
-            if (result == 0) {
-                break;
-            }
-            if (type != kMtefEmbell || embellBefore_.IsEmpty()) {
-                continue;
-            }
-            if (++count > kMtefMaxEmbellishments) {
-                return state_.Fail("more than 16 embellishments on one character");
-            }
-            mystring wrapped(embellBefore_);
-            wrapped.Append(text);
-            wrapped.Append(embellAfter_);
-            text = std::move(wrapped);
-        }
-        if (state_.depth != depth) {
-            return state_.Fail("an embellishment list ends at the wrong depth");
+        // The embellishment list.
+        if (mtef_read_embellishments(*this, kMtefEmbell, embellBefore_, embellAfter_, text) < 0) {
+            return -1;
         }
     }
     return dropped ? 1 : mtef_take_character_text(state_, text, out);

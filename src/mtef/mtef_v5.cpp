@@ -393,33 +393,9 @@ int MtefV5Reader::ReadChar(mystring& out) {
         break;
     }
     if ((options & kCharEmbell) != 0) {
-        // Only EMBELL records wrap the character, each around what the ones before it made; other records of the
-        // list are read and dropped.
-        const int32_t depth = state_.depth;
-        int count = 0;
-        for (;;) {
-            mystring scratch;
-            uint8_t tag = 0;
-            const int result = ReadRecord(scratch, &tag);
-            if (result < 0) {
-                return -1;
-            }
-            if (result == 0) {
-                break;
-            }
-            if (tag != kEmbell || embellBefore_.IsEmpty()) {
-                continue;
-            }
-            if (++count > kMtefMaxEmbellishments) {
-                return state_.Fail("more than 16 embellishments on one character");
-            }
-            mystring wrapped(embellBefore_);
-            wrapped.Append(text);
-            wrapped.Append(embellAfter_);
-            text = std::move(wrapped);
-        }
-        if (state_.depth != depth) {
-            return state_.Fail("an embellishment list ends at the wrong depth");
+        // The embellishment list.
+        if (mtef_read_embellishments(*this, kEmbell, embellBefore_, embellAfter_, text) < 0) {
+            return -1;
         }
     }
     return dropped ? 1 : mtef_take_character_text(state_, text, out);
