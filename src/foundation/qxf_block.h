@@ -39,31 +39,28 @@ constexpr bool SaysLetterStyle(uint32_t given) {
 // belong in no block and count as blanks too).
 constexpr bool IsMark(char c) { return static_cast<unsigned char>(c) > ' '; }
 
-// SaysLetterStyle of a block's text (between its brackets): of the positions whose item holds more than blanks.
-constexpr bool BlockSaysLetterStyle(std::string_view block) {
+// The positions whose item in a block's text (between its brackets) holds more than blanks, as bits; a mark beyond
+// the positions gives kBeyond.
+inline constexpr uint32_t kBeyond = uint32_t{1} << (kBackground + 1);
+
+constexpr uint32_t GivenPositions(std::string_view block) {
+    uint32_t given = 0;
     uint32_t at = 0;
     for (const char c : block) {
         if (c == ',') {
-            ++at;
-        } else if (IsMark(c) && at <= kBackground && SaysLetterStyle(uint32_t{1} << at)) {
-            return true;
+            at += at <= kBackground ? 1 : 0;
+        } else if (IsMark(c)) {
+            given |= uint32_t{1} << at;
         }
     }
-    return false;
+    return given;
 }
+
+// SaysLetterStyle of a block's text: of the positions it gives.
+constexpr bool BlockSaysLetterStyle(std::string_view block) { return SaysLetterStyle(GivenPositions(block)); }
 
 // Whether a block's text gives no position but that one (it may give none at all). A mark beyond the positions counts
 // as another position.
-constexpr bool GivesNoneBut(std::string_view block, position p) {
-    uint32_t at = 0;
-    for (const char c : block) {
-        if (c == ',') {
-            ++at;
-        } else if (IsMark(c) && at != p) {
-            return false;
-        }
-    }
-    return true;
-}
+constexpr bool GivesNoneBut(std::string_view block, position p) { return (GivenPositions(block) & ~Bit(p)) == 0; }
 
 }  // namespace qxf_block
