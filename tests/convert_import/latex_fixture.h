@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert_import/reader_exports.h"
@@ -91,6 +92,17 @@ inline std::string LatexRoundTripShape(const std::string& qxf) {
     EXPECT_TRUE(parser.ReadQxf(qxf)) << qxf << CMlError::Instance().GetCode() << CMlError::Instance().GetDetail();
     std::string dump = parser.GetTopEquation() != nullptr ? QxfDumpTree(*parser.GetTopEquation()) : "";
     return std::regex_replace(dump, std::regex(" (set|f|si|size|font)=[^ \n]*"), "");
+}
+
+// The text without its line ends.
+inline std::string WithoutLineEnds(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != '\r' && c != '\n') {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // The content block of the entry point's QXF text.

@@ -6,13 +6,16 @@
 // the copies meant for the web are read by KaTeX.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/katex_fixture.h"
+#include "convert_import/latex_copies_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "support/run_tool.h"
 
@@ -23,73 +26,69 @@ using Kind = LatexKind;
 constexpr const auto& kKinds = kLatexKinds;
 
 // The window's document after the paste (it opens again as saved).
-std::string Pasted(const std::string& text) {
-    const testtools::WindowDocument window = testtools::PasteInWindow(text);
-    MlResetConversionContext();
-    EXPECT_EQ(window.Reopened, window.Saved) << text;
-    return window.Saved;
-}
+std::string Pasted(const std::string& text) { return PastedDocument(text); }
 
 std::string Content(const std::string& saved) { return LatexContentTrimmed(saved); }
 
-// The copy of a kind as the clipboard holds it: LaTeX and AMS-LaTeX as whole documents, MediaWiki and the bare text
-// as they stand.
-// The warnings of the copy go to `warnings` where given.
+// The copy of a kind as the clipboard holds it; its warnings go to `warnings` where given.
 std::string Copy(const std::string& saved, const Kind& kind, std::string* warnings = nullptr) {
-    MlLatexOptions options;
-    options.CompactFormat = 1;
-    options.Flavour = kind.Flavour;
-    options.Packages = kind.Packages;
-    options.WarningComment = 1;
-    options.DocumentClass = kind.Flavour == 0 || kind.Flavour == 1 ? 1 : 0;
-    std::string latex;
-    EXPECT_TRUE(MlConvertQxfToLatex(saved, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
-    if (warnings != nullptr) {
-        *warnings = CMlWarning::GetInstance().GetText();
-    }
-    MlResetConversionContext();
-    return latex;
+    return LatexCopyOf(saved, kind, warnings);
+}
+
+// The copy pastes back as the window's content and copies again as itself.
+void ExpectCopiesBack(const std::string& saved, const Kind& kind, const std::string& copy) {
+    const std::string back = Pasted(copy);
+    EXPECT_EQ(Content(back), Content(saved)) << copy;
+    EXPECT_EQ(Copy(back, kind), copy);
 }
 
 // The copy as a document pdflatex compiles: the whole documents as they are; MediaWiki's formula and the bare text
 // in a document with amsmath (what their renderers know).
 std::string AsDocument(const std::string& copy, const Kind& kind) {
-    if (kind.Flavour == 0 || kind.Flavour == 1) {
-        return copy;
-    }
-    const std::string formula =
-        std::regex_replace(std::regex_replace(copy, std::regex("</?math>"), ""), std::regex(R"(^\s+|\s+$)"), "");
-    return "\\documentclass{article}\n\\usepackage{amsmath}\n\\usepackage{amssymb}\n\\begin{document}\n$" + formula +
-           "$\n\\end{document}\n";
+    return CopiesWholeDocument(kind) ? copy
+                                     : FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n\\usepackage{amssymb}\n");
 }
 
-// What pdflatex made of the documents: the errors and warnings of each log ("" for none) and the text of each PDF.
-struct Printed {
-    std::vector<std::string> Faults;
-    std::vector<std::string> Text;
+// The copies of the kinds: each as a document pdflatex compiles, and the formulas meant for the web, which KaTeX
+// reads.
+struct Copies {
+    std::vector<std::string> Documents;
+    std::vector<std::string> Web;
+
+    void Add(const std::string& copy, const Kind& kind) {
+        Documents.push_back(AsDocument(copy, kind));
+        if (!CopiesWholeDocument(kind)) {
+            Web.push_back(WebFormula(copy));
+        }
+    }
 };
 
-Printed Print(const testtools::ScratchFolder& scratch, const std::vector<std::string>& documents,
-              const std::string& engine = "pdflatex") {
-    Printed out;
+// `engine` prints every document without a fault (document `k` as copy<k>.pdf in the scratch folder, which Words
+// reads); `check` then reads the text it printed of each.
+void ExpectPrinted(const testtools::ScratchFolder& scratch, const std::vector<std::string>& documents,
+                   const std::string& engine,
+                   const std::function<void(size_t k, const std::string& text)>& check = nullptr) {
+    std::vector<LatexPrint> printed;
     for (size_t k = 0; k < documents.size(); ++k) {
-        const std::string name = "copy" + std::to_string(k);
-        const std::string file = scratch.Write(name + ".tex", documents[k]);
-        scratch.Run({engine, "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
-        std::ifstream log(scratch.Path() / (name + ".log"));
-        std::string faults;
-        for (std::string line; std::getline(log, line);) {
-            if (line.starts_with("! ") || line.find("invalid in math mode") != std::string::npos ||
-                line.find("Missing character") != std::string::npos) {
-                faults += line + "\n";
-            }
-        }
-        out.Faults.push_back(faults);
-        const testtools::ToolResult text =
-            scratch.Run({"pdftotext", "-enc", "UTF-8", (scratch.Path() / (name + ".pdf")).string(), "-"});
-        out.Text.push_back(text.Exit == 0 ? text.Output : "(no PDF) " + text.Output);
+        printed.push_back(PrintLatex(scratch, "copy" + std::to_string(k), documents[k], engine));
     }
-    return out;
+    for (size_t k = 0; k < documents.size(); ++k) {
+        SCOPED_TRACE(documents[k]);
+        EXPECT_EQ(printed[k].Faults, "");
+        if (check) {
+            const testtools::ToolResult& text = printed[k].Text;
+            check(k, text.Exit == 0 ? text.Output : "(no PDF) " + text.Output);
+        }
+    }
+}
+
+// pdflatex and lualatex each print every document without a fault, and `check` reads what each printed.
+void ExpectPrintedByBothEngines(const testtools::ScratchFolder& scratch, const std::vector<std::string>& documents,
+                                const std::function<void(size_t k, const std::string& text)>& check = nullptr) {
+    for (const std::string engine : {"pdflatex", "lualatex"}) {
+        SCOPED_TRACE(engine);
+        ExpectPrinted(scratch, documents, engine, check);
+    }
 }
 
 // A word of a PDF as pdftotext places it: its text and its box, in points from the page's top (the box of a word
@@ -100,7 +99,7 @@ struct PrintedWord {
     double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
 };
 
-// The words of the PDF of document `k` that Print compiled.
+// The words of the PDF of document `k` that ExpectPrinted compiled.
 std::vector<PrintedWord> Words(const testtools::ScratchFolder& scratch, size_t k) {
     const testtools::ToolResult run =
         scratch.Run({"pdftotext", "-bbox", (scratch.Path() / ("copy" + std::to_string(k) + ".pdf")).string(), "-"});
@@ -126,9 +125,13 @@ PrintedWord WordWith(const std::vector<PrintedWord>& words, const std::string& t
     return {};
 }
 
-// The formula of a copy as a web page holds it: MediaWiki's without its tags, the bare text as it stands.
-std::string WebFormula(const std::string& copy) {
-    return std::regex_replace(std::regex_replace(copy, std::regex("</?math>"), ""), std::regex(R"(^\s+|\s+$)"), "");
+// KaTeX reads every formula meant for the web.
+void ExpectKatexReads(const testtools::ScratchFolder& scratch, const std::filesystem::path& katex,
+                      const std::vector<std::string>& web) {
+    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
+    }
 }
 
 TEST(PastedCopiesPrint, AFenceOfVerticalArrowsIsTexsStretchedArrowAroundItsContent) {
@@ -165,12 +168,9 @@ TEST(PastedCopiesPrint, AFenceOfVerticalArrowsIsTexsStretchedArrowAroundItsConte
             documents.push_back(AsDocument(copy, kind));
         }
     }
-    const Printed printed = Print(scratch, documents);
-    for (size_t k = 0; k < documents.size(); ++k) {
-        SCOPED_TRACE(documents[k]);
-        EXPECT_EQ(printed.Faults[k], "");
-        EXPECT_NE(printed.Text[k].find('x'), std::string::npos) << printed.Text[k];
-    }
+    ExpectPrinted(scratch, documents, "pdflatex", [](size_t, const std::string& text) {
+        EXPECT_NE(text.find('x'), std::string::npos) << text;
+    });
 }
 
 // Every form of mod that LaTeX and amsmath have, alone and inside TeX's class commands: each LaTeX kind's copy
@@ -208,18 +208,13 @@ TEST(PastedCopiesPrint, EveryFormOfModCompilesInEveryKind) {
             EXPECT_EQ(std::regex_search(copy, std::regex(R"(\\mod(\}|$|\\right|\n))")), false) << copy;
             documents.push_back(AsDocument(copy, kind));
             if (c.Exact) {
-                const std::string back = Pasted(copy);
-                EXPECT_EQ(Content(back), Content(saved)) << copy;
-                EXPECT_EQ(Copy(back, kind), copy);
+                ExpectCopiesBack(saved, kind, copy);
             }
         }
     }
-    const Printed printed = Print(scratch, documents);
-    for (size_t k = 0; k < documents.size(); ++k) {
-        SCOPED_TRACE(documents[k]);
-        EXPECT_EQ(printed.Faults[k], "");
-        EXPECT_NE(printed.Text[k].find("mod"), std::string::npos) << printed.Text[k];
-    }
+    ExpectPrinted(scratch, documents, "pdflatex", [](size_t, const std::string& text) {
+        EXPECT_NE(text.find("mod"), std::string::npos) << text;
+    });
 }
 
 // Text holding hyphens, dashes and quote marks side by side prints each as typed in pdflatex and in lualatex (TeX's
@@ -252,45 +247,16 @@ TEST(PastedCopiesPrint, TextPrintsTheHyphensAndDashesItHolds) {
             SCOPED_TRACE(kind.Name);
             const std::string copy = Copy(saved, kind);
             EXPECT_EQ(copy.find("\\{\\}"), std::string::npos) << copy;
-            const std::string back = Pasted(copy);
-            EXPECT_EQ(Content(back), Content(saved)) << copy;
-            EXPECT_EQ(Copy(back, kind), copy);
-            if (kind.Flavour == 0 || kind.Flavour == 1) {
+            ExpectCopiesBack(saved, kind, copy);
+            if (CopiesWholeDocument(kind)) {
                 documents.push_back(copy);
                 printed.push_back(c.Printed);
             }
         }
     }
-    for (const std::string engine : {"pdflatex", "lualatex"}) {
-        SCOPED_TRACE(engine);
-        const Printed pdf = Print(scratch, documents, engine);
-        for (size_t k = 0; k < documents.size(); ++k) {
-            SCOPED_TRACE(documents[k]);
-            EXPECT_EQ(pdf.Faults[k], "");
-            EXPECT_NE(pdf.Text[k].find(printed[k]), std::string::npos) << pdf.Text[k];
-        }
-    }
-}
-
-// pdflatex and lualatex each print every document without a fault.
-void ExpectPrintedByBothEngines(const testtools::ScratchFolder& scratch, const std::vector<std::string>& documents) {
-    for (const std::string engine : {"pdflatex", "lualatex"}) {
-        SCOPED_TRACE(engine);
-        const Printed printed = Print(scratch, documents, engine);
-        for (size_t k = 0; k < documents.size(); ++k) {
-            SCOPED_TRACE(documents[k]);
-            EXPECT_EQ(printed.Faults[k], "");
-        }
-    }
-}
-
-// KaTeX reads every formula meant for the web.
-void ExpectKatexReads(const testtools::ScratchFolder& scratch, const std::filesystem::path& katex,
-                      const std::vector<std::string>& web) {
-    const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
-    for (size_t k = 0; k < web.size(); ++k) {
-        EXPECT_EQ(refusals[k], "") << web[k];
-    }
+    ExpectPrintedByBothEngines(scratch, documents, [&](size_t k, const std::string& text) {
+        EXPECT_NE(text.find(printed[k]), std::string::npos) << text;
+    });
 }
 
 // The circle enclosure (\textcircled) is copied as the text font's circle around its content in TeX's own box, which
@@ -303,8 +269,7 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
     if (katex.empty()) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
-    std::vector<std::string> documents;
-    std::vector<std::string> web;
+    Copies copies;
     for (const char* pasted : {"\\textcircled{1}", "\\left(\\textcircled{x+1}\\right)", "a+\\textcircled{b}",
                                "\\hbox{\\textcircled{$x$}}"}) {
         SCOPED_TRACE(pasted);
@@ -320,17 +285,12 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
             EXPECT_NE(copy.find("\\hbox{\\textcircled{$"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\fbox"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\mbox"), std::string::npos) << copy;
-            const std::string back = Pasted(copy);
-            EXPECT_EQ(Content(back), Content(saved)) << copy;
-            EXPECT_EQ(Copy(back, kind), copy);
-            documents.push_back(AsDocument(copy, kind));
-            if (kind.Flavour != 0 && kind.Flavour != 1) {
-                web.push_back(WebFormula(copy));
-            }
+            ExpectCopiesBack(saved, kind, copy);
+            copies.Add(copy, kind);
         }
     }
-    ExpectPrintedByBothEngines(scratch, documents);
-    ExpectKatexReads(scratch, katex, web);
+    ExpectPrintedByBothEngines(scratch, copies.Documents);
+    ExpectKatexReads(scratch, katex, copies.Web);
 }
 
 // A line's space below it (LaTeX's "\\[length]", which the paste keeps as the line's space after it) is written
@@ -374,11 +334,9 @@ TEST(PastedCopiesPrint, ALineKeepsItsSpaceBelowInEveryCopy) {
             const std::string copy = Copy(c.Saved, kind);
             EXPECT_NE(copy.find(c.Written), std::string::npos) << copy;
             if (c.Exact) {
-                const std::string back = Pasted(copy);
-                EXPECT_EQ(Content(back), Content(c.Saved)) << copy;
-                EXPECT_EQ(Copy(back, kind), copy);
+                ExpectCopiesBack(c.Saved, kind, copy);
             }
-            if (kind.Flavour == 0 || kind.Flavour == 1) {
+            if (CopiesWholeDocument(kind)) {
                 // The copy, and its twin without the space.
                 documents.push_back(copy);
                 std::string twin = copy;
@@ -390,28 +348,21 @@ TEST(PastedCopiesPrint, ALineKeepsItsSpaceBelowInEveryCopy) {
             }
         }
     }
-    for (const std::string engine : {"pdflatex", "lualatex"}) {
-        SCOPED_TRACE(engine);
-        const Printed printed = Print(scratch, documents, engine);
-        for (size_t k = 0; k < documents.size(); ++k) {
-            SCOPED_TRACE(documents[k]);
-            EXPECT_EQ(printed.Faults[k], "");
+    ExpectPrintedByBothEngines(scratch, documents, [&](size_t k, const std::string&) {
+        // Measured once both of a pair are printed, at its twin.
+        if (k % 2 == 0 || points[k / 2] == 0.0) {
+            return;
         }
-        for (size_t k = 0; k + 1 < documents.size(); k += 2) {
-            if (points[k / 2] == 0.0) {
-                continue;
-            }
-            SCOPED_TRACE(documents[k]);
-            // The second line's baseline lies further below the first's by the space (PDF points are TeX's big
-            // points); the lines are centred as a whole, so each document is measured on its own.
-            const std::string second = documents[k].find("\n{c}") != std::string::npos ? "c" : "b";
-            const auto apart = [&](size_t document) {
-                const std::vector<PrintedWord> words = Words(scratch, document);
-                return WordWith(words, second).YMax - WordWith(words, "a").YMax;
-            };
-            EXPECT_NEAR(apart(k) - apart(k + 1), points[k / 2] * 72.0 / 72.27, 0.05);
-        }
-    }
+        SCOPED_TRACE(documents[k - 1]);
+        // The second line's baseline lies further below the first's by the space (PDF points are TeX's big
+        // points); the lines are centred as a whole, so each document is measured on its own.
+        const std::string second = documents[k - 1].find("\n{c}") != std::string::npos ? "c" : "b";
+        const auto apart = [&](size_t document) {
+            const std::vector<PrintedWord> words = Words(scratch, document);
+            return WordWith(words, second).YMax - WordWith(words, "a").YMax;
+        };
+        EXPECT_NEAR(apart(k - 1) - apart(k), points[k / 2] * 72.0 / 72.27, 0.05);
+    });
     ExpectKatexReads(scratch, katex, web);
 }
 
@@ -434,9 +385,8 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
     if (katex.empty()) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
-    std::vector<std::string> documents;
+    Copies copies;
     std::vector<const char*> quotients;
-    std::vector<std::string> web;
     for (const DivisionCase& c : cases) {
         SCOPED_TRACE(c.Pasted);
         const std::string saved = Pasted(c.Pasted);
@@ -449,36 +399,25 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
             for (const char* never : {"\\genfrac", "\\atop", "\\begin{array}"}) {
                 EXPECT_EQ(copy.find(never), std::string::npos) << copy;
             }
-            const std::string back = Pasted(copy);
-            EXPECT_EQ(Content(back), Content(saved)) << copy;
-            EXPECT_EQ(Copy(back, kind), copy);
-            documents.push_back(AsDocument(copy, kind));
+            ExpectCopiesBack(saved, kind, copy);
+            copies.Add(copy, kind);
             quotients.push_back(c.Quotient);
-            if (kind.Flavour != 0 && kind.Flavour != 1) {
-                web.push_back(WebFormula(copy));
-            }
         }
     }
-    for (const std::string engine : {"pdflatex", "lualatex"}) {
-        SCOPED_TRACE(engine);
-        const Printed printed = Print(scratch, documents, engine);
-        for (size_t k = 0; k < documents.size(); ++k) {
-            SCOPED_TRACE(documents[k]);
-            EXPECT_EQ(printed.Faults[k], "");
-            const std::vector<PrintedWord> words = Words(scratch, k);
-            const PrintedWord divisor = WordWith(words, "12");
-            const PrintedWord dividend = WordWith(words, "24");
-            // One baseline, one size: the words' boxes are the same height at the same place.
-            EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
-            EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
-            EXPECT_GT(dividend.XMin, divisor.XMin);
-            if (quotients[k] != nullptr) {
-                const PrintedWord quotient = WordWith(words, quotients[k]);
-                EXPECT_LT(quotient.YMax, dividend.YMin + 1.0) << "the quotient stands over the dividend";
-            }
+    ExpectPrintedByBothEngines(scratch, copies.Documents, [&](size_t k, const std::string&) {
+        const std::vector<PrintedWord> words = Words(scratch, k);
+        const PrintedWord divisor = WordWith(words, "12");
+        const PrintedWord dividend = WordWith(words, "24");
+        // One baseline, one size: the words' boxes are the same height at the same place.
+        EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
+        EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
+        EXPECT_GT(dividend.XMin, divisor.XMin);
+        if (quotients[k] != nullptr) {
+            const PrintedWord quotient = WordWith(words, quotients[k]);
+            EXPECT_LT(quotient.YMax, dividend.YMin + 1.0) << "the quotient stands over the dividend";
         }
-    }
-    ExpectKatexReads(scratch, katex, web);
+    });
+    ExpectKatexReads(scratch, katex, copies.Web);
 }
 
 // The strokes and partial frames of MathML's enclosures in the LaTeX copies: the horizontal line is ulem's \sout
@@ -505,8 +444,7 @@ TEST(PastedCopiesPrint, StrokesAndPartialFramesAreDrawnOrNoted) {
     if (katex.empty()) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
-    std::vector<std::string> documents;
-    std::vector<std::string> web;
+    Copies copies;
     for (const EncloseCase& c : cases) {
         SCOPED_TRACE(c.Notation);
         const std::string saved = Pasted(BareMathML(std::string("<menclose notation=\"") + c.Notation +
@@ -526,31 +464,23 @@ TEST(PastedCopiesPrint, StrokesAndPartialFramesAreDrawnOrNoted) {
                 EXPECT_NE(warnings.find(c.Note), std::string::npos) << warnings;
             }
             if (c.Exact) {
-                const std::string back = Pasted(copy);
-                EXPECT_EQ(Content(back), Content(saved)) << copy;
-                EXPECT_EQ(Copy(back, kind), copy);
+                ExpectCopiesBack(saved, kind, copy);
             }
-            documents.push_back(AsDocument(copy, kind));
-            if (kind.Flavour != 0 && kind.Flavour != 1) {
-                web.push_back(WebFormula(copy));
-            }
+            copies.Add(copy, kind);
         }
     }
     // The documents of the bare text and MediaWiki have no preamble of ours: the package words are defined as the
     // web's renderers draw them.
-    for (std::string& document : documents) {
+    for (std::string& document : copies.Documents) {
         if (document.find("\\providecommand") == std::string::npos) {
             const size_t at = document.find("\\begin{document}");
             document.insert(at, "\\providecommand{\\sout}[1]{#1}\\providecommand{\\cancel}[1]{#1}\n");
         }
     }
-    const Printed printed = Print(scratch, documents);
-    for (size_t k = 0; k < documents.size(); ++k) {
-        SCOPED_TRACE(documents[k]);
-        EXPECT_EQ(printed.Faults[k], "");
-        EXPECT_NE(printed.Text[k].find('x'), std::string::npos) << printed.Text[k];
-    }
-    ExpectKatexReads(scratch, katex, web);
+    ExpectPrinted(scratch, copies.Documents, "pdflatex", [](size_t, const std::string& text) {
+        EXPECT_NE(text.find('x'), std::string::npos) << text;
+    });
+    ExpectKatexReads(scratch, katex, copies.Web);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/tree/ml_error.h"
+#include "convert_import/latex_copies_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "convert_import/tex_dialect_fixture.h"
@@ -19,11 +20,6 @@
 
 namespace QX_TEST_FILE {
 namespace {
-
-struct PasteCase {
-    const char* Pasted;
-    const char* Content;  // the window's document after the paste
-};
 
 // The warnings the reader records for a text.
 std::string ReadWarnings(const std::string& latex) {
@@ -36,7 +32,7 @@ std::string ReadWarnings(const std::string& latex) {
 // "\\not" before a character, a group or a word: the character with the combining long solidus (U+0338), or the
 // up-diagonal stroke of the strike-through template around the group; scripts stay on what they stood on.
 TEST(PastedLatexNegations, NothingNegatedVanishes) {
-    const PasteCase cases[] = {
+    ExpectPastes({
         {"x \\not R y", "\\B{\\C(xR)\\u(824)\\C(y)}"},
         {"\\not{R}", "\\B{\\C(R)\\u(824)}"},
         {"\\not { R }", "\\B{\\C(R)\\u(824)}"},
@@ -49,11 +45,7 @@ TEST(PastedLatexNegations, NothingNegatedVanishes) {
         // The negated signs and the struck symbols stay as they were.
         {"a \\not= b", "\\B{\\C(a)\\S(304)\\C(b)}"},
         {"a \\not\\in B", "\\B{\\C(a)\\S(603)\\C(B)}"},
-    };
-    for (const PasteCase& c : cases) {
-        SCOPED_TRACE(c.Pasted);
-        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
-    }
+    });
     // A letter is negated by its own mark, as the character pasted with the mark is; the stroke is the nearest form,
     // and the note says so.
     EXPECT_EQ(PastedContent("\\not R"), PastedContent("R\xCC\xB8"));
@@ -122,19 +114,11 @@ TEST(PastedLatexNegations, TheStrokeGoesThroughEveryCopy) {
     EXPECT_NE(ascii.find("cancel"), std::string::npos) << ascii;
     EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(ascii)), content) << ascii;
     const testtools::ScratchFolder scratch("qx_negation_copies_");
-    const bool latex = testtools::RunTool({"pdflatex", "-v"}, (scratch.Path() / "probe.out").string()).Started;
-    const bool tex = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe2.out").string()).Started;
+    const bool latex = testtools::ToolsStart(scratch, {"pdflatex"});
+    const bool tex = testtools::ToolsStart(scratch, {"pdftex"});
     for (const LatexKind& kind : kLatexKinds) {
         SCOPED_TRACE(kind.Name);
-        MlLatexOptions options;
-        options.CompactFormat = 1;
-        options.Flavour = kind.Flavour;
-        options.Packages = kind.Packages;
-        options.WarningComment = 1;
-        options.DocumentClass = kind.Flavour == 0 || kind.Flavour == 1 ? 1 : 0;
-        std::string copy;
-        ASSERT_TRUE(MlConvertQxfToLatex(saved, copy, options, "", "", "")) << CMlError::Instance().GetDetail();
-        MlResetConversionContext();
+        const std::string copy = LatexCopyOf(saved, kind);
         EXPECT_NE(copy.find("\\cancel{bc}"), std::string::npos) << copy;
         EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(copy)), content) << copy;
         if (!latex) {
@@ -142,28 +126,15 @@ TEST(PastedLatexNegations, TheStrokeGoesThroughEveryCopy) {
         }
         // The web's formulas in a document with amsmath and the stroke of the cancel package (which the web's
         // renderers know and the test machine may lack), as the whole documents' preamble draws it.
-        std::string formula = copy;
-        for (const char* tag : {"<math>", "</math>"}) {
-            if (const size_t at = formula.find(tag); at != std::string::npos) {
-                formula.erase(at, std::string_view(tag).size());
-            }
-        }
-        formula.erase(0, formula.find_first_not_of(" \n"));
-        formula.erase(formula.find_last_not_of(" \n") + 1);
         const std::string document =
-            options.DocumentClass == 1
+            CopiesWholeDocument(kind)
                 ? copy
-                : "\\documentclass{article}\n\\usepackage{amsmath}\n"
-                  "\\providecommand{\\cancel}[1]{\\mathpalette\\cancelover{#1}}\\def\\cancelover#1#2{\\setbox0"
-                  "\\hbox{$\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1/$\\hss}}\\box0}\n"
-                  "\\begin{document}\n$" +
-                      formula + "$\n\\end{document}\n";
-        const std::string name = "copy" + std::to_string(kind.Flavour);
-        const std::string file = scratch.Write(name + ".tex", document);
-        scratch.Run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
-                     "-output-directory=" + scratch.Path().string(), file});
-        const testtools::ToolResult text =
-            scratch.Run({"pdftotext", "-enc", "UTF-8", (scratch.Path() / (name + ".pdf")).string(), "-"});
+                : FormulaDocument(WebFormula(copy),
+                                  "\\usepackage{amsmath}\n"
+                                  "\\providecommand{\\cancel}[1]{\\mathpalette\\cancelover{#1}}\\def\\cancelover#1#2{"
+                                  "\\setbox0\\hbox{$\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$"
+                                  "\\mathsurround0pt#1/$\\hss}}\\box0}\n");
+        const testtools::ToolResult text = PrintLatex(scratch, "copy" + std::to_string(kind.Flavour), document).Text;
         EXPECT_EQ(text.Exit, 0) << document;
         EXPECT_NE(text.Output.find("bc"), std::string::npos) << text.Output;
         EXPECT_NE(text.Output.find('/'), std::string::npos) << text.Output;
@@ -183,8 +154,8 @@ TEST(PastedLatexNegations, TheStrokeGoesThroughEveryCopy) {
 // code point's name.
 TEST(PastedLatexNegations, TheSlashedCharacterGoesThroughEveryCopy) {
     const testtools::ScratchFolder scratch("qx_negated_copies_");
-    const bool latex = testtools::RunTool({"pdflatex", "-v"}, (scratch.Path() / "probe.out").string()).Started;
-    const bool tex = testtools::RunTool({"pdftex", "-v"}, (scratch.Path() / "probe2.out").string()).Started;
+    const bool latex = testtools::ToolsStart(scratch, {"pdflatex"});
+    const bool tex = testtools::ToolsStart(scratch, {"pdftex"});
     const struct {
         const char* Pasted;
         const char* Latex;   // the negation in every LaTeX kind
@@ -215,22 +186,17 @@ TEST(PastedLatexNegations, TheSlashedCharacterGoesThroughEveryCopy) {
                 continue;
             }
             // The formula without the delimiters of its kind, in a document of its own.
-            std::string formula = copy;
-            for (const char* tag : {"<math>", "</math>", "$", "$"}) {
-                if (const size_t at = formula.find(tag); at != std::string::npos) {
-                    formula.erase(at, std::string_view(tag).size());
+            std::string formula = WebFormula(copy);
+            for (int dollar = 0; dollar < 2; ++dollar) {
+                if (const size_t at = formula.find('$'); at != std::string::npos) {
+                    formula.erase(at, 1);
                 }
             }
             formula.erase(0, formula.find_first_not_of(" \n"));
             formula.erase(formula.find_last_not_of(" \n") + 1);
-            const std::string name = "copy" + std::to_string(++number);
-            const std::string file = scratch.Write(
-                name + ".tex", "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$" + formula +
-                                   "$\n\\end{document}\n");
-            scratch.Run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
-                         "-output-directory=" + scratch.Path().string(), file});
             const testtools::ToolResult text =
-                scratch.Run({"pdftotext", "-enc", "UTF-8", (scratch.Path() / (name + ".pdf")).string(), "-"});
+                PrintLatex(scratch, "copy" + std::to_string(++number),
+                           FormulaDocument(formula, "\\usepackage{amsmath}\n")).Text;
             EXPECT_EQ(text.Exit, 0) << formula;
             EXPECT_EQ(text.Output.find("U+0338"), std::string::npos) << text.Output;
             EXPECT_EQ(text.Output.find("[U+"), std::string::npos) << text.Output;

@@ -12,22 +12,10 @@
 namespace QX_TEST_FILE {
 namespace {
 
-struct PasteCase {
-    const char* Pasted;
-    const char* Content;  // the window's document after the paste
-};
-
-void CheckPastes(std::initializer_list<PasteCase> cases) {
-    for (const PasteCase& c : cases) {
-        SCOPED_TRACE(c.Pasted);
-        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
-    }
-}
-
 // "\\[length]" ends a row with extra space below it in every environment: the length is never the text of the next
 // row. The editor's matrix has one row gap, so a matrix drops it; a bracket that holds no length stays the row's.
 TEST(PastedLatexRows, ARowsExtraSpaceIsNeverText) {
-    CheckPastes({
+    ExpectPastes({
         {"\\begin{array}{c} a \\\\[2pt] b \\end{array}", "\\M(1,0){\\B{\\LS(2,2,1.99253)\\C(a)}\\B{\\C(b)}}"},
         {"\\begin{pmatrix}a&b\\\\[1ex]c&d\\end{pmatrix}",
          "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)"
@@ -54,7 +42,7 @@ TEST(PastedLatexRows, ARowsExtraSpaceIsNeverText) {
 // Outside any environment "\\\\", "\\cr" and "\\newline" break the line, as KaTeX and MathJax read them: a
 // multi-line equation. A break after the last line adds none; each line keeps what it holds.
 TEST(PastedLatexRows, ABreakOutsideAnEnvironmentIsANewLine) {
-    CheckPastes({
+    ExpectPastes({
         {"a \\\\ b", "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}"},
         {"a\\\\b", "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}"},
         {"a \\cr b", "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}"},
@@ -88,7 +76,7 @@ TEST(PastedLatexRows, TheExtraSpaceIsTheSpaceAfterItsLine) {
     EXPECT_EQ(LatexContentBare("\\begin{gathered} a \\\\[3pt] b \\\\[-1pt] c\\end{gathered}"),
               "\\M(1,0){\\B{\\C(a)\\LS(2,2,2.98879)}\\B{\\C(b)\\LS(2,2,-0.996264)}\\B{\\C(c)}}");
     // The window's lines keep every line's spacing, the first line's too (it goes on from the caret's line).
-    CheckPastes({
+    ExpectPastes({
         {"\\begin{array}{c} a \\\\[2pt] b \\\\[1em] c \\end{array}",
          "\\M(1,0){\\B{\\LS(2,2,1.99253)\\C(a)}\\B{\\LS(2,1,100)\\C(b)}\\B{\\C(c)}}"},
         {"\\begin{gathered} a \\\\[3pt] b \\\\[-1pt] c\\end{gathered}",
@@ -135,7 +123,7 @@ TEST(PastedLatexRows, AnyTexLengthIsTheRowsSpace) {
                   std::string("\\M(0,0){\\B{\\C(a)") + l.Setting + "}\\B{\\C(b)}}");
     }
     // Through the window's paste, in the environments where the rows are lines and in a matrix.
-    CheckPastes({
+    ExpectPastes({
         {"a \\\\[\\jot] b \\\\[2\\jot] c",
          "\\M(0,0){\\B{\\LS(2,2,2.98879)\\C(a)}\\B{\\LS(2,2,5.97758)\\C(b)}\\B{\\C(c)}}"},
         {"\\begin{gathered} a \\\\[0.5\\baselineskip] b \\\\[1ex plus 2pt] c \\\\[1,5pt] d\\end{gathered}",
@@ -159,7 +147,7 @@ TEST(PastedLatexRows, AnyTexLengthIsTheRowsSpace) {
 // at the fence's place, spaced as the opening or closing it stands for; a side that the editor's fence draws stays
 // that fence.
 TEST(PastedLatexDelimiters, EveryDelimiterKeepsItsPlace) {
-    CheckPastes({
+    ExpectPastes({
         {"\\left\\llbracket x\\right\\rrbracket", "\\B{\\T(0,3){\\B{\\C(x)}\\V(33)\\V(34)}}"},
         {"\\left\\lBrack x\\right\\rBrack", "\\B{\\T(0,3){\\B{\\C(x)}\\V(33)\\V(34)}}"},
         {"\\left\\uparrow x\\right\\downarrow", "\\B{\\S[,,,,5,,,,,](493)\\C(x)\\S[,,,,6,,,,,](177)}"},
@@ -181,7 +169,7 @@ TEST(PastedLatexDelimiters, EveryDelimiterKeepsItsPlace) {
 // thin space, the one KaTeX's MathML of it pastes as; \varGamma and its kin are the slanted capitals, as \mathit
 // makes them (a small Greek letter keeps its face).
 TEST(PastedLatexDelimiters, NudgesArrowsSpacesAndSlantedCapitals) {
-    CheckPastes({
+    ExpectPastes({
         {"\\sqrt[\\leftroot{-2}\\uproot{2}3]{x}", "\\B{\\T(12,0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}"},
         {"\\sqrt[\\uproot{3}n]{x}", "\\B{\\T(12,0){\\B{\\C(x)}\\B{\\C(n)}\\V(0)}}"},
         {"\\Overrightarrow{AB}", "\\B{\\T(23){\\B{\\C(AB)}\\B{\\S(37)}}}"},

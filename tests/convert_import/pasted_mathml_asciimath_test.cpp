@@ -230,10 +230,7 @@ TEST(PastedMathML, ArrowsOverABaseAreAccentsAndLabelledArrowsStayArrows) {
 
 // Content markup is MathML with or without its namespace; a wiki's math element of LaTeX stays LaTeX.
 TEST(PastedMathML, ContentMarkupWithOrWithoutTheNamespace) {
-    const struct {
-        const char* Pasted;
-        const char* Content;
-    } cases[] = {
+    ExpectPastes({
         {"<math><apply><power/><ci>x</ci><cn>2</cn></apply></math>", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
         {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><apply><power/><ci>x</ci><cn>2</cn></apply></math>",
          "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
@@ -245,11 +242,7 @@ TEST(PastedMathML, ContentMarkupWithOrWithoutTheNamespace) {
         // A wiki's math element holds LaTeX, less-than signs and all.
         {"<math>x^2</math>", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
         {"<math>a<b</math>", "\\B{\\C(a)\\C(<)\\C(b)}"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Pasted);
-        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
-    }
+    });
 }
 
 // A compound AsciiMath base keeps every token at every target: the scripts stand after the whole base, whatever

@@ -28,13 +28,11 @@ namespace {
 // The window's content after `text` is pasted, without the line ends around it; the saved document opens again
 // as the same.
 std::string Pasted(const std::string& text, std::string* saved = nullptr) {
-    const testtools::WindowDocument window = testtools::PasteInWindow(text);
-    MlResetConversionContext();
-    EXPECT_EQ(window.Reopened, window.Saved) << text;
+    const std::string document = PastedDocument(text);
     if (saved != nullptr) {
-        *saved = window.Saved;
+        *saved = document;
     }
-    return LatexContentTrimmed(window.Saved);
+    return LatexContentTrimmed(document);
 }
 
 // The content without the attribute blocks: the elements and their characters alone.

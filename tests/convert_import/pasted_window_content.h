@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "convert/export/ml_entry_points.h"
@@ -12,22 +13,36 @@
 #include "convert_import/latex_fixture.h"
 #include "support/window_paste.h"
 
-// The content of the document the window holds after the paste, attribute blocks and all (line ends dropped);
-// the saved document opens again as the same. The saved document goes to `saved` when given.
-inline std::string PastedContent(const std::string& text, std::string* saved = nullptr) {
+// The document the window holds after the paste; it opens again as the same.
+inline std::string PastedDocument(const std::string& text) {
     const testtools::WindowDocument window = testtools::PasteInWindow(text);
     EXPECT_EQ(window.Reopened, window.Saved) << text;
     MlResetConversionContext();
+    return window.Saved;
+}
+
+// The content of the document the window holds after the paste, attribute blocks and all (line ends dropped);
+// the saved document opens again as the same. The saved document goes to `saved` when given.
+inline std::string PastedContent(const std::string& text, std::string* saved = nullptr) {
+    const std::string document = PastedDocument(text);
     if (saved != nullptr) {
-        *saved = window.Saved;
+        *saved = document;
     }
-    std::string content;
-    for (const char c : LatexContentOf(window.Saved)) {
-        if (c != '\r' && c != '\n') {
-            content += c;
-        }
+    return WithoutLineEnds(LatexContentOf(document));
+}
+
+// A text pasted into the window and the content of the document it holds after the paste (as PastedContent gives it).
+struct PasteCase {
+    const char* Pasted;
+    const char* Content;
+};
+
+// Each text pastes as its content.
+inline void ExpectPastes(std::initializer_list<PasteCase> cases) {
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
     }
-    return content;
 }
 
 // The window's MathML copy of a document (compact).

@@ -21,39 +21,11 @@ namespace {
 
 using texpaste::Pasted;
 using texpaste::PdftexFaults;
+using texpaste::PdftexPrint;
+using texpaste::PdftexPrintRuns;
 using texpaste::PlainTexCopyOf;
 using texpaste::SharedContentOf;
 using texpaste::WindowDocumentOf;
-
-bool ToolsRun(testtools::ScratchFolder& scratch) {
-    for (const char* tool : {"pdftex", "pdftotext", "pdffonts"}) {
-        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// What pdftex prints of a text: the page's text with its blanks and line ends left out, and the fonts it uses.
-struct printed {
-    std::string text;
-    std::string fonts;
-};
-
-printed PrintedByPdftex(testtools::ScratchFolder& scratch, const std::string& name, const std::string& text) {
-    printed p;
-    EXPECT_EQ(PdftexFaults(scratch, name, text), "") << text;
-    const std::string pdf = (scratch.Path() / (name + ".pdf")).string();
-    const testtools::ToolResult words = scratch.Run({"pdftotext", pdf, "-"});
-    EXPECT_EQ(words.Exit, 0) << words.Output;
-    for (const char c : words.Output) {
-        if (c != ' ' && c != '\n' && c != '\f') {
-            p.text += c;
-        }
-    }
-    p.fonts = scratch.Run({"pdffonts", pdf}).Output;
-    return p;
-}
 
 // The math of a copy between its dollar signs, as the LaTeX reader takes it (display math).
 std::string LatexReadingOf(const std::string& copy) {
@@ -66,7 +38,7 @@ std::string LatexReadingOf(const std::string& copy) {
 // operator form, which pdftex prints as the word and both our readers take back as the same word.
 TEST(PlainTexOperatorWords, EveryOperatorWordPrintsAsTheWordAndReadsBack) {
     testtools::ScratchFolder scratch("qx_plain_tex_words_");
-    const bool tools = ToolsRun(scratch);
+    const bool tools = PdftexPrintRuns(scratch);
     std::string page;
     std::string expected;
     for (const function_names::word_row& word : function_names::kOperatorWords) {
@@ -99,7 +71,7 @@ TEST(PlainTexOperatorWords, EveryOperatorWordPrintsAsTheWordAndReadsBack) {
     if (!tools) {
         QX_SKIP_WITHOUT_TOOL("pdftex, pdftotext or pdffonts is not installed");
     }
-    const printed p = PrintedByPdftex(scratch, "words", page);
+    const texpaste::pdftex_print p = PdftexPrint(scratch, "words", page);
     EXPECT_EQ(p.text, expected);
 }
 
@@ -108,7 +80,7 @@ TEST(PlainTexOperatorWords, EveryOperatorWordPrintsAsTheWordAndReadsBack) {
 // its limits under it with a script beside it, as the window sets it.
 TEST(PlainTexOperatorWords, WordsAmongOtherNamesAndScripts) {
     testtools::ScratchFolder scratch("qx_plain_tex_word_forms_");
-    const bool tools = ToolsRun(scratch);
+    const bool tools = PdftexPrintRuns(scratch);
     struct word_case {
         const char* Source;  // "Q:" and a document's content, or LaTeX pasted
         const char* Holds;
@@ -154,7 +126,7 @@ TEST(PlainTexOperatorWords, WordsAmongOtherNamesAndScripts) {
         EXPECT_EQ(SharedContentOf(back.Saved), *c.Back == '\0' ? SharedContentOf(first) : std::string(c.Back));
         EXPECT_TRUE(back.Messages.empty()) << back.Messages.front();
         if (tools) {
-            EXPECT_EQ(PrintedByPdftex(scratch, "w" + std::to_string(n++), out.text).text, c.Printed);
+            EXPECT_EQ(PdftexPrint(scratch, "w" + std::to_string(n++), out.text).text, c.Printed);
         }
     }
     if (!tools) {
@@ -166,7 +138,7 @@ TEST(PlainTexOperatorWords, WordsAmongOtherNamesAndScripts) {
 // letters of their own style print in the roman font, italic letters in the maths italic.
 TEST(PlainTexOperatorWords, LettersUnderAClassKeepTheirStyle) {
     testtools::ScratchFolder scratch("qx_plain_tex_class_letters_");
-    const bool tools = ToolsRun(scratch);
+    const bool tools = PdftexPrintRuns(scratch);
     struct class_case {
         const char* Content;
         const char* Holds;
@@ -190,7 +162,7 @@ TEST(PlainTexOperatorWords, LettersUnderAClassKeepTheirStyle) {
         EXPECT_NE(out.text.find(c.Holds), std::string::npos) << c.Holds;
         EXPECT_EQ(SharedContentOf(Pasted(out.text)), *c.Back == '\0' ? SharedContentOf(first) : std::string(c.Back));
         if (tools) {
-            const printed p = PrintedByPdftex(scratch, "c" + std::to_string(n++), out.text);
+            const texpaste::pdftex_print p = PdftexPrint(scratch, "c" + std::to_string(n++), out.text);
             EXPECT_EQ(p.fonts.find("+CMMI10 ") != std::string::npos, c.Italic) << p.fonts;
             EXPECT_EQ(p.text.size(), 5u) << p.text;
         }
@@ -205,7 +177,7 @@ TEST(PlainTexOperatorWords, LettersUnderAClassKeepTheirStyle) {
 // reads back as the same frame (the nearest forms as the frame they are written as).
 TEST(PlainTexOperatorWords, FramesDrawTheSidesTheyHave) {
     testtools::ScratchFolder scratch("qx_plain_tex_frames_");
-    const bool tools = ToolsRun(scratch);
+    const bool tools = PdftexPrintRuns(scratch);
     struct frame_case {
         int Style;
         const char* Word;
@@ -252,7 +224,7 @@ TEST(PlainTexOperatorWords, FramesDrawTheSidesTheyHave) {
         }
         // The rules: pdftex strokes each as a line from the origin, along x (horizontal) or y (vertical).
         const std::string name = "f" + std::to_string(n++);
-        EXPECT_EQ(PrintedByPdftex(scratch, name, "\\pdfcompresslevel=0 " + out.text).text, "abc");
+        EXPECT_EQ(PdftexPrint(scratch, name, "\\pdfcompresslevel=0 " + out.text).text, "abc");
         std::ifstream file(scratch.Path() / (name + ".pdf"), std::ios::binary);
         const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         int horizontal = 0;

@@ -19,38 +19,10 @@ std::string ContentOf(const std::string& qxf) {
 
 using texpaste::Pasted;
 using texpaste::PdftexFaults;
+using texpaste::PdftexPrint;
+using texpaste::PdftexPrintRuns;
 using texpaste::PlainTexCopyOf;
 using texpaste::WindowDocumentOf;
-
-// What pdftex prints of a copy: the page's text with its blanks and line ends left out, and the fonts it uses.
-struct printed {
-    std::string text;
-    std::string fonts;
-};
-
-printed PrintedByPdftex(testtools::ScratchFolder& scratch, const std::string& name, const std::string& copy) {
-    printed p;
-    EXPECT_EQ(PdftexFaults(scratch, name, copy), "");
-    const std::string pdf = (scratch.Path() / (name + ".pdf")).string();
-    const testtools::ToolResult text = scratch.Run({"pdftotext", pdf, "-"});
-    EXPECT_EQ(text.Exit, 0) << text.Output;
-    for (const char c : text.Output) {
-        if (c != ' ' && c != '\n' && c != '\f') {
-            p.text += c;
-        }
-    }
-    p.fonts = scratch.Run({"pdffonts", pdf}).Output;
-    return p;
-}
-
-bool ToolsRun(testtools::ScratchFolder& scratch) {
-    for (const char* tool : {"pdftex", "pdftotext", "pdffonts"}) {
-        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            return false;
-        }
-    }
-    return true;
-}
 
 struct shown_case {
     const char* Source;                  // pasted as text (LaTeX or MathML), or "Q:" and a document's content
@@ -98,7 +70,7 @@ const shown_case kCases[] = {
 
 TEST(PlainTexPrintsAsShown, EachCopyPrintsWhatTheWindowShowsAndReadsBack) {
     testtools::ScratchFolder scratch("qx_plain_tex_shown_");
-    const bool tools = ToolsRun(scratch);
+    const bool tools = PdftexPrintRuns(scratch);
     int n = 0;
     for (const shown_case& c : kCases) {
         SCOPED_TRACE(c.Source);
@@ -115,7 +87,7 @@ TEST(PlainTexPrintsAsShown, EachCopyPrintsWhatTheWindowShowsAndReadsBack) {
         if (!tools) {
             continue;
         }
-        const printed p = PrintedByPdftex(scratch, "s" + std::to_string(n++), out.text);
+        const texpaste::pdftex_print p = PdftexPrint(scratch, "s" + std::to_string(n++), out.text);
         if (*c.Printed != '\0') {
             EXPECT_EQ(p.text, c.Printed);
         }
@@ -132,13 +104,13 @@ TEST(PlainTexPrintsAsShown, EachCopyPrintsWhatTheWindowShowsAndReadsBack) {
 // glyph (the maths symbols' font) and the arrows' extensible pieces (the maths extension font) for a tall content.
 TEST(PlainTexPrintsAsShown, CirclesAndArrowFencesUseTheirGlyphs) {
     testtools::ScratchFolder scratch("qx_plain_tex_glyphs_");
-    if (!ToolsRun(scratch)) {
+    if (!PdftexPrintRuns(scratch)) {
         QX_SKIP_WITHOUT_TOOL("pdftex, pdftotext or pdffonts is not installed");
     }
-    const printed circle =
-        PrintedByPdftex(scratch, "circle", PlainTexCopyOf(WindowDocumentOf("\\textcircled{a}")).text);
+    const texpaste::pdftex_print circle =
+        PdftexPrint(scratch, "circle", PlainTexCopyOf(WindowDocumentOf("\\textcircled{a}")).text);
     EXPECT_NE(circle.fonts.find("+CMSY10 "), std::string::npos) << circle.fonts;
-    const printed fence = PrintedByPdftex(
+    const texpaste::pdftex_print fence = PdftexPrint(
         scratch, "fence",
         PlainTexCopyOf(WindowDocumentOf("Q:\\B{\\T(0,0){\\B{\\T(6){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}"
                                         "\\B{\\T(6){\\B{\\C(c)}\\B{\\C(d)}\\V(23)}}\\V(23)}}\\V(28)\\V(28)}}"))

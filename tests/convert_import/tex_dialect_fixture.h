@@ -16,6 +16,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
+#include "convert_import/pasted_window_content.h"
 #include "platform/text_routines.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
@@ -23,15 +24,7 @@
 
 namespace texpaste {
 
-inline std::string WithoutLineEnds(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c != '\r' && c != '\n') {
-            out += c;
-        }
-    }
-    return out;
-}
+using ::WithoutLineEnds;
 
 // The document's content, line ends dropped, each of the `stated` attribute blocks (one the LaTeX reader states
 // and the dialect leaves to the equation, such as a sign's size equal to the full size) left out after its element.
@@ -52,12 +45,7 @@ inline std::string SharedContentOf(const std::string& qxf) {
 }
 
 // The document the window holds after pasting the text.
-inline std::string Pasted(const std::string& text) {
-    const testtools::WindowDocument window = testtools::PasteInWindow(text);
-    EXPECT_EQ(window.Reopened, window.Saved) << text;
-    MlResetConversionContext();
-    return window.Saved;
-}
+inline std::string Pasted(const std::string& text) { return PastedDocument(text); }
 
 // The document the window holds: the text pasted, or for "Q:" and a document's content that document opened.
 inline std::string WindowDocumentOf(const std::string& source) {
@@ -103,6 +91,33 @@ inline std::string PdftexFaults(testtools::ScratchFolder& scratch, const std::st
         faults += "no page written\n";
     }
     return faults;
+}
+
+// What pdftex prints of a text set by PdftexFaults, which must report nothing: the page's text with its blanks and
+// line ends left out, and the fonts it uses as pdffonts lists them.
+struct pdftex_print {
+    std::string text;
+    std::string fonts;
+};
+
+// Whether pdftex and the tools PdftexPrint reads its PDF with run here.
+inline bool PdftexPrintRuns(const testtools::ScratchFolder& scratch) {
+    return testtools::ToolsStart(scratch, {"pdftex", "pdftotext", "pdffonts"});
+}
+
+inline pdftex_print PdftexPrint(testtools::ScratchFolder& scratch, const std::string& name, const std::string& text) {
+    pdftex_print p;
+    EXPECT_EQ(PdftexFaults(scratch, name, text), "") << text;
+    const std::string pdf = (scratch.Path() / (name + ".pdf")).string();
+    const testtools::ToolResult words = scratch.Run({"pdftotext", pdf, "-"});
+    EXPECT_EQ(words.Exit, 0) << words.Output;
+    for (const char c : words.Output) {
+        if (c != ' ' && c != '\n' && c != '\f') {
+            p.text += c;
+        }
+    }
+    p.fonts = scratch.Run({"pdffonts", pdf}).Output;
+    return p;
 }
 
 // Sets the window's "Plain TeX" text of a document with pdftex (<name>.tex in the scratch folder): the words on the

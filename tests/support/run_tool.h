@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,5 +109,16 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+// Whether each of the programs can be started here (each is asked for its version, its output caught in the scratch
+// folder).
+inline bool ToolsStart(const ScratchFolder& scratch, std::initializer_list<const char*> tools) {
+    for (const char* tool : tools) {
+        if (!RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace testtools
