@@ -50,73 +50,82 @@ struct Fixture {
     std::unique_ptr<ceqn_editor> engine;
 };
 
-void BM_TypeChar(benchmark::State& state) {
-    Fixture f(Smoke() ? 500 : 5000);
-    ceqn_editor& e = *f.engine;
+// Puts the caret back where an edit found it, once the edit is undone.
+struct CaretPlace {
+    explicit CaretPlace(const ceqn_editor& e) : box(e.currentBox), at(e.caretElement) {}
+    void Restore(ceqn_editor& e) const {
+        e.DropSelection();
+        e.currentBox = box;
+        e.caretElement = at;
+    }
+    ceq* box;
+    ceq* at;
+};
+
+// Times `edit` at the caret the editor holds, undoing it after each run (the undo untimed).
+template <class Edit>
+void TimeEdit(benchmark::State& state, ceqn_editor& e, Edit edit) {
+    const CaretPlace place(e);
     for (auto _ : state) {
-        e.actionManager.mergeOpen = 0;  // each character its own command, as after a caret move
-        benchmark::DoNotOptimize(e.TypeChar('x'));
+        benchmark::DoNotOptimize(edit(e));
         state.PauseTiming();
         e.actionManager.Undo();
-        e.DropSelection();
+        place.Restore(e);
         state.ResumeTiming();
     }
     state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+
+// Times the undo of `edit`, made untimed at the caret the editor holds before each run.
+template <class Edit>
+void TimeUndo(benchmark::State& state, ceqn_editor& e, Edit edit) {
+    const CaretPlace place(e);
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit(e);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(e.actionManager.Undo());
+        state.PauseTiming();
+        place.Restore(e);
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+
+// Each character its own command, as after a caret move.
+bool TypeX(ceqn_editor& e) {
+    e.actionManager.mergeOpen = 0;
+    return e.TypeChar('x');
+}
+
+bool InsertFraction(ceqn_editor& e) { return e.InsertTemplate(1, 0); }
+
+bool Backspace(ceqn_editor& e) {
+    e.actionManager.mergeOpen = 0;
+    return e.BackDelete();
+}
+
+void BM_TypeChar(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    TimeEdit(state, *f.engine, TypeX);
 }
 BENCHMARK(BM_TypeChar)->Unit(benchmark::kMillisecond);
 
 void BM_UndoTyping(benchmark::State& state) {
     Fixture f(Smoke() ? 500 : 5000);
-    ceqn_editor& e = *f.engine;
-    for (auto _ : state) {
-        state.PauseTiming();
-        e.actionManager.mergeOpen = 0;
-        e.TypeChar('x');
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(e.actionManager.Undo());
-        state.PauseTiming();
-        e.DropSelection();
-        state.ResumeTiming();
-    }
-    state.counters["nodes"] = CountNodes(e.GetRoot());
+    TimeUndo(state, *f.engine, TypeX);
 }
 BENCHMARK(BM_UndoTyping)->Unit(benchmark::kMillisecond);
 
 void BM_InsertFraction(benchmark::State& state) {
     Fixture f(Smoke() ? 500 : 5000);
-    ceqn_editor& e = *f.engine;
-    ceq* const box = e.currentBox;
-    ceq* const at = e.caretElement;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(e.InsertTemplate(1, 0));
-        state.PauseTiming();
-        e.actionManager.Undo();
-        e.DropSelection();
-        e.currentBox = box;
-        e.caretElement = at;
-        state.ResumeTiming();
-    }
-    state.counters["nodes"] = CountNodes(e.GetRoot());
+    TimeEdit(state, *f.engine, InsertFraction);
 }
 BENCHMARK(BM_InsertFraction)->Unit(benchmark::kMillisecond);
 
 void BM_UndoInsertFraction(benchmark::State& state) {
     Fixture f(Smoke() ? 500 : 5000);
-    ceqn_editor& e = *f.engine;
-    ceq* const box = e.currentBox;
-    ceq* const at = e.caretElement;
-    for (auto _ : state) {
-        state.PauseTiming();
-        e.InsertTemplate(1, 0);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(e.actionManager.Undo());
-        state.PauseTiming();
-        e.DropSelection();
-        e.currentBox = box;
-        e.caretElement = at;
-        state.ResumeTiming();
-    }
-    state.counters["nodes"] = CountNodes(e.GetRoot());
+    TimeUndo(state, *f.engine, InsertFraction);
 }
 BENCHMARK(BM_UndoInsertFraction)->Unit(benchmark::kMillisecond);
 
@@ -132,43 +141,15 @@ void CaretAfterCharacter(ceqn_editor& e) {
 
 void BM_Backspace(benchmark::State& state) {
     Fixture f(Smoke() ? 500 : 5000);
-    ceqn_editor& e = *f.engine;
-    CaretAfterCharacter(e);
-    ceq* const box = e.currentBox;
-    ceq* const at = e.caretElement;
-    for (auto _ : state) {
-        e.actionManager.mergeOpen = 0;
-        benchmark::DoNotOptimize(e.BackDelete());
-        state.PauseTiming();
-        e.actionManager.Undo();
-        e.DropSelection();
-        e.currentBox = box;
-        e.caretElement = at;
-        state.ResumeTiming();
-    }
-    state.counters["nodes"] = CountNodes(e.GetRoot());
+    CaretAfterCharacter(*f.engine);
+    TimeEdit(state, *f.engine, Backspace);
 }
 BENCHMARK(BM_Backspace)->Unit(benchmark::kMillisecond);
 
 void BM_UndoBackspace(benchmark::State& state) {
     Fixture f(Smoke() ? 500 : 5000);
-    ceqn_editor& e = *f.engine;
-    CaretAfterCharacter(e);
-    ceq* const box = e.currentBox;
-    ceq* const at = e.caretElement;
-    for (auto _ : state) {
-        state.PauseTiming();
-        e.actionManager.mergeOpen = 0;
-        e.BackDelete();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(e.actionManager.Undo());
-        state.PauseTiming();
-        e.DropSelection();
-        e.currentBox = box;
-        e.caretElement = at;
-        state.ResumeTiming();
-    }
-    state.counters["nodes"] = CountNodes(e.GetRoot());
+    CaretAfterCharacter(*f.engine);
+    TimeUndo(state, *f.engine, Backspace);
 }
 BENCHMARK(BM_UndoBackspace)->Unit(benchmark::kMillisecond);
 
