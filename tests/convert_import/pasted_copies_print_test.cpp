@@ -45,8 +45,10 @@ void ExpectCopiesBack(const std::string& saved, const Kind& kind, const std::str
 // The copy as a document pdflatex compiles: the whole documents as they are; MediaWiki's formula and the bare text
 // in a document with amsmath (what their renderers know).
 std::string AsDocument(const std::string& copy, const Kind& kind) {
-    return CopiesWholeDocument(kind) ? copy
-                                     : FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n\\usepackage{amssymb}\n");
+    if (CopiesWholeDocument(kind)) {
+        return copy;
+    }
+    return FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n\\usepackage{amssymb}\n");
 }
 
 // The copies of the kinds: each as a document pdflatex compiles, and the formulas meant for the web, which KaTeX
