@@ -77,6 +77,8 @@ private:
     bool Read_mt();
     bool Read_v5_body(CMlAttribute& style, Parent* root);
     bool Read_v3_body(CMlAttribute& style, Parent* root);
+    // Forgets the colour, font, face and alphabet tables the data defined, once its body is read.
+    void ForgetDataTables();
     void Read_v5_header();
     void Read_v3_header();
     int ReadRecordsToEnd(int32_t level, const CMlAttribute& style, Parent* parent, int build);
@@ -178,9 +180,11 @@ private:
     };
     static const TemplateRow kV5Templates[38];
     static const TemplateRow kV3Templates[49];
-    int ReadTemplate(const TemplateRow& row, int32_t level, uint8_t options, int32_t selector, int32_t variation,
-                     int32_t templateOptions, const CMlAttribute& given, CMlAttribute& style, Parent* parent,
-                     int build);
+    // A template record after its header: the template `selector` names in `table` (its records read over where it
+    // names none), then the END that closes it, checked at `location`; 1, or -1.
+    int ReadTemplate(std::span<const TemplateRow> table, const char* location, int32_t level, uint8_t options,
+                     int32_t selector, int32_t variation, int32_t templateOptions, const CMlAttribute& given,
+                     CMlAttribute& style, Parent* parent, int build);
     // One slot: a record read into the box, or over when the box is null; anything but a record read fails.
     int ReadSlot(CMlAttribute& style, Parent* box);
     // A template character: the attribute records before it applied to a copy of the style, which becomes the

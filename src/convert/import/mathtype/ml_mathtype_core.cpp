@@ -80,17 +80,21 @@ bool CMlMathType::Read_mt() {
     return ok;
 }
 
+void CMlMathType::ForgetDataTables() {
+    colors_.clear();
+    fonts_.clear();
+    symbolFaces_.fill(false);
+    explicitAlphabet_ = 0;
+    styleFonts_.clear();
+}
+
 bool CMlMathType::Read_v5_body(CMlAttribute& style, Parent* root) {
     Read_v5_header();
     int result = Checked("CMlMathType::Read_v5_header", 1);
     if (result == 1) {
         result = ReadRecordsToEnd(0, style, root, 1);
     }
-    colors_.clear();
-    fonts_.clear();
-    symbolFaces_.fill(false);
-    explicitAlphabet_ = 0;
-    styleFonts_.clear();
+    ForgetDataTables();
     return result == 1;
 }
 
@@ -100,11 +104,7 @@ bool CMlMathType::Read_v3_body(CMlAttribute& style, Parent* root) {
     if (result == 1) {
         result = Read_v3_object_list(0, style, root, 1);
     }
-    colors_.clear();
-    fonts_.clear();
-    symbolFaces_.fill(false);
-    explicitAlphabet_ = 0;
-    styleFonts_.clear();
+    ForgetDataTables();
     return result == 1;
 }
 

@@ -166,9 +166,13 @@ const CMlMathType::TemplateRow CMlMathType::kV3Templates[49] = {
 
 // --- the frame of every template ---
 
-int CMlMathType::ReadTemplate(const TemplateRow& row, int32_t level, uint8_t options, int32_t selector,
-                              int32_t variation, int32_t templateOptions, const CMlAttribute& given,
-                              CMlAttribute& style, Parent* parent, int build) {
+int CMlMathType::ReadTemplate(std::span<const TemplateRow> table, const char* location, int32_t level,
+                              uint8_t options, int32_t selector, int32_t variation, int32_t templateOptions,
+                              const CMlAttribute& given, CMlAttribute& style, Parent* parent, int build) {
+    if (selector < 0 || static_cast<size_t>(selector) >= table.size()) {
+        return ReadOverTemplate();
+    }
+    const TemplateRow& row = table[static_cast<size_t>(selector)];
     TemplateCall call;
     call.Level = level;
     call.Options = options;
@@ -180,7 +184,15 @@ int CMlMathType::ReadTemplate(const TemplateRow& row, int32_t level, uint8_t opt
     call.Into = parent;
     call.Build = build;
     call.Content = ContentStyle(style, given);
-    return (this->*row.Read)(call, style);
+    const int read = (this->*row.Read)(call, style);
+    if (read == kTemplateReadOver) {
+        return 1;  // its END read too
+    }
+    if (read != 1) {
+        return -1;
+    }
+    cursor_.ReadByte();  // the END that closes the template
+    return Checked(location, 1);
 }
 
 int CMlMathType::RefuseVariation(const char* /*location*/) {

@@ -196,17 +196,6 @@ int CMlMathType::Read_v3_tmpl(uint8_t options, const CMlAttribute& style, Parent
         return -1;
     }
     // A variation takes the bits its selector tests, whatever the others hold.
-    if (selector < 0 || selector > 48) {
-        return ReadOverTemplate();
-    }
-    const int read = ReadTemplate(kV3Templates[selector], remembered, options, selector, variation, templateOptions,
-                                  style, copy, parent, build);
-    if (read == kTemplateReadOver) {
-        return 1;  // its END read too
-    }
-    if (read != 1) {
-        return -1;
-    }
-    cursor_.ReadByte();  // the END that closes the template
-    return Checked(kReadV3Tmpl, 1);
+    return ReadTemplate(kV3Templates, kReadV3Tmpl, remembered, options, selector, variation, templateOptions, style,
+                        copy, parent, build);
 }

@@ -672,19 +672,8 @@ int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int bui
     if (Checked(kReadV5Tmpl, 1) != 1) {
         return -1;
     }
-    if (selector < 0 || selector > 37) {
-        return ReadOverTemplate();
-    }
-    const int read = ReadTemplate(kV5Templates[selector], remembered, options, selector, variation, templateOptions,
-                                  style, copy, parent, build);
-    if (read == kTemplateReadOver) {
-        return 1;  // its END read too
-    }
-    if (read != 1) {
-        return -1;
-    }
-    cursor_.ReadByte();  // the END that closes the template
-    return Checked(kReadV5Tmpl, 1);
+    return ReadTemplate(kV5Templates, kReadV5Tmpl, remembered, options, selector, variation, templateOptions, style,
+                        copy, parent, build);
 }
 
 int CMlMathType::ReadOverTemplate() {
