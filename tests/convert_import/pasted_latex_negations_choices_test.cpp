@@ -312,6 +312,8 @@ constexpr ChoiceCase kChoiceCases[] = {
     {"x^{\\overset{#}{=}}", "x^{\\overset{w}{=}}"},
     {"\\[a\\xrightarrow[#]{#}b\\]", "\\[a\\xrightarrow[s]{s}b\\]"},
     {"\\[\\begin{matrix}#\\end{matrix}\\]", "\\[\\begin{matrix}t\\end{matrix}\\]"},
+    {"\\[\\sum_{\\substack{# \\\\ #}} x\\]", "\\[\\sum_{\\substack{s \\\\ s}} x\\]"},
+    {"\\[\\substack{#}+\\begin{matrix}#\\end{matrix}\\]", "\\[\\substack{s}+\\begin{matrix}t\\end{matrix}\\]"},
     {"x^{\\begin{matrix}#\\end{matrix}}", "x^{\\begin{matrix}t\\end{matrix}}"},
     // Maths in amsmath's \text (and the text font commands) is in display style where the text stands in display
     // style, else in text style, and so is maths in a box within such text; in any other box in text style.

@@ -520,6 +520,8 @@ private:
     // The style (a MathStyle) of the maths within the text being read ("\text{$x$}"): what amsmath's \text puts
     // in \everymath, which the boxes within it keep.
     int32_t textMathStyle_ = kTextStyle;
+    // The matrix read next is the stack of "\substack", whose cells are in script style.
+    bool scriptCells_ = false;
     int32_t groupDepth_ = 0;
     // Inside \boldsymbol or \bold: a letter whose style is bold alone is bold italic, as TeX sets it.
     bool boldSymbol_ = false;

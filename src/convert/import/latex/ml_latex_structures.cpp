@@ -304,9 +304,13 @@ bool CMlLatex::ReadCancel(Call& call) {
 }
 
 bool CMlLatex::ReadSubstack(Call& call) {
-    // The lines stacked as a one-column matrix.
-    return ReadElements("\\begin{matrix}" + Unbraced(Trim(MlLatexArgument(call.Token, 0))) + "\\end{matrix}",
-                        call.Style, call.Parent, call.TextMode, false, 0);
+    // The lines stacked as a one-column matrix, whose cells amsmath sets in script style.
+    scriptCells_ = true;
+    const bool read =
+        ReadElements("\\begin{matrix}" + Unbraced(Trim(MlLatexArgument(call.Token, 0))) + "\\end{matrix}",
+                     call.Style, call.Parent, call.TextMode, false, 0);
+    scriptCells_ = false;  // taken by the stack's matrix, unless nothing was read
+    return read;
 }
 
 bool CMlLatex::ReadFourDots(Call& call) {
