@@ -119,9 +119,16 @@ TEST_F(FractionTest, LatexForms) {
         {14, 2, "\\overset{a}{\\overline{\\big)\\,{b}}}"},
         {52, 0, "{{a}\\atop{b}}"},
         {52, 2, "\\begin{array}{c}{a}\\\\{b}\\end{array}"},
-        {54, 0, "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,\\,\\,}}"},
-        {55, 0, "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,\\,\\, {b}}}"},
-        {55, 2, "\\begin{array}{c}{\\underline{\\left){a}\\right.}}\\\\{b}\\end{array}"},
+        // The reversed long division on the baseline too: the parenthesis before the dividend over the bar, the
+        // quotient under them (amsmath's \underset, else the limit of LaTeX's \mathop in a group of its own); the
+        // angle division a tall slash before the content over the bar.
+        {54, 0, "\\underline{\\big)\\,{a}}"},
+        {54, 2, "\\underline{\\big)\\,{a}}"},
+        {55, 0, "{\\mathop{\\underline{\\big)\\,{a}}}\\limits_{b}}"},
+        {55, 1, "\\underset{b}{\\underline{\\big)\\,{a}}}"},
+        {55, 2, "\\underset{b}{\\underline{\\big)\\,{a}}}"},
+        {60, 0, "\\underline{\\big/\\,{a}}"},
+        {60, 2, "\\underline{\\big/\\,{a}}"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Latex(*Make(c.variant), c.flavour), c.latex) << c.variant << "/" << c.flavour;
@@ -129,13 +136,22 @@ TEST_F(FractionTest, LatexForms) {
     EXPECT_EQ(ErrorCode(), 0);
 }
 
-TEST_F(FractionTest, AngleDivisionAndUnknownVariantsAreLogicErrorsInLatex) {
-    for (int32_t variant : {60, 11}) {
-        ClearReports();
-        EXPECT_EQ(Latex(*Make(variant)), "") << variant;
-        EXPECT_EQ(ErrorCode(), MlErrLogic);
-        EXPECT_EQ(ErrorDetail(), "CMlFraction::GenerateLatex");
+// A reversed long division made the form with a quotient after it was built has no quotient's box: it is written
+// without a quotient, never with a stacking command that lacks its argument.
+TEST_F(FractionTest, AReversedDivisionWithoutAQuotientsBoxIsWrittenWithoutAQuotient) {
+    CMlFraction* division = Make(54);
+    division->SetKind(55);
+    for (const uint16_t flavour : {0, 1, 2}) {
+        EXPECT_EQ(Latex(*division, flavour), "\\underline{\\big)\\,{a}}") << flavour;
     }
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST_F(FractionTest, UnknownVariantsAreLogicErrorsInLatex) {
+    ClearReports();
+    EXPECT_EQ(Latex(*Make(11)), "");
+    EXPECT_EQ(ErrorCode(), MlErrLogic);
+    EXPECT_EQ(ErrorDetail(), "CMlFraction::GenerateLatex");
 }
 
 TEST_F(FractionTest, SmallFractionScalesToTheInheritedSize) {

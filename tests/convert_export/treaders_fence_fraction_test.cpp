@@ -95,8 +95,8 @@ TEST_F(TreadersFenceTest, EveryVariantReadsTheTable) {
     }
 }
 
-// Template 6 takes its bar symbol from its third command in MathML only; template 60 keeps its number there
-// and is a right division elsewhere.
+// Template 6 takes its bar symbol from its third command in MathML only; template 60 keeps its number there and
+// in LaTeX (which writes the angle division's own sign), and is a right division elsewhere.
 TEST_F(TreadersFenceTest, FractionSymbolAndAngleDivisionDependOnTheVariant) {
     const int32_t defaultBar = CMlFraction(6, -1).GetBarCode();
     ASSERT_NE(defaultBar, 9);
@@ -109,7 +109,7 @@ TEST_F(TreadersFenceTest, FractionSymbolAndAngleDivisionDependOnTheVariant) {
         EXPECT_EQ(Shape(TreadersRead(variant, "\\T(6){\\B{\\C(d)}\\B{\\C(n)}}")),
                   "Fraction t=6 bar=" + std::to_string(defaultBar) +
                       "\n  Box\n    Box\n      Char \"n\"\n  Box\n    Box\n      Char \"d\"\n");
-        const int32_t angle = mathml ? 60 : 54;
+        const int32_t angle = mathml || variant == QxfVariant::Latex ? 60 : 54;
         EXPECT_EQ(Shape(TreadersRead(variant, "\\T(60){\\B{\\C(q)}\\V(0)}")),
                   "Fraction t=" + std::to_string(angle) + " bar=" +
                       std::to_string(CMlFraction(angle, -1).GetBarCode()) + "\n  Box\n    Box\n      Char \"q\"\n");

@@ -368,18 +368,34 @@ TEST(PastedCopiesPrint, ALineKeepsItsSpaceBelowInEveryCopy) {
     ExpectKatexReads(scratch, katex, web);
 }
 
-// The long division, with and without its quotient, is copied as the sign's bar over a tall parenthesis and the
-// dividend, the quotient raised over them: the dividend stands on the formula's baseline at its size (never in the
-// lower half of a fraction), in pdflatex and lualatex; the copy pastes back as the long division, and KaTeX reads
-// the web's copies.
+// The long divisions, with and without their quotients, and the angle division are copied with their signs on
+// the baseline: the long division as the bar over a tall parenthesis and the dividend, the quotient raised over
+// them; the reversed one as the same parenthesis with the bar under the dividend, the quotient under it; the angle
+// division as a tall slash and the content over a bar. The dividend stands on the formula's baseline at its size
+// (never in a half of a fraction), in pdflatex and lualatex; each copy pastes back as the same division, and KaTeX
+// reads the web's copies. The MathML copy (the enclosures, in a table with the quotient) pastes back as the same
+// division too.
 TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
+    enum class Quotient { None, Over, Under };
     struct DivisionCase {
-        std::string Pasted;
-        const char* Quotient;  // the quotient's digits; null for none
+        std::string Source;       // pasted, or with "Q:" the content of a document opened in the window
+        const char* Variant;      // the template in the window
+        const char* Sign;         // every kind's sign with the dividend
+        const char* Digits;       // the quotient's digits; null for none
+        Quotient Place;
+        const char* MathML;       // in the MathML copy, which pastes back as the same division
     };
     const DivisionCase cases[] = {
-        {"$12\\longdiv{24}$", nullptr},
-        {"$12\\overset{2}{\\longdiv{24}}$", "2"},
+        {"$12\\longdiv{24}$", "\\T(13)", "\\overline{\\big)\\,{24}}", nullptr, Quotient::None,
+         "<menclose notation=\"longdiv\"><mn>24</mn></menclose>"},
+        {"$12\\overset{2}{\\longdiv{24}}$", "\\T(14)", "\\overline{\\big)\\,{24}}", "2", Quotient::Over,
+         "<mtd columnalign=\"right\"><menclose notation=\"longdiv\"><mn>24</mn></menclose></mtd>"},
+        {"Q:\\B{\\C(12)\\T(54){\\B{\\C(24)}\\V(35)}}", "\\T(54)", "\\underline{\\big)\\,{24}}", nullptr,
+         Quotient::None, "<menclose notation=\"bottom\"><mrow><mi>)</mi><mn>24</mn></mrow></menclose>"},
+        {"Q:\\B{\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "\\T(55)", "\\underline{\\big)\\,{24}}", "3",
+         Quotient::Under, "<mtd columnalign=\"right\"><mn>3</mn></mtd>"},
+        {"Q:\\B{\\C(12)\\T(60){\\B{\\C(24)}\\V(55)}}", "\\T(60)", "\\underline{\\big/\\,{24}}", nullptr,
+         Quotient::None, "<menclose notation=\"bottom\"><mrow><mi>/</mi><mn>24</mn></mrow></menclose>"},
     };
     const testtools::ScratchFolder scratch("qx_long_division_");
     std::string why;
@@ -388,22 +404,31 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
     Copies copies;
-    std::vector<const char*> quotients;
+    std::vector<const DivisionCase*> printedCases;
     for (const DivisionCase& c : cases) {
-        SCOPED_TRACE(c.Pasted);
-        const std::string saved = Pasted(c.Pasted);
-        ASSERT_NE(Content(saved).find(c.Quotient != nullptr ? "\\T(14)" : "\\T(13)"), std::string::npos)
-            << Content(saved);
+        SCOPED_TRACE(c.Source);
+        std::string saved;
+        if (c.Source.starts_with("Q:")) {
+            const testtools::WindowDocument window = testtools::OpenInWindow(QxfWithContent(c.Source.substr(2)));
+            EXPECT_EQ(window.Reopened, window.Saved);
+            saved = window.Saved;
+        } else {
+            saved = Pasted(c.Source);
+        }
+        ASSERT_NE(Content(saved).find(c.Variant), std::string::npos) << Content(saved);
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
+        EXPECT_EQ(Content(Pasted(mathml)), Content(saved)) << mathml;
         for (const Kind& kind : kKinds) {
             SCOPED_TRACE(kind.Name);
             const std::string copy = Copy(saved, kind);
-            EXPECT_NE(copy.find("\\overline{\\big)\\,{24}}"), std::string::npos) << copy;
-            for (const char* never : {"\\genfrac", "\\atop", "\\begin{array}"}) {
+            EXPECT_NE(copy.find(c.Sign), std::string::npos) << copy;
+            for (const char* never : {"\\genfrac", "\\atop", "\\begin{array}", "\\left)"}) {
                 EXPECT_EQ(copy.find(never), std::string::npos) << copy;
             }
             ExpectCopiesBack(saved, kind, copy);
             copies.Add(copy, kind);
-            quotients.push_back(c.Quotient);
+            printedCases.push_back(&c);
         }
     }
     ExpectPrintedByBothEngines(scratch, copies.Documents, [&](size_t k, const std::string&) {
@@ -414,9 +439,13 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
         EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
         EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
         EXPECT_GT(dividend.XMin, divisor.XMin);
-        if (quotients[k] != nullptr) {
-            const PrintedWord quotient = WordWith(words, quotients[k]);
+        const DivisionCase& c = *printedCases[k];
+        if (c.Place == Quotient::Over) {
+            const PrintedWord quotient = WordWith(words, c.Digits);
             EXPECT_LT(quotient.YMax, dividend.YMin + 1.0) << "the quotient stands over the dividend";
+        } else if (c.Place == Quotient::Under) {
+            const PrintedWord quotient = WordWith(words, c.Digits);
+            EXPECT_GT(quotient.YMin, dividend.YMax - 1.0) << "the quotient stands under the dividend";
         }
     });
     ExpectKatexReads(scratch, katex, copies.Web);

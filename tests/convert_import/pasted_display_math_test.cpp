@@ -79,6 +79,9 @@ TEST(PastedDisplayMath, LargeOperatorsTakeTheirLimitsUnderAndOver) {
         {"\\[ \\operatorname*{argmax}_{x} f \\]", "<munder>"},
         {"\\[ \\int\\limits_{0}^{1} f \\]", "<munderover>"},
         {"<math>\\sum_{k=1}^{n} k</math>", "<munderover>"},
+        // amsmath's \text in display maths sets the maths within it in display style (pdflatex sets the sum
+        // large, its limit under it).
+        {"\\[ x \\text{ for $\\sum_{k} a_k$} \\]", "<munder>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);
@@ -94,7 +97,7 @@ TEST(PastedDisplayMath, LargeOperatorsTakeTheirLimitsUnderAndOver) {
 }
 
 // Inline math, a formula without delimiters, \nolimits, integrals, \log and what TeX sets in text or script style
-// inside display math (a script, the parts of \frac, a matrix cell, after \textstyle, "$...$" in a text) keep the
+// inside display math (a script, the parts of \frac, a matrix cell, after \textstyle, "$...$" in a box) keep the
 // limits at the side.
 TEST(PastedDisplayMath, InlineMathKeepsSideLimits) {
     const struct {
@@ -115,7 +118,7 @@ TEST(PastedDisplayMath, InlineMathKeepsSideLimits) {
         {"\\[ \\begin{pmatrix} \\sum_{k} a_k \\end{pmatrix} \\]", "<msub>", true},
         {"\\begin{equation} \\begin{array}{c} \\sum_{k} a_k \\end{array} \\end{equation}", "<msub>", true},
         {"<math>\\textstyle\\sum_{k} a_k</math>", "<msub>", true},
-        {"\\[ x \\text{ for $\\sum_{k} a_k$} \\]", "<msub>", true},
+        {"\\[ x \\mbox{ for $\\sum_{k} a_k$} \\]", "<msub>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

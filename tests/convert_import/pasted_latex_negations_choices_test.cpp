@@ -5,6 +5,8 @@
 // inline, script in a script, scriptscript in a script's script, as the style commands and fractions change it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -215,49 +217,153 @@ TEST(PastedLatexNegations, TheSlashedCharacterGoesThroughEveryCopy) {
     }
 }
 
+// Formulas with "#" for \mathchoice{d}{t}{s}{w}, and the same with the branch TeX takes at each: display in displayed
+// maths, text inline, script in a script, scriptscript in a script's script, as the style commands switch it. A
+// fraction's parts are one style smaller than the fraction, which stands in the style its command sets (\dfrac and
+// amsmath's \cfrac display, \tfrac text, \genfrac its style argument); a root's index is in scriptscript style, the
+// texts over and under a base or an arrow are its limits, in script style.
+struct ChoiceCase {
+    const char* Pasted;
+    const char* Expected;
+};
+constexpr ChoiceCase kChoiceCases[] = {
+    {"#", "t"},
+    {"$#$", "$t$"},
+    {"\\[#\\]", "\\[d\\]"},
+    {"$$#$$", "$$d$$"},
+    {"\\begin{equation}#\\end{equation}", "\\begin{equation}d\\end{equation}"},
+    {"x^{#}", "x^{s}"},
+    {"x_#", "x_s"},
+    {"\\[x^{#}\\]", "\\[x^{s}\\]"},
+    {"x^{y^{#}}", "x^{y^{w}}"},
+    {"x^{y_{z^{#}}}", "x^{y_{z^{w}}}"},
+    {"\\[{}^{#}x\\]", "\\[{}^{s}x\\]"},
+    {"\\displaystyle #", "\\displaystyle d"},
+    {"{\\displaystyle #}+#", "{\\displaystyle d}+t"},
+    {"\\[\\textstyle #\\]", "\\[\\textstyle t\\]"},
+    {"{\\scriptstyle #}", "{\\scriptstyle s}"},
+    {"{\\scriptscriptstyle #}", "{\\scriptscriptstyle w}"},
+    {"a \\scriptstyle #", "a \\scriptstyle s"},
+    {"x^{\\displaystyle #}", "x^{\\displaystyle d}"},
+    {"\\frac{#}{2}", "\\frac{s}{2}"},
+    {"\\[\\frac{#}{2}\\]", "\\[\\frac{t}{2}\\]"},
+    {"\\[\\tfrac{#}{2}\\]", "\\[\\tfrac{s}{2}\\]"},
+    {"x^{\\tfrac{#}{2}}", "x^{\\tfrac{s}{2}}"},
+    {"\\[\\frac{\\frac{#}{2}}{3}\\]", "\\[\\frac{\\frac{s}{2}}{3}\\]"},
+    {"x^{\\frac{#}{2}}", "x^{\\frac{w}{2}}"},
+    {"\\[\\dfrac{#}{#}\\]", "\\[\\dfrac{t}{t}\\]"},
+    {"\\dfrac{#}{2}", "\\dfrac{t}{2}"},
+    {"x^{\\dfrac{#}{2}}", "x^{\\dfrac{t}{2}}"},
+    {"\\[\\frac{\\dfrac{#}{2}}{3}\\]", "\\[\\frac{\\dfrac{t}{2}}{3}\\]"},
+    {"\\[\\cfrac{#}{#}\\]", "\\[\\cfrac{t}{t}\\]"},
+    {"x^{\\cfrac{#}{2}}", "x^{\\cfrac{t}{2}}"},
+    {"\\[\\genfrac{}{}{}{}{#}{2}\\]", "\\[\\genfrac{}{}{}{}{t}{2}\\]"},
+    {"\\genfrac{}{}{}{0}{#}{#}", "\\genfrac{}{}{}{0}{t}{t}"},
+    {"\\[\\genfrac(){0pt}{1}{#}{2}\\]", "\\[\\genfrac(){0pt}{1}{s}{2}\\]"},
+    {"\\[\\genfrac{}{}{}{2}{#}{2}\\]", "\\[\\genfrac{}{}{}{2}{w}{2}\\]"},
+    {"\\[\\binom{#}{2}\\]", "\\[\\binom{t}{2}\\]"},
+    {"\\binom{#}{2}", "\\binom{s}{2}"},
+    {"\\dbinom{#}{2}", "\\dbinom{t}{2}"},
+    {"\\[\\tbinom{#}{2}\\]", "\\[\\tbinom{s}{2}\\]"},
+    {"\\[{# \\over 2}\\]", "\\[{t \\over 2}\\]"},
+    {"{# \\atop #}", "{s \\atop s}"},
+    {"\\[{# \\choose 2}\\]", "\\[{t \\choose 2}\\]"},
+    {"\\[{\\displaystyle # \\over #}\\]", "\\[{\\displaystyle d \\over t}\\]"},
+    {"{\\displaystyle # \\over #}", "{\\displaystyle d \\over s}"},
+    {"{\\scriptstyle # \\over #}", "{\\scriptstyle s \\over s}"},
+    {"\\[\\sqrt[#]{#}\\]", "\\[\\sqrt[w]{d}\\]"},
+    {"\\sqrt[#]{2}", "\\sqrt[w]{2}"},
+    {"\\[\\overset{#}{=}\\underset{#}{x}\\]", "\\[\\overset{s}{=}\\underset{s}{x}\\]"},
+    {"\\[a\\stackrel{#}{=}b\\]", "\\[a\\stackrel{s}{=}b\\]"},
+    {"x^{\\overset{#}{=}}", "x^{\\overset{w}{=}}"},
+    {"\\[a\\xrightarrow[#]{#}b\\]", "\\[a\\xrightarrow[s]{s}b\\]"},
+    {"\\[\\begin{matrix}#\\end{matrix}\\]", "\\[\\begin{matrix}t\\end{matrix}\\]"},
+    {"\\[\\sum_{\\substack{# \\\\ #}} x\\]", "\\[\\sum_{\\substack{s \\\\ s}} x\\]"},
+    {"\\[\\substack{#}+\\begin{matrix}#\\end{matrix}\\]", "\\[\\substack{s}+\\begin{matrix}t\\end{matrix}\\]"},
+    {"x^{\\begin{matrix}#\\end{matrix}}", "x^{\\begin{matrix}t\\end{matrix}}"},
+    // Maths in amsmath's \text (and the text font commands) is in display style where the text stands in display
+    // style, else in text style, and so is maths in a box within such text; in any other box in text style.
+    {"\\[\\text{$#$}\\]", "\\[\\text{$d$}\\]"},
+    {"\\[\\textrm{$#$}\\]", "\\[\\textrm{$d$}\\]"},
+    {"\\text{$#$}", "\\text{$t$}"},
+    {"x^{\\text{$#$}}", "x^{\\text{$t$}}"},
+    {"\\[\\mbox{$#$}\\]", "\\[\\mbox{$t$}\\]"},
+    {"\\[\\text{$\\mbox{$#$}$}\\]", "\\[\\text{$\\mbox{$d$}$}\\]"},
+    {"\\[x^{\\text{$\\mbox{$#$}$}}\\]", "\\[x^{\\text{$\\mbox{$t$}$}}\\]"},
+};
+
+// The formula with "#" replaced by the \mathchoice of the four branches `d`, `t`, `s`, `w`, between `open` and
+// `close`.
+std::string WithChoices(const char* formula, const char* d, const char* t, const char* s, const char* w,
+                        const char* open = "", const char* close = "") {
+    std::string text = formula;
+    const std::string choice =
+        std::string(open) + "\\mathchoice{" + d + "}{" + t + "}{" + s + "}{" + w + "}" + close;
+    for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + choice.size())) {
+        text.replace(at, 1, choice);
+    }
+    return text;
+}
+
 // \mathchoice reads the branch of the style where it stands: each paste is the paste of that branch alone.
 TEST(PastedLatexChoices, TheBranchOfTheStyleWhereItStands) {
-    const struct {
-        const char* Pasted;    // with "#" for \mathchoice{d}{t}{s}{w}
-        const char* Expected;  // the same with the branch taken
-    } cases[] = {
-        {"#", "t"},
-        {"$#$", "$t$"},
-        {"\\[#\\]", "\\[d\\]"},
-        {"$$#$$", "$$d$$"},
-        {"\\begin{equation}#\\end{equation}", "\\begin{equation}d\\end{equation}"},
-        {"x^{#}", "x^{s}"},
-        {"x_#", "x_s"},
-        {"\\[x^{#}\\]", "\\[x^{s}\\]"},
-        {"x^{y^{#}}", "x^{y^{w}}"},
-        {"x^{y_{z^{#}}}", "x^{y_{z^{w}}}"},
-        {"\\displaystyle #", "\\displaystyle d"},
-        {"{\\displaystyle #}+#", "{\\displaystyle d}+t"},
-        {"\\[\\textstyle #\\]", "\\[\\textstyle t\\]"},
-        {"{\\scriptstyle #}", "{\\scriptstyle s}"},
-        {"{\\scriptscriptstyle #}", "{\\scriptscriptstyle w}"},
-        {"a \\scriptstyle #", "a \\scriptstyle s"},
-        {"x^{\\displaystyle #}", "x^{\\displaystyle d}"},
-        {"\\frac{#}{2}", "\\frac{s}{2}"},
-        {"\\[\\frac{#}{2}\\]", "\\[\\frac{t}{2}\\]"},
-        {"\\[\\tfrac{#}{2}\\]", "\\[\\tfrac{s}{2}\\]"},
-        {"\\[\\frac{\\frac{#}{2}}{3}\\]", "\\[\\frac{\\frac{s}{2}}{3}\\]"},
-        {"x^{\\frac{#}{2}}", "x^{\\frac{w}{2}}"},
-        {"\\[\\begin{matrix}#\\end{matrix}\\]", "\\[\\begin{matrix}t\\end{matrix}\\]"},
-        {"x^{\\begin{matrix}#\\end{matrix}}", "x^{\\begin{matrix}t\\end{matrix}}"},
-        {"\\[\\text{$#$}\\]", "\\[\\text{$t$}\\]"},
-    };
-    for (const auto& c : cases) {
-        std::string pasted = c.Pasted;
-        for (size_t at = pasted.find('#'); at != std::string::npos; at = pasted.find('#', at)) {
-            pasted.replace(at, 1, "\\mathchoice{d}{t}{s}{w}");
-        }
+    for (const ChoiceCase& c : kChoiceCases) {
+        const std::string pasted = WithChoices(c.Pasted, "d", "t", "s", "w");
         SCOPED_TRACE(pasted);
         EXPECT_EQ(PastedContent(pasted), PastedContent(c.Expected));
     }
     // The branches may hold anything: a big operator takes its display limits only in the display branch.
     EXPECT_EQ(PastedContent("\\[\\mathchoice{\\sum_{i}}{\\sum_{j}}{k}{l}\\]"), PastedContent("\\[\\sum_{i}\\]"));
     EXPECT_EQ(PastedContent("\\mathchoice{\\sum_{i}}{\\sum_{j}}{k}{l}"), PastedContent("\\sum_{j}"));
+    // The cells of mathtools' dcases are in display style, even inline.
+    EXPECT_EQ(PastedContent("$\\begin{dcases}" + WithChoices("#", "d", "t", "s", "w") + "\\end{dcases}$"),
+              PastedContent("$\\begin{dcases}d\\end{dcases}$"));
+}
+
+// pdflatex takes the branches the table expects: each formula is set on a page of its own with the branches as the
+// capitals D, T, S and W, and the page prints the capitals of the expected branches, no other.
+TEST(PastedLatexChoices, PdflatexTakesTheSameBranches) {
+    const testtools::ScratchFolder scratch("qx_choice_branches_");
+    if (!testtools::RunTool({"pdflatex", "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+        QX_SKIP_WITHOUT_TOOL("pdflatex is missing");
+    }
+    std::string document = "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n";
+    std::vector<std::string> expected;
+    for (const ChoiceCase& c : kChoiceCases) {
+        // Braced, so that a script of the choice alone ("x_#") takes it whole.
+        std::string formula =
+            WithChoices(c.Pasted, "\\mathrm{D}", "\\mathrm{T}", "\\mathrm{S}", "\\mathrm{W}", "{", "}");
+        const bool delimited = formula.starts_with("$") || formula.starts_with("\\[") || formula.starts_with("\\begin");
+        document += (delimited ? formula : "$" + formula + "$") + "\n\\newpage\n";
+        std::string branches;
+        for (size_t at = 0; c.Pasted[at] != '\0'; ++at) {
+            if (c.Pasted[at] == '#') {
+                branches += static_cast<char>(std::toupper(static_cast<unsigned char>(c.Expected[at])));
+            }
+        }
+        std::sort(branches.begin(), branches.end());
+        expected.push_back(branches);
+    }
+    document += "\\end{document}\n";
+    const std::string file = scratch.Write("choices.tex", document);
+    const testtools::ToolResult run = scratch.Run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                                                   "-output-directory=" + scratch.Path().string(), file});
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    for (size_t page = 0; page < expected.size(); ++page) {
+        SCOPED_TRACE(kChoiceCases[page].Pasted);
+        const std::string number = std::to_string(page + 1);
+        const testtools::ToolResult text = scratch.Run({"pdftotext", "-enc", "UTF-8", "-f", number, "-l", number,
+                                                        (scratch.Path() / "choices.pdf").string(), "-"});
+        ASSERT_EQ(text.Exit, 0) << text.Output;
+        std::string printed;
+        for (const char ch : text.Output) {
+            if (ch == 'D' || ch == 'T' || ch == 'S' || ch == 'W') {
+                printed += ch;
+            }
+        }
+        std::sort(printed.begin(), printed.end());
+        EXPECT_EQ(printed, expected[page]) << text.Output;
+    }
 }
 
 }  // namespace

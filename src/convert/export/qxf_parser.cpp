@@ -18,7 +18,7 @@ constexpr QxfVariantInfo kVariants[] = {
     {"CMlQxf", false, false, false, true, true, true, true, false, true, false, false,
      "CMlQxf::ReadTemplate - Parameter size", "CMlQxf::ReadTemplate - Matrix size", true},
     {"CMlQxfLtx", true, true, true, false, false, false, false, true, false, true, true, "CMlQxfLtx::ReadTemplate",
-     "CMlQxfLtx::ReadTemplate", false},
+     "CMlQxfLtx::ReadTemplate", false, true},
     {"CMlQxfAsciiMath", true, true, false, false, false, false, false, true, false, true, true,
      "CMlQxfAsciiMath::ReadTemplate", "CMlQxfAsciiMath::ReadTemplate", false},
     {"CMlQxfMathSpeech", true, true, false, false, false, false, false, true, false, true, true,

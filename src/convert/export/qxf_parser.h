@@ -39,13 +39,14 @@ struct QxfVariantInfo {
     bool AppliesScriptSize;
     bool NumberedCreatorErrors;       // "ReadQxf 1", "2", "3" for the creator's platform and version
     bool CommentForUnsupported;       // an unsupported command leaves a comment element (warning-comment option)
-    bool MapsTemplateVariants;        // templates 60, 61, 62 read as 54, 11, 12
+    bool MapsTemplateVariants;        // templates 60, 61, 62 read as 54, 11, 12 (60 kept where KeepsAngleDivision)
     bool CentreArrowWarning;          // template 63 has its own warning
     bool PlainFlagForLetters;         // a letter styled by a plain style id is marked explicitly plain (1)
     bool GreekSymbolFlags;            // a Greek letter with a plain block becomes italic (plain on a Mac)
     const char* ParameterSizeLocation; // empty "\T" parameter list in the template reader
     const char* MatrixSizeLocation;   // matrix template with fewer than five parameters
     bool ReadsFractionSymbol = false; // template 6 takes its bar symbol from its third command
+    bool KeepsAngleDivision = false;  // template 60 stays the angle division, which the writer has a form of
 };
 
 const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant);

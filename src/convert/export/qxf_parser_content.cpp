@@ -384,7 +384,7 @@ bool CMlQxfParser::ReadTemplate(std::string_view parameters, std::string_view op
     }
     int32_t number = ReadInt(items[0]);
     if (info.MapsTemplateVariants) {
-        number = number == 60 ? 54 : number == 61 ? 11 : number == 62 ? 12 : number;
+        number = number == 60 && !info.KeepsAngleDivision ? 54 : number == 61 ? 11 : number == 62 ? 12 : number;
     }
     if (number == 58 || number == 59) {
         return ReadSlot(number, options, body, container);

@@ -12,6 +12,14 @@ bool HasOneBox(int32_t variant) { return variant == 13 || variant == 54 || varia
 // pdflatex, lualatex and the web's renderers all take it: the bar over a tall closing parenthesis and the dividend.
 std::string LongDivisionLatex(const std::string& dividend) { return "\\overline{\\big)\\," + dividend + "}"; }
 
+// The reversed long division's sign: the same parenthesis before the dividend with the bar under both.
+std::string ReversedDivisionLatex(const std::string& dividend) {
+    return "\\underline{\\big)\\," + dividend + "}";
+}
+
+// The angle division's sign: a tall slash rising from the left end of the bar under the content.
+std::string AngleDivisionLatex(const std::string& content) { return "\\underline{\\big/\\," + content + "}"; }
+
 }  // namespace
 
 CMlFraction::CMlFraction(int32_t variant, int32_t barCode) : variant_(variant), barCode_(barCode) {
@@ -253,13 +261,21 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
             text = plain ? stacked(a, b) : "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}";
             break;
         case 54:
-            text = plain ? stacked("{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}", "{\\hfill\\,\\,\\,}")
-                         : "\\underline{\\left)" + a + "\\right.}";
+            text = ReversedDivisionLatex(a);
             break;
         case 55:
-            text = plain ? stacked("{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}",
-                                   "{\\hfill\\,\\,\\, " + b + "}")
-                         : "\\begin{array}{c}{\\underline{\\left)" + a + "\\right.}}\\\\" + b + "\\end{array}";
+            if (second_ == nullptr) {
+                // A variant changed after the element was built may lack its quotient's box.
+                text = ReversedDivisionLatex(a);
+                break;
+            }
+            // The quotient under the sign and the dividend, which keep their place on the baseline: amsmath's
+            // \underset, or the same limit under LaTeX's \mathop in a group of its own.
+            text = ams ? "\\underset" + b + "{" + ReversedDivisionLatex(a) + "}"
+                       : "{\\mathop{" + ReversedDivisionLatex(a) + "}\\limits_" + b + "}";
+            break;
+        case 60:
+            text = AngleDivisionLatex(a);
             break;
         default:
             MlReportError(MlErrLogic, "CMlFraction::GenerateLatex");

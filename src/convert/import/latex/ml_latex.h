@@ -321,8 +321,10 @@ public:
     // The style and size commands at the start of a group: the text to read from `pos` on; `display` is the
     // math mode in force, which "\displaystyle" changes (the four style commands set the script level, which the
     // group puts back when it ends). Blanks between commands are passed over, so that
-    // {\bf \large x} takes both; the text returned starts after the last command taken.
-    std::string_view ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style, uint32_t& display);
+    // {\bf \large x} takes both; the text returned starts after the last command taken. `mathStyle` is set when
+    // one of the four style commands was taken.
+    std::string_view ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style, uint32_t& display,
+                                       bool& mathStyle);
     // Whether the word is one of those style and size commands (which act on the rest of their group).
     bool IsGroupStyleWord(std::string_view word) const;
 
@@ -330,8 +332,12 @@ public:
     bool ReadFraction(Call& call);
     bool ReadOver(Call& call);
     bool ReadFBox(Call& call);
-    // The long division's sign over the dividend, with the quotient over it where one is given.
-    bool ReadLongDivision(Call& call, const std::string* quotient, const std::string& dividend);
+    // A division sign with its dividend: the long division (`variant` 13), the reversed one (54) or the angle
+    // division (60); with a quotient, over the long division (14) or under the reversed one (55).
+    bool ReadLongDivision(Call& call, int32_t variant, const std::string* quotient, const std::string& dividend);
+    // Whether the base is the reversed long division's sign alone (a group of it, or the bar itself), and its
+    // dividend.
+    static bool ReversedDivisionOf(const CMlLatexToken& base, std::string& dividend);
     bool ReadRoot(Call& call);
     bool ReadCube(Call& call);
     bool ReadFourthRoot(Call& call);
@@ -369,8 +375,11 @@ public:
     // Text material ("\\mbox{...}", "\\hbox{...}", "\\fbox{...}"): upright, read in text mode; with `plain`
     // (\text, \mbox) its characters are text as the window's Text style holds it, unless the whole text is one
     // function name ("\\text{Im}"), which stays the upright name.
+    // With `amsText` (amsmath's \text and the text font commands in maths) the maths within the text, and within
+    // any box in it, is in display style where the text stands in display style, else in text style, as amsmath
+    // sets it; any other box keeps the style the text around it gives its maths (text style outside any).
     bool ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset = false,
-                     bool plain = false);
+                     bool plain = false, bool amsText = false);
     bool ReadTextMode(Call& call);
     // A sign of text ("\\text{\\textasciitilde}", "\\mbox{˜}") as the character in the face of text.
     bool AppendTextSign(uint32_t code, const Call& call, const char* where);
@@ -453,15 +462,49 @@ private:
         uint32_t savedMode_;
         uint8_t savedLevel_;
     };
-    // The script level one style smaller than the one in force: a script's, or the parts' of a fraction that does
-    // not stand in display style.
+    // The script level one style smaller than the one in force: a script's.
     uint8_t SmallerLevel() const { return static_cast<uint8_t>(scriptLevel_ < 2 ? scriptLevel_ + 1 : 2); }
+    // TeX's four styles, numbered as "\mathchoice" orders its branches.
+    enum MathStyle : uint8_t { kDisplayStyle = 0, kTextStyle = 1, kScriptStyle = 2, kScriptScriptStyle = 3 };
+    // The style in force: display only at script level 0 outside inline maths.
+    MathStyle CurrentStyle() const {
+        return scriptLevel_ > 0 ? static_cast<MathStyle>(kTextStyle + (scriptLevel_ < 2 ? scriptLevel_ : 2))
+               : mathMode_ != kInlineMode ? kDisplayStyle
+                                           : kTextStyle;
+    }
+    // The style amsmath's \text standing in the style in force gives the maths within it: display in display
+    // style, else text.
+    MathStyle TextMathStyle() const { return CurrentStyle() == kDisplayStyle ? kDisplayStyle : kTextStyle; }
+    // The style of the numerator and denominator of a fraction set in `style`: text in display, script in text,
+    // scriptscript below.
+    static MathStyle FractionPartStyle(MathStyle style) {
+        return style == kDisplayStyle ? kTextStyle : style == kTextStyle ? kScriptStyle : kScriptScriptStyle;
+    }
+    // The reader's style for the life of the scope, put back when the scope ends; display style keeps the math
+    // mode when it is already a display mode.
+    class MathStyleScope {
+    public:
+        MathStyleScope(CMlLatex& reader, MathStyle style)
+            : scope_(reader,
+                     style != kDisplayStyle          ? kInlineMode
+                     : reader.mathMode_ != kInlineMode ? reader.mathMode_
+                                                       : kDisplayMode,
+                     static_cast<uint8_t>(style <= kTextStyle ? 0 : style - kTextStyle)) {}
+
+    private:
+        MathModeScope scope_;
+    };
     // The math mode of material TeX sets in text style or smaller inside display math (scripts, the parts of a
     // fraction, the cells of a matrix): inline.
     static constexpr uint32_t kInlineMode = 2;
     static constexpr uint32_t kDisplayMode = 1;
-    // A fraction of the variant from the token's two arguments.
-    bool ReadFractionOf(Call& call, int32_t variant, const char* location);
+    // A fraction of the variant from the token's two arguments, its parts one style smaller than the fraction's
+    // own style: `ownStyle` (0 display ... 3 scriptscript, as \genfrac's style argument), else the style its
+    // command sets ("\dfrac" display, "\tfrac" text) or the style in force.
+    bool ReadFractionOf(Call& call, int32_t variant, const char* location, int32_t ownStyle = -1);
+    // The text over or under a base that TeX sets as the base's limit ("\overset", "\stackrel", "\underset"):
+    // read into the box in script style, as a script is.
+    bool ReadLimitText(std::string_view text, const Call& call, CMlTemplate* box);
     // A group read of `text` with the call's style, parent and text mode.
     bool ReadGroupText(std::string_view text, Call& call, uint8_t multiLine);
     // One decoded character outside ASCII into the parent box.
@@ -471,6 +514,14 @@ private:
     // TeX's style below display and text: 0 display or text style (the math mode tells which), 1 script style, 2
     // scriptscript style.
     uint8_t scriptLevel_ = 0;
+    // The style (a MathStyle) the style commands at the start of a group that is one "\over" (or "\atop" ...)
+    // switch to: they stand in the numerator alone, the fraction in the group's style; -1 none.
+    int32_t overNumeratorStyle_ = -1;
+    // The style (a MathStyle) of the maths within the text being read ("\text{$x$}"): what amsmath's \text puts
+    // in \everymath, which the boxes within it keep.
+    int32_t textMathStyle_ = kTextStyle;
+    // The matrix read next is the stack of "\substack", whose cells are in script style.
+    bool scriptCells_ = false;
     int32_t groupDepth_ = 0;
     // Inside \boldsymbol or \bold: a letter whose style is bold alone is bold italic, as TeX sets it.
     bool boldSymbol_ = false;

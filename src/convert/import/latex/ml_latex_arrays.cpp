@@ -910,10 +910,14 @@ bool CMlLatex::ReadAligned(Call& call) {
 }
 
 bool CMlLatex::ReadMatrix(Call& call) {
-    // TeX sets the cells of a matrix and of cases in text style; dcases and drcases keep the style around them.
+    // TeX sets the cells of a matrix and of cases in text style, those of dcases and drcases in display style,
+    // those of \substack in script style.
     const bool displayed = call.Token.name == "\\begin{dcases}" || call.Token.name == "\\begin{drcases}";
+    const MathStyle cellStyle = std::exchange(scriptCells_, false) ? kScriptStyle
+                                : displayed                          ? kDisplayStyle
+                                                                     : kTextStyle;
     auto readCell = [&](std::string_view text, CMlTemplate* box) {
-        const MathModeScope cell(*this, displayed ? mathMode_ : kInlineMode, 0);
+        const MathStyleScope cell(*this, cellStyle);
         return ReadElements(text, call.Style, box, call.TextMode, true, 0);
     };
     struct Delimiters {

@@ -688,12 +688,19 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     const uint8_t savedLevel = scriptLevel_;
     const bool savedBoldMath = boldMath_;
     uint32_t display = mathMode_;
-    const std::string_view rest = ReadStyleCommands(text, pos, own, display);
+    bool mathStyle = false;
+    const std::string_view rest = ReadStyleCommands(text, pos, own, display, mathStyle);
     mathMode_ = display;
 
     CMlLatexTokenList tokens;
     if (!GetElementList(rest, tokens, true, true)) {
         return false;
+    }
+    if (mathStyle && tokens.size() == 1 && tokens[0].kind == MlLatexFraction) {
+        // "{\displaystyle a \over b}": the style commands stand in the numerator, the fraction in the group's style.
+        overNumeratorStyle_ = CurrentStyle();
+        mathMode_ = savedMode;
+        scriptLevel_ = savedLevel;
     }
     if (keepBlanks && !tokens.empty() && isBlankAt(text, 0) && !appendBlank()) {
         return false;
@@ -822,6 +829,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         }
     }
     pendingClass_ = -1;  // a class command that ends the group stands before nothing
+    overNumeratorStyle_ = -1;
     if (keepBlanks && count > 0) {
         size_t end = rest.size();
         while (end > 0 && isBlankAt(rest, end - 1)) {
@@ -1018,6 +1026,18 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
         limits = true;
     }
 
+    // The reversed long division's quotient as plain LaTeX writes it: the limit under the sign and the dividend
+    // made an operator ("{\mathop{\underline{\big)\,24}}\limits_{3}}").
+    if (std::string dividend; limits && subscript != nullptr && superscript == nullptr &&
+                              ReversedDivisionOf(base, dividend)) {
+        uint8_t permission = 0;
+        uint8_t flag = 0;
+        int32_t kern = 0;
+        Call call{base, style, parent, textMode, permission, flag, 1, kern, nullptr};
+        const std::string quotient = MlLatexArgument(*subscript, 0);
+        return ReadLongDivision(call, 54, &quotient, dividend);
+    }
+
     // Reads a script's text into a box of the new element; TeX sets scripts in script style, never in display.
     auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
         const MathModeScope inScript(*this, kInlineMode, SmallerLevel());
@@ -1143,6 +1163,7 @@ bool CMlLatex::ReadPreScripts(const CMlLatexToken& base, Scripts before, Scripts
     parent->AddChild(scripts);
     scripts->SetStyle(style);
     auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
+        const MathModeScope inScript(*this, kInlineMode, SmallerLevel());
         return script == nullptr || ReadElements(MlLatexArgument(*script, 0), style, box, textMode, true, 0);
     };
     auto kindOf = [](Scripts pair, int32_t both, int32_t lower, int32_t upper) {
@@ -1186,8 +1207,9 @@ bool CMlLatex::ReadInlineMath(Call& call) {
     if (call.TextMode == 1) {
         own.StyleFlags = boldMath ? 2 : 0;
     }
-    // "$...$" is inline math, also within a displayed formula.
-    const MathModeScope inlineMath(*this, kInlineMode, 0);
+    // "$...$" is inline math, also within a displayed formula; within amsmath's \text in display style it is in
+    // display style.
+    const MathStyleScope inlineMath(*this, call.TextMode == 1 ? static_cast<MathStyle>(textMathStyle_) : kTextStyle);
     const bool outerBoldSymbol = boldSymbol_;
     boldSymbol_ = boldSymbol_ || boldMath;
     const bool read = ReadElements(call.Token.name, own, call.Parent, 2, false, 0);
@@ -1296,8 +1318,7 @@ bool CMlLatex::ReadMathChoice(Call& call) {
         return ReadGroupText("\\boldsymbol{" + std::string(text) + "}", call, 0);
     }
     // The branch of the style in force: display, text, script, scriptscript.
-    const size_t branch = scriptLevel_ > 0 ? 1U + scriptLevel_ : mathMode_ != kInlineMode ? 0 : 1;
-    return ReadGroupText(MlLatexArgument(call.Token, branch), call, 0);
+    return ReadGroupText(MlLatexArgument(call.Token, CurrentStyle()), call, 0);
 }
 
 bool CMlLatex::ReadIgnored(Call& call) {

@@ -1,7 +1,10 @@
 // The LaTeX readers of two-dimensional structures: fractions and "\over", framed boxes, roots, decorations and
 // arrows over or under an expression, text over or under a long arrow, phantoms and the "\rlap" strike.
+#include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_build.h"
@@ -107,21 +110,29 @@ bool StackedLimitsOf(const CMlLatexToken& token, std::string& lower, std::string
     return true;
 }
 
-// The dividend of the long division's sign as TeX sets it, a bar over a tall closing parenthesis and the dividend
-// ("\overline{\big)\,24}", a thin space or none after the parenthesis): false for any other argument.
-bool LongDivisionDividend(const std::string& argument, std::string& dividend) {
-    static constexpr std::string_view kSign = "\\big)";
+// The content after a division sign that starts a bar's argument, as TeX sets the long divisions: a tall closing
+// parenthesis under the bar ("\overline{\big)\,24}") or over it (the reversed one, "\underline{\big)\,24}"), a
+// tall slash over it (the angle division, "\underline{\big/\,x}"); a thin space or none after the sign. False for
+// an argument that does not start with the sign.
+bool DivisionContent(const std::string& argument, std::string_view sign, std::string& content) {
     static constexpr std::string_view kThinSpace = "\\,";
     const std::string inside = CMlLatex::Trim(Unbraced(CMlLatex::Trim(argument)));
-    if (!inside.starts_with(kSign)) {
+    if (!inside.starts_with(sign)) {
         return false;
     }
-    std::string_view rest = std::string_view(inside).substr(kSign.size());
+    std::string_view rest = std::string_view(inside).substr(sign.size());
     if (rest.starts_with(kThinSpace)) {
         rest.remove_prefix(kThinSpace.size());
     }
-    dividend = std::string(rest);
+    content = std::string(rest);
     return true;
+}
+
+constexpr std::string_view kDivisionParenthesis = "\\big)";
+constexpr std::string_view kDivisionSlash = "\\big/";
+
+bool LongDivisionDividend(const std::string& argument, std::string& dividend) {
+    return DivisionContent(argument, kDivisionParenthesis, dividend);
 }
 
 // The dividend of a text that is the long division's sign alone, as TeX sets it or as "\longdiv"; false for any
@@ -138,19 +149,45 @@ bool SoleLongDivision(const std::string& text, std::string& dividend) {
     return token.name == "\\overline" && LongDivisionDividend(MlLatexArgument(token, 0), dividend);
 }
 
+// The dividend of a text that is the reversed long division's sign alone; false for any other text.
+bool SoleReversedDivision(const std::string& text, std::string& dividend) {
+    CMlLatexToken token;
+    return SoleToken(text, token) && token.name == "\\underline" &&
+           DivisionContent(MlLatexArgument(token, 0), kDivisionParenthesis, dividend);
+}
+
 }  // namespace
 
-bool CMlLatex::ReadLongDivision(Call& call, const std::string* quotient, const std::string& dividend) {
-    auto* division = MlLatexAppend<CMlFraction>("CMlLatex::ReadLongDivision", call.Style, call.Parent,
-                                                 quotient != nullptr ? 14 : 13, -1);
+bool CMlLatex::ReadLongDivision(Call& call, int32_t variant, const std::string* quotient,
+                                const std::string& dividend) {
+    const int32_t kind = quotient == nullptr ? variant : variant == 54 ? 55 : 14;
+    auto* division = MlLatexAppend<CMlFraction>("CMlLatex::ReadLongDivision", call.Style, call.Parent, kind, -1);
     if (division == nullptr) {
         return false;
     }
     if (quotient == nullptr) {
         return ReadElements(dividend, call.Style, division->GetNumerator(), call.TextMode, true, 0);
     }
-    return ReadElements(*quotient, call.Style, division->GetNumerator(), call.TextMode, true, 0) &&
-           ReadElements(dividend, call.Style, division->GetDenominator(), call.TextMode, true, 0);
+    // The long division holds its quotient first, the reversed one its dividend.
+    if (kind == 14) {
+        return ReadLimitText(*quotient, call, division->GetNumerator()) &&
+               ReadElements(dividend, call.Style, division->GetDenominator(), call.TextMode, true, 0);
+    }
+    return ReadElements(dividend, call.Style, division->GetNumerator(), call.TextMode, true, 0) &&
+           ReadLimitText(*quotient, call, division->GetDenominator());
+}
+
+bool CMlLatex::ReversedDivisionOf(const CMlLatexToken& base, std::string& dividend) {
+    if (base.kind == MlLatexGroup) {
+        return SoleReversedDivision(base.name, dividend);
+    }
+    return base.name == "\\underline" &&
+           DivisionContent(MlLatexArgument(base, 0), kDivisionParenthesis, dividend);
+}
+
+bool CMlLatex::ReadLimitText(std::string_view text, const Call& call, CMlTemplate* box) {
+    const MathModeScope limit(*this, kInlineMode, SmallerLevel());
+    return ReadElements(text, call.Style, box, call.TextMode, true, 0);
 }
 
 bool CMlLatex::ReadFraction(Call& call) {
@@ -240,7 +277,17 @@ bool CMlLatex::ReadGenfrac(Call& call) {
             inner.Parent = fence->GetContent();
         }
     }
-    return ReadFractionOf(inner, barless ? 52 : 6, "CMlLatex::ReadGenfrac");
+    // The style argument as amsmath reads it: 0 display, 1 text, 2 script, any other number scriptscript; empty
+    // (or not a number) leaves the style in force.
+    const std::string styleArgument = Unbraced(Trim(MlLatexArgument(call.Token, 3)));
+    int32_t style = -1;
+    if (!styleArgument.empty() && styleArgument.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t digit = styleArgument.find_first_not_of('0');
+        style = digit == std::string::npos ? kDisplayStyle
+                : styleArgument.size() - digit > 1 ? kScriptScriptStyle
+                                                   : std::min<int32_t>(styleArgument[digit] - '0', kScriptScriptStyle);
+    }
+    return ReadFractionOf(inner, barless ? 52 : 6, "CMlLatex::ReadGenfrac", style);
 }
 
 bool CMlLatex::ReadCancel(Call& call) {
@@ -257,9 +304,13 @@ bool CMlLatex::ReadCancel(Call& call) {
 }
 
 bool CMlLatex::ReadSubstack(Call& call) {
-    // The lines stacked as a one-column matrix.
-    return ReadElements("\\begin{matrix}" + Unbraced(Trim(MlLatexArgument(call.Token, 0))) + "\\end{matrix}",
-                        call.Style, call.Parent, call.TextMode, false, 0);
+    // The lines stacked as a one-column matrix, whose cells amsmath sets in script style.
+    scriptCells_ = true;
+    const bool read =
+        ReadElements("\\begin{matrix}" + Unbraced(Trim(MlLatexArgument(call.Token, 0))) + "\\end{matrix}",
+                     call.Style, call.Parent, call.TextMode, false, 0);
+    scriptCells_ = false;  // taken by the stack's matrix, unless nothing was read
+    return read;
 }
 
 bool CMlLatex::ReadFourDots(Call& call) {
@@ -280,19 +331,34 @@ bool CMlLatex::ReadFourDots(Call& call) {
     return true;
 }
 
-bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location) {
-    // TeX sets the parts of a fraction one style smaller, so never in display style, unless the command asks for it.
+bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location, int32_t ownStyle) {
+    // The fraction stands in the style its command sets (amsmath's \dfrac and \cfrac are \displaystyle\frac,
+    // \tfrac is \textstyle\frac), else in the style in force; TeX sets its parts one style smaller. A group's
+    // style commands before "\over" switch the style of the numerator alone.
     const std::string_view name = call.Token.name;
-    const bool displayed = name == "\\dfrac" || name == "\\cfrac" || name == "\\dbinom";
-    // In display style the parts are in text style; in text style or smaller one style smaller still.
-    const bool inDisplay = scriptLevel_ == 0 && mathMode_ != kInlineMode && name != "\\tfrac" && name != "\\tbinom";
-    const uint8_t level = displayed || inDisplay ? 0 : SmallerLevel();
-    const MathModeScope parts(*this, displayed ? mathMode_ : kInlineMode, level);
+    const int32_t numeratorStyle = std::exchange(overNumeratorStyle_, -1);
+    MathStyle style = CurrentStyle();
+    if (ownStyle >= kDisplayStyle && ownStyle <= kScriptScriptStyle) {
+        style = static_cast<MathStyle>(ownStyle);
+    } else if (name == "\\dfrac" || name == "\\cfrac" || name == "\\dbinom") {
+        style = kDisplayStyle;
+    } else if (name == "\\tfrac" || name == "\\tbinom") {
+        style = kTextStyle;
+    }
+    const MathStyle parts = FractionPartStyle(style);
     auto* fraction = MlLatexAppend<CMlFraction>(location, call.Style, call.Parent, variant, -1);
-    return fraction != nullptr &&
-           ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,
-                        0) &&
-           ReadElements(MlLatexArgument(call.Token, 1), call.Style, fraction->GetDenominator(), call.TextMode, true,
+    if (fraction == nullptr) {
+        return false;
+    }
+    {
+        const MathStyleScope numerator(*this, numeratorStyle != -1 ? static_cast<MathStyle>(numeratorStyle) : parts);
+        if (!ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,
+                          0)) {
+            return false;
+        }
+    }
+    const MathStyleScope denominator(*this, parts);
+    return ReadElements(MlLatexArgument(call.Token, 1), call.Style, fraction->GetDenominator(), call.TextMode, true,
                         0);
 }
 
@@ -330,8 +396,12 @@ bool CMlLatex::ReadRoot(Call& call) {
     if (root == nullptr) {
         return false;
     }
-    if (indexed && !ReadElements(call.Token.options[0], call.Style, root->GetIndex(), call.TextMode, true, 0)) {
-        return false;
+    if (indexed) {
+        // TeX sets a root's index in scriptscript style.
+        const MathStyleScope index(*this, kScriptScriptStyle);
+        if (!ReadElements(call.Token.options[0], call.Style, root->GetIndex(), call.TextMode, true, 0)) {
+            return false;
+        }
     }
     return ReadElements(MlLatexArgument(call.Token, 0), call.Style, root->GetRadicand(), call.TextMode, true, 0);
 }
@@ -361,7 +431,16 @@ bool CMlLatex::ReadUnderOver(Call& call) {
     }
     if (std::string dividend;
         row->Name == "\\overline" && LongDivisionDividend(MlLatexArgument(call.Token, 0), dividend)) {
-        return ReadLongDivision(call, nullptr, dividend);
+        return ReadLongDivision(call, 13, nullptr, dividend);
+    }
+    if (std::string content; row->Name == "\\underline") {
+        // The reversed long division and the angle division: their signs over the bar.
+        if (DivisionContent(MlLatexArgument(call.Token, 0), kDivisionParenthesis, content)) {
+            return ReadLongDivision(call, 54, nullptr, content);
+        }
+        if (DivisionContent(MlLatexArgument(call.Token, 0), kDivisionSlash, content)) {
+            return ReadLongDivision(call, 60, nullptr, content);
+        }
     }
     auto* element = MlLatexAppend<CMlUnderOver>("CMlLatex::ReadUnderOver", call.Style, call.Parent, row->Template,
                                                 row->Code);
@@ -388,16 +467,16 @@ bool CMlLatex::ReadStackrel(Call& call) {
     const std::string base = Unbraced(Trim(stackrel ? MlLatexArgument(token, 1) : MlLatexOption(token, 0)));
     if (const int32_t arrow = LongArrowCode(base); arrow != 0) {
         auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, 42, arrow);
-        return element != nullptr && ReadElements(above, call.Style, element->overBox, call.TextMode, true, 0);
+        return element != nullptr && ReadLimitText(above, call, element->overBox);
     }
     // Over the long division's sign the text is its quotient.
     if (std::string dividend; SoleLongDivision(base, dividend)) {
-        return ReadLongDivision(call, &above, dividend);
+        return ReadLongDivision(call, 13, &above, dividend);
     }
     // Over any other base the text stands as an over script, as "\overset" sets it.
     auto* script = MlLatexAppend<CMlScript>(kLocation, call.Style, call.Parent, 23);
     return script != nullptr && ReadElements(base, call.Style, script->GetBase(), call.TextMode, true, 0) &&
-           ReadElements(above, call.Style, script->GetUpper(), call.TextMode, true, 0);
+           ReadLimitText(above, call, script->GetUpper());
 }
 
 bool CMlLatex::ReadUnderOverSet(Call& call) {
@@ -427,11 +506,14 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
     const std::string base = Trim(MlLatexArgument(call.Token, 1));
     if (const int32_t arrow = LongArrowCode(base); arrow != 0) {
         auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, over ? 42 : 41, arrow);
-        return element != nullptr && ReadElements(script, call.Style, over ? element->overBox : element->underBox,
-                                                  call.TextMode, true, 0);
+        return element != nullptr && ReadLimitText(script, call, over ? element->overBox : element->underBox);
     }
+    // Over the long division's sign the text is its quotient, under the reversed one's too.
     if (std::string dividend; over && SoleLongDivision(base, dividend)) {
-        return ReadLongDivision(call, &script, dividend);
+        return ReadLongDivision(call, 13, &script, dividend);
+    }
+    if (std::string dividend; !over && SoleReversedDivision(base, dividend)) {
+        return ReadLongDivision(call, 54, &script, dividend);
     }
     if (!over) {
         // Text under an arrow that has text over it (the form the export writes for the arrows without an
@@ -444,17 +526,14 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
             overset.name == "\\overset" && Trim(std::string_view(inner).substr(pos)).empty()) {
             if (const int32_t arrow = LongArrowCode(Trim(MlLatexArgument(overset, 1))); arrow != 0) {
                 auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, 40, arrow);
-                return element != nullptr &&
-                       ReadElements(MlLatexArgument(overset, 0), call.Style, element->overBox, call.TextMode, true,
-                                    0) &&
-                       ReadElements(script, call.Style, element->underBox, call.TextMode, true, 0);
+                return element != nullptr && ReadLimitText(MlLatexArgument(overset, 0), call, element->overBox) &&
+                       ReadLimitText(script, call, element->underBox);
             }
         }
     }
     auto* element = MlLatexAppend<CMlScript>(kLocation, call.Style, call.Parent, over ? 23 : 22);
     return element != nullptr && ReadElements(base, call.Style, element->GetBase(), call.TextMode, true, 0) &&
-           ReadElements(script, call.Style, over ? element->GetUpper() : element->GetLower(), call.TextMode, true,
-                        0);
+           ReadLimitText(script, call, over ? element->GetUpper() : element->GetLower());
 }
 
 bool CMlLatex::ReadLongArrow(Call& call) {
@@ -483,8 +562,8 @@ bool CMlLatex::ReadLongArrow(Call& call) {
         const int32_t variant = below.empty() ? 23 : hasAbove ? 21 : 22;
         auto* script = MlLatexAppend<CMlScript>("CMlLatex::ReadLongArrow", call.Style, call.Parent, variant);
         return script != nullptr && ReadElements(row.Arrow, call.Style, script->GetBase(), call.TextMode, true, 0) &&
-               (below.empty() || ReadElements(below, call.Style, script->GetLower(), call.TextMode, true, 0)) &&
-               (!hasAbove || ReadElements(above, call.Style, script->GetUpper(), call.TextMode, true, 0));
+               (below.empty() || ReadLimitText(below, call, script->GetLower())) &&
+               (!hasAbove || ReadLimitText(above, call, script->GetUpper()));
     }
     const int32_t arrow = name == "\\xlongleftarrow" || name == "\\xleftarrow"     ? 29
                           : name == "\\xlongrightarrow" || name == "\\xrightarrow" ? 30
@@ -496,10 +575,11 @@ bool CMlLatex::ReadLongArrow(Call& call) {
     if (element == nullptr) {
         return false;
     }
-    if (variant != 41 && !ReadElements(above, call.Style, element->overBox, call.TextMode, true, 0)) {
+    // TeX sets the texts over and under an extensible arrow as its limits.
+    if (variant != 41 && !ReadLimitText(above, call, element->overBox)) {
         return false;
     }
-    return variant == 42 || ReadElements(below, call.Style, element->underBox, call.TextMode, true, 0);
+    return variant == 42 || ReadLimitText(below, call, element->underBox);
 }
 
 bool CMlLatex::ReadPhantom(Call& call) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_build.h"
@@ -304,13 +305,19 @@ bool CMlLatex::ReadFont(Call& call) {
     boldSymbol_ = boldSymbol_ || boldSymbol;
     // \textrm, \textnormal and \textup are plain text as \text is; the other text faces keep their own.
     const bool outerPlain = plainText_;
+    const int32_t outerTextMath = textMathStyle_;
     if (written.starts_with("\\text")) {
         const std::string argument = MlLatexArgument(call.Token, 0);
         plainText_ = name == "\\textrm" && !KeepsItsOwnReading(argument);
+        // In maths amsmath sets the text font commands as \text; within text they change the font alone.
+        if (call.TextMode != 1) {
+            textMathStyle_ = TextMathStyle();
+        }
     }
     const bool read = ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, mode, false, 0);
     boldSymbol_ = outerBoldSymbol;
     plainText_ = outerPlain;
+    textMathStyle_ = outerTextMath;
     return read;
 }
 
@@ -348,15 +355,20 @@ bool CMlLatex::ReadColor(Call& call) {
 }
 
 bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset,
-                           bool plain) {
+                           bool plain, bool amsText) {
     // Text stands upright: plain style, not merely the italic bit cleared, which letters would take back.
     CMlAttribute own = style;
     own.StyleFlags = (Flags(own) & ~4) == 0 ? 1 : Flags(own) & ~4;
     own.Set = 1;
     const bool outerPlain = plainText_;
     plainText_ = plain && !KeepsItsOwnReading(text);
+    const int32_t outerTextMath = textMathStyle_;
+    if (amsText) {
+        textMathStyle_ = TextMathStyle();
+    }
     const bool read = ReadElements(text, own, parent, 1, resetOffset, 0);
     plainText_ = outerPlain;
+    textMathStyle_ = outerTextMath;
     return read;
 }
 
@@ -398,7 +410,7 @@ bool CMlLatex::ReadTextMode(Call& call) {
         MlFindUnicodeByLatexName(call.Token.name + MlLatexArgument(call.Token, 0), Options.Platform,
                                  Options.TargetVersion);
     if (code == 0) {
-        return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent, false, true);
+        return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent, false, true, true);
     }
     return AppendTextSign(code, call, "CMlLatex::ReadTextMode");
 }
@@ -451,7 +463,8 @@ bool CMlLatex::IsGroupStyleWord(std::string_view word) const {
 }
 
 std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style,
-                                             uint32_t& display) {
+                                             uint32_t& display, bool& mathStyle) {
+    mathStyle = false;
     MlSkipBlanks(text, pos);
     bool matched = false;
     while (pos < text.size() && text[pos] == '\\') {
@@ -480,20 +493,24 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
                 // their scripts and their sizes stay as in text style.
                 display = 1;
                 scriptLevel_ = 0;
+                mathStyle = true;
                 break;
             case StyleAction::Text:
                 display = kInlineMode;
                 scriptLevel_ = 0;
+                mathStyle = true;
                 break;
             case StyleAction::Script:
                 ScaleSize(style, 0.7, NewSizeAsk());
                 display = kInlineMode;
                 scriptLevel_ = 1;
+                mathStyle = true;
                 break;
             case StyleAction::ScriptScript:
                 ScaleSize(style, 0.5, NewSizeAsk());
                 display = kInlineMode;
                 scriptLevel_ = 2;
+                mathStyle = true;
                 break;
             case StyleAction::BoldMath:
                 style.StyleFlags = Flags(style) | 6;

@@ -250,6 +250,11 @@ public:
     // "mtable": a multi-line equation when it is the whole equation and has one column, else a matrix (with a
     // one-column matrix of the row labels beside it in a labelled table). A table of no cells adds nothing.
     bool ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // The long division with its quotient (14) and the reversed one (55) as the MathML copies write them: a table
+    // of two rows of one cell each without spacing, the quotient over the long division's enclosure, or the
+    // reversed division's enclosure over the quotient. False, with nothing read, for any other table; else
+    // `read` tells whether the division was read.
+    bool ReadDivisionTable(const CMlXMLNode& table, const CMlAttribute& style, CMlTemplate* target, bool& read);
     // The rules an enclosure draws along the edges of the table it holds, for the next "mtable" read.
     struct TableEdges {
         bool Top = false;
@@ -258,6 +263,11 @@ public:
     // The edge rules of an "menclose" of side notations ("top", "bottom", "left", "right") around one table, as
     // MathJax and KaTeX write a rule before the first row or after the last; false for any other enclosure.
     static bool FindTableEdges(const CMlXMLNode& enclose, TableEdges& edges);
+    // The reversed long division (54) or the angle division (60) as the MathML copies write them: a bottom line
+    // around a row whose first element is the identifier ")" or "/", the sign, before the content. `row` is the
+    // element whose children hold the sign and the content, `after` the index of the first child after the sign;
+    // 0 for any other enclosure.
+    static int32_t DivisionOverBottomLine(const CMlXMLNode& enclose, CMlXMLNode& row, uint32_t& after);
     // The words of the text between spaces (character 32 only), empty words dropped.
     static std::vector<std::string> SplitWords(const std::string& text);
 

@@ -207,6 +207,12 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
         tableEdges_ = TableEdges{};
         return read;
     }
+    CMlXMLNode row;
+    uint32_t after = 0;
+    if (const int32_t variant = DivisionOverBottomLine(node, row, after); variant != 0) {
+        auto* division = Append<CMlFraction>(kLocation, &own, target, variant, -1);
+        return division != nullptr && ReadChildren(row.GetChildNodes(), own, division->GetNumerator(), after, 0);
+    }
     // Without a notation the enclosure is the long division, MathML's default.
     const EncloseNotations notations = ParseEncloseNotations(node.HasAttribute("notation") ? node.GetAttribute("notation")
                                                                               : std::string("longdiv"));
@@ -313,6 +319,41 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, 
         circle->frameStyle = kEllipseFrame;
     }
     return true;
+}
+
+int32_t CMlMathML::DivisionOverBottomLine(const CMlXMLNode& enclose, CMlXMLNode& row, uint32_t& after) {
+    if (!enclose.HasAttribute("notation") || TrimText(enclose.GetAttribute("notation")) != "bottom") {
+        return 0;
+    }
+    row = enclose;
+    if (const std::vector<CMlXMLNode> inner = GetElements(enclose.GetChildNodes(), 0);
+        inner.size() == 1 && inner.front().IsNamed("mrow")) {
+        row = inner.front();
+    }
+    const CMlXMLNodeList children = row.GetChildNodes();
+    for (uint32_t i = 0; i < children.GetLength(); ++i) {
+        const CMlXMLNode child = children.Item(i);
+        if (child.GetNodeType() != CMlXMLNode::kElementNode) {
+            continue;
+        }
+        if (!child.IsNamed("mi")) {
+            return 0;
+        }
+        // The sign's text: the identifier's text nodes alone.
+        std::string sign;
+        const CMlXMLNodeList texts = child.GetChildNodes();
+        for (uint32_t k = 0; k < texts.GetLength(); ++k) {
+            const CMlXMLNode text = texts.Item(k);
+            if (text.GetNodeType() != CMlXMLNode::kTextNode) {
+                return 0;
+            }
+            sign += text.GetNodeValueUtf8();
+        }
+        after = i + 1;
+        sign = TrimText(sign);
+        return sign == ")" ? 54 : sign == "/" ? 60 : 0;
+    }
+    return 0;
 }
 
 bool CMlMathML::FindTableEdges(const CMlXMLNode& enclose, TableEdges& edges) {

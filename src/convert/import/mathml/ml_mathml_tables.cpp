@@ -6,6 +6,7 @@
 
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_fraction.h"
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_row_space.h"
@@ -81,12 +82,62 @@ std::vector<std::string> CMlMathML::SplitWords(const std::string& text) {
     return words;
 }
 
+bool CMlMathML::ReadDivisionTable(const CMlXMLNode& table, const CMlAttribute& style, CMlTemplate* target,
+                                  bool& read) {
+    constexpr const char* kLocation = "CMlMathML::ReadDivisionTable";
+    if (TrimText(table.GetAttribute("columnspacing")) != "0pt" || TrimText(table.GetAttribute("rowspacing")) != "0pt") {
+        return false;
+    }
+    const std::vector<CMlXMLNode> rows = GetElements(table.GetChildNodes(), 0);
+    if (rows.size() != 2) {
+        return false;
+    }
+    CMlXMLNode cells[2];
+    for (size_t r = 0; r < 2; ++r) {
+        const std::vector<CMlXMLNode> inRow = GetElements(rows[r].GetChildNodes(), 0);
+        if (!rows[r].IsNamed("mtr") || inRow.size() != 1 || !inRow.front().IsNamed("mtd")) {
+            return false;
+        }
+        cells[r] = inRow.front();
+    }
+    // The enclosure that is a cell's only element.
+    const auto enclosureOf = [](const CMlXMLNode& cell, CMlXMLNode& enclose) {
+        const std::vector<CMlXMLNode> inside = GetElements(cell.GetChildNodes(), 0);
+        if (inside.size() != 1 || !inside.front().IsNamed("menclose")) {
+            return false;
+        }
+        enclose = inside.front();
+        return true;
+    };
+    CMlXMLNode enclose;
+    if (enclosureOf(cells[1], enclose) && enclose.HasAttribute("notation") &&
+        TrimText(enclose.GetAttribute("notation")) == "longdiv") {
+        auto* division = Append<CMlFraction>(kLocation, &style, target, 14, -1);
+        read = division != nullptr && ReadChildren(cells[0].GetChildNodes(), style, division->GetNumerator(), 0, 0) &&
+               ReadChildren(enclose.GetChildNodes(), style, division->GetDenominator(), 0, 0);
+        return true;
+    }
+    CMlXMLNode row;
+    uint32_t after = 0;
+    if (enclosureOf(cells[0], enclose) && DivisionOverBottomLine(enclose, row, after) == 54) {
+        auto* division = Append<CMlFraction>(kLocation, &style, target, 55, -1);
+        read = division != nullptr &&
+               ReadChildren(row.GetChildNodes(), style, division->GetNumerator(), after, 0) &&
+               ReadChildren(cells[1].GetChildNodes(), style, division->GetDenominator(), 0, 0);
+        return true;
+    }
+    return false;
+}
+
 bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
     // Rules along the table's edges that an enclosure around it drew: the one above the first row and the one
     // below the last stand between an empty row and the table, as a LaTeX array with "\\hline" after its last
     // row has them.
     const TableEdges edges = tableEdges_;
     tableEdges_ = TableEdges{};
+    if (bool read = false; !edges.Top && !edges.Bottom && ReadDivisionTable(node, style, target, read)) {
+        return read;
+    }
     const std::vector<std::string> tableRowAlign = SplitWords(node.GetAttribute("rowalign"));
     const std::vector<std::string> tableColumnAlign = SplitWords(node.GetAttribute("columnalign"));
     const std::vector<std::string> rowLines = SplitWords(node.GetAttribute("rowlines"));
