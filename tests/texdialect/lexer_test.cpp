@@ -407,4 +407,34 @@ TEST(TexLexer, ScanningHelpers) {
 }
 
 }  // namespace
+// A negated character: the word and its class word are nothing to the dialect, the argument's braces TeX's alone,
+// and its closing brace the combining long solidus after the character, in any text. A word without a class word
+// or a closed argument is an unknown word, and a brace it left open closes nothing of it.
+TEST(TexLexer, NegatedCharacterIsTheCharacterAndTheSolidus) {
+    const std::vector<textest::Token> t = Lex("$$x\\negated\\mathrel{=}_1\\negated \\mathord {\\alpha}$$");
+    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_CHAR, TK_CHAR, TK_CODEMARK, TK_MARKEDFORM, TK_sb,
+                                            TK_CHAR, TK_SYMBOL, TK_CODEMARK, TK_MARKEDFORM, TK_MATHCLOSE, TK_END, -1}));
+    EXPECT_EQ(t[3].Text(), "=");
+    EXPECT_EQ(t[4].value.mark.point, 0x338u);
+    EXPECT_EQ(t[9].value.mark.point, 0x338u);
+    struct Case {
+        const char* text;
+        std::vector<int> tokens;
+    };
+    const Case cases[] = {
+        {"$$\\negated{R}$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
+        {"$$\\negated\\mathrel R$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_mathrel, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$$\\negated\\mathord{R$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_mathord, TK_LBRACE, TK_CHAR, TK_MATHCLOSE,
+                                       TK_END, -1}},
+        // A group inside the argument closes itself; a brace after the argument is a brace.
+        {"$$\\negated\\mathord{\\hbox{}}}$$",
+         {TK_START, TK_MATHOPEN, TK_CSNAME, TK_LBRACE, TK_RBRACE, TK_CODEMARK, TK_MARKEDFORM, TK_RBRACE, TK_MATHCLOSE,
+          TK_END, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Numbers(Lex(c.text)), c.tokens);
+    }
+}
+
 }  // namespace QX_TEST_FILE
