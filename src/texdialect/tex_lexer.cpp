@@ -1787,12 +1787,15 @@ int PlainAccentWord(const mystring& word) {
     return 0;
 }
 
-// The closing braces of the arguments of the negated characters being read (kTexNegatedWord), the innermost last.
-std::vector<uint32_t> g_negatedCloses;
+// How many groups the braces read so far leave open, and the counts at which the arguments of the negated
+// characters being read opened (kTexNegatedWord), the innermost last. A group read whole by another reading (a text
+// box, a definition, a marked form) leaves the count as it was.
+uint32_t g_braceDepth = 0;
+std::vector<uint32_t> g_negatedDepths;
 
 // The word of a negated character, its class word and the brace that opens its argument: nothing to the dialect,
-// the place of the argument's closing brace noted, which NegatedClose reads as the combining solidus. 0, nothing
-// consumed, where no class word and closed group follow the word.
+// the argument's group noted, whose closing brace NegatedClose reads as the combining solidus. 0, nothing consumed,
+// where no class word and brace follow the word.
 int NegatedWord(const mystring& word) {
     if (std::string_view(std::as_const(word).c_str(), word.GetLength()) != kTexNegatedWord) {
         return 0;
@@ -1806,28 +1809,27 @@ int NegatedWord(const mystring& word) {
     }
     q += static_cast<uint32_t>(length);
     q += yy_skip_blanks(yy_input, q);
-    const size_t end = q < Length() && At(q) == '{' ? tex_group_end(std::string_view(std::as_const(yy_input).c_str(), Length()), q)
-                                                   : std::string_view::npos;
-    if (end == std::string_view::npos) {
+    if (q >= Length() || At(q) != '{') {
         return 0;
     }
-    g_negatedCloses.push_back(static_cast<uint32_t>(end - 1));
+    g_negatedDepths.push_back(g_braceDepth++);
     yy_position = q + 1;
     return kDropped;
 }
 
-// At the brace just read (yy_position is after it): the combining solidus when it closes a negated character's
-// argument, as a code mark whose form is nothing; 0 for any other brace. A noted brace that another reading passed
-// over is forgotten.
+// At a closing brace just read: the combining solidus when it closes a negated character's argument, as a code
+// mark whose form is nothing; 0 for any other brace. An argument whose group closed otherwise is forgotten.
 int NegatedClose() {
-    const uint32_t at = yy_position - 1;
-    while (!g_negatedCloses.empty() && g_negatedCloses.back() < at) {
-        g_negatedCloses.pop_back();
+    if (g_braceDepth > 0) {
+        --g_braceDepth;
     }
-    if (g_negatedCloses.empty() || g_negatedCloses.back() != at) {
+    while (!g_negatedDepths.empty() && g_negatedDepths.back() > g_braceDepth) {
+        g_negatedDepths.pop_back();
+    }
+    if (g_negatedDepths.empty() || g_negatedDepths.back() != g_braceDepth) {
         return 0;
     }
-    g_negatedCloses.pop_back();
+    g_negatedDepths.pop_back();
     yylval.mark = yy_mark_char{0, 0x338};
     g_formEnd = yy_position;
     // Like every mark, it leaves the token before it in force.
@@ -2057,10 +2059,14 @@ int MainStep() {
     case '$':
         ConsumeDollars();
         yy_math_mode = TK_MATHCLOSE;
+        // No group outlasts its maths.
+        g_braceDepth = 0;
+        g_negatedDepths.clear();
         return Emit(TK_MATHCLOSE);
     case '&': ++yy_position; return Emit(TK_AMP);
     case '{':
         ++yy_position;
+        ++g_braceDepth;
         if (TexOnlyMarkHere()) {
             // Like every mark, the braces for TeX alone leave the token before them in force.
             ++g_texOnlyGroups;
@@ -2158,7 +2164,8 @@ void yy_lexer_reset() {
     g_operatorArrowDue = false;
     g_alignMarkAt = kNoMarkDue;
     g_formEnd = 0;
-    g_negatedCloses.clear();
+    g_braceDepth = 0;
+    g_negatedDepths.clear();
     g_tokenStart = 0;
     g_opens.clear();
     g_closed = false;

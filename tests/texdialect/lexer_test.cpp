@@ -406,10 +406,9 @@ TEST(TexLexer, ScanningHelpers) {
     EXPECT_FALSE(yy_is_big_operator(TK_hfill));
 }
 
-}  // namespace
 // A negated character: the word and its class word are nothing to the dialect, the argument's braces TeX's alone,
 // and its closing brace the combining long solidus after the character, in any text. A word without a class word
-// or a closed argument is an unknown word, and a brace it left open closes nothing of it.
+// and a brace after it is an unknown word.
 TEST(TexLexer, NegatedCharacterIsTheCharacterAndTheSolidus) {
     const std::vector<textest::Token> t = Lex("$$x\\negated\\mathrel{=}_1\\negated \\mathord {\\alpha}$$");
     ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_CHAR, TK_CHAR, TK_CODEMARK, TK_MARKEDFORM, TK_sb,
@@ -424,8 +423,10 @@ TEST(TexLexer, NegatedCharacterIsTheCharacterAndTheSolidus) {
     const Case cases[] = {
         {"$$\\negated{R}$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
         {"$$\\negated\\mathrel R$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_mathrel, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
-        {"$$\\negated\\mathord{R$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_mathord, TK_LBRACE, TK_CHAR, TK_MATHCLOSE,
-                                       TK_END, -1}},
+        // An argument that does not close is the character alone, nor does a brace after the maths close it.
+        {"$$\\negated\\mathord{R$$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$$\\negated\\mathord{R$$ $$}x$$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_MATHOPEN, TK_RBRACE,
+                                             TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
         // A group inside the argument closes itself; a brace after the argument is a brace.
         {"$$\\negated\\mathord{\\hbox{}}}$$",
          {TK_START, TK_MATHOPEN, TK_CSNAME, TK_LBRACE, TK_RBRACE, TK_CODEMARK, TK_MARKEDFORM, TK_RBRACE, TK_MATHCLOSE,
@@ -437,4 +438,5 @@ TEST(TexLexer, NegatedCharacterIsTheCharacterAndTheSolidus) {
     }
 }
 
+}  // namespace
 }  // namespace QX_TEST_FILE
