@@ -1511,11 +1511,12 @@ bool IsCombiningSlash(const ceq* node) {
 }
 
 // Whether a character of the maths is followed by the combining solidus that it takes: it is written with the word
-// of the negated character, the solidus with it. A half of a pair of surrogates, a solidus after a solidus and
-// characters of text or of a function's name keep the solidus's own form.
+// of the negated character, the solidus with it. A half of a pair of surrogates, a solidus after a solidus,
+// characters of text or of a function's name and a solidus of attributes other than its character's keep the
+// solidus's own form.
 bool TakesCombiningSlash(const ceq* c) {
     if (!IsCombiningSlash(c->next) || IsCombiningSlash(c) || IsTextCharacter(c) || IsTextCharacter(c->next) ||
-        IsFunctionLetter(c)) {
+        IsFunctionLetter(c) || (c->flags & kGroupBits) != (c->next->flags & kGroupBits) || !SameValues(c, c->next)) {
         return false;
     }
     return (c->subtype == 0 && (c->param < 0xD800 || c->param > 0xDFFF)) || c->subtype == 2 || c->subtype == 3;

@@ -76,7 +76,7 @@ TEST(PlainTexNegatedCharacters, EachPrintsSlashedAndPastesBack) {
 }
 
 // A solidus with no character before it to stand on (first in its row, after a template or after another
-// solidus) keeps its marked form (plain TeX's slash set back over what stands before), which pastes back as the
+// solidus), or of another size than its character's, keeps its marked form (plain TeX's slash set back over what stands before), which pastes back as the
 // solidus.
 TEST(PlainTexNegatedCharacters, ALoneSolidusKeepsItsMarkedForm) {
     const struct {
@@ -86,6 +86,7 @@ TEST(PlainTexNegatedCharacters, ALoneSolidusKeepsItsMarkedForm) {
         {"Q:\\B{\\u(824)\\C(x)}", "$$%Quintalex-TeX\n%@code 0338\n"},
         {"Q:\\B{\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}\\u(824)}", "}%@code 0338\n"},
         {"Q:\\B{\\C(R)\\u(824)\\u(824)}", "\\negated\\mathord{R}%@code 0338\n"},
+        {"Q:\\B{\\C(R)\\u[,,,,,,8,,,,](824)}", "R{%@words \\size8\n%@code 0338\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Content);
