@@ -554,6 +554,10 @@ uint32_t SkipSpaces(const mystring& text, uint32_t q) {
     return q;
 }
 
+// TeX's words of the classes of maths.
+constexpr std::string_view kClassWords[] = {"\\mathord", "\\mathop",   "\\mathbin",  "\\mathrel",
+                                            "\\mathopen", "\\mathclose", "\\mathpunct"};
+
 // One argument TeX takes, from q: a balanced group, a control word or symbol, or one byte; the position after
 // it, or 0 when none stands there.
 uint32_t SkipTexItem(const mystring& text, uint32_t q) {
@@ -654,8 +658,6 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
         return false;
     }
     q = SkipSpaces(text, q);
-    static constexpr std::string_view kClassWords[] = {"\\mathord", "\\mathop",   "\\mathbin",  "\\mathrel",
-                                                       "\\mathopen", "\\mathclose", "\\mathpunct"};
     for (const std::string_view word : kClassWords) {
         if (q + word.size() < n && std::string_view(std::as_const(text).c_str() + q, word.size()) == word &&
             !IsAsciiLetterByte(ByteAt(text, q + static_cast<uint32_t>(word.size())))) {
@@ -1785,6 +1787,55 @@ int PlainAccentWord(const mystring& word) {
     return 0;
 }
 
+// How many groups the braces read so far leave open, and the counts at which the arguments of the negated
+// characters being read opened (kTexNegatedWord), the innermost last. A group read whole by another reading (a text
+// box, a definition, a marked form) leaves the count as it was.
+uint32_t g_braceDepth = 0;
+std::vector<uint32_t> g_negatedDepths;
+
+// The word of a negated character, its class word and the brace that opens its argument: nothing to the dialect,
+// the argument's group noted, whose closing brace NegatedClose reads as the combining solidus. 0, nothing consumed,
+// where no class word and brace follow the word.
+int NegatedWord(const mystring& word) {
+    if (std::string_view(std::as_const(word).c_str(), word.GetLength()) != kTexNegatedWord) {
+        return 0;
+    }
+    uint32_t q = yy_position + yy_skip_blanks(yy_input, yy_position);
+    mystring classWord;
+    const int32_t length = yy_read_control_word(yy_input, q, classWord);
+    const std::string_view named(std::as_const(classWord).c_str(), classWord.GetLength());
+    if (length <= 0 || std::find(std::begin(kClassWords), std::end(kClassWords), named) == std::end(kClassWords)) {
+        return 0;
+    }
+    q += static_cast<uint32_t>(length);
+    q += yy_skip_blanks(yy_input, q);
+    if (q >= Length() || At(q) != '{') {
+        return 0;
+    }
+    g_negatedDepths.push_back(g_braceDepth++);
+    yy_position = q + 1;
+    return kDropped;
+}
+
+// At a closing brace just read: the combining solidus when it closes a negated character's argument, as a code
+// mark whose form is nothing; 0 for any other brace. An argument whose group closed otherwise is forgotten.
+int NegatedClose() {
+    if (g_braceDepth > 0) {
+        --g_braceDepth;
+    }
+    while (!g_negatedDepths.empty() && g_negatedDepths.back() > g_braceDepth) {
+        g_negatedDepths.pop_back();
+    }
+    if (g_negatedDepths.empty() || g_negatedDepths.back() != g_braceDepth) {
+        return 0;
+    }
+    g_negatedDepths.pop_back();
+    yylval.mark = yy_mark_char{0, 0x338};
+    g_formEnd = yy_position;
+    // Like every mark, it leaves the token before it in force.
+    return TK_CODEMARK;
+}
+
 // The hyphen by its glyph's code (kTexHyphenForm), with the blank after the number: the hyphen character. 0,
 // nothing consumed, for any other "\\mathchar".
 int HyphenCharacter(const mystring& word) {
@@ -1851,6 +1902,9 @@ int ControlWord() {
         return token;
     }
     if (const int token = AlignedMatrixWord(word); token != 0) {
+        return token;
+    }
+    if (const int token = NegatedWord(word); token != 0) {
         return token;
     }
     const int32_t keyword = yy_lookup_keyword(word);
@@ -2005,10 +2059,14 @@ int MainStep() {
     case '$':
         ConsumeDollars();
         yy_math_mode = TK_MATHCLOSE;
+        // No group outlasts its maths.
+        g_braceDepth = 0;
+        g_negatedDepths.clear();
         return Emit(TK_MATHCLOSE);
     case '&': ++yy_position; return Emit(TK_AMP);
     case '{':
         ++yy_position;
+        ++g_braceDepth;
         if (TexOnlyMarkHere()) {
             // Like every mark, the braces for TeX alone leave the token before them in force.
             ++g_texOnlyGroups;
@@ -2017,6 +2075,9 @@ int MainStep() {
         return Emit(TK_LBRACE);
     case '}':
         ++yy_position;
+        if (const int slash = NegatedClose(); slash != 0) {
+            return slash;
+        }
         if (g_texOnlyGroups > 0 && TexOnlyMarkHere()) {
             --g_texOnlyGroups;
             return TK_TEXONLYCLOSE;
@@ -2103,6 +2164,8 @@ void yy_lexer_reset() {
     g_operatorArrowDue = false;
     g_alignMarkAt = kNoMarkDue;
     g_formEnd = 0;
+    g_braceDepth = 0;
+    g_negatedDepths.clear();
     g_tokenStart = 0;
     g_opens.clear();
     g_closed = false;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -195,17 +196,66 @@ inline constexpr int32_t kTexCircleFrame = 7;
 // and over it in display style. The lexer reads the form back as the word in the Function style.
 inline constexpr std::string_view kTexOperatorOpen = "\\mathop{\\rm ";
 inline constexpr std::string_view kTexOperatorNoLimits = "\\nolimits";
-// The words of the frames of some of a box's sides (the frame styles 1 to 6: left and top, top and right (the
-// actuarial angle), left and bottom, right and bottom, top and bottom, left and right), by frame style: each draws
-// those sides of the box's frame of rules ("\\boxed"), set in the style of its place, with its definition in front.
+// The sides of a frame of rules, as bits.
+inline constexpr uint8_t kTexFrameLeft = 1;
+inline constexpr uint8_t kTexFrameTop = 2;
+inline constexpr uint8_t kTexFrameRight = 4;
+inline constexpr uint8_t kTexFrameBottom = 8;
+inline constexpr uint8_t kTexFrameAllSides = kTexFrameLeft | kTexFrameTop | kTexFrameRight | kTexFrameBottom;
+// The words of the frame styles other than the box and the circle, each with its definition in front, by frame
+// style: the frames of some of a box's sides (styles 1 to 6: left and top, top and right (the actuarial angle), left
+// and bottom, right and bottom, top and bottom, left and right), each drawing those sides of the box's frame of
+// rules ("\\boxed"), set in the style of its place; the ellipse (8) and the rectangle with round ends (9), which
+// plain TeX draws nearest with parentheses round the content, the latter with rules over and under it.
 struct tex_frame_word {
     int32_t style;
     std::string_view word;
+    uint8_t sides = 0;  // of a frame of rules; 0 for the outlines of another shape
 };
 inline constexpr tex_frame_word kTexFrameWords[] = {
-    {1, "\\lefttopframe"},    {2, "\\toprightframe"},  {3, "\\leftbottomframe"},
-    {4, "\\rightbottomframe"}, {5, "\\topbottomframe"}, {6, "\\leftrightframe"},
+    {1, "\\lefttopframe", kTexFrameLeft | kTexFrameTop},
+    {2, "\\toprightframe", kTexFrameTop | kTexFrameRight},
+    {3, "\\leftbottomframe", kTexFrameLeft | kTexFrameBottom},
+    {4, "\\rightbottomframe", kTexFrameRight | kTexFrameBottom},
+    {5, "\\topbottomframe", kTexFrameTop | kTexFrameBottom},
+    {6, "\\leftrightframe", kTexFrameLeft | kTexFrameRight},
+    {8, "\\ellipseframe"},
+    {9, "\\roundendsframe"},
 };
+// The definition of a word that draws the given sides of a frame of rules round its argument, set in the style of
+// its place (\\mathpalette): the content with 3 pt of room on every side, the sides' rules round that room.
+class tex_rules_frame_definition {
+public:
+    constexpr tex_rules_frame_definition(std::string_view word, uint8_t sides) {
+        Add({"\\def", word, "#1{\\mathpalette", word, "in{#1}}\\def", word, "in#1#2{\\vcenter{"});
+        Add({(sides & kTexFrameTop) != 0 ? "\\hrule" : "", "\\hbox{", (sides & kTexFrameLeft) != 0 ? "\\vrule" : ""});
+        Add({"\\kern3pt\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt"});
+        Add({(sides & kTexFrameRight) != 0 ? "\\vrule" : "", "}", (sides & kTexFrameBottom) != 0 ? "\\hrule" : "", "}}"});
+    }
+    constexpr std::string_view text() const { return {bytes_, size_}; }
+
+private:
+    constexpr void Add(std::initializer_list<std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            for (const char c : part) {
+                bytes_[size_++] = c;  // past the end, the constant's evaluation fails to compile
+            }
+        }
+    }
+    char bytes_[256] = {};
+    size_t size_ = 0;
+};
+inline constexpr tex_rules_frame_definition kTexBoxedDefinition("\\boxed", kTexFrameAllSides);
+inline constexpr tex_rules_frame_definition kTexSideFrameDefinitions[] = {
+    {kTexFrameWords[0].word, kTexFrameWords[0].sides}, {kTexFrameWords[1].word, kTexFrameWords[1].sides},
+    {kTexFrameWords[2].word, kTexFrameWords[2].sides}, {kTexFrameWords[3].word, kTexFrameWords[3].sides},
+    {kTexFrameWords[4].word, kTexFrameWords[4].sides}, {kTexFrameWords[5].word, kTexFrameWords[5].sides},
+};
+// The word of a character followed by the combining long solidus (U+0338): its first argument is the class word
+// of the character's place ("\\mathord", "\\mathrel" ...), its second the character, over which the definition
+// in front centres plain TeX's slash. The lexer reads the word and its class word as nothing, the argument's braces
+// as TeX's alone and its closing brace as the combining solidus after the character.
+inline constexpr std::string_view kTexNegatedWord = "\\negated";
 // The word of the double acute over its argument, which plain TeX has in text only ("\\H").
 inline constexpr std::string_view kTexDoubleAcuteWord = "\\dacute";
 static_assert(kTexPackageWords[0].word == "\\cancel" && kTexPackageWords[1].word == "\\bcancel" &&
@@ -310,31 +360,27 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\vvstrike", "\\def\\vvstrike#1{\\mathpalette\\vvstrikeover{#1}}\\def\\vvstrikeover#1#2{\\setbox0\\hbox{$"
                    "\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss\\vrule height\\ht0 depth\\dp0\\kern1.5pt"
                    "\\vrule height\\ht0 depth\\dp0\\hss}}\\box0}"},
-    {"\\boxed", "\\def\\boxed#1{\\mathpalette\\boxedin{#1}}\\def\\boxedin#1#2{\\vcenter{\\hrule\\hbox{\\vrule"
-                "\\kern3pt\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}\\hrule}}"},
+    {"\\boxed", kTexBoxedDefinition.text()},
     // The frames of some of the box's sides, as the box's frame of rules without the others.
-    {kTexFrameWords[0].word, "\\def\\lefttopframe#1{\\mathpalette\\lefttopframein{#1}}"
-     "\\def\\lefttopframein#1#2{\\vcenter{\\hrule\\hbox{\\vrule\\kern3pt"
-     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt}}}"},
-    {kTexFrameWords[1].word, "\\def\\toprightframe#1{\\mathpalette\\toprightframein{#1}}"
-     "\\def\\toprightframein#1#2{\\vcenter{\\hrule\\hbox{\\kern3pt"
-     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}}}"},
-    {kTexFrameWords[2].word, "\\def\\leftbottomframe#1{\\mathpalette\\leftbottomframein{#1}}"
-     "\\def\\leftbottomframein#1#2{\\vcenter{\\hbox{\\vrule\\kern3pt"
-     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt}\\hrule}}"},
-    {kTexFrameWords[3].word, "\\def\\rightbottomframe#1{\\mathpalette\\rightbottomframein{#1}}"
-     "\\def\\rightbottomframein#1#2{\\vcenter{\\hbox{\\kern3pt"
-     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}\\hrule}}"},
-    {kTexFrameWords[4].word, "\\def\\topbottomframe#1{\\mathpalette\\topbottomframein{#1}}"
-     "\\def\\topbottomframein#1#2{\\vcenter{\\hrule\\hbox{\\kern3pt"
-     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt}\\hrule}}"},
-    {kTexFrameWords[5].word, "\\def\\leftrightframe#1{\\mathpalette\\leftrightframein{#1}}"
-     "\\def\\leftrightframein#1#2{\\vcenter{\\hbox{\\vrule\\kern3pt"
-     "\\vbox{\\kern3pt\\hbox{$\\mathsurround0pt#1#2$}\\kern3pt}\\kern3pt\\vrule}}}"},
+    {kTexFrameWords[0].word, kTexSideFrameDefinitions[0].text()},
+    {kTexFrameWords[1].word, kTexSideFrameDefinitions[1].text()},
+    {kTexFrameWords[2].word, kTexSideFrameDefinitions[2].text()},
+    {kTexFrameWords[3].word, kTexSideFrameDefinitions[3].text()},
+    {kTexFrameWords[4].word, kTexSideFrameDefinitions[4].text()},
+    {kTexFrameWords[5].word, kTexSideFrameDefinitions[5].text()},
+    // The ellipse: parentheses as high as the content round it; the rectangle with round ends: the same with
+    // rules over and under the content. Both are ordinary, as the circle is.
+    {kTexFrameWords[6].word, "\\def\\ellipseframe#1{\\mathord{\\left(\\,#1\\,\\right)}}"},
+    {kTexFrameWords[7].word, "\\def\\roundendsframe#1{\\mathord{\\left(\\overline{\\underline{\\,#1\\,}}\\right)}}"},
     // The circle round its argument: plain TeX's big circle with the argument centred over it, both in the style
     // of their place.
     {kTexCircleWord, "\\def\\circled#1{\\mathpalette\\circledin{#1}}\\def\\circledin#1#2{\\mathord{\\ooalign{"
                      "$\\mathsurround0pt#1\\bigcirc$\\cr\\hidewidth$\\mathsurround0pt#1#2$\\hidewidth\\cr}}}"},
+    // A character with the slash set over its middle, in its class: "\\not" is as wide as a relation's sign and
+    // stands before it, where TeX would space it from anything else.
+    {kTexNegatedWord, "\\def\\negated#1#2{#1{\\mathpalette\\negatedover{#2}}}\\def\\negatedover#1#2{\\setbox0"
+                      "\\hbox{$\\mathsurround0pt#1#2$}\\rlap{\\hbox to\\wd0{\\hss$\\mathsurround0pt#1\\mkern-7mu\\not"
+                      "\\mkern7mu$\\hss}}\\box0}"},
     // A bar through the middle of its argument (an accent through a letter).
     {"\\midbar", "\\def\\midbar#1{\\mathpalette\\midbarover{#1}}\\def\\midbarover#1#2{\\setbox0\\hbox{$"
                  "\\mathsurround0pt#1#2$}\\dimen0\\ht0\\advance\\dimen0-\\dp0\\divide\\dimen0 2\\dimen2-\\dimen0"

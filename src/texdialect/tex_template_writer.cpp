@@ -719,9 +719,10 @@ void Negate(std::string& out, const ceq* t) {
 }
 
 // A framed box: plain TeX's frame of rules, by a word defined in front, which the dialect's reader takes back; the
-// frames of some of its sides likewise, by the words of those sides. A circle round the content: plain TeX's big
-// circle laid over it, by a word defined in front; an ellipse and a rectangle with round ends get the circle, and
-// the rounded and shaped outlines the frame of rules, each noted as the nearest form.
+// frames of some of its sides, the ellipse and the rectangle with round ends likewise, by their own words (the two
+// outlines plain TeX has no curve for noted as the nearest form). A circle round the content: plain TeX's big circle
+// laid over it, by a word defined in front; the rounded and shaped outlines get the frame of rules, each noted as
+// the nearest form.
 void Boxed(std::string& out, const ceq* t) {
     const ceq* frame = NthSlot(t, 2);
     const ceq_info* info = ceq::GetInfo(frame);
@@ -732,16 +733,19 @@ void Boxed(std::string& out, const ceq* t) {
         if (style == static_cast<uint32_t>(w.style)) {
             out += w.word;
             Slot(out, t, 1);
+            if (w.sides == 0) {
+                tex_note_form(style == 8 ? "an ellipse" : "a rectangle with round ends",
+                              std::string(style == 8 ? "parentheses round its content ("
+                                                     : "parentheses round its content, rules over and under it (") +
+                                  std::string(w.word) + ")");
+            }
             return;
         }
     }
-    if (style == static_cast<uint32_t>(kTexCircleFrame) || style == 8 || style == 9) {
+    if (style == static_cast<uint32_t>(kTexCircleFrame)) {
         out += kTexCircleWord;
         Slot(out, t, 1);
-        tex_note_form(style == 8   ? "an ellipse"
-                      : style == 9 ? "a rectangle with round ends"
-                                   : "a circle",
-                      "the big circle laid over its content (\\circled)");
+        tex_note_form("a circle", "the big circle laid over its content (\\circled)");
         return;
     }
     out += "\\boxed";

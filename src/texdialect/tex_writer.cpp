@@ -1505,7 +1505,62 @@ void WriteSymbol(std::string& out, const ceq* c, bool accented) {
     out += w.name;
 }
 
+// The combining long solidus (U+0338), which the window sets over the character before it.
+bool IsCombiningSlash(const ceq* node) {
+    return node != nullptr && node->kind == ceq::kChar && node->subtype == 0 && node->param == 0x338;
+}
+
+// Whether a character of the maths is followed by the combining solidus that it takes: it is written with the word
+// of the negated character, the solidus with it. A half of a pair of surrogates, a solidus after a solidus,
+// characters of text or of a function's name and a solidus of attributes other than its character's keep the
+// solidus's own form.
+bool TakesCombiningSlash(const ceq* c) {
+    if (!IsCombiningSlash(c->next) || IsCombiningSlash(c) || IsTextCharacter(c) || IsTextCharacter(c->next) ||
+        IsFunctionLetter(c) || (c->flags & kGroupBits) != (c->next->flags & kGroupBits) || !SameValues(c, c->next)) {
+        return false;
+    }
+    return (c->subtype == 0 && (c->param < 0xD800 || c->param > 0xDFFF)) || c->subtype == 2 || c->subtype == 3;
+}
+
+// The class plain TeX gives a character where it stands alone: a sign row's own class, and plain TeX's classes of
+// the signs of ASCII; every other character is ordinary.
+uint32_t PlainClassOf(const ceq* c) {
+    if (c->subtype == 2) {
+        const uint32_t spacingClass = SymbolWriting(c->param).spacingClass;
+        return spacingClass < 8 && spacingClass != 2 ? spacingClass : 0;
+    }
+    if (c->subtype != 0 || c->param > 0x7F) {
+        return 0;
+    }
+    switch (static_cast<char>(c->param)) {
+        case '+': case '-': case '*': return 3;
+        case '=': case '<': case '>': case ':': return 4;
+        case '(': case '[': return 5;
+        case ')': case ']': case '!': case '?': return 6;
+        case ',': case ';': return 7;
+        default: return 0;
+    }
+}
+
+void WriteCharacter(std::string& out, const ceq* c);
+
 void WriteChar(std::string& out, const ceq* c) {
+    if (IsCombiningSlash(c) && c->previous != nullptr && TakesCombiningSlash(c->previous)) {
+        return;  // written with its character
+    }
+    if (!TakesCombiningSlash(c)) {
+        WriteCharacter(out, c);
+        return;
+    }
+    // The character in its class under the word that sets the slash over it; the class word ends the word.
+    out += kTexNegatedWord;
+    WriteClassCommand(out, PlainClassOf(c));
+    out += '{';
+    WriteCharacter(out, c);
+    out += '}';
+}
+
+void WriteCharacter(std::string& out, const ceq* c) {
     const ceq* accents = FirstAccent(c);
     const auto prefixAccent = [accents] { return accents != nullptr && HoldsPrefixAccent(accents); };
     const bool braced = (accents != nullptr && IsScriptTemplate(c->next)) || IsTemplateOf(c->previous, 18, 19, 20);

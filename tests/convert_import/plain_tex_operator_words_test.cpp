@@ -196,11 +196,14 @@ TEST(PlainTexOperatorWords, FramesDrawTheSidesTheyHave) {
         {6, "\\leftrightframe{", 6, "", 0, 2},
         {7, "\\circled{", 7, "For better output : a circle is written the big circle laid over its content (\\circled)",
          0, 0},
-        {8, "\\circled{", 7,
-         "For better output : an ellipse is written the big circle laid over its content (\\circled)", 0, 0},
-        {9, "\\circled{", 7,
-         "For better output : a rectangle with round ends is written the big circle laid over its content (\\circled)",
-         0, 0},
+        // The ellipse and the rectangle with round ends: parentheses round the content, the latter with rules over
+        // and under it, each by a word of its own that reads back as its style.
+        {8, "\\ellipseframe{", 8,
+         "For better output : an ellipse is written parentheses round its content (\\ellipseframe)", 0, 0},
+        {9, "\\roundendsframe{", 9,
+         "For better output : a rectangle with round ends is written parentheses round its content, rules over and "
+         "under it (\\roundendsframe)",
+         2, 0},
         {10, "\\boxed{", 0, "For better output : a frame of another outline is written a frame of rules (\\boxed)", 2,
          2},
     };
@@ -224,7 +227,12 @@ TEST(PlainTexOperatorWords, FramesDrawTheSidesTheyHave) {
         }
         // The rules: pdftex strokes each as a line from the origin, along x (horizontal) or y (vertical).
         const std::string name = "f" + std::to_string(n++);
-        EXPECT_EQ(PdftexPrint(scratch, name, "\\pdfcompresslevel=0 " + out.text).text, "abc");
+        std::string printed = PdftexPrint(scratch, name, "\\pdfcompresslevel=0 " + out.text).text;
+        if (c.Style == 8 || c.Style == 9) {
+            // The parentheses, of the extension font where they grow with the rules, are no text of the page.
+            std::erase_if(printed, [](char ch) { return ch < 'a' || ch > 'z'; });
+        }
+        EXPECT_EQ(printed, "abc");
         std::ifstream file(scratch.Path() / (name + ".pdf"), std::ios::binary);
         const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         int horizontal = 0;

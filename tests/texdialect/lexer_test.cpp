@@ -406,5 +406,37 @@ TEST(TexLexer, ScanningHelpers) {
     EXPECT_FALSE(yy_is_big_operator(TK_hfill));
 }
 
+// A negated character: the word and its class word are nothing to the dialect, the argument's braces TeX's alone,
+// and its closing brace the combining long solidus after the character, in any text. A word without a class word
+// and a brace after it is an unknown word.
+TEST(TexLexer, NegatedCharacterIsTheCharacterAndTheSolidus) {
+    const std::vector<textest::Token> t = Lex("$$x\\negated\\mathrel{=}_1\\negated \\mathord {\\alpha}$$");
+    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_CHAR, TK_CHAR, TK_CODEMARK, TK_MARKEDFORM, TK_sb,
+                                            TK_CHAR, TK_SYMBOL, TK_CODEMARK, TK_MARKEDFORM, TK_MATHCLOSE, TK_END, -1}));
+    EXPECT_EQ(t[3].Text(), "=");
+    EXPECT_EQ(t[4].value.mark.point, 0x338u);
+    EXPECT_EQ(t[9].value.mark.point, 0x338u);
+    struct Case {
+        const char* text;
+        std::vector<int> tokens;
+    };
+    const Case cases[] = {
+        {"$$\\negated{R}$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
+        {"$$\\negated\\mathrel R$$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_mathrel, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        // An argument that does not close is the character alone, nor does a brace after the maths close it.
+        {"$$\\negated\\mathord{R$$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$$\\negated\\mathord{R$$ $$}x$$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_MATHOPEN, TK_RBRACE,
+                                             TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        // A group inside the argument closes itself; a brace after the argument is a brace.
+        {"$$\\negated\\mathord{\\hbox{}}}$$",
+         {TK_START, TK_MATHOPEN, TK_CSNAME, TK_LBRACE, TK_RBRACE, TK_CODEMARK, TK_MARKEDFORM, TK_RBRACE, TK_MATHCLOSE,
+          TK_END, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Numbers(Lex(c.text)), c.tokens);
+    }
+}
+
 }  // namespace
 }  // namespace QX_TEST_FILE
