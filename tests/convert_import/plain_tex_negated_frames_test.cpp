@@ -14,17 +14,9 @@ namespace QX_TEST_FILE {
 namespace {
 
 using texpaste::PdftexFaults;
+using texpaste::PdftexPrintRuns;
 using texpaste::PlainTexCopyOf;
 using texpaste::WindowDocumentOf;
-
-bool PdftexRuns(testtools::ScratchFolder& scratch) {
-    for (const char* tool : {"pdftex", "pdftotext"}) {
-        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The copies of a page, set by pdftex as one file: no error, no missing character, and no code point's name on
 // the page.
@@ -69,7 +61,7 @@ TEST(PlainTexNegatedCharacters, EachPrintsSlashedAndPastesBack) {
         EXPECT_EQ(LatexContentTrimmed(WindowDocumentOf(copy.text)), LatexContentTrimmed(saved));
         page += copy.text + "\n\n";
     }
-    if (!PdftexRuns(scratch)) {
+    if (!PdftexPrintRuns(scratch)) {
         QX_SKIP_WITHOUT_TOOL("pdftex or pdftotext is not installed");
     }
     ExpectPrinted(scratch, page);
@@ -143,7 +135,7 @@ TEST(PlainTexFrames, EachStyleWithAWordPastesBackAsItself) {
             page += copy.text + "\n\n";
         }
     }
-    if (!PdftexRuns(scratch)) {
+    if (!PdftexPrintRuns(scratch)) {
         QX_SKIP_WITHOUT_TOOL("pdftex or pdftotext is not installed");
     }
     ExpectPrinted(scratch, page);
