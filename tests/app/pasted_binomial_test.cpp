@@ -71,11 +71,6 @@ TEST_F(PastedBinomialTest, ParenthesesEncloseBothParts) {
                 ASSERT_GE(top, 0) << "the parenthesis is drawn";
                 // Up to a pixel of the parts' outermost ink may reach past the parenthesis's thin end.
                 EXPECT_LE(top, partsTop + 1) << (side == left ? "left" : "right");
-                if (index == 1 && zoom > 150) {
-                    // The parentheses of the fraction beside the binomials end two to three pixels above its
-                    // denominator's ink from 200 % up: they are compared at the zooms where they hold it.
-                    continue;
-                }
                 EXPECT_GE(bottom, partsBottom - 1) << (side == left ? "left" : "right");
             }
         }
