@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/myinputstream.h"
 #include "model/info.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
+#include "support/ink_rows.h"
 #include "support/render_png.h"
 
 #include "program_fonts_fixture.h"
@@ -23,19 +26,10 @@ namespace {
 // The rows of a picture's ink between two columns (right exclusive): first and last, -1 with none. Ink is any pixel
 // that is not near white, the smoothed edges of a glyph's thin ends included.
 std::pair<int32_t, int32_t> InkRows(const CairoCanvas& c, int32_t left, int32_t right) {
-    int32_t first = -1;
-    int32_t last = -1;
-    for (int32_t y = 0; y < c.Height(); ++y) {
-        for (int32_t x = std::max(0, left); x < std::min(c.Width(), right); ++x) {
-            const CanvasColor p = c.Pixel(x, y);
-            if (CanvasRed(p) < 200 && CanvasGreen(p) < 200 && CanvasBlue(p) < 200) {
-                first = first < 0 ? y : first;
-                last = y;
-                break;
-            }
-        }
-    }
-    return {first, last};
+    return testtools::InkRowsBetween(c.Width(), c.Height(), left, right, [&c](int32_t x, int32_t y) {
+        const CanvasColor p = c.Pixel(x, y);
+        return CanvasRed(p) < 200 && CanvasGreen(p) < 200 && CanvasBlue(p) < 200;
+    });
 }
 
 class FittedFences : public ProgramFontsTest {
@@ -125,6 +119,38 @@ TEST_F(FittedFences, SemiFixedFencesStandCentredOnATallContentsInk) {
                         EXPECT_NEAR(bottom, fenceBox.bottom - 1 - origin.y, 1) << "the fence's drawn bottom";
                     }
                 }
+            }
+        }
+    }
+}
+
+// Around a row of letters within the point size, a semi-fixed fence is the point size tall and stands centred on
+// the row's box: the same letters' height, whichever letters the row holds.
+TEST_F(FittedFences, SemiFixedFencesAroundShortLettersSitAsACharacter) {
+    for (const uint32_t mode : {3u, 4u}) {
+        for (const uint32_t zoom : {100u, 200u, 400u}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " at " << zoom << " %");
+            std::vector<std::pair<int32_t, int32_t>> ends;
+            for (const char* letters : {"a", "b", "y", "by"}) {
+                SCOPED_TRACE(letters);
+                const std::string row = std::string("\\B{\\C(") + letters + ")}";
+                ASSERT_TRUE(Load(WithMode("\\B{\\T(0,%d){", mode) + row + "\\V(3)\\V(4)}}", 12.0f));
+                CairoCanvas picture;
+                std::string error;
+                ASSERT_TRUE(RenderEquationToCanvas(eq_, zoom, picture, &error)) << error;
+                ceq* slot = eq_.root->firstChild->firstChild;
+                myrect box;
+                myrect ink;
+                eq_.GetAbsoluteRects(slot, box, ink);
+                ASSERT_LE(ink.Height(), 12 * static_cast<int32_t>(zoom) / 100) << "letters within the point size";
+                myrect fenceBox;
+                myrect fenceInk;
+                eq_.GetAbsoluteRects(slot->next, fenceBox, fenceInk);
+                EXPECT_LE(std::abs((fenceBox.top - box.top) - (box.bottom - fenceBox.bottom)), 1);
+                // Measured from the row's baseline.
+                const int32_t baseline = box.top + slot->baseline;
+                ends.emplace_back(fenceBox.top - baseline, fenceBox.bottom - baseline);
+                EXPECT_EQ(ends.back(), ends.front());
             }
         }
     }
