@@ -136,14 +136,7 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
     const int64_t l = Round(levelInc);
 
     const bool binomial = IsBinomialStack(content);
-    // The semi-fixed height follows the content's ink once the ink is taller than the point size; the fence then
-    // stands centred on that ink. A content box holds the room of its font's ascent and descent around the ink,
-    // unevenly (a fraction keeps room above its numerator's letters), and the more so the larger the zoom: centred
-    // on the box, a fence of the ink's height would miss the ink at one end. A content within the point size keeps
-    // its fence centred on the box, as a character of that size sits, whatever letters the content holds.
-    const bool onInk = ic > static_cast<int64_t>(Trunc(ptz));
-    // Twice the middle of what the fence is centred on, measured from the content box's top.
-    const int64_t middle2 = onInk ? static_cast<int64_t>(content->ink.top) + content->ink.bottom : hc;
+    const int64_t middle2 = stretchy::SemiFixedMiddle2(content, ptz);
     int64_t h = 0;
     bool heightSet = true;
     switch (mode) {
@@ -269,23 +262,9 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
                 node->baseline = Sat(cb - (middle2 - static_cast<int64_t>(node->box.bottom)) / 2);
             }
             break;
-        case 4: {
-            // The fence's middle on the middle of the minus sign, and the content's middle on the fence's: the
-            // content's middle on the axis of the point size instead would set it off the fence's middle by the
-            // difference of the two axes, a part of the point size that grows with the zoom.
-            mychar minus;
-            minus.face = *eq->GetFontName(3);
-            minus.style = style;
-            if (sym > 0) {
-                minus.SetSize(sym, false);
-            }
-            minus.code = 0x2D;
-            minus.Measure(static_cast<float>(eq->zoom));
-            const double mid = (static_cast<double>(minus.bounds.top) + minus.bounds.bottom) * 0.5;
-            node->baseline = Trunc(hNow * 0.5 + mid);
-            content->baseline = Sat(node->baseline + (middle2 - static_cast<int64_t>(node->box.bottom)) / 2);
+        case 4:
+            stretchy::CentreOnMinus(*eq, node, sym, node->box.bottom, middle2, content, node->baseline);
             break;
-        }
         case 5:
             if (m.mode5AsMode0) {
                 node->baseline = Trunc(hNow * 0.5 + d);

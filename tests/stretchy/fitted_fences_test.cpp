@@ -53,19 +53,25 @@ protected:
     }
 };
 
-// The contents, each between a pair of fences in the mode that the text names with %d.
+// The contents, each between a pair of fences in the mode that the text names with %d, and the most a fence may
+// fall short of the ink in increments (a quarter of the point size): the glyph fences and the angle brackets round
+// the ink's excess over the point size to the nearest increment, the bars drop what is short of a whole one.
 struct Content {
     const char* name;
     const char* qxf;
+    double shortfall;
 };
 const Content kContents[] = {
     // \left(\frac{n}{k}\right): the fraction keeps room above its numerator's letters in its box.
-    {"fraction", "\\B{\\T(0,%d){\\B{\\T(6){\\B{\\C(k)}\\B{\\C(n)}\\V(23)}}\\V(3)\\V(4)}}"},
-    {"binomial", "\\B{\\T(0,%d){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V(3)\\V(4)}}"},
-    {"bracketed fraction", "\\B{\\T(0,%d){\\B{\\T(6){\\B{\\C(y)}\\B{\\C(b)}\\V(23)}}\\V(5)\\V(6)}}"},
+    {"fraction", "\\B{\\T(0,%d){\\B{\\T(6){\\B{\\C(k)}\\B{\\C(n)}\\V(23)}}\\V(3)\\V(4)}}", 0.5},
+    {"binomial", "\\B{\\T(0,%d){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V(3)\\V(4)}}", 0.5},
+    {"bracketed fraction", "\\B{\\T(0,%d){\\B{\\T(6){\\B{\\C(y)}\\B{\\C(b)}\\V(23)}}\\V(5)\\V(6)}}", 0.5},
     {"braced fraction of fractions",
      "\\B{\\T(0,%d){\\B{\\T(6){\\B{\\T(6){\\B{\\C(k)}\\B{\\C(n)}\\V(23)}}\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"
-     "\\V(23)}}\\V(7)\\V(8)}}"},
+     "\\V(23)}}\\V(7)\\V(8)}}",
+     0.5},
+    {"angle-bracketed fraction", "\\B{\\T(0,%d){\\B{\\T(6){\\B{\\C(k)}\\B{\\C(n)}\\V(23)}}\\V(9)\\V(10)}}", 0.5},
+    {"binomial between double bars", "\\B{\\T(0,%d){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V(24)\\V(24)}}", 1.0},
 };
 
 std::string WithMode(const char* qxf, uint32_t mode) {
@@ -109,8 +115,7 @@ TEST_F(FittedFences, SemiFixedFencesStandCentredOnATallContentsInk) {
                         const int32_t shortfall = inkHeight - fenceBox.Height();
                         EXPECT_LE(std::abs(above - below), 1) << "centred on the ink: " << above << " above, "
                                                               << below << " below";
-                        // Rounded to the nearest increment (a quarter of the point size) above the point size.
-                        EXPECT_LE(shortfall, ptz / 8.0 + 1.0);
+                        EXPECT_LE(shortfall, c.shortfall * ptz / 4.0 + 1.0);
                         EXPECT_GE(std::min(above, below), shortfall > 0 ? -(shortfall + 1) / 2 : 0);
                         // The fence's drawing fills its box.
                         const auto [top, bottom] = InkRows(picture, fenceBox.left - origin.x,
