@@ -49,7 +49,7 @@ int64_t SemiFixedMiddle2(const ceq* content, double points);
 // above its baseline, at the equation's zoom: the axis through which mode 4 centres a fence.
 double MinusMiddle(ceqn& eq, const ceq* node, float points);
 // Mode 4: the fence's baseline that puts its middle (of the height `h`) on the minus sign's middle, and the content's
-// baseline that puts the content's middle (twice `middle2` from its box's top) on the fence's.
+// baseline that puts the content's middle (half `middle2` below its box's top) on the fence's.
 void CentreOnMinus(ceqn& eq, const ceq* node, float points, int64_t h, int64_t middle2, ceq* content,
                    int32_t& baseline);
 
