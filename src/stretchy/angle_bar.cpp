@@ -68,20 +68,15 @@ int32_t HeightOf(double sum, double z) {
     return Trunc(sum);
 }
 
-// Mode 4: the content through the axis, the symbol through the middle of a minus sign of font slot 3.
-void CentreOnMinus(ceqn& eq, const ceq* node, ceq* content, const Metrics& m, int32_t h, int32_t& baseline) {
-    content->baseline = Trunc(static_cast<double>(m.hc / 2) + m.axis);
-    mychar minus;
-    minus.face = *eq.GetFontName(3);
-    minus.style = eq.GetNodeFontStyle(node);
-    const float sym = eq.GetNodeSymbolPointSize(node);
-    if (sym > 0) {
-        minus.SetSize(sym, false);
+// Mode 3 centres the symbol on the content (its ink once that is taller than the point size); mode 4 puts both on
+// the middle of a minus sign.
+void CentreSemiFixed(ceqn& eq, const ceq* node, ceq* content, const Metrics& m, int32_t h, int32_t& baseline) {
+    const int64_t middle2 = stretchy::SemiFixedMiddle2(content, m.s);
+    if (m.mode == 3) {
+        baseline = Sat(m.cb - (middle2 - h) / 2);
+    } else {
+        stretchy::CentreOnMinus(eq, node, eq.GetNodeSymbolPointSize(node), h, middle2, content, baseline);
     }
-    minus.code = 0x2D;
-    minus.Measure(static_cast<float>(eq.zoom));
-    const double mid = (static_cast<double>(minus.bounds.bottom) + minus.bounds.top) * 0.5;
-    baseline = Trunc(mid + static_cast<double>(h) * 0.5);
 }
 
 // The height and the baseline of an angle bracket in the template's mode; the height is the box's bottom as it
@@ -119,11 +114,7 @@ void FitAngleHeight(ceqn* eq, ceq* node, ceq* content, const Metrics& m, int32_t
                 }
             }
             h = HeightOf(static_cast<double>(static_cast<int64_t>(Trunc(m.s)) + e + q + 2 * g), m.z);
-            if (m.mode == 3) {
-                baseline = Sat(m.cb - (m.hc - h) / 2);
-            } else {
-                CentreOnMinus(*eq, node, content, m, h, baseline);
-            }
+            CentreSemiFixed(*eq, node, content, m, h, baseline);
             break;
         }
         case 5:
@@ -198,11 +189,7 @@ void FitBar(ceqn* eq, ceq* node, ceq* content, int32_t strokes) {
                 }
             }
             h = HeightOf(static_cast<double>(Trunc(m.s)) + 2.0 * gl + e + levelInc, m.z);
-            if (m.mode == 3) {
-                baseline = Sat(m.cb - (m.hc - h) / 2);
-            } else {
-                CentreOnMinus(*eq, node, content, m, h, baseline);
-            }
+            CentreSemiFixed(*eq, node, content, m, h, baseline);
             break;
         }
         case 5:

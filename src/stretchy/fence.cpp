@@ -68,9 +68,9 @@ int32_t BoundsWidth(const mychar& c) { return Sat(static_cast<int64_t>(c.bounds.
 constexpr uint32_t kStackTemplate = 52;  // two full-size parts stacked without a rule (buildrel)
 
 // Whether the fenced content is a binomial's: one stack of two full-size parts without a rule, alone in the slot.
-// Two rows of letters are taller than the point size by less than one and a half increments, so the semi-fixed
-// height, rounded to the nearest increment, would stop short of the lower part, where a fraction's rule and gaps
-// make its parts come out at whole increments.
+// From 300 % up, two rows of letters are taller than the point size by less than one and a half increments, so the
+// semi-fixed height, rounded to the nearest increment, would stop almost half an increment short of their ink: the
+// binomial's fences take the next whole increment instead.
 bool IsBinomialStack(const ceq* content) {
     const ceq* c = content->firstChild;
     return c != nullptr && c->next == nullptr && c->kind == ceq::kTemplate && c->subtype == kStackTemplate;
@@ -136,6 +136,7 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
     const int64_t l = Round(levelInc);
 
     const bool binomial = IsBinomialStack(content);
+    const int64_t middle2 = stretchy::SemiFixedMiddle2(content, ptz);
     int64_t h = 0;
     bool heightSet = true;
     switch (mode) {
@@ -255,31 +256,15 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
             node->baseline = Trunc(hNow * 0.5 + d);
             break;
         case 3:
-            if (binomial) {
-                // Centred on the parts' ink, which the stack's box, holding the room above the upper part's
-                // letters, is not.
-                const int64_t inkMiddle2 = static_cast<int64_t>(content->ink.top) + content->ink.bottom;
-                node->baseline = Sat(cb - (inkMiddle2 - static_cast<int64_t>(node->box.bottom)) / 2);
-            } else if (m.floatingMode3) {
-                node->baseline = Trunc(static_cast<double>(cb) - (static_cast<double>(hc) - hNow) * 0.5);
+            if (m.floatingMode3) {
+                node->baseline = Trunc(static_cast<double>(cb) - (static_cast<double>(middle2) - hNow) * 0.5);
             } else {
-                node->baseline = Sat(cb - (hc - static_cast<int64_t>(node->box.bottom)) / 2);
+                node->baseline = Sat(cb - (middle2 - static_cast<int64_t>(node->box.bottom)) / 2);
             }
             break;
-        case 4: {
-            content->baseline = Trunc(static_cast<double>(hc / 2) + d);
-            mychar minus;
-            minus.face = *eq->GetFontName(3);
-            minus.style = style;
-            if (sym > 0) {
-                minus.SetSize(sym, false);
-            }
-            minus.code = 0x2D;
-            minus.Measure(static_cast<float>(eq->zoom));
-            const double mid = (static_cast<double>(minus.bounds.top) + minus.bounds.bottom) * 0.5;
-            node->baseline = Trunc(hNow * 0.5 + mid);
+        case 4:
+            stretchy::CentreOnMinus(*eq, node, sym, node->box.bottom, middle2, content, node->baseline);
             break;
-        }
         case 5:
             if (m.mode5AsMode0) {
                 node->baseline = Trunc(hNow * 0.5 + d);

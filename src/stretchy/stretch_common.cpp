@@ -49,6 +49,32 @@ double SpacingNumber(ceqn& eq, uint32_t index) {
     return eq.GetSpacing(index)->value;
 }
 
+int64_t SemiFixedMiddle2(const ceq* content, double points) {
+    const int64_t ink = static_cast<int64_t>(content->ink.bottom) - content->ink.top;
+    if (ink > static_cast<int64_t>(Trunc(points))) {
+        return static_cast<int64_t>(content->ink.top) + content->ink.bottom;
+    }
+    return static_cast<int64_t>(content->box.bottom) - content->box.top;
+}
+
+double MinusMiddle(ceqn& eq, const ceq* node, float points) {
+    mychar minus;
+    minus.face = *eq.GetFontName(3);
+    minus.style = eq.GetNodeFontStyle(node);
+    if (points > 0) {
+        minus.SetSize(points, false);
+    }
+    minus.code = 0x2D;
+    minus.Measure(static_cast<float>(eq.zoom));
+    return (static_cast<double>(minus.bounds.top) + minus.bounds.bottom) * 0.5;
+}
+
+void CentreOnMinus(ceqn& eq, const ceq* node, float points, int64_t h, int64_t middle2, ceq* content,
+                   int32_t& baseline) {
+    baseline = Trunc(static_cast<double>(h) * 0.5 + MinusMiddle(eq, node, points));
+    content->baseline = Sat(baseline + (middle2 - h) / 2);
+}
+
 uint16_t DesignCode(uint16_t rowCode, uint32_t variant, uint32_t highest) {
     const uint32_t v = variant < highest ? variant : highest;
     const uint32_t code = static_cast<uint32_t>(rowCode) + v;

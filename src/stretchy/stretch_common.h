@@ -38,6 +38,21 @@ double ZoomedSpacing(ceqn& eq, uint32_t index, double base);
 // The stored number of spacing entry `index`, whatever its unit.
 double SpacingNumber(ceqn& eq, uint32_t index);
 
+// Twice the height of what a fence of the semi-fixed modes (3 and 4) stands centred on, measured from the content
+// box's top. Once the content's ink is taller than the zoomed point size `points`, the fence's height follows that
+// ink, and the fence stands centred on it: the box holds the room of its font's ascent and descent around the ink,
+// unevenly (a fraction keeps room above its numerator's letters), the more so the larger the zoom, and a fence of
+// the ink's height centred on the box would miss the ink at one end. A content within the point size gives its box,
+// so that its fence sits as a character of that size does, whatever letters the content holds.
+int64_t SemiFixedMiddle2(const ceq* content, double points);
+// The height of the middle of a minus sign (code 0x2D of font slot 3, in the node's style at `points` when positive)
+// above its baseline, at the equation's zoom: the axis through which mode 4 centres a fence.
+double MinusMiddle(ceqn& eq, const ceq* node, float points);
+// Mode 4: the fence's baseline that puts its middle (of the height `h`) on the minus sign's middle, and the content's
+// baseline that puts the content's middle (half `middle2` below its box's top) on the fence's.
+void CentreOnMinus(ceqn& eq, const ceq* node, float points, int64_t h, int64_t middle2, ceq* content,
+                   int32_t& baseline);
+
 // The code of design `variant` of a glyph: the row's code plus the variant, the variant held to 0..`highest`.
 // Codes are zero-extended and never wrap at a byte; a sum beyond 16 bits stays at 0xFFFF.
 uint16_t DesignCode(uint16_t rowCode, uint32_t variant, uint32_t highest);

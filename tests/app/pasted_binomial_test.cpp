@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "support/ink_rows.h"
+
 namespace apptest {
 namespace QX_TEST_FILE {
 namespace {
@@ -16,19 +18,10 @@ class PastedBinomialTest : public AppTest {};
 // The first and last rows of the view's picture with ink (any grey from the edges of smoothed glyphs on) between
 // two columns (-1, -1 with none).
 std::pair<int, int> InkRows(const QImage& shot, int left, int right) {
-    int first = -1;
-    int last = -1;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = std::max(0, left); x < std::min(shot.width(), right); ++x) {
-            const QRgb c = shot.pixel(x, y);
-            if (qRed(c) < 200 && qGreen(c) < 200 && qBlue(c) < 200) {
-                first = first < 0 ? y : first;
-                last = y;
-                break;
-            }
-        }
-    }
-    return {first, last};
+    return testtools::InkRowsBetween(shot.width(), shot.height(), left, right, [&shot](int x, int y) {
+        const QRgb c = shot.pixel(x, y);
+        return qRed(c) < 200 && qGreen(c) < 200 && qBlue(c) < 200;
+    });
 }
 
 TEST_F(PastedBinomialTest, ParenthesesEncloseBothParts) {
@@ -71,11 +64,6 @@ TEST_F(PastedBinomialTest, ParenthesesEncloseBothParts) {
                 ASSERT_GE(top, 0) << "the parenthesis is drawn";
                 // Up to a pixel of the parts' outermost ink may reach past the parenthesis's thin end.
                 EXPECT_LE(top, partsTop + 1) << (side == left ? "left" : "right");
-                if (index == 1 && zoom > 150) {
-                    // The parentheses of the fraction beside the binomials end two to three pixels above its
-                    // denominator's ink from 200 % up: they are compared at the zooms where they hold it.
-                    continue;
-                }
                 EXPECT_GE(bottom, partsBottom - 1) << (side == left ? "left" : "right");
             }
         }

@@ -101,23 +101,7 @@ void csvg_writer::WritePieceGlyph(const Doc& doc, const Elem& parent, int32_t px
 
 void csvg_writer::WriteGlyphInRect(const Doc& doc, const Elem& parent, const myrect& target, const std::string& face,
                                    uint32_t style, float pointSize, uint16_t code, uint32_t colorId) {
-    mychar glyph;
-    glyph.face = face.c_str();
-    glyph.style = style;
-    if (pointSize > 0) {
-        glyph.size = pointSize;
-    }
-    glyph.code = static_cast<uint8_t>(code);
-    glyph.Measure(3200.0f);
-    const double hr = target.Height() > 1 ? target.Height() : 1.0;
-    const double hg = glyph.bounds.Height() > 1 ? glyph.bounds.Height() : 1.0;
-    const double wr = target.Width() > 1 ? target.Width() : 1.0;
-    const double wg = glyph.bounds.Width() > 1 ? glyph.bounds.Width() : 1.0;
-    const double xs = (wr / wg) / (hr / hg);
-    const double gx = (target.left - glyph.bearing * xs) * kSvgPointsPerUnit;
-    const double gy = (target.bottom + glyph.bounds.top * hr / hg + 1) * kSvgPointsPerUnit;
-    WriteGlyph(doc, parent, static_cast<float>(gx), static_cast<float>(gy), static_cast<uint8_t>(code), face,
-               pointSize, style, colorId);
+    WriteFittedGlyph(doc, parent, target, face, style, pointSize, static_cast<uint8_t>(code), colorId, true);
 }
 
 void csvg_writer::DrawGlyphDelimiter(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item) {

@@ -254,7 +254,7 @@ void csvg_writer::WriteGlyph(const csvg_document& doc, const csvg_element& paren
 
 void csvg_writer::WriteFittedGlyph(const csvg_document& doc, const csvg_element& parent, const myrect& target,
                                    const std::string& face, uint32_t style, float pointSize, uint8_t character,
-                                   uint32_t colorId) {
+                                   uint32_t colorId, bool inkAtLeft) {
     mychar glyph;
     glyph.face = face.c_str();
     glyph.style = style;
@@ -267,9 +267,9 @@ void csvg_writer::WriteFittedGlyph(const csvg_document& doc, const csvg_element&
     const double w = target.Width() > 1 ? target.Width() : 1.0;
     const double gh = glyph.bounds.Height() > 1 ? glyph.bounds.Height() : 1.0;
     const double gw = glyph.bounds.Width() > 1 ? glyph.bounds.Width() : 1.0;
-    const double r = (w * gh) / (h * gw);
     const double sx = w / gw;
     const double sy = h / gh;
+    const double r = inkAtLeft ? sx : (w * gh) / (h * gw);
     const double gx = (target.left - glyph.bearing * r) * k / sx;
     const double gy = (target.bottom + glyph.bounds.top * sy + 1) * k / sy;
     if (DrawsOutline(face, 0, false)) {

@@ -102,10 +102,12 @@ public:
     // as typed text is).
     bool DrawsOutline(const std::string& face, uint32_t unicode, bool codeIsText) const;
     // One glyph stretched over the target rectangle (layout units): the element is scaled by the ratio of the
-    // rectangle to the glyph's ink, its x and y given in the scaled space.
+    // rectangle to the glyph's ink, its x and y given in the scaled space. With `inkAtLeft` the glyph's ink starts
+    // at the rectangle's left edge, as the EPS text fits a glyph; without it the bearing moves the glyph left by
+    // the ratio of the two scales only (the division signs' hook).
     void WriteFittedGlyph(const csvg_document& doc, const csvg_element& parent, const myrect& target,
                           const std::string& face, uint32_t style, float pointSize, uint8_t character,
-                          uint32_t colorId);
+                          uint32_t colorId, bool inkAtLeft = false);
     // A filled rectangle in points: x, y, width, height, stroke-width 0, stroke and fill of the colour.
     void WriteRect(const csvg_document& doc, const csvg_element& parent, float x, float y, float width, float height,
                    uint32_t colorId);
@@ -168,10 +170,10 @@ public:
     void DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
     // ---- Glyph-built delimiters (svg_glyph_shapes.cpp) ----
     // Fences, braces, floors, ceilings, double and open brackets, horizontal braces, brackets and parentheses
-    // (3-8, 11-20, 33, 34, 39, 40), the wide tilde (41) and hat (42): one glyph placed as in the EPS text but at
-    // its natural size, or pieces placed by the shared assemblers under the SVG rules.
+    // (3-8, 11-20, 33, 34, 39, 40), the wide tilde (41) and hat (42): one glyph stretched over its rectangle as in
+    // the EPS text, or pieces placed by the shared assemblers under the SVG rules.
     void DrawGlyphDelimiter(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
-    // One glyph placed where the EPS text fits it into the rectangle, not scaled.
+    // One glyph fitted into the rectangle as the EPS text and the screen fit it: its ink fills the rectangle.
     void WriteGlyphInRect(const Doc& doc, const Elem& parent, const myrect& target, const std::string& face,
                           uint32_t style, float pointSize, uint16_t code, uint32_t colorId);
     // One piece whose origin is at the layout position (x, y): style 0 always.

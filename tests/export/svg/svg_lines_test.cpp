@@ -1,6 +1,7 @@
 // The SVG elements of the line-drawn stretchy shapes: bars, strokes, divisions, radicals, angle brackets, corners,
 // arrows and harpoons, each on the coordinates of its EPS twin.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -566,13 +567,32 @@ TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
         EXPECT_NE(e.Attr("transform").find(") scale(0.012)"), std::string::npos) << e.Attr("transform");
         EXPECT_EQ(UsedGlyphStyle(pieces, e), 0) << e.Attr("xlink:href");
     }
-    // One glyph, at its natural size: placed, not stretched, and bold.
+    // One glyph, bold, stretched as the EPS text and the screen stretch it: its ink fills the rectangle, from
+    // the rectangle's left edge down to a unit below its bottom.
     record->oneGlyph = 1;
     csvg_writer one(&eq);
     DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s, &one);
     ASSERT_EQ(s.elements.size(), 1u);
-    EXPECT_EQ(s.elements[0].Attr("transform").rfind("translate(", 0), 0u);
     EXPECT_EQ(UsedGlyphStyle(one, s.elements[0]), static_cast<int>(kFontStyleBold));
+    const ceqn_symbol row = eq.GetEffectiveSymbol(282);
+    mychar glyph;
+    glyph.face = *eq.GetFontName(row.fontSlot);
+    glyph.style = kFontStyleBold;
+    glyph.size = 12;
+    glyph.code = row.code;
+    glyph.Measure(3200.0f);
+    ASSERT_GT(glyph.bounds.Width(), 1);
+    ASSERT_GT(glyph.bounds.Height(), 1);
+    float sx = 0, sy = 0, x = 0, y = 0, em = 0;
+    ASSERT_EQ(std::sscanf(s.elements[0].Attr("transform").c_str(), "scale(%f %f) translate(%f %f) scale(%f)", &sx,
+                          &sy, &x, &y, &em),
+              5)
+        << s.elements[0].Attr("transform");
+    EXPECT_NEAR(sx, 300.0 / glyph.bounds.Width(), 1e-3 * sx);
+    EXPECT_NEAR(sy, 8000.0 / glyph.bounds.Height(), 1e-3 * sy);
+    EXPECT_FLOAT_EQ(em, 0.012f);
+    EXPECT_NEAR(x * sx, (1000 - glyph.bearing * sx) * 0.03125, 0.02);
+    EXPECT_NEAR(y * sy, (8000 + glyph.bounds.top * sy + 1) * 0.03125, 0.02);
     // A fence of the greatest height writes a bounded number of extensions.
     record->oneGlyph = 0;
     DrawSvg(eq, node, {{0, 0, 300, 2147483647}}, s);

@@ -55,11 +55,11 @@ const RenderCase kCases[] = {
     {"kana", "\\B{\\W(\x82\xA0\x82\xA2\x82\xA4)}", nullptr},
 };
 
-// Shapes the screen draws from one sized glyph (single-glyph fences, the wide tilde and hat) or fits into a
-// rectangle (the circular arrows of integrals) are placed at their natural size in SVG and left out; so are the
-// frame styles from 16 on.
+// Fences from pieces, and fences of one sized glyph stretched over their boxes. The frame styles from 16 on are
+// left out.
 const RenderCase kPiecedCases[] = {
     {"fences_pieces", nullptr, [] { return Fences(true); }},
+    {"fences_one_glyph", nullptr, [] { return Fences(false); }},
 };
 
 // Integrals with their contour rings, compared where a screen pixel is a quarter point: the screen strokes a ring
