@@ -8,6 +8,9 @@
 // window). Counters: "nodes" (the equation's), "updates" (idle ticks that brought the command states up to date:
 // none), "renders" (renderings of the equation: none), "paints" (the view's window painted: the caret's blinks).
 // QX_BENCH_SMOKE=1 pastes 10 KB instead.
+//
+// BM_CommandStateRefresh is one bringing up to date of the command states with nothing changed since the last (what
+// follows a key or a click that changed nothing the states read), empty and after the same paste.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,6 +50,30 @@ size_t CountNodes(const ceq* node) {
 
 constexpr uint32_t kBlinkMs = 500;
 
+// About 1 MB of text (x+x+...+y), pasted with Ctrl+V as a user does; the caret ends after it. False (the benchmark
+// skipped) when the paste gave nothing.
+bool PasteText(BenchEditorWindow& w, benchmark::State& state) {
+    const int pairs = Smoke() ? 5000 : 500000;
+    QString text;
+    text.reserve(2 * pairs + 1);
+    for (int i = 0; i < pairs; ++i) {
+        text += QStringLiteral("x+");
+    }
+    text += QLatin1Char('y');
+    auto* data = new QMimeData();
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w.view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w.view, &release);
+    if (w.doc->Engine()->GetRoot()->firstChild == nullptr) {
+        state.SkipWithError("the paste gave nothing");
+        return false;
+    }
+    return true;
+}
+
 // `ticks` ticks of the idle window's timers: the idle timer, the caret blink (the clock moved on by the blink time)
 // and the autosave timer, then the paint the blink asked for.
 void RunIdleTicks(CMainFrame& frame, CQuintalexView& view, FixedClock& clock, uint32_t& tick,
@@ -85,26 +112,8 @@ void BM_IdleTick(benchmark::State& state) {
         return;
     }
     frame->SetAutosaveIntervalForTests(24 * 60 * 60 * 1000);  // the benchmark runs the ticks itself
-    if (state.range(0) == 1) {
-        // About 1 MB of text (x+x+...+y), pasted with Ctrl+V as a user does.
-        const int pairs = Smoke() ? 5000 : 500000;
-        QString text;
-        text.reserve(2 * pairs + 1);
-        for (int i = 0; i < pairs; ++i) {
-            text += QStringLiteral("x+");
-        }
-        text += QLatin1Char('y');
-        auto* data = new QMimeData();
-        data->setText(text);
-        QGuiApplication::clipboard()->setMimeData(data);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::sendEvent(w.view, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::sendEvent(w.view, &release);
-        if (w.doc->Engine()->GetRoot()->firstChild == nullptr) {
-            state.SkipWithError("the paste gave nothing");
-            return;
-        }
+    if (state.range(0) == 1 && !PasteText(w, state)) {
+        return;
     }
     // The window settles: the first ticks bring the states up to date after the paste.
     uint32_t tick = 1000;
@@ -125,6 +134,29 @@ void BM_IdleTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One bringing up to date of every command's state (what follows each key and click), with nothing changed since
+// the last: on an empty equation (Arg(0)) and with the caret at the end of a pasted row of about 1 MB of text
+// (Arg(1)). The states worked out from the equation are kept between changes: the two cost alike.
+void BM_CommandStateRefresh(benchmark::State& state) {
+    BenchEditorWindow w;
+    if (!w.Start(state)) {
+        return;
+    }
+    if (state.range(0) == 1 && !PasteText(w, state)) {
+        return;
+    }
+    CommandRouter& router = w.app.Router();
+    router.UpdateActions();
+    for (auto _ : state) {
+        router.UpdateActions();
+    }
+    state.counters["nodes"] = static_cast<double>(CountNodes(w.doc->Engine()->GetRoot()));
+    for (Document* doc : w.app.GetDocManager()->AllDocuments()) {
+        doc->SetModifiedFlag(false);
+    }
+}
+BENCHMARK(BM_CommandStateRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -155,6 +155,7 @@ bool ceqn_action_mgr::Undo() {
     ceqn_editor* owner = command->editor;
     PushRedo(std::move(command));  // refused: destroyed here
     if (owner != nullptr) {
+        owner->NoteEdit();
         owner->SyncNudgeList();
     }
     return true;
@@ -174,6 +175,7 @@ bool ceqn_action_mgr::Redo() {
     ceqn_editor* owner = command->editor;
     PushUndo(std::move(command));
     if (owner != nullptr) {
+        owner->NoteEdit();
         owner->SyncNudgeList();
     }
     return true;

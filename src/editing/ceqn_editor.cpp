@@ -222,6 +222,7 @@ bool ceqn_editor::ReplaceEquation(ceq* newRoot, const qxf_settings* settings) {
     }
     // The history points into the old tree: it goes first, and recording stays on.
     actionManager.Reset();
+    NoteEdit();
     if (settings != nullptr) {
         QxfAdoptSettings(*settings, *this);
     }
@@ -423,6 +424,7 @@ ceq* ceqn_editor::CaretMarkNode() const {
 }
 
 void ceqn_editor::FinishEdit(ceq* from, bool forceFullLayout, bool localEdit) {
+    NoteEdit();
     const bool wasClean = root != nullptr && IsLayoutClean(root);
     if (from != nullptr) {
         ceq::MarkDirtyUp(from, this);
@@ -444,6 +446,11 @@ void ceqn_editor::FinishEdit(ceq* from, bool forceFullLayout, bool localEdit) {
     UpdateGoalColumn();
 }
 
+ceqn_caret_state ceqn_editor::CaretState() const {
+    return {editCount, root, currentBox, caretElement, hasSelection,
+            {selFromBox, selFromElement, selToBox, selToElement}};
+}
+
 // ---- Command patterns ----
 
 bool ceqn_editor::RunNavigation(std::unique_ptr<ceqn_action> command) {
@@ -451,6 +458,7 @@ bool ceqn_editor::RunNavigation(std::unique_ptr<ceqn_action> command) {
         return false;
     }
     const bool result = command->Do();
+    NoteEdit();
     if (result) {
         actionManager.mergeOpen = 0;
     }
@@ -461,7 +469,9 @@ bool ceqn_editor::RunUnrecorded(std::unique_ptr<ceqn_action> command, const std:
     if (!command) {
         return false;
     }
-    return run ? run(*command) : command->Do();
+    const bool result = run ? run(*command) : command->Do();
+    NoteEdit();
+    return result;
 }
 
 bool ceqn_editor::RunRecorded(std::unique_ptr<ceqn_action> command, const std::function<bool(ceqn_action&)>& run,
@@ -471,6 +481,7 @@ bool ceqn_editor::RunRecorded(std::unique_ptr<ceqn_action> command, const std::f
         return false;
     }
     const bool done = run ? run(*command) : command->Do();
+    NoteEdit();
     if (!done) {
         actionManager.mergeOpen = 0;
         command.reset();
@@ -501,6 +512,7 @@ bool ceqn_editor::TryMerge(const std::function<bool(ceqn_action&)>& canMerge,
         return false;
     }
     mergeInto(*top);
+    NoteEdit();
     actionManager.mergeOpen = 1;
     if (!top->nudgesUntouched) {
         SyncNudgeList();
@@ -580,6 +592,7 @@ bool ceqn_editor::LinkAtCaret(ceq* node) {
     if (node == nullptr || currentBox == nullptr) {
         return false;
     }
+    NoteEdit();
     ceq* tail = ceq::LastSibling(node);  // before linking: afterwards the list runs on into the box
     if (caretElement != nullptr) {
         ceq::InsertListAfter(caretElement, node);

@@ -102,6 +102,26 @@ struct ceqn_current_format {
     uint32_t knownMask = 0;
 };
 
+// Where the equation, the caret and the selection stand (ceqn_editor::CaretState): an answer worked out from the
+// equation at one state holds at an equal one.
+struct ceqn_caret_state {
+    uint64_t editCount = 0;
+    const ceq* root = nullptr;
+    const ceq* box = nullptr;
+    const ceq* element = nullptr;
+    uint8_t hasSelection = 0;
+    const ceq* selection[4] = {};
+    bool operator==(const ceqn_caret_state&) const = default;
+};
+
+// The answer of a query that walks the equation from the caret or the selection, kept with the state it was
+// worked out at.
+struct ceqn_caret_memo {
+    bool known = false;
+    bool answer = false;
+    ceqn_caret_state state;
+};
+
 class ceqn_editor : public ceqn {
 public:
     static constexpr uint32_t kPaletteGroups = 18;
@@ -148,6 +168,12 @@ public:
     ceq* tabStartBox = nullptr;
     ceq* tabScope = nullptr;
     uint32_t showMaxWidth = 0;    // the maximum-width line is drawn
+    // Moves on at every change of the equation: each command run (recorded, merged, unrecorded or a caret move),
+    // each edit's end, each Undo and Redo and each equation installed. An answer worked out from the equation
+    // stays good while the count, the caret and the selection stand still.
+    uint64_t editCount = 0;
+    // Whether Convert TeX can act (tex_run::CanConvertTex).
+    mutable ceqn_caret_memo convertTexMemo;
 
     ceqn_editor();
     // An engine that only draws (palette item pictures, dialog samples): it leaves the once-per-process start-up
@@ -228,6 +254,9 @@ public:
     // The end of every edit: mark from `from` up, flags, full layout from the root, format and caret refresh.
     // `localEdit`: the edit took one node out of a row beside `from` and changed nothing else (LayoutAfterLocalEdit).
     void FinishEdit(ceq* from, bool forceFullLayout, bool localEdit = false);
+    // Tells the answers kept from the equation that it changed (editCount).
+    void NoteEdit() { ++editCount; }
+    ceqn_caret_state CaretState() const;
 
     // ---- View support ----
     // Moves scrollOrigin so that the caret (or the selection's moving end) is visible in viewRect.

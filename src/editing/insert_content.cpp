@@ -37,6 +37,7 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted, bo
     if (hasSelection != 0 || content == nullptr || B == nullptr || B->kind != ceq::kBox || content == B) {
         return false;
     }
+    NoteEdit();
     ceq* K = content;
     ceq* single = nullptr;  // the box whose children go in when the content is one box
     if (K->kind == ceq::kBox) {

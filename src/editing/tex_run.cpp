@@ -65,7 +65,9 @@ bool SelectTexRunAtCaret(ceqn_editor& e) {
     return true;
 }
 
-bool CanConvertTex(const ceqn_editor& e) {
+namespace {
+
+bool WorkOutCanConvertTex(const ceqn_editor& e) {
     auto left = [](const ceq* n) { return n->previous; };
     auto right = [](const ceq* n) { return n->next; };
     if (e.hasSelection == 0) {
@@ -81,6 +83,20 @@ bool CanConvertTex(const ceqn_editor& e) {
     }
     const ceq* from = sel.startElement != nullptr ? sel.startElement : sel.startBox->firstChild;
     return MarkInRun(from, right);
+}
+
+}  // namespace
+
+bool CanConvertTex(const ceqn_editor& e) {
+    // The walk covers the whole run before the caret; the command states ask again after every key and click.
+    ceqn_caret_memo& memo = e.convertTexMemo;
+    const ceqn_caret_state now = e.CaretState();
+    if (!memo.known || memo.state != now) {
+        memo.answer = WorkOutCanConvertTex(e);
+        memo.state = now;
+        memo.known = true;
+    }
+    return memo.answer;
 }
 
 }  // namespace tex_run

@@ -20,7 +20,7 @@ bool SelectTexRunAtCaret(ceqn_editor& engine);
 
 // Whether Convert TeX can act: a selection that starts at a TeX start mark or has a mark among the characters and
 // spaces from the element before it; without a selection, a mark among the characters and spaces from the caret
-// element leftwards.
+// element leftwards. The answer is kept in the engine until the equation, the caret or the selection changes.
 bool CanConvertTex(const ceqn_editor& engine);
 
 }  // namespace tex_run
