@@ -544,33 +544,14 @@ bool RowSpaceLength(std::string_view text, int32_t& unit, double& value) {
     return pos == text.size();
 }
 
-// The extra space below a line of a multi-line element, which the window's line keeps as its space after it.
-class CMlLineSpaceAfter : public CMlBase {
-public:
-    CMlLineSpaceAfter(int32_t unit, double value) : unit_(unit), value_(value) {}
-    std::string GenerateQxf(const MlConvertOptions&) override {
-        return "\\LS(2," + MlFormatInt(unit_) + "," + MlFormatG6(value_) + ")";
-    }
-
-private:
-    int32_t unit_;
-    double value_;
-};
-
-// The row's extra space at the end of its line; nothing for a row without one. False on a memory error.
-bool AppendRowSpace(CMlTemplate* line, std::string_view space) {
+// The row's extra space at the end of its line, kept by the multi-line element as that line's space after it;
+// nothing for a row without one.
+void SetRowSpace(CMlMultiLine* lines, size_t index, std::string_view space) {
     int32_t unit = 0;
     double value = 0.0;
-    if (space.empty() || !RowSpaceLength(space, unit, value) || unit == 0 || value == 0.0) {
-        return true;
+    if (!space.empty() && RowSpaceLength(space, unit, value) && unit != 0 && value != 0.0) {
+        lines->SetSpaceAfter(static_cast<int32_t>(index), unit, value);
     }
-    auto* element = new (std::nothrow) CMlLineSpaceAfter(unit, value);
-    if (element == nullptr) {
-        MlReportError(MlErrMemory, kReadArray);
-        return false;
-    }
-    line->AddChild(element);
-    return true;
 }
 
 // Reads each text into its line of the multi-line element, with the extra space below it that `spaces` (when
@@ -583,8 +564,8 @@ bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read,
         if (line == nullptr || !read(texts[i], line)) {
             return false;
         }
-        if (spaces != nullptr && i < spaces->size() && !AppendRowSpace(line, (*spaces)[i])) {
-            return false;
+        if (spaces != nullptr && i < spaces->size()) {
+            SetRowSpace(lines, i, (*spaces)[i]);
         }
     }
     return true;
