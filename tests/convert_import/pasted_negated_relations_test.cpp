@@ -4,7 +4,6 @@
 // back as the same document.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "convert/export/ml_entry_points.h"
@@ -12,6 +11,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_options.h"
 #include "convert_import/pasted_window_content.h"
+#include "convert_import/pdflatex_fixture.h"
 #include "support/run_tool.h"
 
 namespace QX_TEST_FILE {
@@ -58,16 +58,7 @@ TEST(PastedNegatedRelations, AreWrittenStruckThroughAndPrintedAsTheSign) {
                 continue;
             }
             const std::string name = "neg" + std::to_string(n++);
-            const std::string file = scratch.Write(name + ".tex", document);
-            scratch.Run({"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
-            std::ifstream log(scratch.Path() / (name + ".log"));
-            std::string faults;
-            for (std::string line; std::getline(log, line);) {
-                if (line.starts_with("! ") || line.find("Missing character") != std::string::npos) {
-                    faults += line + "\n";
-                }
-            }
-            EXPECT_EQ(faults, "") << document;
+            EXPECT_EQ(PdflatexFaults(scratch, name, document), "") << document;
             const testtools::ToolResult text =
                 scratch.Run({"pdftotext", "-enc", "UTF-8", (scratch.Path() / (name + ".pdf")).string(), "-"});
             EXPECT_EQ(text.Exit, 0) << text.Output;
