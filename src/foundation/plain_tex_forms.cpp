@@ -48,6 +48,10 @@ constexpr plain_sign_form kSignForms[] = {
     {0x22AC, "nvdash", "\\not\\vdash", true}, {0x22AD, "nvDash", "\\not\\models", true},
     {0x22EA, "ntriangleleft", "\\not\\triangleleft", true}, {0x22EB, "ntriangleright", "\\not\\triangleright", true},
     {0x2204, "nexists", "\\not\\exists", true},
+    // Negated relations no package has a word for: the relation struck through is the sign as TeX draws it (and
+    // reads back as the sign).
+    {0x2249, "", "\\not\\approx", false}, {0x2244, "", "\\not\\simeq", false}, {0x226D, "", "\\not\\asymp", false},
+    {0x22E2, "", "\\not\\sqsubseteq", false}, {0x22E3, "", "\\not\\sqsupseteq", false},
     {0x219A, "nleftarrow", "\\not\\leftarrow", true}, {0x219B, "nrightarrow", "\\not\\rightarrow", true},
     {0x21AE, "nleftrightarrow", "\\not\\leftrightarrow", true}, {0x21CD, "nLeftarrow", "\\not\\Leftarrow", true},
     {0x21CF, "nRightarrow", "\\not\\Rightarrow", true}, {0x21CE, "nLeftrightarrow", "\\not\\Leftrightarrow", true},

@@ -6,7 +6,6 @@
 // for the scripts).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
+#include "convert_import/pdflatex_fixture.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 #include "texdialect/tex_writer.h"
@@ -411,16 +411,7 @@ TEST(PastedLatexReadBack, InvertedExclamationMarkStaysItself) {
         EXPECT_NE(document.find(flavour == 0 ? "\\mbox{a\xC2\xA1" "b}" : "\\text{a\xC2\xA1" "b}"),
                   std::string::npos);
         const std::string name = "mark" + std::to_string(flavour);
-        const std::string file = scratch.Write(name + ".tex", document);
-        scratch.Run({"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
-        std::ifstream log(scratch.Path() / (name + ".log"));
-        std::string faults;
-        for (std::string line; std::getline(log, line);) {
-            if (line.starts_with("! ") || line.find("Missing character") != std::string::npos) {
-                faults += line + "\n";
-            }
-        }
-        EXPECT_EQ(faults, "");
+        EXPECT_EQ(PdflatexFaults(scratch, name, document), "");
         const testtools::ToolResult text =
             scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
         EXPECT_EQ(text.Exit, 0) << text.Output;

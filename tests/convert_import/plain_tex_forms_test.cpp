@@ -119,6 +119,9 @@ const form_case kCases[] = {
     {"Q:\\B{\\C[,,,7,,,,,,](if)\\SP(12)\\C(x)\\S(378)\\C[,,,7,,,,,,](new)\\T(16){\\B{\\C(i)}}}",
      "\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}\\text{if}\\>%@space 12\nx+\\text{ne}\\text{w}_{i}", ""},
     {"a\\lesssim b\\gtrsim c", "\\buildrel<\\over\\sim", ""},
+    // Negated relations no package has a word for: the relation struck through, never the character's code.
+    {"a\\not\\approx b\\not\\simeq c\\not\\asymp d\\not\\sqsubseteq e\\not\\sqsupseteq f",
+     "\\not\\approx", ""},
     // The double acute as pandoc's MathML writes it (texmath's accents), by the text font's glyph; harpoons over and
     // under a content, of TeX's harpoons and a rule.
     {"<math><mover accent=\"true\"><mi>H</mi><mo>&#x2DD;</mo></mover><mo>+</mo>"
