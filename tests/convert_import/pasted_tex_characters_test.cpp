@@ -124,12 +124,6 @@ TEST(PastedTexCharacters, PlainTexSetsEveryCopyWithoutAnError) {
 }
 
 // Whether each of the tools runs here.
-bool ToolsRun(testtools::ScratchFolder& scratch, std::initializer_list<const char*> tools) {
-    return std::all_of(tools.begin(), tools.end(), [&scratch](const char* tool) {
-        return testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started;
-    });
-}
-
 // The "Plain TeX" copy of the document the source gives, which pastes back as that document.
 texpaste::plain_tex_copy CopyReadBack(const char* source) {
     const std::string first = WindowDocumentOf(source);
@@ -161,7 +155,7 @@ TEST(PastedTexCharacters, LettersOfTextArePrintedAsPlainTexSetsThem) {
          "a\xCB\x86\xCB\x99\xCB\x98" "b"},
     };
     testtools::ScratchFolder scratch("qx_plain_tex_letters_");
-    const bool tools = ToolsRun(scratch, {"pdftex", "pdftotext"});
+    const bool tools = texpaste::ToolsStart(scratch, {"pdftex", "pdftotext"});
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Source);
@@ -205,7 +199,7 @@ TEST(PastedTexCharacters, TextKeepsTheFaceChosenBeforeIt) {
         {"\\text{upright}", "\\text{upright}", "CMR10", "CMBX10"},
     };
     testtools::ScratchFolder scratch("qx_plain_tex_bold_text_");
-    const bool tools = ToolsRun(scratch, {"pdftex", "pdffonts"});
+    const bool tools = texpaste::ToolsStart(scratch, {"pdftex", "pdffonts"});
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Source);

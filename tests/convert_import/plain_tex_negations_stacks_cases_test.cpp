@@ -17,22 +17,14 @@ using texpaste::Pasted;
 using texpaste::PdftexFaults;
 using texpaste::PlainTexCopyOf;
 using texpaste::SharedContentOf;
-
-bool ToolsRun(testtools::ScratchFolder& scratch) {
-    for (const char* tool : {"pdftex", "pdffonts"}) {
-        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            return false;
-        }
-    }
-    return true;
-}
+using texpaste::ToolsStart;
 
 // Every negation the LaTeX reader takes ("\not" before a sign, and the named negated signs): the copy sets the sign
 // with plain TeX's "\not" before it (or its nearest sign so struck, noted), prints with pdftex in its maths fonts
 // alone (no name in type) and pastes back as the same document.
 TEST(PlainTexNegations, EveryNegatedSignPrintsStruckThroughAndReadsBack) {
     testtools::ScratchFolder scratch("qx_plain_tex_negations_");
-    const bool tools = ToolsRun(scratch);
+    const bool tools = ToolsStart(scratch, {"pdftex", "pdffonts"});
     struct negation_case {
         const char* Latex;
         const char* Holds;  // the form in the copy, "" where only its printing is checked
@@ -116,7 +108,7 @@ TEST(PlainTexNegations, EveryNegatedSignPrintsStruckThroughAndReadsBack) {
 // dialect's older copies still reads as them; a binomial's parts keep their own word.
 TEST(PlainTexStacks, StackedPartsPrintAtOneSizeAndReadBack) {
     testtools::ScratchFolder scratch("qx_plain_tex_stacks_");
-    const bool tools = ToolsRun(scratch);
+    const bool tools = ToolsStart(scratch, {"pdftex", "pdffonts"});
     struct stack_case {
         const char* Source;  // pasted
         const char* Content;
@@ -173,6 +165,10 @@ TEST(PlainTexCases, SecondColumnOfCasesIsText) {
          "\\[f(x)=\\begin{cases}1 & \\text{for }x\\in A\\text{, {\\it or} }x=0\\\\ -1 & \\text{else}\\end{cases}\\]"},
         {"$$\\cases{{a \\over b} & $n$ even\\cr}$$",
          "\\[\\begin{cases}{a \\over b} & n\\text{ even}\\end{cases}\\]"},
+        // Maths signs without dollar signs, which plain TeX's text would not take, are maths as the web's renderers
+        // set them; a row of words beside them is text.
+        {"$$\\cases{x & x\\le 0\\cr -x & otherwise\\cr}$$",
+         "\\[\\begin{cases}x & x\\le 0\\\\ -x & \\text{otherwise}\\end{cases}\\]"},
     };
     for (const cases_case& c : cases) {
         SCOPED_TRACE(c.PlainTex);

@@ -44,12 +44,7 @@ printed PrintedByPdftex(testtools::ScratchFolder& scratch, const std::string& na
 }
 
 bool ToolsRun(testtools::ScratchFolder& scratch) {
-    for (const char* tool : {"pdftex", "pdftotext", "pdffonts"}) {
-        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            return false;
-        }
-    }
-    return true;
+    return texpaste::ToolsStart(scratch, {"pdftex", "pdftotext", "pdffonts"});
 }
 
 struct shown_case {

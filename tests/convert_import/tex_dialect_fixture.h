@@ -83,6 +83,13 @@ inline plain_tex_copy PlainTexCopyOf(const std::string& qxf) {
     return c;
 }
 
+// Whether each of the programs starts (each is asked its version, in the scratch folder).
+inline bool ToolsStart(testtools::ScratchFolder& scratch, std::initializer_list<const char*> tools) {
+    return std::all_of(tools.begin(), tools.end(), [&scratch](const char* tool) {
+        return testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started;
+    });
+}
+
 // Sets a text of plain TeX as a file of its own, <name>.tex in the scratch folder, with pdftex: the lines of its log
 // that report an error ("! ") or a character its fonts lack ("Missing character"), and a line of its own when no
 // page was written; "" when it set the text cleanly. Its PDF is <name>.pdf there.

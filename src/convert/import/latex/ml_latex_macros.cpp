@@ -248,9 +248,28 @@ std::string_view MacroArgumentInside(std::string_view argument) {
     return argument;
 }
 
-// Plain TeX's rows of cases ("\\cr" ends a row, "&" a cell) with every cell after a row's first as text: in
-// "\\text{...}", where "$...$" is maths again. The blanks round a cell are left outside (the alignment passes
-// them over); a blank cell stays as it is.
+// Whether a cell after the first of a row of \\cases is the text plain TeX sets there: one with maths in dollar
+// signs, or words alone (letters, blanks and the marks of text). The web's renderers set that cell as maths: a
+// cell of maths signs without dollar signs (which plain TeX's text would not take) is read as they read it.
+bool IsPlainCasesText(std::string_view cell) {
+    if (cell.find('$') != std::string_view::npos) {
+        return true;
+    }
+    bool word = false;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        const bool letter = std::isalpha(c) != 0 || c >= 0x80;
+        if (!letter && std::string_view(" \t\r\n,.;:!?'()-").find(static_cast<char>(c)) == std::string_view::npos) {
+            return false;
+        }
+        word = word || (letter && i + 1 < cell.size() && std::isalpha(static_cast<unsigned char>(cell[i + 1])) != 0);
+    }
+    return word;
+}
+
+// Plain TeX's rows of cases ("\\cr" ends a row, "&" a cell) with each cell after a row's first that is text
+// (IsPlainCasesText) in "\\text{...}", where "$...$" is maths again. The blanks round a cell are left outside (the
+// alignment passes them over).
 std::string PlainCasesRows(std::string_view rows) {
     std::string out;
     size_t cell = 0;    // the cell of the row that the text at `start` is in
@@ -258,7 +277,7 @@ std::string PlainCasesRows(std::string_view rows) {
     const auto put = [&](size_t end) {
         const std::string_view text = rows.substr(start, end - start);
         const std::string_view inside = MlLatexTrimView(text);
-        if (cell == 0 || inside.empty()) {
+        if (cell == 0 || !IsPlainCasesText(inside)) {
             out += text;
             return;
         }
