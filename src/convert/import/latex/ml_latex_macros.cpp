@@ -222,7 +222,7 @@ constexpr LatexMacroRow kLatexMacros[] = {
     // Plain TeX's matrices, whose rows "\cr" ends.
     {"\\matrix", "m", "\\begin{matrix}#1\\end{matrix}"},
     {"\\pmatrix", "m", "\\begin{pmatrix}#1\\end{pmatrix}"},
-    // Plain TeX's \\cases sets the cell after the first of each row as text (with "$...$" for maths in it).
+    // Plain TeX's \cases, which sets the cell after the first of each row as text (with "$...$" for maths in it).
     {"\\cases", "t", "\\begin{cases}#1\\end{cases}"},
 };
 
@@ -248,7 +248,7 @@ std::string_view MacroArgumentInside(std::string_view argument) {
     return argument;
 }
 
-// Whether a cell after the first of a row of \\cases is the text plain TeX sets there: one with maths in dollar
+// Whether a cell after the first of a row of \cases is the text plain TeX sets there: one with maths in dollar
 // signs, or words alone (letters, blanks and the marks of text). The web's renderers set that cell as maths: a
 // cell of maths signs without dollar signs (which plain TeX's text would not take) is read as they read it.
 bool IsPlainCasesText(std::string_view cell) {
