@@ -108,12 +108,8 @@ void InfixSlots(ceq* t, ceq** left, ceq** right) {
             *right = ceq::GetChildAt(t, 0);
             *left = ceq::GetChildAt(t, 1);
             return;
-        case 0:
-        case 51: {
+        case 0: {
             ceq* pile = ceq::GetChildAt(t, 0);
-            if (t->subtype == 51) {
-                pile = pile != nullptr ? pile->firstChild : nullptr;
-            }
             if (pile != nullptr && pile->kind == ceq::kMultiBox) {
                 *left = ceq::GetChildAt(pile, 0);
                 *right = ceq::GetChildAt(pile, 1);

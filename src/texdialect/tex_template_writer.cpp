@@ -669,14 +669,23 @@ bool IsBinomial(const ceq* t) {
            StretchyOf(fence, 2) == 3 && StretchyOf(fence, 3) == 4;
 }
 
-// The first slot stands over the second (the window draws it so, and TeX sets \buildrel's first part on top).
-// \buildrel sets the upper part at the size of a script: a binomial's parts, which are of one size, stand after the
-// word defined in front that sets them so, which the dialect's reader takes for \buildrel.
+// The first slot stands over the second, both at the size round them, as the window draws them: TeX's fraction
+// without a rule, "{" slot 1 "\atop" slot 2 "}" (\buildrel would set the upper part at the size of a script).
+// A binomial's parts keep the word defined in front that sets them so, which the dialect's reader takes for
+// \buildrel.
 void Buildrel(std::string& out, const ceq* t) {
-    out += IsBinomial(t) ? kTexBinomialPartsWord : std::string_view("\\buildrel");
+    if (IsBinomial(t)) {
+        out += kTexBinomialPartsWord;
+        Slot(out, t, 1);
+        out += "\\over";
+        Slot(out, t, 2);
+        return;
+    }
+    out += '{';
     Slot(out, t, 1);
-    out += "\\over";
+    out += "\\atop";
     Slot(out, t, 2);
+    out += '}';
 }
 
 void Wide(std::string& out, const ceq* t) {

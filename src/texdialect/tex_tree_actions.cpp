@@ -707,17 +707,8 @@ int Infix(int rule, yy_value* result) {
         case 192: t = f.Add(ctempl_script_diagonal_fraction::Create()); break;
         case 193: case 194: case 196: t = f.Add(ctempl_vertical_fraction::Create(23)); break;
         case 195: t = f.Add(ctempl_script_vertical_fraction::Create()); break;
-        case 197: {
-            ceq* pile = f.Add(celem_multibox::Create(1, 0));
-            ceq* first = NewBox(f);
-            ceq* second = NewBox(f);
-            t = f.Add(ctempl_equation::Create(nullptr));
-            f.Keep();
-            ceq::AppendSiblings(first, second);
-            ceq::SetChildren(pile, first);
-            ceq::SetChildren(t->firstChild, pile);
-            break;
-        }
+        // TeX's fraction without a rule sets both parts at one size, one over the other: the two stacked parts.
+        case 197: t = f.Add(ctempl_buildrel::Create()); break;
         default: {  // 198 \brace, 199 \choose, 200 \brack
             static constexpr uint32_t kFences[3][2] = {{7, 8}, {3, 4}, {5, 6}};
             t = f.Add(ctempl_left_right::Create(kFences[rule - 198][0], kFences[rule - 198][1]));

@@ -126,7 +126,9 @@ TEST(TexTree, InfixOperatorsTakeTheRunsAroundThem) {
         {"$$x = {a+1 \\over 2} y$$", "{x S187 T6({2},{a S378 1},V23) y}"},
         {"$$a \\over & b$$", "{T6({},{a},V23) & b}"},
         {"$$a \\choose b$$", "{T0(M[a|b],V3,V4)}"},
-        {"$$a \\atop b$$", "{T51({M[a|b]})}"},
+        // TeX's fraction without a rule: the two parts stacked at one size.
+        {"$$a \\atop b$$", "{T52({a},{b})}"},
+        {"$$x = {a+1 \\atop 2} y$$", "{x S187 T52({a S378 1},{2}) y}"},
         {"$${p}\\mid{q}$$", "{T5({p},{q},V22)}"},
         {"$$a{b}\\parallel{c}d$$", "{a T5({b},{c},V24) d}"},
         // Anywhere but right after a group they are the relations of those names, as TeX reads them.

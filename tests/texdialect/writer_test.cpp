@@ -618,6 +618,7 @@ const char* const kFixtures[] = {
     "$$\\overline{x}\\underbracket{y}$$",
     "$$\\widehat{xy}$$",
     "$$\\buildrel a \\over b$$",
+    "$${a \\atop b} + x{c+1 \\atop {d \\over e}}y$$",
     "$$\\division{a}^q$$",
     "$$\\longrightarrow^a_b$$",
     "$$\\alpha x \\beta\\gamma$$",

@@ -3,6 +3,7 @@
 // TeX's \matrix{...\cr...}, and the words a document declares as operator names (\lcm, \rank). Each is read as
 // the LaTeX it stands for, in place of the word and its arguments.
 #include <algorithm>
+#include <cctype>
 #include <span>
 #include <string>
 #include <string_view>
@@ -221,7 +222,8 @@ constexpr LatexMacroRow kLatexMacros[] = {
     // Plain TeX's matrices, whose rows "\cr" ends.
     {"\\matrix", "m", "\\begin{matrix}#1\\end{matrix}"},
     {"\\pmatrix", "m", "\\begin{pmatrix}#1\\end{pmatrix}"},
-    {"\\cases", "m", "\\begin{cases}#1\\end{cases}"},
+    // Plain TeX's \cases, which sets the cell after the first of each row as text (with "$...$" for maths in it).
+    {"\\cases", "t", "\\begin{cases}#1\\end{cases}"},
 };
 
 // The environments that stand for others: the starred matrices with their column alignment (dropped), and
@@ -244,6 +246,76 @@ std::string_view MacroArgumentInside(std::string_view argument) {
         return argument.substr(1, argument.size() - 2);
     }
     return argument;
+}
+
+// Whether a cell after the first of a row of \cases is the text plain TeX sets there: one with maths in dollar
+// signs, or words alone (letters, blanks and the marks of text). The web's renderers set that cell as maths: a
+// cell of maths signs without dollar signs (which plain TeX's text would not take) is read as they read it.
+bool IsPlainCasesText(std::string_view cell) {
+    if (cell.find('$') != std::string_view::npos) {
+        return true;
+    }
+    bool word = false;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        const bool letter = std::isalpha(c) != 0 || c >= 0x80;
+        if (!letter && std::string_view(" \t\r\n,.;:!?'()-").find(static_cast<char>(c)) == std::string_view::npos) {
+            return false;
+        }
+        word = word || (letter && i + 1 < cell.size() && std::isalpha(static_cast<unsigned char>(cell[i + 1])) != 0);
+    }
+    return word;
+}
+
+// Plain TeX's rows of cases ("\\cr" ends a row, "&" a cell) with each cell after a row's first that is text
+// (IsPlainCasesText) in "\\text{...}", where "$...$" is maths again. The blanks round a cell are left outside (the
+// alignment passes them over).
+std::string PlainCasesRows(std::string_view rows) {
+    std::string out;
+    size_t cell = 0;    // the cell of the row that the text at `start` is in
+    size_t start = 0;
+    const auto put = [&](size_t end) {
+        const std::string_view text = rows.substr(start, end - start);
+        const std::string_view inside = MlLatexTrimView(text);
+        if (cell == 0 || !IsPlainCasesText(inside)) {
+            out += text;
+            return;
+        }
+        out += "\\text{";
+        out += inside;
+        out += '}';
+    };
+    int depth = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const char c = rows[i];
+        if (c == '\\') {
+            size_t end = i + 1;
+            while (end < rows.size() && std::isalpha(static_cast<unsigned char>(rows[end])) != 0) {
+                ++end;
+            }
+            const std::string_view word = rows.substr(i, std::max(end, i + 2) - i);
+            if (depth == 0 && (word == "\\cr" || word == "\\crcr")) {
+                put(i);
+                out += word;
+                cell = 0;
+                start = i + word.size();
+            }
+            i += word.size() - 1;
+            continue;
+        }
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (c == '&' && depth == 0) {
+            put(i);
+            out += '&';
+            ++cell;
+            start = i + 1;
+        }
+    }
+    put(rows.size());
+    return out;
 }
 
 }  // namespace
@@ -305,7 +377,9 @@ std::string MlLatexExpandMacro(std::string_view body, const std::vector<std::str
             continue;
         }
         const bool optional = index < kinds.size() && kinds[index] == 'o';
-        if (optional) {
+        if (index < kinds.size() && kinds[index] == 't') {
+            out += PlainCasesRows(MacroArgumentInside(arguments[index]));
+        } else if (optional) {
             out += arguments[index].empty() ? std::string() : "[" + arguments[index] + "]";
         } else {
             out += MacroArgumentInside(arguments[index]);

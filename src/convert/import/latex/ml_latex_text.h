@@ -61,8 +61,8 @@ int32_t MlLatexFindSymbolByKey(std::string_view name);
 int32_t MlLatexFindSymbol(std::string_view name);
 
 // A word that stands for other LaTeX (a short name, a synonym, an operator name a document declares): the kinds
-// of the arguments it takes ('m' mandatory, 'o' optional, in order) and the LaTeX it stands for, with #1 ... #9
-// for its arguments. False for any other word.
+// of the arguments it takes ('m' mandatory, 'o' optional, 't' mandatory and plain TeX's rows of cases, in order)
+// and the LaTeX it stands for, with #1 ... #9 for its arguments. False for any other word.
 bool MlLatexMacroOf(std::string_view name, std::string_view& arguments, std::string& body);
 // The LaTeX a word stands for with its arguments put in: a mandatory one without the braces around it, an
 // optional one in its brackets (nothing when it was not given).
