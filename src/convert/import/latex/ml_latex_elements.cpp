@@ -79,6 +79,7 @@ struct ClassOfToken {
 };
 
 constexpr int32_t kMathOpClass = 1;  // the class \mathop gives
+constexpr int32_t kOrdinaryClass = 0;  // TeX's class of a group
 
 // Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
 bool IsPrimeMark(const CMlLatexToken& token) { return token.kind == MlLatexCharacter && token.name == "'"; }
@@ -1216,6 +1217,18 @@ bool CMlLatex::ReadGroup(Call& call) {
         Call signCall{sign,         call.Style,      call.Parent,     call.TextMode, call.MultiLine,
                       call.OperatorFlag, call.TokenCount, call.Kern, call.Following};
         return ReadSymbol(signCall);
+    }
+    // A group is an ordinary atom in TeX: a sign alone in braces takes none of the space of its class ("1{,}5" is
+    // the decimal comma, "{+}" a plus with no space around it).
+    static constexpr std::string_view kSigns = ",;:!?+-*/=<>|";
+    if (const std::string_view inside = MlLatexTrimView(call.Token.name);
+        call.TextMode != 1 && inside.size() == 1 && kSigns.find(inside[0]) != std::string_view::npos) {
+        const auto from = static_cast<uint32_t>(call.Parent->GetChildCount());
+        if (!ReadGroupText(inside, call, call.MultiLine)) {
+            return false;
+        }
+        MlKeepRowClass(*call.Parent, from, kOrdinaryClass);
+        return true;
     }
     return ReadGroupText(call.Token.name, call, call.MultiLine);
 }
