@@ -138,15 +138,7 @@ TEST(PastedSignGroups, EveryCopyOfTheDecimalCommaReadsBackAndPrintsWithoutSpace)
     const std::string asciiMath = AsciiMathOf(saved);
     EXPECT_EQ(asciiMath, "1,5");
     EXPECT_EQ(PastedContent(asciiMath), punctuation) << asciiMath;
-    const auto speechOf = [](const std::string& qxf) {
-        MlMathSpeechOptions speechOptions;
-        speechOptions.CompactFormat = 1;
-        std::string speech;
-        EXPECT_TRUE(MlConvertQxfToMathSpeech(qxf, speech, speechOptions));
-        MlResetConversionContext();
-        return speech;
-    };
-    EXPECT_EQ(speechOf(saved), speechOf(punctuationSaved));
+    EXPECT_EQ(SpeechOf(saved), SpeechOf(punctuationSaved));
     const std::string plainTex = texpaste::PlainTexCopyOf(saved).text;
     EXPECT_EQ(PastedContent(plainTex), content) << plainTex;
 

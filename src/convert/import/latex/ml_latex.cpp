@@ -156,7 +156,7 @@ private:
         if (open[0] != '$' && open != "\\(") {
             return true;
         }
-        if (Escaped(at)) {
+        if (open[0] == '$' && Escaped(at)) {
             return false;
         }
         // The text commands before `at` whose groups are still open there, found walking forward (the openings
