@@ -104,11 +104,30 @@ TEST(PastedMathsInTextBoxes, AnUnclosedFormulaInABoxLosesNothing) {
 
 // A text with no whole formula in it is read as one formula: a dollar outside the boxes that no partner closes
 // would end that formula early and lose the rest, so the reader reports the text instead of reading a part of it.
+// The window's paste then keeps every letter, or tells the user that the text cannot be read as LaTeX.
 TEST(PastedMathsInTextBoxes, AFormulaEndedEarlyIsReported) {
-    for (const char* text : {"\\mbox{$\\mbox{b}}$+c", "a$b+c", "\\text{$x$}$+y"}) {
-        SCOPED_TRACE(text);
-        const std::string tree = LatexTree(text);
+    const struct {
+        const char* Text;
+        std::vector<std::string> Letters;
+    } cases[] = {
+        {"\\mbox{$\\mbox{b}}$+c", {"b", "c"}},
+        {"a$b+c", {"a", "b", "c"}},
+        {"\\text{$x$}$+y", {"x", "y"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string tree = LatexTree(c.Text);
         EXPECT_EQ(tree.rfind("FAIL " + std::to_string(MlErrIllegalLatex), 0), 0U) << tree;
+        const testtools::WindowDocument window = testtools::PasteInWindow(c.Text);
+        MlResetConversionContext();
+        const std::string content = LatexContentOf(window.Saved);
+        bool kept = true;
+        for (const std::string& letter : c.Letters) {
+            kept = kept && content.find(letter) != std::string::npos;
+        }
+        const bool told = !window.Messages.empty() &&
+                          window.Messages.front().find("cannot be read as LaTeX") != std::string::npos;
+        EXPECT_TRUE(kept || told) << content;
     }
 }
 
