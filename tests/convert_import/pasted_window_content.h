@@ -65,6 +65,16 @@ inline std::string AsciiMathOf(const std::string& qxf) {
     return text;
 }
 
+// The window's speech copy of a document.
+inline std::string SpeechOf(const std::string& qxf) {
+    MlMathSpeechOptions options;
+    options.CompactFormat = 1;
+    std::string text;
+    EXPECT_TRUE(MlConvertQxfToMathSpeech(qxf, text, options)) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return text;
+}
+
 // KaTeX's MathML of `tex`: the row inside "semantics" beside the annotation of the TeX source, as KaTeX writes it.
 inline std::string KatexMathML(const std::string& row, const std::string& tex) {
     std::string escaped;

@@ -131,6 +131,21 @@ bool HoldsLatexScriptBraces(std::string_view text) {
     return braces && BracesPair(text);
 }
 
+// A group of one sign, in a text whose braces pair: LaTeX's way to set a punctuation mark or an operator as an
+// ordinary character (the decimal comma 1{,}5, a plus {+} that takes no space). AsciiMath has no use for braces
+// around a sign alone.
+bool HoldsLatexSignGroup(std::string_view text) {
+    static constexpr std::string_view kSigns = ",.;:!?+-*/=<>|'";
+    for (size_t i = text.find('{'); i != std::string_view::npos; i = text.find('{', i + 1)) {
+        const size_t sign = text.find_first_not_of(' ', i + 1);
+        const size_t close = sign == std::string_view::npos ? sign : text.find_first_not_of(' ', sign + 1);
+        if (close != std::string_view::npos && text[close] == '}' && kSigns.find(text[sign]) != std::string_view::npos) {
+            return BracesPair(text);
+        }
+    }
+    return false;
+}
+
 // The text before a comment that closes it: a "%" after a blank or a line end, with no line end after it but those
 // that end the text (a text copied with its last line end reads as the same text without it). AsciiMath has no
 // comments and a "%" there is a percent sign ("50 % of x"), so the comment only counts where the text before it is
@@ -270,7 +285,7 @@ bool MlIsLatexText(std::string text) {
             return true;
         }
     }
-    return HoldsLatexScriptBraces(text);
+    return HoldsLatexScriptBraces(text) || HoldsLatexSignGroup(text);
 }
 
 // ---- AsciiMath ----

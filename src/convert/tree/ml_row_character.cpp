@@ -315,6 +315,11 @@ void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElemen
         token.SetAttribute("mathvariant", variant);
     }
     SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
+    if (kindName == "mo" && SpacingClass == 0) {
+        // A sign set as an ordinary character (TeX's 1{,}5) takes no space on either side.
+        token.SetAttribute("lspace", "0em");
+        token.SetAttribute("rspace", "0em");
+    }
     if (kindName == "mtext" && !wideText) {
         // A blank of its own would be trimmed away as white space; a no-break space keeps its width.
         AppendTextNode("#xA0", document, token);

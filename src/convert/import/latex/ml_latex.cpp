@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_error.h"
@@ -27,6 +28,7 @@ class SegmentScanner {
 public:
     explicit SegmentScanner(std::string_view text) : text_(text) {
         next_.fill(kUnsearched);
+        words_.fill(kUnsearched);
         // Most texts hold no comment: their line ends are not listed, and nothing is passed over.
         for (size_t at = text_.find('%'); at != kNone; at = text_.find('%', at + 1)) {
             if (!Escaped(at)) {
@@ -147,20 +149,21 @@ private:
         return at;
     }
 
-    // Whether the opening text at `at` opens a segment: not "\\$", and no dollar inside the group of a text
-    // command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment).
+    // Whether the opening text at `at` opens a segment: not "\\$", and no dollar or "\\(" inside the group of a
+    // text command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment),
+    // however deep the text commands nest ("\\mbox{$\\mbox{b}$}": the second dollar is still in the outer box).
     bool Opens(size_t at, std::string_view open) const {
-        if (open[0] != '$') {
+        if (open[0] != '$' && open != "\\(") {
             return true;
         }
-        if (Escaped(at)) {
+        if (open[0] == '$' && Escaped(at)) {
             return false;
         }
-        // The last text command before `at`, found walking forward (the openings are asked for in order), with
-        // the place its group closes.
+        // The text commands before `at` whose groups are still open there, found walking forward (the openings
+        // are asked for in order), each by the place its group closes; the innermost last.
         if (at < walked_) {
             walked_ = 0;
-            command_ = kNone;
+            enclosing_.clear();
             words_.fill(kUnsearched);
         }
         for (;;) {
@@ -178,11 +181,16 @@ private:
             if (found == kNone || found >= at) {
                 break;
             }
-            command_ = found;
-            closes_ = MlLatexClosingBracket(text_, found + length, '{', '}');
+            while (!enclosing_.empty() && enclosing_.back() < found) {
+                enclosing_.pop_back();
+            }
+            enclosing_.push_back(MlLatexClosingBracket(text_, found + length, '{', '}'));
             walked_ = found + length;
         }
-        return command_ == kNone || closes_ < at;
+        while (!enclosing_.empty() && enclosing_.back() < at) {
+            enclosing_.pop_back();
+        }
+        return enclosing_.empty();
     }
 
     // A brace counts at the start of the segment, after anything but a backslash, and after two backslashes.
@@ -198,14 +206,15 @@ private:
     std::vector<size_t> lineEnds_;  // the places of the carriage returns and line feeds, in text order
     bool document_ = false;
     size_t pos_ = 0;
-    // The text commands of maths, in whose group a dollar is maths within the text.
-    static constexpr std::array<std::string_view, 5> kTextWords = {"\\text{", "\\mbox{", "\\tag{", "\\hbox{",
-                                                                   "\\textrm{"};
-    // The last text command found before `walked_`, where its group closes, and the next place of each word.
+    // The text commands of maths, in whose group a dollar is maths within the text. The font commands of prose
+    // (\\textbf, \\emph ...) are not among them: a page's paragraphs hold their maths in them.
+    static constexpr std::array<std::string_view, 8> kTextWords = {
+        "\\text{", "\\mbox{", "\\tag{", "\\hbox{", "\\textrm{", "\\textnormal{", "\\textup{", "\\fbox{"};
+    // Where the groups of the text commands found before `walked_` close, of those still open there, and the
+    // next place of each word.
     mutable size_t walked_ = 0;
-    mutable size_t command_ = kNone;
-    mutable size_t closes_ = kNone;
-    mutable std::array<size_t, 5> words_{kUnsearched, kUnsearched, kUnsearched, kUnsearched, kUnsearched};
+    mutable std::vector<size_t> enclosing_;
+    mutable std::array<size_t, kTextWords.size()> words_{};
     std::array<size_t, 8> next_{};
 };
 
@@ -402,9 +411,25 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& handedBack, std::string& h
     }
     std::string segment;
     const int32_t n = Options.MathNumber;
-    if (!FindMath(text, segment, mathMode_, n, true, false) &&
-        (n != 1 || !FindMath(Wrapped(text), segment, mathMode_, 1, true, false))) {
-        return false;
+    if (!FindMath(text, segment, mathMode_, n, true, false)) {
+        if (n != 1) {
+            return false;
+        }
+        // A text with no whole formula in it is read as one formula; a dollar in it that no partner closes
+        // ("\mbox{$\mbox{b}}$+c") would end the formula before the rest, which would be lost: an error instead.
+        const std::string wrapped = Wrapped(text);
+        std::string whole;
+        uint32_t wholeMode = 0;
+        if (!FindMath(wrapped, whole, wholeMode, 1, false, false)) {
+            return false;
+        }
+        if (whole.size() + 2 != wrapped.size()) {
+            MlReportError(MlErrIllegalLatex, kFindMath);
+            return false;
+        }
+        if (!FindMath(wrapped, segment, mathMode_, 1, true, false)) {
+            return false;
+        }
     }
     if (mathMode_ == 0) {
         handedBackText = "$$" + segment + "$$";

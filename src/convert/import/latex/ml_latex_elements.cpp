@@ -79,6 +79,7 @@ struct ClassOfToken {
 };
 
 constexpr int32_t kMathOpClass = 1;  // the class \mathop gives
+constexpr int32_t kOrdinaryClass = 0;  // TeX's class of a group
 
 // Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
 bool IsPrimeMark(const CMlLatexToken& token) { return token.kind == MlLatexCharacter && token.name == "'"; }
@@ -1223,6 +1224,7 @@ bool CMlLatex::ReadGroupText(std::string_view text, Call& call, uint8_t multiLin
 
 bool CMlLatex::ReadGroup(Call& call) {
     const bool operatorGroup = call.OperatorFlag == kMathOpFlag;
+    const bool classGiven = call.OperatorFlag != 0;
     // An operator class before the group decides only the limits of a script after it.
     call.OperatorFlag = 0;
     // An upright word as \mathop's operand is an operator name: how plain LaTeX writes \operatorname.
@@ -1238,6 +1240,18 @@ bool CMlLatex::ReadGroup(Call& call) {
         Call signCall{sign,         call.Style,      call.Parent,     call.TextMode, call.MultiLine,
                       call.OperatorFlag, call.TokenCount, call.Kern, call.Following};
         return ReadSymbol(signCall);
+    }
+    // A group is an ordinary atom in TeX: a sign alone in braces takes none of the space of its class ("1{,}5" is
+    // the decimal comma, "{+}" a plus with no space around it), unless a class command before it gives another.
+    static constexpr std::string_view kSigns = ",;:!?+-*/=<>|";
+    if (const std::string_view inside = MlLatexTrimView(call.Token.name);
+        call.TextMode != 1 && !classGiven && inside.size() == 1 && kSigns.find(inside[0]) != std::string_view::npos) {
+        const auto from = static_cast<uint32_t>(call.Parent->GetChildCount());
+        if (!ReadGroupText(inside, call, call.MultiLine)) {
+            return false;
+        }
+        MlKeepRowClass(*call.Parent, from, kOrdinaryClass);
+        return true;
     }
     return ReadGroupText(call.Token.name, call, call.MultiLine);
 }

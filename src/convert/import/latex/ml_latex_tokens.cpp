@@ -831,28 +831,35 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         return true;
     }
 
-    // 5. Inline math inside math.
-    if (c == '$') {
+    // 5. Inline math inside math or text: "$...$" or "\\(...\\)", closed within its own group.
+    const bool parenthesis = c == '\\' && start + 1 < text.size() && text[start + 1] == '(';
+    if (c == '$' || parenthesis) {
+        const size_t inside = start + (parenthesis ? 2 : 1);
         int32_t level = 1;
-        for (size_t i = start + 1; i < text.size(); ++i) {
+        for (size_t i = inside; i < text.size(); ++i) {
             const char d = text[i];
+            const bool closes = level == 1 && (parenthesis ? d == '\\' && i + 1 < text.size() && text[i + 1] == ')'
+                                                           : d == '$');
+            if (closes) {
+                token.kind = MlLatexInlineMath;
+                token.name = std::string(text.substr(inside, i - inside));
+                pos = i + (parenthesis ? 2 : 1);
+                return true;
+            }
             if (d == '\\') {
                 ++i;  // an escaped character (\$, \{) neither closes the maths nor counts as a brace
             } else if (d == '{') {
                 ++level;
             } else if (d == '}') {
                 --level;
-            } else if (d == '$' && level == 1) {
-                token.kind = MlLatexInlineMath;
-                token.name = std::string(text.substr(start + 1, i - start - 1));
-                pos = i + 1;
-                return true;
             }
         }
-        if (noToken != nullptr) {
-            *noToken = true;
+        if (!parenthesis) {
+            if (noToken != nullptr) {
+                *noToken = true;
+            }
+            return false;
         }
-        return false;
     }
 
     // 6. A comment, up to the line end, which stays unread, or to the end of a text that ends in it.

@@ -576,6 +576,12 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
         // An operator around a text (KaTeX's "mo" around an "mtext", as \mathrel{\text{or}} gives it) makes it one
         // sign of the class its spaces say, as TeX's class command does. Tokens in it are read as its text.
         MlKeepRowClass(*target, before, ClassOfOperatorSpaces(node));
+    } else if (read && !holdsElement && node.IsNamed("mo") && node.HasAttribute("lspace") &&
+               node.HasAttribute("rspace") && ClassOfOperatorSpaces(node) == 0 &&
+               static_cast<uint32_t>(target->GetChildCount()) == before + 1) {
+        // An operator that asks for no space on either side is a sign set as an ordinary character (TeX's
+        // 1{,}5, as the LaTeX and MathML copies write it).
+        MlKeepRowClass(*target, before, 0);
     }
     operatorForm_ = outerForm;
     sizeInScript_ = outerSize;
