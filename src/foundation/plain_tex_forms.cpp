@@ -59,9 +59,6 @@ constexpr plain_sign_form kSignForms[] = {
     {0x22AE, "nVdash", "\\not\\vdash", true}, {0x22AF, "nVDash", "\\not\\models", true},
     {0x22EC, "ntrianglelefteq", "\\not\\triangleleft", true},
     {0x22ED, "ntrianglerighteq", "\\not\\triangleright", true},
-    {0x2249, "napprox", "\\not\\approx", true}, {0x2244, "nsimeq", "\\not\\simeq", true},
-    {0x226D, "", "\\not\\asymp", true}, {0x22E2, "", "\\not\\sqsubseteq", true},
-    {0x22E3, "", "\\not\\sqsupseteq", true},
     {0x2274, "nlesssim", "\\not\\buildrel<\\over\\sim", true},
     {0x2275, "ngtrsim", "\\not\\buildrel>\\over\\sim", true},
     {0x2278, "nlessgtr", "\\not\\buildrel<\\over>", true},
@@ -74,7 +71,8 @@ constexpr plain_sign_form kSignForms[] = {
     {0x2204, "nexists", "\\not\\exists", true},
     // Negated relations no package has a word for: the relation struck through is the sign as TeX draws it (and
     // reads back as the sign).
-    {0x2249, "", "\\not\\approx", false}, {0x2244, "", "\\not\\simeq", false}, {0x226D, "", "\\not\\asymp", false},
+    {0x2249, "napprox", "\\not\\approx", false}, {0x2244, "nsimeq", "\\not\\simeq", false},
+    {0x226D, "", "\\not\\asymp", false},
     {0x22E2, "", "\\not\\sqsubseteq", false}, {0x22E3, "", "\\not\\sqsupseteq", false},
     {0x219A, "nleftarrow", "\\not\\leftarrow", true}, {0x219B, "nrightarrow", "\\not\\rightarrow", true},
     {0x21AE, "nleftrightarrow", "\\not\\leftrightarrow", true}, {0x21CD, "nLeftarrow", "\\not\\Leftarrow", true},

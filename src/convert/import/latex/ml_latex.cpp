@@ -423,7 +423,11 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& handedBack, std::string& h
         if (!FindMath(wrapped, whole, wholeMode, 1, false, false)) {
             return false;
         }
-        if (whole.size() + 2 != wrapped.size()) {
+        // What follows the formula found (its closing dollars, a line end the wrapping added) holds nothing else.
+        const size_t at = wrapped.find(whole, 1);
+        const std::string_view after =
+            at == std::string::npos ? std::string_view() : std::string_view(wrapped).substr(at + whole.size());
+        if (at == std::string::npos || after.find_first_not_of(" \t\r\n$") != std::string_view::npos) {
             MlReportError(MlErrIllegalLatex, kFindMath);
             return false;
         }
