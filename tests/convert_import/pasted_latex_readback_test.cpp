@@ -14,7 +14,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
-#include "convert_import/pdflatex_fixture.h"
+#include "convert_import/latex_copies_fixture.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 #include "texdialect/tex_writer.h"
@@ -411,9 +411,9 @@ TEST(PastedLatexReadBack, InvertedExclamationMarkStaysItself) {
         EXPECT_NE(document.find(flavour == 0 ? "\\mbox{a\xC2\xA1" "b}" : "\\text{a\xC2\xA1" "b}"),
                   std::string::npos);
         const std::string name = "mark" + std::to_string(flavour);
-        EXPECT_EQ(PdflatexFaults(scratch, name, document), "");
-        const testtools::ToolResult text =
-            scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        const LatexPrint printed = PrintLatex(scratch, name, document);
+        EXPECT_EQ(printed.Faults, "");
+        const testtools::ToolResult& text = printed.Text;
         EXPECT_EQ(text.Exit, 0) << text.Output;
         EXPECT_NE(text.Output.find("a\xC2\xA1" "b"), std::string::npos) << text.Output;
         EXPECT_EQ(Paste(document).Content, content);

@@ -11,7 +11,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_options.h"
 #include "convert_import/pasted_window_content.h"
-#include "convert_import/pdflatex_fixture.h"
+#include "convert_import/latex_copies_fixture.h"
 #include "support/run_tool.h"
 
 namespace QX_TEST_FILE {
@@ -58,9 +58,9 @@ TEST(PastedNegatedRelations, AreWrittenStruckThroughAndPrintedAsTheSign) {
                 continue;
             }
             const std::string name = "neg" + std::to_string(n++);
-            EXPECT_EQ(PdflatexFaults(scratch, name, document), "") << document;
-            const testtools::ToolResult text =
-                scratch.Run({"pdftotext", "-enc", "UTF-8", (scratch.Path() / (name + ".pdf")).string(), "-"});
+            const LatexPrint printed = PrintLatex(scratch, name, document);
+            EXPECT_EQ(printed.Faults, "") << document;
+            const testtools::ToolResult& text = printed.Text;
             EXPECT_EQ(text.Exit, 0) << text.Output;
             EXPECT_EQ(text.Output.find("U+"), std::string::npos) << text.Output;
         }
