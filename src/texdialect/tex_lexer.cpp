@@ -377,7 +377,9 @@ bool WordsMarkValid(const mystring& text, uint32_t q) {
         if (yy_lookup_keyword(word) < 0 && yy_lookup_symbol(word) < 0 && !yy_lookup_fontdef(bare, definition)) {
             return false;
         }
-        while (q < n && (IsDigit(ByteAt(text, q)) || ByteAt(text, q) == '.')) {
+        // A word's number; the alignment digits of a ruled matrix have a "|" after a column's digit.
+        while (q < n && (IsDigit(ByteAt(text, q)) || ByteAt(text, q) == '.' ||
+                         (ByteAt(text, q) == '|' && word == "\\eqalign" && IsDigit(ByteAt(text, q - 1))))) {
             ++q;
         }
     }
@@ -1297,8 +1299,12 @@ int MatrixWord() {
 // The matrix word of a signed text whose columns TeX sets flush left or right ("\\alignedmatrix{lcr}", a letter a
 // column, defined in front for TeX): the columns' letters are TeX's, the word is "\\matrix" for the reader, whose
 // alignments follow it in a mark. 0, nothing consumed, for any other word or text.
+// "\\ruledmatrix{c|c}" likewise, the rules between its letters for TeX (the alignment digits after the word carry
+// them for the reader).
 int AlignedMatrixWord(const mystring& word) {
-    if (!g_signedText || std::string_view(std::as_const(word).c_str(), word.GetLength()) != "\\alignedmatrix") {
+    const std::string_view name(std::as_const(word).c_str(), word.GetLength());
+    const bool ruled = name == "\\ruledmatrix";
+    if (!g_signedText || (name != "\\alignedmatrix" && !ruled)) {
         return 0;
     }
     const uint32_t n = Length();
@@ -1308,7 +1314,7 @@ int AlignedMatrixWord(const mystring& word) {
     }
     ++q;
     const uint32_t first = q;
-    while (q < n && (At(q) == 'l' || At(q) == 'c' || At(q) == 'r')) {
+    while (q < n && (At(q) == 'l' || At(q) == 'c' || At(q) == 'r' || (ruled && q > first && At(q) == '|'))) {
         ++q;
     }
     if (q == first || q >= n || At(q) != '}') {
@@ -1338,7 +1344,10 @@ int AlignmentDigits() {
     }
     q += yy_skip_blanks(yy_input, q);
     uint32_t count = 0;
-    while (q + count < Length() && IsDigit(At(q + count)) && count < kYyTextMax) {
+    // In a signed text a "|" after a column's digit is a rule right of that column (a ruled matrix's).
+    while (q + count < Length() && count < kYyTextMax &&
+           (IsDigit(At(q + count)) ||
+            (g_signedText && count > 0 && At(q + count) == '|' && IsDigit(At(q + count - 1))))) {
         ++count;
     }
     if (count == 0) {

@@ -453,6 +453,17 @@ inline constexpr tex_definition kTexDefinitions[] = {
                         "\\toks0\\expandafter{\\the\\toks0\\hfil$##$\\hfil}\\fi\\fi\\expandafter\\matrixnextcolumn"
                         "\\fi}\\def\\matrixnextcolumn#1{\\if.#1\\else\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi"
                         "\\matrixcolumns#1}"},
+    // A matrix with rules between some of its columns: a letter a column as for \alignedmatrix, and "|" between two
+    // letters for a rule there. The rows touch, each at least a strut high (rows of text stand a baseline apart as
+    // in \matrix), so that the rules run through from the first row to the last.
+    {"\\ruledmatrix", "\\def\\ruledmatrix#1#2{\\null\\,\\vcenter{\\offinterlineskip\\mathsurround0pt\\toks0{\\strut}"
+                      "\\ruledcolumns#1.\\ialign{\\span\\the\\toks0\\crcr#2\\crcr}}\\,}\\def\\ruledcolumns#1#2{"
+                      "\\if l#1\\toks0\\expandafter{\\the\\toks0$##$\\hfil}\\fi"
+                      "\\if c#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$\\hfil}\\fi"
+                      "\\if r#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$}\\fi"
+                      "\\if|#1\\toks0\\expandafter{\\the\\toks0\\hskip.5em\\vrule&\\hskip.5em}\\fi"
+                      "\\if.#2\\else\\if|#2\\else\\if|#1\\else\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi\\fi\\fi"
+                      "\\if.#2\\else\\expandafter\\ruledcolumns\\expandafter#2\\fi}"},
     // Function names plain TeX has no word for, set as its own (upright, limits as the window sets them).
     {"\\cosec", "\\def\\cosec{\\mathop{\\rm cosec}\\nolimits}"},
     {"\\cov", "\\def\\cov{\\mathop{\\rm cov}\\nolimits}"},

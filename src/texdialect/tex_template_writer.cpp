@@ -559,8 +559,29 @@ void Matrix(std::string& out, const ceq* t) {
                              : nullptr;
     // Plain TeX's "\matrix" takes the group of rows right after it: the dialect's alignment words stand in a
     // comment between them ("\matrix%\eqleft\eqtop" and a line end).
+    // The rules between the columns the window draws (none right of the last): "|" between the columns' letters of
+    // "\\ruledmatrix", which a definition in front makes an alignment whose rows touch, each a strut high, so that
+    // the rules run on from row to row; the alignment digits carry them to the dialect's reader.
+    bool ruled = false;
+    uint8_t ruleRight[kGrid] = {};
+    for (uint32_t c = 0; record != nullptr && c + 1 < columnCount && c + 1 < record->columns; ++c) {
+        ruleRight[c] = record->GetVLineNode(c) != nullptr ? 1 : 0;
+        ruled = ruled || ruleRight[c] != 0;
+    }
     const std::string letters = ColumnLetters(columns, columnCount);
-    if (letters.empty()) {
+    if (ruled) {
+        std::string withRules;
+        for (uint32_t c = 0; c < columnCount; ++c) {
+            const uint32_t align = ColumnAlign(columns[c]);
+            withRules += align == 0 ? 'l' : align == 2 ? 'r' : 'c';
+            if (ruleRight[c] != 0) {
+                withRules += '|';
+            }
+        }
+        out += "\\ruledmatrix{";
+        out += withRules;
+        out += '}';
+    } else if (letters.empty()) {
         out += "\\matrix";
     } else {
         // Columns set flush left or right, as the window sets them.
@@ -588,8 +609,11 @@ void Matrix(std::string& out, const ceq* t) {
         const uint32_t align = ColumnAlign(columns[c]);
         differs = differs || align != (record != nullptr ? record->columnAlign : 1);
         own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
+        if (ruleRight[c] != 0) {
+            own += '|';  // a rule right of the column
+        }
     }
-    if (differs) {
+    if (differs || ruled) {
         // The matrix's own alignment stays named outside the columns' ("\matrix%\eqcenter\eqalign210").
         if (record != nullptr && record->columnAlign != 0 && record->columnAlign != 2) {
             words += "\\eqcenter";

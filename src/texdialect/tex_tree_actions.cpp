@@ -880,11 +880,30 @@ int MatrixAction(int rule, yy_value* result, yy_value* rhs) {
             }
         }
     }
-    // The columns' own alignments, where the text names them.
+    // The columns' own alignments, where the text names them, and the rules between columns ("|" after a column's
+    // digit), each down the whole matrix.
+    auto* record = matrix->info != nullptr && matrix->info->IsKindOf(cinfo_matrix::kClassName)
+                       ? static_cast<cinfo_matrix*>(matrix->info)
+                       : nullptr;
     size_t c = 0;
-    for (ceq* column = matrix->firstChild; column != nullptr && c < columns.size(); column = column->next, ++c) {
+    uint32_t index = 0;  // the column's place, from 0
+    for (ceq* column = matrix->firstChild; column != nullptr && c < columns.size(); column = column->next, ++index) {
         if (column->info != nullptr && column->info->IsKindOf(cinfo_multibox::kClassName)) {
             static_cast<cinfo_multibox*>(column->info)->first = static_cast<uint32_t>(columns[c] - '0');
+        }
+        ++c;
+        if (c < columns.size() && columns[c] == '|') {
+            ++c;
+            if (record != nullptr && index + 1 < record->columns && record->rows > 0) {
+                constexpr uint32_t kColumnRule = 22;
+                ceq* line = tmpl::MakeStretchy(kColumnRule);
+                if (line == nullptr) {
+                    ceq::DeleteTree(matrix);
+                    return -1;
+                }
+                line->parent = matrix;
+                record->SetVLine(index, 0, record->rows - 1, line);
+            }
         }
     }
     f.Keep();

@@ -12,6 +12,7 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/export/qxf_parser.h"
 #include "convert/import/latex/ml_latex.h"
+#include "convert/tree/ml_frame.h"
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert_export/qxf_tree_dump.h"
@@ -561,11 +562,16 @@ TEST_F(LatexCommands, ArrayCellsTakeTheirColumnLayout) {
         int32_t Rows;
         int32_t Columns;
         std::vector<Cell> Cells;  // row by row
+        int32_t Frame = -1;       // the style of the frame round the matrix, -1 for none
     } cases[] = {
         {"$\\begin{array}[t]{l|r} a & b \\\\ c & d \\end{array}$", 2, 2, {{0, 1, 0, 1}, {2, 1, 0, 0}, {0, 1, 0, 1},
                                                                         {2, 1, 0, 0}}},
-        {"$\\begin{array}[b]{|c|} \\hline a \\\\ \\hline b \\\\ \\hline \\end{array}$", 3, 1,
-         {{1, 2, 1, 1}, {1, 2, 1, 1}, {1, 2, 0, 1}}},
+        // Rules on all four sides frame the array (the frame draws the last row's rule), a rule under it alone
+        // rules the row above a last row of nothing.
+        {"$\\begin{array}[b]{|c|} \\hline a \\\\ \\hline b \\\\ \\hline \\end{array}$", 2, 1,
+         {{1, 2, 1, 0}, {1, 2, 0, 0}}, 0},
+        {"$\\begin{array}{c|c} a & b \\\\ \\hline \\end{array}$", 2, 2,
+         {{1, 0, 1, 1}, {1, 0, 1, 0}, {1, 0, 0, 1}, {1, 0, 0, 0}}},
         // A column layout of fewer columns than the widest row: the rest are centred.
         // A missing cell keeps the matrix's defaults.
         {"$\\begin{array}{r} a & b \\\\ c \\end{array}$", 2, 2, {{2, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0},
@@ -579,7 +585,15 @@ TEST_F(LatexCommands, ArrayCellsTakeTheirColumnLayout) {
         std::string backText;
         ASSERT_TRUE(reader.ReadLatex(c.Text, back, backText));
         ASSERT_EQ(reader.GetTopEquation()->GetChildCount(), 1);
-        const auto* matrix = dynamic_cast<const CMlMatrix*>(reader.GetTopEquation()->GetChild(0));
+        const CMlBase* top = reader.GetTopEquation()->GetChild(0);
+        if (c.Frame != -1) {
+            const auto* frame = dynamic_cast<const CMlTempBox*>(top);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->frameStyle, c.Frame);
+            ASSERT_EQ(frame->contentBox->GetChildCount(), 1);
+            top = frame->contentBox->GetChild(0);
+        }
+        const auto* matrix = dynamic_cast<const CMlMatrix*>(top);
         ASSERT_NE(matrix, nullptr);
         ASSERT_EQ(matrix->GetRows(), c.Rows);
         ASSERT_EQ(matrix->GetColumns(), c.Columns);

@@ -16,6 +16,7 @@
 #include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_frame.h"
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_error.h"
@@ -670,6 +671,130 @@ std::string_view RowSpaceAt(std::string_view text, size_t& pos) {
     return MlLatexTrimView(inside);
 }
 
+// An array's column layout as TeX reads it: each column's alignment, the material TeX sets around each of its
+// cells (">{...}" before, "<{...}" after), what stands between two columns ("@{...}", "!{...}") and the rules ("|").
+struct ColumnLayout {
+    std::vector<int32_t> Alignment;    // by column: 0 left, 1 centred, 2 right
+    std::vector<uint8_t> RuleRight;    // by column: a rule right of it, before the next
+    std::vector<std::string> Before;   // by column: ">{...}", the text before each cell
+    std::vector<std::string> After;    // by column: "<{...}", the text after each cell
+    std::vector<std::string> Between;  // by column and one more: what stands before the column (after the last)
+    bool RuleLeft = false;             // a rule before the first column
+};
+
+// The group of `spec` that begins at `at` (blanks before it passed over), its inside as a view; `at` ends on its
+// closing brace. Empty, `at` unmoved, when no group stands there.
+std::string_view ColumnGroup(std::string_view spec, size_t& at) {
+    size_t open = at + 1;
+    MlSkipBlanks(spec, open);
+    if (open >= spec.size() || spec[open] != '{') {
+        return {};
+    }
+    const size_t close = MlLatexClosingBracket(spec, open + 1, '{', '}');
+    at = std::min(close, spec.size());
+    return spec.substr(open + 1, at - open - 1);
+}
+
+// The column specification with each "*{n}{...}" written out n times, as the array package repeats it (n held to
+// the most columns a matrix has, so that a hostile count makes no huge text).
+std::string RepeatColumns(std::string_view spec, int depth = 0) {
+    std::string out;
+    for (size_t at = 0; at < spec.size(); ++at) {
+        if (spec[at] != '*' || depth > 4) {
+            out += spec[at];
+            continue;
+        }
+        size_t end = at;
+        const std::string_view count = ColumnGroup(spec, end);
+        size_t last = end;
+        const std::string_view body = end != at ? ColumnGroup(spec, last) : std::string_view();
+        if (end == at || last == end) {
+            out += spec[at];
+            continue;
+        }
+        size_t times = 0;
+        for (const char c : MlLatexTrimView(count)) {
+            if (c < '0' || c > '9') {
+                times = 0;
+                break;
+            }
+            times = std::min<size_t>(times * 10 + static_cast<size_t>(c - '0'), CMlMatrix::kMaxEditorLines);
+        }
+        const std::string once = RepeatColumns(body, depth + 1);
+        for (size_t i = 0; i < times && out.size() < 4096; ++i) {
+            out += once;
+        }
+        at = last;
+    }
+    return out;
+}
+
+ColumnLayout ReadColumnLayout(std::string_view text) {
+    ColumnLayout layout;
+    const std::string spec = RepeatColumns(text);
+    std::string before;  // ">{...}" waiting for its column
+    layout.Between.emplace_back();
+    for (size_t at = 0; at < spec.size(); ++at) {
+        const char c = spec[at];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            continue;
+        }
+        if (c == '@' || c == '!' || c == '>' || c == '<') {
+            const size_t start = at;
+            const std::string_view material = ColumnGroup(spec, at);
+            if (at == start) {
+                continue;
+            }
+            std::string& to = c == '>' ? before
+                              : c == '<' ? (layout.After.empty() ? layout.Between.back() : layout.After.back())
+                                         : layout.Between.back();
+            if (!to.empty() && !material.empty()) {
+                to += ' ';
+            }
+            to += material;
+            continue;
+        }
+        if (c == '|') {
+            if (layout.RuleRight.empty()) {
+                layout.RuleLeft = true;
+            } else {
+                layout.RuleRight.back() = 1;
+            }
+            continue;
+        }
+        // A column: "l", "r", "c", or a paragraph column "p{width}" ("m", "b" likewise) set flush left.
+        int32_t alignment = c == 'l' ? 0 : c == 'r' ? 2 : 1;
+        if (c == 'p' || c == 'm' || c == 'b') {
+            const size_t start = at;
+            ColumnGroup(spec, at);
+            alignment = at != start ? 0 : 1;
+        }
+        layout.Alignment.push_back(alignment);
+        layout.RuleRight.push_back(0);
+        layout.Before.push_back(std::move(before));
+        before.clear();
+        layout.After.emplace_back();
+        layout.Between.emplace_back();
+    }
+    return layout;
+}
+
+// The text of a cell with the material TeX sets around it, blanks between (a control word in the material keeps
+// its end); the cell's own text when there is none.
+std::string_view WithMaterial(std::string_view cell, std::string_view before, std::string_view after,
+                              std::deque<std::string>& store) {
+    if (before.empty() && after.empty()) {
+        return cell;
+    }
+    std::string text(before);
+    text += ' ';
+    text += cell;
+    text += ' ';
+    text += after;
+    store.push_back(std::move(text));
+    return store.back();
+}
+
 }  // namespace
 
 void MlLatexRowSpace(std::string_view text, size_t& pos, std::string& length) {
@@ -710,11 +835,42 @@ bool CMlLatex::ReadArray(Call& call) {
     const CMlLatexToken& token = call.Token;
     const std::string& position = MlLatexOption(token, 0);
     const int32_t vertical = position == "t" ? 1 : position == "b" ? 2 : 0;
-    const std::string_view columnsText = MlLatexArgument(token, 0);
+    const ColumnLayout layout = ReadColumnLayout(MlLatexArgument(token, 0));
     const Splitter splitter(MlLatexArgument(token, 1));
     std::vector<GridRow> rows;
     if (!BodyRows(splitter, rows)) {
         return false;
+    }
+    // The rules round the array: "\hline" before the first row and after the last (which leaves a row of nothing
+    // after the last "\\"), "|" before the first column and after the last. The window's frames draw them where
+    // one has those sides; else a rule beside the array is a bar that grows with it, and a rule over or under it
+    // alone stays as the rows' rules have it.
+    const bool ruleOver = BeginsWithRule(rows.front().Text);
+    const bool ruleUnder = rows.size() > 1 && BeginsWithRule(rows.back().Text) &&
+                           MlLatexTrimView(WithoutRule(rows.back().Text)).empty();
+    const bool ruleLeft = layout.RuleLeft;
+    const bool ruleRight = !layout.RuleRight.empty() && layout.RuleRight.back() != 0;
+    struct Frame {
+        bool Left, Right, Over, Under;
+        int32_t Style;
+    };
+    static constexpr Frame kFrames[] = {
+        {true, true, true, true, 0},   {true, false, true, false, 1}, {false, true, true, false, 2},
+        {true, false, false, true, 3}, {false, true, false, true, 4}, {false, false, true, true, 5},
+    };
+    int32_t frameStyle = -1;
+    for (const Frame& f : kFrames) {
+        if (f.Left == ruleLeft && f.Right == ruleRight && f.Over == ruleOver && f.Under == ruleUnder) {
+            frameStyle = f.Style;
+        }
+    }
+    if (frameStyle == -1 && ruleOver && ruleUnder) {
+        frameStyle = 5;
+    }
+    const bool framedSides = frameStyle != -1 && frameStyle != 5;
+    const bool bars = !framedSides && (ruleLeft || ruleRight);
+    if (frameStyle != -1 && ruleUnder) {
+        rows.pop_back();  // the frame draws the rule under the last row
     }
     const std::vector<GridRow> unchanged = rows;
     const bool rules = TakeRules(rows);
@@ -722,26 +878,56 @@ bool CMlLatex::ReadArray(Call& call) {
     if (!SplitGrid(splitter, rows, columns, kReadArray)) {
         return false;
     }
-    // The alignment of each column and the rules right of them from the column layout: each character other
-    // than "|" is a column ("l" left, "r" right, else centred), and a "|" stands right of the column before it.
-    // "@{...}" and "!{...}" are what stands between two columns, no column.
+    // The alignment of each column and the rules between them from the column layout; a rule right of the last
+    // column is the array's own.
     std::vector<int32_t> alignment(columns, 1);
-    std::vector<uint8_t> ruleRight(columns, 0);
-    size_t counted = 0;
-    for (size_t at = 0; at < columnsText.size(); ++at) {
-        const char c = columnsText[at];
-        if ((c == '@' || c == '!') && at + 1 < columnsText.size() && columnsText[at + 1] == '{') {
-            at = MlLatexClosingBracket(columnsText, at + 2, '{', '}');
-            continue;
+    std::vector<uint8_t> ruleRightOf(columns, 0);
+    for (size_t j = 0; j < columns && j < layout.Alignment.size(); ++j) {
+        alignment[j] = layout.Alignment[j];
+        ruleRightOf[j] = j + 1 < columns ? layout.RuleRight[j] : 0;
+    }
+    // The material of the column layout stays as characters in its place: ">{...}" and "<{...}" in each cell of
+    // their column, and what stands between two columns ("@{.}" lining up decimal points) at the end of the cell
+    // before it, or at the start of the cell after it where that column is flush left and the one before it is
+    // not flush right, so that it keeps its x where TeX's column edge holds it. A row of nothing (the one a last
+    // "\\" and "\hline" leave) takes none.
+    std::deque<std::string> withMaterial;  // the cells with material, which the rows' cells then view
+    const size_t laidOut = std::min(columns, layout.Alignment.size());
+    std::vector<std::string> before(columns);
+    std::vector<std::string> after(columns);
+    for (size_t j = 0; j < laidOut; ++j) {
+        before[j] = layout.Before[j];
+        after[j] = layout.After[j];
+    }
+    auto join = [](std::string& to, std::string_view text, bool front) {
+        if (text.empty()) {
+            return;
         }
-        if (c != '|') {
-            if (counted < columns) {
-                alignment[counted] = c == 'l' ? 0 : c == 'r' ? 2 : 1;
+        to = front ? std::string(text) + (to.empty() ? "" : " ") + to : to + (to.empty() ? "" : " ") + std::string(text);
+    };
+    if (columns > 0) {
+        for (size_t k = 0; k <= laidOut && k < layout.Between.size(); ++k) {
+            const std::string& between = layout.Between[k];
+            if (k == 0) {
+                join(before[0], between, true);
+            } else if (k == laidOut) {
+                join(after[laidOut - 1], between, false);
+            } else if (alignment[k] == 0 && alignment[k - 1] != 2) {
+                join(before[k], between, true);
+            } else {
+                join(after[k - 1], between, false);
             }
-            ++counted;
-        } else if (counted >= 1 && counted <= columns) {
-            ruleRight[counted - 1] = 1;
         }
+    }
+    std::vector<std::string_view> lineTexts;  // the rows' texts for a multi-line element, with their material
+    for (size_t i = 0; i < rows.size(); ++i) {
+        GridRow& row = rows[i];
+        const bool nothing = MlLatexTrimView(row.Text).empty();
+        for (size_t j = 0; j < row.Cells.size() && !nothing; ++j) {
+            row.Cells[j] = WithMaterial(row.Cells[j], before[j], after[j], withMaterial);
+        }
+        lineTexts.push_back(columns == 1 && !nothing ? WithMaterial(unchanged[i].Text, before[0], after[0], withMaterial)
+                                                     : unchanged[i].Text);
     }
     // A centred column between a right and a left one that holds one relation sign alone, the same in every row
     // (the classic derivation, "rcl", as the plain LaTeX export writes aligned relations), begins the left column:
@@ -751,8 +937,8 @@ bool CMlLatex::ReadArray(Call& call) {
     // others' parts start: those arrays keep their three columns.
     std::deque<std::string> joined;  // the joined cells, which the rows' cells then view
     for (size_t j = 1; j + 1 < columns; ++j) {
-        if (alignment[j - 1] != 2 || alignment[j] != 1 || alignment[j + 1] != 0 || ruleRight[j - 1] != 0 ||
-            ruleRight[j] != 0) {
+        if (alignment[j - 1] != 2 || alignment[j] != 1 || alignment[j + 1] != 0 || ruleRightOf[j - 1] != 0 ||
+            ruleRightOf[j] != 0) {
             continue;
         }
         std::string_view sign;
@@ -780,32 +966,47 @@ bool CMlLatex::ReadArray(Call& call) {
             }
         }
         alignment.erase(alignment.begin() + static_cast<std::ptrdiff_t>(j));
-        ruleRight.erase(ruleRight.begin() + static_cast<std::ptrdiff_t>(j));
+        ruleRightOf.erase(ruleRightOf.begin() + static_cast<std::ptrdiff_t>(j));
         --columns;
     }
     const int32_t firstAlignment = alignment[0];
 
+    // The frame or the bars round the array, which then goes into them.
+    CMlTemplate* target = call.Parent;
+    if (frameStyle != -1) {
+        auto* frame = MlLatexAppend<CMlTempBox>(kReadArray, call.Style, call.Parent, frameStyle);
+        if (frame == nullptr) {
+            return false;
+        }
+        target = frame->contentBox;
+    }
+    if (bars) {
+        constexpr int32_t kBar = 22;
+        auto* fence = MlLatexAppend<CMlFence>("CMlQxf::ReadFence", call.Style, target,
+                                              ruleLeft && ruleRight ? 0 : ruleLeft ? 1 : 2, ruleLeft ? kBar : -1,
+                                              ruleRight ? kBar : -1);
+        if (fence == nullptr) {
+            return false;
+        }
+        target = fence->GetContent();
+    }
+
     if (columns == 1 && rows.size() > 1 && !rules && call.MultiLine == 1) {
-        CMlMultiLine* lines = AppendLines(rows.size(), firstAlignment, vertical, call.Parent, kReadArray);
+        CMlMultiLine* lines = AppendLines(rows.size(), firstAlignment, vertical, target, kReadArray);
         if (lines == nullptr) {
             return false;
         }
-        std::vector<std::string_view> texts;
-        for (const GridRow& row : unchanged) {
-            texts.push_back(row.Text);
-        }
         const std::vector<std::string_view> spaces = SpacesOf(unchanged);
-        return FillLines(lines, texts, readCell, &spaces);
+        return FillLines(lines, lineTexts, readCell, &spaces);
     }
 
     // The editor's matrix has one row gap: a row's extra space is dropped.
-    CMlMatrix* matrix =
-        AppendMatrix(rows.size(), columns, vertical, firstAlignment, call.Style, call.Parent, kReadArray);
+    CMlMatrix* matrix = AppendMatrix(rows.size(), columns, vertical, firstAlignment, call.Style, target, kReadArray);
     if (matrix == nullptr) {
         return false;
     }
     return FillGrid(matrix, rows, readCell, [&](size_t j, const GridRow& row) {
-        return MlCellFormat{alignment[j], vertical, static_cast<uint8_t>(row.RuleBelow ? 1 : 0), ruleRight[j]};
+        return MlCellFormat{alignment[j], vertical, static_cast<uint8_t>(row.RuleBelow ? 1 : 0), ruleRightOf[j]};
     });
 }
 
@@ -819,6 +1020,22 @@ bool CMlLatex::ReadAligned(Call& call) {
     // "multline" centre their lines or push them aside with "\hfill".
     const bool pairs = call.Token.kind == 49 || name.starts_with("\\begin{aligned");
     std::string_view body = MlLatexArgument(call.Token, 0);
+    // amsmath's blocks "aligned", "alignedat" and "gathered" take the position of the block first, as "array"
+    // does ("[t]" its first line on the baseline, "[b]" its last, "[c]" its middle). A bracket that holds no
+    // position is the first cell's text, as people write a commutator "[A,B]" there (amsmath would take it and
+    // print nothing of it). The window's lines hold the position; a grid's row alignment is another thing, and the
+    // grid stands centred as before.
+    int32_t position = 0;
+    if (name == "\\begin{aligned}" || name == "\\begin{alignedat}" || name == "\\begin{gathered}") {
+        size_t at = 0;
+        std::string option;
+        GetOptionalArgument(body, at, option);
+        const std::string_view letter = MlLatexTrimView(option);
+        if (letter == "t" || letter == "b" || letter == "c") {
+            position = letter == "t" ? 1 : letter == "b" ? 2 : 0;
+            body = body.substr(at);
+        }
+    }
     if (name.find("alignat") != std::string::npos || name.find("alignedat") != std::string::npos) {
         // The count of column pairs before the body: the cells tell it.
         size_t pos = 0;
@@ -867,7 +1084,7 @@ bool CMlLatex::ReadAligned(Call& call) {
     });
     if (call.MultiLine == 1 && rows.size() > 1 && (columns == 1 || leftColumn)) {
         const int32_t alignment = leftColumn ? 0 : pairs && hfillAlignment == 1 ? 2 : hfillAlignment;
-        CMlMultiLine* lines = AppendLines(rows.size(), alignment, 0, call.Parent, kReadArray);
+        CMlMultiLine* lines = AppendLines(rows.size(), alignment, position, call.Parent, kReadArray);
         if (lines == nullptr) {
             return false;
         }

@@ -334,7 +334,8 @@ bool CMlLatex::ReadFourDots(Call& call) {
 bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location, int32_t ownStyle) {
     // The fraction stands in the style its command sets (amsmath's \dfrac and \cfrac are \displaystyle\frac,
     // \tfrac is \textstyle\frac), else in the style in force; TeX sets its parts one style smaller. A group's
-    // style commands before "\over" switch the style of the numerator alone.
+    // style commands before "\over" switch the style of the numerator alone. The side \cfrac puts its numerator
+    // on ("[l]", "[r]", its option) is taken with the command: the window's fraction centres its numerator.
     const std::string_view name = call.Token.name;
     const int32_t numeratorStyle = std::exchange(overNumeratorStyle_, -1);
     MathStyle style = CurrentStyle();

@@ -231,7 +231,7 @@ constexpr CommandRow kCommands[] = {
     {"\\underleftarrow", 0, 1, 8},
     {"\\underleftrightarrow", 0, 1, 8},
     {"\\text", 0, 1, 53},
-    {"\\cfrac", 0, 2, 2},
+    {"\\cfrac", 1, 2, 2},
     {"\\dfrac", 0, 2, 2},
     {"\\tfrac", 0, 2, 2},
     {"\\xlongleftarrow", 1, 1, 51},
