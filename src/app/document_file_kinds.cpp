@@ -223,6 +223,7 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
     // Each kind first makes its bytes, then writes them through a temporary beside the file: a failed write says
     // so in the box of the QXF save, and the old file, where there was one, stays as it was.
     const bool hadFile = FileStandsAt(path);
+    ClearLastWriteError();
     auto written = [&](bool ok) {
         if (!ok) {
             ShowFileNotWritten(path, hadFile);

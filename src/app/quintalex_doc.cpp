@@ -764,13 +764,18 @@ bool CQuintalexDoc::FileStandsAt(const QString& path) {
 }
 
 void CQuintalexDoc::ShowFileNotWritten(const QString& path, bool hadFile) {
+    // The reason the system gave for the failed write (a full disk, a folder without permission, a folder that is
+    // gone), where it gave one.
+    const std::string reason = WriteErrorText(LastWriteError());
     ShowError("Cannot save \"" + path.toStdString() + "\": the file could not be written." +
+              (reason.empty() ? std::string() : " " + reason) +
               (hadFile ? std::string(" ") + kOldFileKept : std::string()));
 }
 
 bool CQuintalexDoc::WriteQxf(const QString& path) {
     // Whether there is an old file to keep is known only before the write: a failed write leaves none behind.
     const bool hadFile = FileStandsAt(path);
+    ClearLastWriteError();
     ceqn_export_mgr writer;
     mystring text;
     if (!writer.WriteDocument(engine_.get(), text)) {

@@ -137,8 +137,8 @@ public:
     static bool HasKindWriter(int32_t kind);
     // Writes this document's equation in the kind (other than QXF) through a temporary beside the file; false, the
     // old file kept, when it could not be written: a file that cannot be written says so as the QXF save does
-    // ("Cannot save ...: the file could not be written.", and "The old file is kept." where there was one), the
-    // writers' other failures in their own boxes.
+    // ("Cannot save ...: the file could not be written.", the reason, and "The old file is kept." where there was
+    // one), the writers' other failures in their own boxes.
     bool WriteFileKind(int32_t kind, const QString& path);
 
     // Save Copy As: the equation written in the kind the dialog's filter (or, for the first filter, the name)
@@ -346,8 +346,9 @@ private:
     static void ShowSaveFailure(const QString& path, const char* what);
     // Whether a file (not a folder) stands at a path: a save that fails leaves it as it was.
     static bool FileStandsAt(const QString& path);
-    // A file that could not be written: "Cannot save "<path>": the file could not be written.", with "The old file
-    // is kept." where a file stood at the path before the save (`hadFile`).
+    // A file that could not be written: "Cannot save "<path>": the file could not be written.", then the reason the
+    // system gave for the last failed write ("There is no space left on the disk.", ...) where it gave one, and "The
+    // old file is kept." where a file stood at the path before the save (`hadFile`).
     static void ShowFileNotWritten(const QString& path, bool hadFile);
     static const char* const kOldFileKept;
     static const char* const kEquationNotWritten;

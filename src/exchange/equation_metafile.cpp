@@ -17,6 +17,7 @@
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/canvas/emf_canvas.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ bool WriteEmfWithEquation(ceqn_editor* engine, uint32_t zoom, const std::string*
         EquationPictureState state(*engine, zoom);
         const myrect margins = GetEquationMargins(engine, cunit::kPoint, zoom);
         engine->ForceLayoutBox(root);
-        // The picture holds every nudged element, wherever its nudge carries it.
-        const myrect box = engine->GetDrawnBox(root);
+        // The picture holds every nudged element, wherever its nudge carries it, bounded as every picture is.
+        const myrect box = engine->GetPictureBounds(root, UseMinimumPictureBounds());
         const int32_t w = Grow(box.Width(), margins.left, margins.right);
         const int32_t h = Grow(box.Height(), margins.top, margins.bottom);
         EmfCanvas canvas(w, h);
@@ -132,8 +133,8 @@ bool MakeEquationBitmap(ceqn_editor* engine, ceq* root, uint32_t zoom, CairoCanv
     ceq::MarkDirtyUp(root, engine);
     engine->ForceLayoutBox(root);
     const myrect margins = GetEquationMargins(engine, cunit::kPoint, zoom);
-    // The picture holds every nudged element, wherever its nudge carries it.
-    const myrect box = engine->GetDrawnBox(root);
+    // The picture holds every nudged element, wherever its nudge carries it, bounded as every picture is.
+    const myrect box = engine->GetPictureBounds(root, UseMinimumPictureBounds());
     if (!bitmap.Create(Grow(box.Width(), margins.left, margins.right),
                        Grow(box.Height(), margins.top, margins.bottom))) {
         return false;

@@ -262,6 +262,13 @@ public:
     void GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shift = nullptr) const;
     // The box of GetDrawnRects.
     myrect GetDrawnBox(const ceq* top) const;
+    // The rectangle that bounds every picture of the drawing below `top` (EPS, PDF, SVG, the raster pictures and
+    // the metafile), before the picture's pad and margins: with `minimum` (the "Use Minimum Bounding Box" option)
+    // the ink of GetDrawnRects, wherever nudges carry it, so that no blank stays where a nudged part was laid out
+    // (an explicit space and a phantom's content take their room there as drawn), and `top`'s baseline where it
+    // is drawn; without it the layout's full frame, grown by whatever ink reaches past it. A drawing without ink
+    // gives the frame.
+    myrect GetPictureBounds(const ceq* top, bool minimum) const;
     // The rectangles spanned by two siblings and everything between them; zero rectangles for non-siblings.
     void GetSpanRects(const ceq* first, const ceq* last, myrect& box, myrect& ink) const;
     // Ink height of a fence template's content at 100 % (templates 0-2: second child, 5: third child), else 0.

@@ -654,10 +654,19 @@ void Unite(myrect& into, const myrect& r, bool& first) {
     into.bottom = std::max(into.bottom, r.bottom);
 }
 
-// A node that draws something of its own besides its children: a matrix's lines, a multi-line box's marks, the
-// frame of a box with a background.
-bool DrawsOverChildren(const ceq* n) {
-    return (n->kind == ceq::kTemplate && n->subtype == ceq::kMatrixTemplate) || n->kind == ceq::kMultiBox ||
+// A node that draws something of its own over its box besides its children, so that its box counts as ink: a
+// matrix (its lines), a box with a background (filled over its whole box), a multi-line box with rules between its
+// lines.
+bool InksItsBox(const ceq* n) {
+    if (n->kind == ceq::kMultiBox) {
+        for (const ceq* line = n->firstChild; line != nullptr; line = line->next) {
+            if ((line->flags & (ceq::kFlagRuleUnderLine | ceq::kFlagRuleUnderBlock)) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return (n->kind == ceq::kTemplate && n->subtype == ceq::kMatrixTemplate) ||
            (n->kind == ceq::kBox && n->background >= 2);
 }
 
@@ -686,7 +695,8 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
     }
     // One frame a node whose children are being taken: the union of what its children draw, in its own frame
     // (from its box's corner), and whether they all are drawn moved by one shift (`uniform`, the shift in
-    // `moved`). Iterative, so that a deep tree costs no stack.
+    // `moved`); `over`, where `covered`, the boxes drawn over below it (InksItsBox), which the layout's ink
+    // rectangles do not hold. Iterative, so that a deep tree costs no stack.
     struct Frame {
         const ceq* node;
         const ceq* child;
@@ -695,6 +705,8 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
         mypoint moved;
         bool first;
         bool uniform;
+        myrect over;
+        bool covered;
     };
     // What a node draws, in its parent's frame, and the shift it is drawn moved by as a whole, if it is.
     struct Drawn {
@@ -702,6 +714,8 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
         myrect ink;
         mypoint moved;
         bool uniform;
+        myrect over;
+        bool covered;
     };
     const auto add = [this](Frame& f, const ceq* c, Drawn d) {
         mypoint total = d.moved;
@@ -710,7 +724,13 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
             const int32_t dy = NudgePixels(zoom, c->nudge.y);
             MoveRectBy(d.box, dx, dy);
             MoveRectBy(d.ink, dx, dy);
+            MoveRectBy(d.over, dx, dy);
             total = mypoint(SatAdd(d.moved.x, dx), SatAdd(d.moved.y, dy));
+        }
+        if (d.covered) {
+            bool none = !f.covered;
+            Unite(f.over, d.over, none);
+            f.covered = true;
         }
         if (!d.uniform || total.x != 0 || total.y != 0) {
             bool none = false;
@@ -727,16 +747,16 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
         Unite(f.ink, d.ink, first);
     };
     std::vector<Frame> stack;
-    stack.push_back(Frame{top, top->firstChild, {}, {}, mypoint(0, 0), true, true});
+    stack.push_back(Frame{top, top->firstChild, {}, {}, mypoint(0, 0), true, true, {}, false});
     while (true) {
         Frame& f = stack.back();
         if (f.child != nullptr) {
             const ceq* c = f.child;
             f.child = c->next;
             if (c->firstChild != nullptr) {
-                stack.push_back(Frame{c, c->firstChild, {}, {}, mypoint(0, 0), true, true});
+                stack.push_back(Frame{c, c->firstChild, {}, {}, mypoint(0, 0), true, true, {}, false});
             } else {
-                Drawn d{{}, {}, mypoint(0, 0), true};
+                Drawn d{{}, {}, mypoint(0, 0), true, {}, false};
                 OwnRects(c, d.box, d.ink);
                 add(f, c, d);
             }
@@ -744,15 +764,30 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
         }
         // Every child taken. A node whose content is drawn moved as one is drawn as the layout made it, moved
         // as far (not at all where nothing below it is nudged); else it is what its children draw, wherever
-        // their nudges carry them, within its own box where it stands (the content left there), and with its
-        // own box in the ink where it draws over them.
+        // their nudges carry them, within its own box where it stands (the content left there). Either way its
+        // own box is in the ink where it draws over its children.
         const ceq* n = f.node;
-        Drawn d{{}, {}, mypoint(0, 0), f.uniform};
+        Drawn d{{}, {}, mypoint(0, 0), f.uniform, {}, false};
         OwnRects(n, d.box, d.ink);
         if (f.uniform) {
             d.moved = f.moved;
             MoveRectBy(d.box, d.moved.x, d.moved.y);
             MoveRectBy(d.ink, d.moved.x, d.moved.y);
+            // The layout's ink holds what the content draws, but not a box drawn over below: those are added.
+            if (f.covered) {
+                d.over = f.over;
+                MoveRectBy(d.over, n->box.left, n->box.top);
+                d.covered = true;
+            }
+            if (InksItsBox(n)) {
+                bool none = !d.covered;
+                Unite(d.over, d.box, none);
+                d.covered = true;
+            }
+            if (d.covered) {
+                bool first = false;
+                Unite(d.ink, d.over, first);
+            }
         } else {
             myrect b = f.box;
             myrect i = f.ink;
@@ -760,7 +795,7 @@ void ceqn::GetDrawnRects(const ceq* top, myrect& box, myrect& ink, mypoint* shif
             MoveRectBy(i, n->box.left, n->box.top);
             bool first = false;
             Unite(d.box, b, first);
-            if (DrawsOverChildren(n)) {
+            if (InksItsBox(n)) {
                 Unite(i, n->box, first);
             }
             d.ink = i;
@@ -782,6 +817,28 @@ myrect ceqn::GetDrawnBox(const ceq* top) const {
     myrect box;
     myrect ink;
     GetDrawnRects(top, box, ink);
+    return box;
+}
+
+myrect ceqn::GetPictureBounds(const ceq* top, bool minimum) const {
+    myrect box;
+    myrect ink;
+    mypoint shift;
+    GetDrawnRects(top, box, ink, &shift);
+    if (top == nullptr || ink.right <= ink.left || ink.bottom <= ink.top) {
+        return box;
+    }
+    if (minimum) {
+        // The ink, and the baseline the picture is set on, where it is drawn: a sign that stands above the
+        // baseline alone (=, a ring over =) keeps the baseline on the picture, as the pictures are placed by it and
+        // a PDF reader takes no character whose baseline lies off the page.
+        const int32_t baseline = SatAdd(SatAdd(top->box.top, top->baseline), shift.y);
+        ink.top = std::min(ink.top, baseline);
+        ink.bottom = std::max(ink.bottom, baseline);
+        return ink;
+    }
+    bool first = false;
+    Unite(box, ink, first);
     return box;
 }
 

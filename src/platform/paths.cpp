@@ -17,6 +17,9 @@ namespace {
 
 uint64_t g_foldersCreated = 0;
 size_t g_writeFault = kNoWriteFault;
+int g_writeFaultError = ENOSPC;
+// Why this thread's last replacing or new-file write failed (0: it did not, or no system error was given).
+thread_local int t_lastWriteError = 0;
 
 }  // namespace
 
@@ -149,78 +152,105 @@ mode_t CurrentUmask() {
 namespace {
 
 // Writes the bytes to a new temporary beside `path` (named in `temp`) with the permissions the target keeps or a
-// new file gets. On failure the temporary is gone.
-bool WriteTemporaryBeside(const std::string& path, std::string_view bytes, std::string& temp) {
-    if (path.empty() || path.back() == '/') {
-        return false;
+// new file gets. Gives 0, or the system's error number of the step that failed (the temporary then gone).
+int WriteTemporaryBeside(const std::string& path, std::string_view bytes, std::string& temp) {
+    if (path.empty()) {
+        return ENOENT;
+    }
+    if (path.back() == '/') {
+        return EISDIR;
     }
     if (g_writeFault == 0) {
-        return false;
+        return g_writeFaultError;  // the injected failure: no temporary can be made
     }
     temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno;
     }
-    bool ok = true;
+    int error = 0;
     const char* data = bytes.data();
     size_t left = bytes.size();
     size_t room = g_writeFault;
-    while (ok && left > 0) {
+    while (error == 0 && left > 0) {
         if (room == 0) {
-            ok = false;  // the injected full disk
+            error = g_writeFaultError;  // the injected failure part way through
             break;
         }
         const ssize_t n = write(fd, data, std::min(left, room));
-        if (n > 0 && room != kNoWriteFault) {
-            room -= static_cast<size_t>(n);
-        }
         if (n < 0) {
-            ok = errno == EINTR;
+            if (errno != EINTR) {
+                error = errno;
+            }
             continue;
+        }
+        if (n == 0) {
+            error = EIO;  // a write that takes nothing and says nothing
+            break;
+        }
+        if (room != kNoWriteFault) {
+            room -= static_cast<size_t>(n);
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
     // Keep the permissions of the file being replaced; a new file gets what the process's file-creation mask
     // leaves of read-write for all (the temporary was made owner-only).
-    if (ok) {
+    if (error == 0) {
         struct stat st {};
         const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-        ok = fchmod(fd, mode) == 0;
+        if (fchmod(fd, mode) != 0) {
+            error = errno;
+        }
     }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok) {
+    // A full disk may show only when the data reach it.
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
         unlink(temp.c_str());
     }
-    return ok;
+    return error;
+}
+
+// Keeps the reason of a failed write for LastWriteError and gives the write's result.
+bool Written(int error) {
+    t_lastWriteError = error;
+    if (error != 0) {
+        errno = error;
+    }
+    return error == 0;
 }
 
 }  // namespace
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     std::string temp;
-    if (!WriteTemporaryBeside(path, bytes, temp)) {
-        return false;
+    if (const int error = WriteTemporaryBeside(path, bytes, temp); error != 0) {
+        return Written(error);
     }
     if (rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return Written(error);
     }
-    return true;
+    return Written(0);
 }
 
 bool WriteFileNew(const std::string& path, std::string_view bytes) {
     std::string temp;
-    if (!WriteTemporaryBeside(path, bytes, temp)) {
-        return false;
+    if (const int error = WriteTemporaryBeside(path, bytes, temp); error != 0) {
+        return Written(error);
     }
     if (!RenameNoReplace(temp, path)) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return Written(error);
     }
-    return true;
+    return Written(0);
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
@@ -255,7 +285,37 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
-void InjectWriteFaultForTests(size_t bytes) { g_writeFault = bytes; }
+void InjectWriteFaultForTests(size_t bytes, int error) {
+    g_writeFault = bytes;
+    g_writeFaultError = error != 0 ? error : ENOSPC;
+}
+
+int LastWriteError() { return t_lastWriteError; }
+
+void ClearLastWriteError() { t_lastWriteError = 0; }
+
+std::string WriteErrorText(int error) {
+    switch (error) {
+        case 0: return {};
+        case ENOSPC: return "There is no space left on the disk.";
+        case EDQUOT: return "The disk space allowed to the user is used up.";
+        case EACCES:
+        case EPERM: return "There is no permission to write in the folder.";
+        case EROFS: return "The folder is on a read-only disk.";
+        case ENOENT: return "The folder is gone.";
+        case ENOTDIR: return "A part of the folder's path is not a folder.";
+        case EISDIR: return "A folder has the file's name.";
+        case ENAMETOOLONG: return "The file's name is too long.";
+        case EIO: return "The disk reported an error.";
+        default: break;
+    }
+    // Any other reason in the system's own words.
+    std::string text = std::strerror(error);
+    if (!text.empty() && text.back() != '.') {
+        text += '.';
+    }
+    return text;
+}
 
 bool ReadFileLimited(const std::string& path, std::string& out, std::string& error, size_t limit) {
     out.clear();

@@ -49,7 +49,15 @@ constexpr size_t kEquationFileLimit = 64u * 1024u * 1024u;
 // missing, not a regular file, longer than the limit or cannot be read; `out` is then empty.
 bool ReadFileLimited(const std::string& path, std::string& out, std::string& error, size_t limit);
 
-// Tests: every later WriteFileReplacing stops after writing `bytes` bytes of its temporary, as on a full disk, and
-// fails (0: the temporary cannot even be made). kNoWriteFault ends the injection.
+// Why this thread's last WriteFileReplacing or WriteFileNew failed: the system's error number (ENOSPC, EACCES,
+// ENOENT ...); 0 after a write that went through, and after ClearLastWriteError.
+int LastWriteError();
+void ClearLastWriteError();
+// The reason of a failed write as a sentence for the user ("There is no space left on the disk."); "" for 0.
+std::string WriteErrorText(int error);
+
+// Tests: every later WriteFileReplacing and WriteFileNew stops after writing `bytes` bytes of its temporary and
+// fails with the system error `error` (by default a full disk's); with 0 bytes the temporary cannot even be made,
+// as in a read-only or removed folder. kNoWriteFault ends the injection.
 constexpr size_t kNoWriteFault = static_cast<size_t>(-1);
-void InjectWriteFaultForTests(size_t bytes);
+void InjectWriteFaultForTests(size_t bytes, int error = 0);

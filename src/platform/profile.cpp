@@ -428,6 +428,8 @@ std::string GetImpExpOption(std::string_view key, std::string_view defaultValue)
     return AppProfile().GetString("ImpExpOptions", key, defaultValue);
 }
 
+bool UseMinimumPictureBounds() { return GetImpExpOption("EPSUseMinBoundingBox", 1) != 0; }
+
 int32_t GetCopyRate() { return AppProfile().GetInt("QXSetting", "CopyRate", 100); }
 
 int32_t GetExportRate() { return AppProfile().GetInt("QXSetting", "ExportRate", 200); }

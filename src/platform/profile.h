@@ -112,6 +112,9 @@ void ReloadAppProfile();
 // key, the profile is read with the caller's default. A number asked of a text key gives the default.
 int32_t GetImpExpOption(std::string_view key, int32_t defaultValue);
 std::string GetImpExpOption(std::string_view key, std::string_view defaultValue);
+// "EPSUseMinBoundingBox", default on: every picture of an equation (EPS, PDF, SVG, the raster pictures and the
+// metafile) is bounded by the ink it draws rather than by the layout's full frame.
+bool UseMinimumPictureBounds();
 
 // Exchange settings of section "QXSetting", read from the program's profile at each call.
 int32_t GetCopyRate();           // "CopyRate", default 100: zoom percentage of clipboard pictures

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 
@@ -364,8 +365,11 @@ TEST_F(ClipboardCopyTest, ThePicturesAreDrawnForPrint) {
             ASSERT_TRUE(print[1].loadFromData(png, "PNG")) << "the chunk's check sum holds";
             for (const QImage& image : print) {
                 EXPECT_EQ(image.size(), print[0].size());
-                EXPECT_NEAR(static_cast<double>(image.width()) / screen.Width(), 300.0 / 72.0, 0.25);
-                EXPECT_NEAR(static_cast<double>(image.height()) / screen.Height(), 300.0 / 72.0, 0.25);
+                // Both are bounded by their ink, each measured at its own size: the copy rate's picture, a few
+                // pixels tall at 100 %, may round a pixel either way at each edge.
+                const double scale = 300.0 / 72.0;
+                EXPECT_NEAR(image.width(), screen.Width() * scale, std::max(0.06 * image.width(), 2 * scale));
+                EXPECT_NEAR(image.height(), screen.Height() * scale, std::max(0.06 * image.height(), 2 * scale));
                 EXPECT_EQ(image.dotsPerMeterX(), 11811);
                 bool ink = false;
                 for (int y = 0; y < image.height() && !ink; ++y) {

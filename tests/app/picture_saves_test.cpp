@@ -1,12 +1,14 @@
 // Pictures, PDF, EPS, SVG and metafiles through the window when things go wrong: a save on a full disk (injected:
 // the tests run as root, where read-only files stop no write) says so as the QXF save does and keeps the old file and
-// the document's state, by Save As and by Save Copy As alike; a file whose carried equation is cut or garbled says
-// it is damaged.
+// the document's state, by Save As and by Save Copy As alike; a failed save says why (no space, no permission, the
+// folder gone); a file whose carried equation is cut or garbled says it is damaged.
 #include "app_fixture.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
@@ -51,8 +53,10 @@ protected:
         return Doc()->DoSave(QString(), true);
     }
     std::string FullDisk(const std::string& name) const {
-        return "Cannot save \"" + Path(name) + "\": the file could not be written. The old file is kept.";
+        return "Cannot save \"" + Path(name) + "\": the file could not be written. " + kNoSpace +
+               " The old file is kept.";
     }
+    static constexpr const char* kNoSpace = "There is no space left on the disk.";
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -139,7 +143,8 @@ TEST_F(PictureSavesTest, AFailedSaveOfANewFileSaysNoOldFileIsKept) {
         for (const SavedKind& k : kKinds) {
             SCOPED_TRACE(std::string(k.name) + " with room for " + std::to_string(room) + " bytes");
             const std::string fresh = "new_" + std::string(k.name);
-            const std::string notWritten = "Cannot save \"" + Path(fresh) + "\": the file could not be written.";
+            const std::string notWritten =
+                "Cannot save \"" + Path(fresh) + "\": the file could not be written. " + kNoSpace;
             InjectWriteFaultForTests(room);
             EXPECT_FALSE(SaveAs(fresh));
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{notWritten});
@@ -158,6 +163,83 @@ TEST_F(PictureSavesTest, AFailedSaveOfANewFileSaysNoOldFileIsKept) {
     EXPECT_FALSE(SaveAs("new_eq.qxf"));
     InjectWriteFaultForTests(kNoWriteFault);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{FullDisk("new_eq.qxf")});
+}
+
+// A save that fails says why, as the write found it: a full disk, a folder without permission, a folder that is
+// gone (each injected where the file is written: root may write anywhere). By the Save command (Ctrl+S) of a
+// document that has its file, in every kind that file may be, and by Save As through its dialog: the box says the
+// file could not be written and the reason, the old file stays as it was and the document stays modified.
+TEST_F(PictureSavesTest, AFailedSaveSaysWhy) {
+    Start();
+    const struct {
+        int error;
+        const char* reason;
+    } reasons[] = {
+        {ENOSPC, "There is no space left on the disk."},
+        {EACCES, "There is no permission to write in the folder."},
+        {ENOENT, "The folder is gone."},
+    };
+    for (const char* name : {"eq.qxf", "eq.png", "eq.pdf", "eq.svg", "eq.eps", "eq.wmf", "eq.txt"}) {
+        SCOPED_TRACE(name);
+        app_->Router().Execute(57600);
+        Keys("y=2x+1");
+        ASSERT_TRUE(SaveAs(name));
+        CQuintalexDoc::SetSaveAsPrompt(nullptr);
+        const std::string old = ReadFile(Path(name));
+        ASSERT_FALSE(old.empty());
+        Keys("+z");
+        ASSERT_TRUE(Doc()->IsModified());
+        for (const auto& r : reasons) {
+            SCOPED_TRACE(r.reason);
+            // Part way through the file, or before any of it.
+            InjectWriteFaultForTests(r.error == ENOSPC ? 8 : 0, r.error);
+            Key(Qt::Key_S, Qt::ControlModifier);
+            InjectWriteFaultForTests(kNoWriteFault);
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot save \"" + Path(name) +
+                                                               "\": the file could not be written. " + r.reason +
+                                                               " The old file is kept."});
+            EXPECT_EQ(ReadFile(Path(name)), old);
+            EXPECT_TRUE(Doc()->IsModified());
+        }
+        // With the fault gone the same command writes the file.
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_NE(ReadFile(Path(name)), old);
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+    // A folder really removed under a saved document: Ctrl+S says it is gone, and there is no old file to keep.
+    fs::create_directories(dir_ / "sub");
+    ASSERT_TRUE(SaveAs("sub/eq.png"));
+    CQuintalexDoc::SetSaveAsPrompt(nullptr);
+    Keys("+v");
+    fs::remove_all(dir_ / "sub");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot save \"" + Path("sub/eq.png") +
+                                                       "\": the file could not be written. The folder is gone."});
+    EXPECT_TRUE(Doc()->IsModified());
+    // Save As through its dialog, to a name where no file stands: the reason, and no old file to keep.
+    Keys("+w");
+    for (const auto& r : reasons) {
+        SCOPED_TRACE(r.reason);
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& dialog) {
+            auto* file = dynamic_cast<CKSFileDialog*>(&dialog);
+            EXPECT_NE(file, nullptr);
+            if (file != nullptr) {
+                file->setDirectory(QString::fromStdString(dir_.string()));
+                file->FileNameBox()->setText(QStringLiteral("fresh.png"));
+            }
+            return static_cast<int>(QDialog::Accepted);
+        });
+        InjectWriteFaultForTests(0, r.error);
+        app_->Router().Execute(57604);
+        InjectWriteFaultForTests(kNoWriteFault);
+        EXPECT_EQ(runner.shown.size(), 1u);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot save \"" + Path("fresh.png") +
+                                                           "\": the file could not be written. " + r.reason});
+        EXPECT_FALSE(fs::exists(dir_ / "fresh.png"));
+        EXPECT_TRUE(Doc()->IsModified());
+    }
 }
 
 // The PDF converter's failures other than the file's say what failed on this system, not the other system's

@@ -69,14 +69,23 @@ TEST_F(EquationMetafileTest, TheMetafileFramesTheRootAndEndsWithTheEquation) {
     EXPECT_EQ(engine.showControls, 1);
     engine.zoom = 100;
     engine.ForceLayoutBox(engine.root);
-    const myrect box = engine.root->box;
+    // Frame: the picture's bounds at 72 pixels per inch, in hundredths of a millimetre: the ink drawn, as every
+    // picture of the equation is bounded; with "Use Minimum Bounding Box" off the root's full frame.
+    for (const bool minimum : {true, false}) {
+        SCOPED_TRACE(minimum ? "ink" : "full frame");
+        AppProfile().WriteInt("ImpExpOptions", "EPSUseMinBoundingBox", minimum ? 1 : 0);
+        std::string framed;
+        ASSERT_TRUE(WriteEmfWithEquation(&engine, 100, nullptr, framed));
+        AppProfile().DeleteKey("ImpExpOptions", "EPSUseMinBoundingBox");
+        const myrect box = minimum ? engine.GetPictureBounds(engine.root, true) : engine.root->box;
+        ASSERT_GE(framed.size(), 108u);
+        EXPECT_EQ(static_cast<int32_t>(U32(framed, 24)), 0);
+        EXPECT_EQ(static_cast<int32_t>(U32(framed, 32)), box.Width() * 2540 / 72);
+        EXPECT_EQ(static_cast<int32_t>(U32(framed, 36)), box.Height() * 2540 / 72);
+    }
 
     ASSERT_GE(emf.size(), 108u);
     EXPECT_EQ(U32(emf, 0), 1u);
-    // Frame: the root's size at 72 pixels per inch, in hundredths of a millimetre.
-    EXPECT_EQ(static_cast<int32_t>(U32(emf, 24)), 0);
-    EXPECT_EQ(static_cast<int32_t>(U32(emf, 32)), box.Width() * 2540 / 72);
-    EXPECT_EQ(static_cast<int32_t>(U32(emf, 36)), box.Height() * 2540 / 72);
     EXPECT_EQ(U32(emf, 48), emf.size());
 
     // Every record is sound; the last before the end is the comment of n + 13 bytes.
@@ -115,18 +124,27 @@ TEST_F(EquationMetafileTest, TheMetafileFramesTheRootAndEndsWithTheEquation) {
     EXPECT_EQ(qxf, std::string(written.c_str(), written.GetLength()));
 }
 
+// The bitmap has the margins around the picture's bounds: the ink drawn, or with "Use Minimum Bounding Box" off the
+// root's full frame.
 TEST_F(EquationMetafileTest, TheBitmapHasTheMarginsAroundTheRoot) {
     auto snapshot = EquationSnapshot::Read(Source(), 100);
     ASSERT_NE(snapshot, nullptr);
     ceqn_editor& engine = snapshot->Engine();
     const myrect margins = GetEquationMargins(&engine, 2, 200);
-    CairoCanvas bitmap;
-    ASSERT_TRUE(MakeEquationBitmap(&engine, snapshot->Root(), 200, bitmap));
-    engine.zoom = 200;
-    engine.ForceLayoutBox(engine.root);
-    EXPECT_EQ(bitmap.Width(), engine.root->box.Width() + margins.left + margins.right);
-    EXPECT_EQ(bitmap.Height(), engine.root->box.Height() + margins.top + margins.bottom);
-    EXPECT_EQ(bitmap.Pixel(0, 0), kCanvasWhite);
+    for (const bool minimum : {true, false}) {
+        SCOPED_TRACE(minimum ? "ink" : "full frame");
+        AppProfile().WriteInt("ImpExpOptions", "EPSUseMinBoundingBox", minimum ? 1 : 0);
+        CairoCanvas bitmap;
+        const bool made = MakeEquationBitmap(&engine, snapshot->Root(), 200, bitmap);
+        AppProfile().DeleteKey("ImpExpOptions", "EPSUseMinBoundingBox");
+        ASSERT_TRUE(made);
+        engine.zoom = 200;
+        engine.ForceLayoutBox(engine.root);
+        const myrect box = minimum ? engine.GetPictureBounds(engine.root, true) : engine.root->box;
+        EXPECT_EQ(bitmap.Width(), box.Width() + margins.left + margins.right);
+        EXPECT_EQ(bitmap.Height(), box.Height() + margins.top + margins.bottom);
+        EXPECT_EQ(bitmap.Pixel(0, 0), kCanvasWhite);
+    }
     EXPECT_EQ(GetEquationMargins(nullptr, 2, 100), (myrect{0, 0, 0, 0}));
 }
 

@@ -384,7 +384,7 @@ TEST(PdfHeader, PageFromTheBoxElseTheRootElseTheLibrary) {
     const Replay box = ReplayOf("", "%%Dimensions: H=1.0000in, W=2.0000in\r%%QXPageBox: -2.000 -1.000 150.000 80.000\r");
     ASSERT_TRUE(box.ok);
     EXPECT_EQ(box.page.calls,
-              (Calls{"SetHeight 83.000", "SetWidth 154.000", "Concat 1.000 0.000 0.000 1.000 3.000 1.000"}));
+              (Calls{"SetHeight 81.000", "SetWidth 152.000", "Concat 1.000 0.000 0.000 1.000 2.000 0.000"}));
     const Replay root = ReplayOf("");
     EXPECT_EQ(root.page.calls, (Calls{"SetHeight 74.000", "SetWidth 74.000", "Concat 1.000 0.000 0.000 1.000 1.000 1.000"}));
     // Neither: the library's page stays and gives the flip.

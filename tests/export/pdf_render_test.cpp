@@ -178,11 +178,11 @@ TEST_F(PdfRenderTest, SavedFilesMatchTheScreenAndCarryTheEquation) {
         const std::string bytes = testfiles::ReadFile(pdf);
         ASSERT_FALSE(bytes.empty());
 
-        // One page of the page box plus a point on every side.
+        // One page of the page box, the EPS's bounding box with its pad, as every picture has it.
         const PdfPage page = PageOf(dir.Run({"pdfinfo", pdf}));
         EXPECT_EQ(page.pages, 1);
-        EXPECT_NEAR(page.width, b.right - b.left + 2, 0.01);
-        EXPECT_NEAR(page.height, b.bottom - b.top + 2, 0.01);
+        EXPECT_NEAR(page.width, b.right - b.left, 0.01);
+        EXPECT_NEAR(page.height, b.bottom - b.top, 0.01);
 
         // Every listed face embedded.
         const testtools::ToolResult fonts = dir.Run({"pdffonts", pdf});

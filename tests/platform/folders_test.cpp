@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -213,6 +215,68 @@ TEST(Paths, WriteFileReplacingKeepsPermissionsAndLeavesNoTemporary) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+}
+
+// A failed write keeps the reason the system gave, for the box that tells the user: real failures (a folder that is
+// gone, a path through a file, a folder's own name) and injected ones (a full disk part way through, a folder
+// without permission, as root sees none); a write that goes through clears it. The old file stays as it was.
+TEST(Paths, AFailedWriteKeepsTheSystemsReason) {
+    const std::string dir = FreshFolder("reasons");
+    const std::string path = dir + "/file.txt";
+    ASSERT_TRUE(WriteFileReplacing(path, "old"));
+    EXPECT_EQ(LastWriteError(), 0);
+    const struct {
+        std::string path;
+        int error;
+        int newError;  // of WriteFileNew, which never takes a name in use
+    } real[] = {
+        {dir + "/gone/file.txt", ENOENT, ENOENT},
+        {path + "/file.txt", ENOTDIR, ENOTDIR},
+        {dir, EISDIR, EEXIST},
+    };
+    for (const auto& c : real) {
+        EXPECT_FALSE(WriteFileReplacing(c.path, "x")) << c.path;
+        EXPECT_EQ(LastWriteError(), c.error) << c.path;
+        EXPECT_FALSE(WriteFileNew(c.path, "x")) << c.path;
+        EXPECT_EQ(LastWriteError(), c.newError) << c.path;
+    }
+    for (const size_t room : {size_t{0}, size_t{2}}) {
+        for (const int error : {ENOSPC, EACCES, ENOENT, EROFS}) {
+            InjectWriteFaultForTests(room, error);
+            EXPECT_FALSE(WriteFileReplacing(path, "new text"));
+            InjectWriteFaultForTests(kNoWriteFault);
+            EXPECT_EQ(LastWriteError(), error) << room;
+            EXPECT_EQ(ReadText(path), "old");
+        }
+    }
+    // Without a stated error the injected failure is a full disk's.
+    InjectWriteFaultForTests(3);
+    EXPECT_FALSE(WriteFileReplacing(path, "new text"));
+    InjectWriteFaultForTests(kNoWriteFault);
+    EXPECT_EQ(LastWriteError(), ENOSPC);
+    ClearLastWriteError();
+    EXPECT_EQ(LastWriteError(), 0);
+    EXPECT_FALSE(WriteFileReplacing(dir + "/gone/file.txt", "x"));
+    ASSERT_TRUE(WriteFileReplacing(path, "new"));
+    EXPECT_EQ(LastWriteError(), 0);
+    EXPECT_EQ(ReadText(path), "new");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "no temporary is left behind";
+}
+
+// The reasons in words: the three the user meets most, each its own; any other in the system's words, as a
+// sentence; none for no error.
+TEST(Paths, WriteErrorTextSaysWhichReason) {
+    EXPECT_EQ(WriteErrorText(ENOSPC), "There is no space left on the disk.");
+    EXPECT_EQ(WriteErrorText(EACCES), "There is no permission to write in the folder.");
+    EXPECT_EQ(WriteErrorText(ENOENT), "The folder is gone.");
+    EXPECT_EQ(WriteErrorText(0), "");
+    const std::string other = WriteErrorText(EMLINK);
+    EXPECT_EQ(other, std::string(std::strerror(EMLINK)) + ".");
 }
 
 TEST(Paths, MakeDirectoriesBuildsEveryLevel) {

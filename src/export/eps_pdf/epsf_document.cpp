@@ -121,18 +121,16 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     const double T = std::min(A.top, B.top);
     const double R = std::max(A.right, B.right);
     const double Bot = std::max(A.bottom, B.bottom);
+    // The picture's bounds, the same for every kind of picture: the ink drawn (the default) or the full frame.
+    const myrect P = equation->GetPictureBounds(equation->root, UseMinimumPictureBounds());
     // A layout near the 32-bit limit (a fence stretched from a huge height level) saturates here.
-    g_background.Set(stretchy::Trunc(L - 32 * mL - 6), stretchy::Trunc(T - 32 * mT - 6),
-                     stretchy::Trunc(R + 32 * mR + 6), stretchy::Trunc(Bot + 32 * mB + 6));
+    g_background.Set(stretchy::Trunc(P.left - 32 * mL - 6), stretchy::Trunc(P.top - 32 * mT - 6),
+                     stretchy::Trunc(P.right + 32 * mR + 6), stretchy::Trunc(P.bottom + 32 * mB + 6));
     // The body draws at the layout's places; the page flips it about Bot, so that a layout y of v lies at
     // Bot - v on the page and x stays as it is. Every nudged element is in A and B wherever its nudge carries it,
     // left of and above the root's corner too.
-    if (GetImpExpOption("EPSUseMinBoundingBox", 1) != 0) {
-        WriteBoundingBox(full, (B.left - 3) * s - mL, (Bot - B.bottom - 3) * s - mB, (B.right + 3) * s + mR,
-                         (Bot - B.top + 3) * s + mT);
-    } else {
-        WriteBoundingBox(full, (L - 3) * s - mL, -3 * s - mB, (R + 3) * s + mR, (Bot - T + 3) * s + mT);
-    }
+    WriteBoundingBox(full, (P.left - 3) * s - mL, (Bot - P.bottom - 3) * s - mB, (P.right + 3) * s + mR,
+                     (Bot - P.top + 3) * s + mT);
     epsf_appendf(full, "%%%%Creator: Quintalex Solo Win %s\r", "v8.42");
     epsf_appendf(full, "%%%%Title: %s\r", "Quintalex Equation EPS");
     const LocalTime now = GetClock().Now();
@@ -152,9 +150,9 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     epsf_appendf(full, "%%%%Baseline: %.3f\r", B.bottom * s + mT);
     const myrect& root = equation->root->box;
     epsf_appendf(full, "%%%%Dimensions: H=%.4fin, W=%.4fin\r", root.Height() / 2304.0, root.Width() / 2304.0);
-    // The page of the PDF conversion: the union grown by 3 units and the margins, in body space.
-    epsf_appendf(full, "%%%%QXPageBox: %.3f %.3f %.3f %.3f\r", (L - 3) * s - mL, (T - 3) * s - mT, (R + 3) * s + mR,
-                 (Bot + 3) * s + mB);
+    // The page of the PDF conversion: the bounding box's rectangle, in body space.
+    epsf_appendf(full, "%%%%QXPageBox: %.3f %.3f %.3f %.3f\r", (P.left - 3) * s - mL, (P.top - 3) * s - mT,
+                 (P.right + 3) * s + mR, (P.bottom + 3) * s + mB);
     epsf_append(full, "%%LanguageLevel: 2\r");
     // Left out when the text cannot be compressed.
     if (blockAt != nullptr) {

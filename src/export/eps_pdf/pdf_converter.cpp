@@ -474,15 +474,16 @@ bool cpdf_converter::SetPageBox(const std::vector<std::string>& t) {
     return true;
 }
 
-// The page with a one-point margin: around the page box (its top-left at (1, 1)) when the header has one, else
-// around the root box of "%%Dimensions:"; without either the library's page stays.
+// The page: the page box itself when the header has one, so that the PDF has the EPS's bounding box and pad, as
+// every picture of the equation has; else the root box of "%%Dimensions:" with a one-point margin; without either
+// the library's page stays.
 void cpdf_converter::SetUpPage() {
     if (haveBox_) {
         H_ = boxB_;
         W_ = boxR_ - boxL_;
-        page_->SetHeight(boxB_ - boxT_ + 2);
-        page_->SetWidth(W_ + 2);
-        page_->Concat(1, 0, 0, 1, 1 - boxL_, 1);
+        page_->SetHeight(boxB_ - boxT_);
+        page_->SetWidth(W_);
+        page_->Concat(1, 0, 0, 1, -boxL_, 0);
     } else if (haveDimensions_) {
         H_ = dimH_;
         W_ = dimW_;

@@ -110,16 +110,9 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
     }
     csvg_document doc;
     const csvg_element root = doc.GetRootElement();
-    myrect box;
-    myrect ink;
-    equation->GetDrawnRects(equation->root, box, ink);
-    // The page holds the whole drawing: the layout box and whatever ink reaches past it.
-    if (ink.right > ink.left && ink.bottom > ink.top) {
-        box.left = std::min(box.left, ink.left);
-        box.top = std::min(box.top, ink.top);
-        box.right = std::max(box.right, ink.right);
-        box.bottom = std::max(box.bottom, ink.bottom);
-    }
+    // The page holds the whole drawing, bounded as every picture of the equation is: by its ink (the default) or
+    // by the layout's full frame and whatever ink reaches past it.
+    const myrect box = equation->GetPictureBounds(equation->root, UseMinimumPictureBounds());
     const float m57 = equation->SpacingPoints(57);
     const float m58 = equation->SpacingPoints(58);
     const float m59 = equation->SpacingPoints(59);

@@ -135,24 +135,22 @@ TEST_F(SvgTest, DocumentFrame) {
     EXPECT_EQ(height.substr(height.size() - 2), "pt");
     EXPECT_NEAR(std::strtof(width.c_str(), nullptr), 2 * view[2], 0.002);
     EXPECT_NEAR(std::strtof(height.c_str(), nullptr), 2 * view[3], 0.002);
-    // The view box: the root's box, with whatever ink reaches past it, grown by 3/32 pt and the export margins.
-    myrect box;
-    myrect ink;
-    eq.GetBounds(box, ink);
-    if (ink.right > ink.left && ink.bottom > ink.top) {
-        box.left = std::min(box.left, ink.left);
-        box.top = std::min(box.top, ink.top);
-    }
+    // The view box: the ink drawn at the export zoom, as every picture of the equation is bounded, grown by 3/32 pt
+    // and the export margins.
+    eq.zoom = 3200;
+    eq.ForceLayoutBox(eq.root);
+    const myrect box = eq.GetPictureBounds(eq.root, true);
+    eq.zoom = 100;
+    eq.ForceLayoutBox(eq.root);
     const float m57 = eq.GetSpacing(57)->Convert(cunit::kPoint, 100);
     const float m59 = eq.GetSpacing(59)->Convert(cunit::kPoint, 100);
-    // The bounds at the export zoom are 32 times those at 100 %. The view box starts at 0 0; the drawing group
-    // moves the page's corner there.
+    // The view box starts at 0 0; the drawing group moves the page's corner there.
     EXPECT_EQ(view[0], 0.0f);
     EXPECT_EQ(view[1], 0.0f);
     const std::vector<float> moved = Numbers(parsed.translate.substr(parsed.translate.find('(') + 1));
     ASSERT_EQ(moved.size(), 2u) << parsed.translate;
-    EXPECT_NEAR(moved[0], -((box.left * 32 - 3) * 0.03125 - m57), 0.1);
-    EXPECT_NEAR(moved[1], -((box.top * 32 - 3) * 0.03125 - m59), 0.1);
+    EXPECT_NEAR(moved[0], -((box.left - 3) * 0.03125 - m57), 0.01);
+    EXPECT_NEAR(moved[1], -((box.top - 3) * 0.03125 - m59), 0.01);
     // Three characters, one text element each, in tree order.
     const std::vector<SvgElement> texts = parsed.Named("text");
     ASSERT_EQ(texts.size(), 3u) << svg;
