@@ -259,6 +259,39 @@ int32_t yy_lookup_symbol(const mystring& word) {
     return (it != end && it->first == w) ? it->second : -1;
 }
 
+namespace {
+
+// Names of the symbol table whose glyph TeX sets by another name: the table's "\\phi" is the open phi (U+03C6), the
+// glyph of TeX's "\\varphi", and its "\\varphi" the stroked phi (U+03D5), the glyph of TeX's "\\phi". Each pair
+// is a table name and TeX's name for that row's glyph.
+constexpr std::pair<std::string_view, std::string_view> kTexGlyphNames[] = {
+    {"\\phi", "\\varphi"},
+    {"\\varphi", "\\phi"},
+};
+
+}  // namespace
+
+std::string_view tex_glyph_name(std::string_view name) {
+    for (const auto& [own, tex] : kTexGlyphNames) {
+        if (own == name) {
+            return tex;
+        }
+    }
+    return {};
+}
+
+int32_t yy_lookup_tex_symbol(const mystring& word) {
+    const std::string_view w(std::as_const(word).c_str(), word.GetLength());
+    for (const auto& [own, tex] : kTexGlyphNames) {
+        if (tex == w) {
+            mystring row;
+            row.Assign(own.data(), static_cast<uint32_t>(own.size()));
+            return yy_lookup_symbol(row);
+        }
+    }
+    return yy_lookup_symbol(word);
+}
+
 size_t tex_group_end(std::string_view text, size_t from) {
     if (from >= text.size() || text[from] != '{') {
         return std::string_view::npos;
@@ -1001,7 +1034,8 @@ int Run(bool inMath) {
         if (c == '$' || c == '%') {
             break;
         }
-        if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}')) {
+        if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}' ||
+                       (c == '~' && !words))) {
             break;
         }
         if (words && text_words::RoleOf(c) != text_words::role::character) {
@@ -1917,7 +1951,7 @@ int ControlWord() {
         yylval.row = static_cast<uint32_t>(function);
         return Emit(TK_FUNCNAME);
     }
-    const int32_t row = yy_lookup_symbol(word);
+    const int32_t row = yy_lookup_tex_symbol(word);
     if (row >= 0) {
         if (IsLeftType(yy_last_token) && row == g_indices.dvertRow) {
             return Emit(TK_dvert);
@@ -2100,6 +2134,14 @@ int MainStep() {
         return TK_PRIME;
     }
     case '\\': return Backslash();
+    case '~':
+        // TeX's tie: in maths the space of "\ " (the writer never puts a bare tilde there: it writes the tilde
+        // sign as "{\sim}"). In plain text it stays the character of the run.
+        if (g_textDepth == 0) {
+            ++yy_position;
+            return SpaceWord(TK_space);
+        }
+        [[fallthrough]];
     default:
         if (yy_takes_one_char(yy_last_token)) {
             ++yy_position;
