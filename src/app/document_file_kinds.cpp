@@ -92,7 +92,7 @@ int CQuintalexDoc::OpenMetafile(const QString& path) {
 
 int CQuintalexDoc::InstallTexDialect(const std::string& text, const QString& title) {
     // A text with words the dialect does not know is read by the LaTeX reader when it can.
-    TexDisplayReading reading = ReadTexDisplayMath(text, PasteConvertOptions());
+    TexDisplayReading reading = ReadTexDisplayMathText(text, PasteConvertOptions());
     const auto warn = [&reading](int result) {
         if (result == 1 && !reading.warning.empty()) {
             Messages().Show(reading.warning);

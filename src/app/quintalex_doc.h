@@ -130,8 +130,9 @@ public:
     int ImportLaTeXText(const QString& path, int n);
     int ImportAsciiMathText(const QString& path);
     int ImportSpeechText(const QString& path);
-    // Text of the TeX dialect (code page 1252) replaces the equation, and the document takes the title's name; the
-    // history is emptied. 1 on success; 0 (nothing changed) when the text does not read.
+    // Display math for the TeX dialect (UTF-8, read as ReadTexDisplayMathText reads it) replaces the equation, and
+    // the document takes the title's name; the history is emptied. 1 on success; 0 (nothing changed) when the text
+    // does not read.
     int InstallTexDialect(const std::string& text, const QString& title);
     // True when the program writes the save kind (QXF's writer aside).
     static bool HasKindWriter(int32_t kind);

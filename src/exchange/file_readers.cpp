@@ -314,7 +314,7 @@ bool ConvertLatexText(std::string_view latex, const MlConvertOptions& options, c
         return false;
     }
     if (handedBack) {
-        return target.loadTexDialect && target.loadTexDialect(ProgramBytesOfText(tex));
+        return target.loadTexDialect && target.loadTexDialect(Utf8OfText(tex));
     }
     return target.loadQxf(qxf);
 }
@@ -334,6 +334,10 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
 
 std::string ProgramBytesOfText(std::string_view text) {
     return HasUtf8Sequences(text) ? Utf8ToCp1252Text(text) : std::string(text);
+}
+
+std::string Utf8OfText(std::string_view text) {
+    return HasUtf8Sequences(text) ? std::string(text) : Cp1252TextToUtf8(text);
 }
 
 std::string NumberedFileTitle(std::string_view path, int n) {

@@ -61,6 +61,9 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
 // A file's text in the program's bytes: valid UTF-8 converted to code page 1252 (characters it lacks become "?"),
 // anything else (a file written in the code page) as it is.
 std::string ProgramBytesOfText(std::string_view text);
+// A file's text as UTF-8: valid UTF-8 as it is, anything else (a file written in the code page) converted from code
+// page 1252.
+std::string Utf8OfText(std::string_view text);
 
 // The name of the n-th equation read from a file: the path itself for the first; for n > 1 the path with "-n"
 // before its last "." (".../eq.tex" gives ".../eq-2.tex"), or after it when the path holds no ".".
@@ -70,8 +73,8 @@ std::string NumberedFileTitle(std::string_view path, int n);
 // "$" too; nothing else changes.
 std::string SingleDollarPairs(std::string text);
 
-// Where the text-file readers put what they read: QXF text, or a text of the TeX dialect (code page 1252) that the
-// LaTeX reader hands on for display math. Each gives true when it loaded the equation.
+// Where the text-file readers put what they read: QXF text, or display math (UTF-8) that the LaTeX reader hands on
+// for the TeX dialect. Each gives true when it loaded the equation.
 struct TextFileTarget {
     QxfLoader loadQxf;
     std::function<bool(const std::string& tex)> loadTexDialect;

@@ -259,6 +259,39 @@ int32_t yy_lookup_symbol(const mystring& word) {
     return (it != end && it->first == w) ? it->second : -1;
 }
 
+namespace {
+
+// Names of the symbol table whose glyph TeX sets by another name: the table's "\\phi" is the open phi (U+03C6), the
+// glyph of TeX's "\\varphi", and its "\\varphi" the stroked phi (U+03D5), the glyph of TeX's "\\phi". Each pair
+// is a table name and TeX's name for that row's glyph.
+constexpr std::pair<std::string_view, std::string_view> kTexGlyphNames[] = {
+    {"\\phi", "\\varphi"},
+    {"\\varphi", "\\phi"},
+};
+
+}  // namespace
+
+std::string_view tex_glyph_name(std::string_view name) {
+    for (const auto& [own, tex] : kTexGlyphNames) {
+        if (own == name) {
+            return tex;
+        }
+    }
+    return {};
+}
+
+int32_t yy_lookup_tex_symbol(const mystring& word) {
+    const std::string_view w(std::as_const(word).c_str(), word.GetLength());
+    for (const auto& [own, tex] : kTexGlyphNames) {
+        if (tex == w) {
+            mystring row;
+            row.Assign(own.data(), static_cast<uint32_t>(own.size()));
+            return yy_lookup_symbol(row);
+        }
+    }
+    return yy_lookup_symbol(word);
+}
+
 size_t tex_group_end(std::string_view text, size_t from) {
     if (from >= text.size() || text[from] != '{') {
         return std::string_view::npos;
@@ -1003,8 +1036,15 @@ int Run(bool inMath) {
         if (c == '$' || c == '%') {
             break;
         }
-        if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}')) {
+        if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}' ||
+                       (c == '~' && !words))) {
             break;
+        }
+        if (words && c == '~') {
+            // A tie: a word space of its own, as TeX sets it and the LaTeX reader reads it.
+            run.push_back(' ');
+            ++q;
+            continue;
         }
         if (words && text_words::RoleOf(c) != text_words::role::character) {
             // A blank TeX's reader does not pass over (a no-break space) is a word space of the text, a control
@@ -1038,6 +1078,19 @@ int Run(bool inMath) {
 
 // Where the form TeX sets for the character marked last ends: the next token passes it over (0 when none is due).
 uint32_t g_formEnd = 0;
+
+// A tie was read as a space: the next token gives that space the LaTeX reader's kind, as a space mark does.
+bool g_tieKindDue = false;
+// The kind the LaTeX reader gives "\\ " and the tie alike.
+constexpr uint8_t kTieKind = [] {
+    for (const tex_space_word& w : kTexSpaceWords) {
+        if (w.word == "\\ ") {
+            return w.latexKind;
+        }
+    }
+    return kNoLatexKind;
+}();
+static_assert(kTieKind != kNoLatexKind);
 
 // A mark that gives a character: its token, the form TeX sets for it due next. -1 where the mark gives no
 // character the dialect knows: it is then a comment.
@@ -1926,7 +1979,7 @@ int ControlWord() {
         yylval.row = static_cast<uint32_t>(function);
         return Emit(TK_FUNCNAME);
     }
-    const int32_t row = yy_lookup_symbol(word);
+    const int32_t row = yy_lookup_tex_symbol(word);
     if (row >= 0) {
         if (IsLeftType(yy_last_token) && row == g_indices.dvertRow) {
             return Emit(TK_dvert);
@@ -2109,6 +2162,16 @@ int MainStep() {
         return TK_PRIME;
     }
     case '\\': return Backslash();
+    case '~':
+        // TeX's tie: in maths the space of "\ ", of the kind the LaTeX reader gives both (the writer never puts a
+        // bare tilde there: it writes the tilde sign as "{\sim}"); in plain text a word space of the run.
+        if (g_textDepth == 0) {
+            ++yy_position;
+            const int token = SpaceWord(TK_space);
+            g_tieKindDue = token != kDropped;
+            return token;
+        }
+        [[fallthrough]];
     default:
         if (yy_takes_one_char(yy_last_token)) {
             ++yy_position;
@@ -2121,6 +2184,11 @@ int MainStep() {
 int NextToken() {
     if (!g_pending.empty()) {
         return EmitPending();
+    }
+    if (std::exchange(g_tieKindDue, false)) {
+        // Like a mark, it leaves the token before it in force.
+        yylval.number = kTieKind;
+        return TK_SPACEMARK;
     }
     if (g_formEnd != 0) {
         // The form TeX sets for a marked character, which the mark before stands for.
@@ -2173,6 +2241,7 @@ void yy_lexer_reset() {
     g_operatorArrowDue = false;
     g_alignMarkAt = kNoMarkDue;
     g_formEnd = 0;
+    g_tieKindDue = false;
     g_braceDepth = 0;
     g_negatedDepths.clear();
     g_tokenStart = 0;

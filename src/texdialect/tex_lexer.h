@@ -96,6 +96,14 @@ int yy_index_builds();
 // Lookups of a word holding the backslash and the name; -1 when unknown. A prefix of a name never matches.
 int32_t yy_lookup_keyword(const mystring& word);
 int32_t yy_lookup_symbol(const mystring& word);
+// The row of the glyph TeX sets for a word that stands bare in a text (no mark names its row): the row of that
+// name, except where TeX sets the name as another row's glyph (TeX's "\\phi" is the stroked phi, the table's
+// "\\varphi"). -1 when unknown.
+int32_t yy_lookup_tex_symbol(const mystring& word);
+// TeX's name for the glyph of the symbol row of a table name, where it is another name ("\\varphi" for the
+// table's "\\phi"); "" where TeX sets the row's glyph by the row's own name. The writer writes such a row by TeX's
+// name, marked with its own.
+std::string_view tex_glyph_name(std::string_view name);
 // The index of a function name (without backslash) of the model's table; -1 when unknown.
 int32_t yy_lookup_function(std::string_view name);
 // The place after the brace that closes the group opening at `from` (a backslash takes the byte after it out of

@@ -194,23 +194,35 @@ void yy_note_failure(int32_t code, const char* what) {
 }
 
 void yy_rewrite_roots(std::string& text) {
-    static const std::string kBracketed = "\\sqrt[";
+    static constexpr std::string_view kWord = "\\sqrt";
     // The replacements keep every length, so the places of the insertions are gathered first and made in one pass.
     std::vector<size_t> inserts;
     size_t from = 0;
     for (;;) {
-        const size_t at = text.find(kBracketed, from);
+        const size_t at = text.find(kWord, from);
         if (at == std::string::npos) {
             break;
         }
-        text.replace(at, kBracketed.size(), "\\root{");
-        const size_t close = ClosingBracket(text, at + kBracketed.size());
+        // TeX passes the blanks after the word over: "\\sqrt [3] a" is "\\sqrt[3]a". The word becomes "\\root" and
+        // its bracket a brace, the blanks between them staying where they stand.
+        size_t open = at + kWord.size();
+        while (open < text.size() && (text[open] == ' ' || text[open] == '\t' || text[open] == '\r' ||
+                                      text[open] == '\n')) {
+            ++open;
+        }
+        if (open >= text.size() || text[open] != '[') {
+            from = at + kWord.size();
+            continue;
+        }
+        text.replace(at, kWord.size(), "\\root");
+        text[open] = '{';
+        const size_t close = ClosingBracket(text, open + 1);
         if (close == std::string::npos) {
             break;
         }
         text[close] = '}';
         inserts.push_back(close + 1);
-        from = at + kBracketed.size();
+        from = open + 1;
     }
     if (inserts.empty()) {
         return;

@@ -1154,6 +1154,7 @@ struct symbol_writing {
     std::string name;
     std::string form;
     std::string note;  // what the note of the form says
+    std::string texName;  // TeX's name for the row's glyph where it is another name ("\\varphi" for "\\phi")
     bool functionName = false;
     bool nameTakesBoldSign = false;  // whether a bold sign of the name or the form needs the word of the bold signs
     bool formTakesBoldSign = false;
@@ -1183,6 +1184,7 @@ symbol_writing SymbolWritingOf(std::string_view name) {
         w.form = SymbolForm(name.substr(1));
         w.note = NoteText(NamedInNotes(name, w.form), w.form);
     }
+    w.texName = tex_glyph_name(name);
     w.functionName = name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0;
     w.nameTakesBoldSign = TakesBoldSign(name);
     w.formTakesBoldSign = TakesBoldSign(w.form);
@@ -1480,7 +1482,8 @@ void WritePlainByte(std::string& out, const ceq* c, bool accented) {
 // letters: the symbol is marked for the reader, and TeX sets the name.
 // A sign set bold stands after the word of the bold signs (under an accent, which takes one argument that a group
 // would make another, it stands alone).
-// A symbol row plain TeX has no word for is written as its marked form.
+// A symbol row plain TeX has no word for is written as its marked form, and one whose glyph TeX sets by another
+// name by that name, marked.
 void WriteSymbol(std::string& out, const ceq* c, bool accented) {
     const uint32_t row = c->param;
     const symbol_writing& w = SymbolWriting(row);
@@ -1494,6 +1497,14 @@ void WriteSymbol(std::string& out, const ceq* c, bool accented) {
     }
     if (w.functionName) {
         WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.name, w.spacingClass, accented);
+        return;
+    }
+    if (!w.texName.empty()) {
+        // TeX sets this row's glyph by another name, which read bare is that glyph: the mark keeps the row.
+        if (!accented) {
+            WriteBoldSign(out, c, w.nameTakesBoldSign);
+        }
+        WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.texName, w.spacingClass, accented);
         return;
     }
     if (w.barRelation && !out.empty() && out.back() == '}') {

@@ -800,9 +800,10 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
         {"\\texttt{ab c}", "\\B{\\C[,,,37,,,,1,0,](a)\\C[,,,37,,,,1,0,](b)\\SP(12)\\C[,,,37,,,,1,0,](c)}"},
         {"\\mathring{A}", "\\B{\\A(2,20){\\C(A)}}"},
         {"\\ddddot{x}", "\\B{\\T(23){\\B{\\C(x)}\\B{\\S(676)}}}"},
-        // Symbols by their other names.
-        {"\\land\\lor\\lbrack\\rbrack\\iff\\longmapsto\\dagger\\ddagger",
-         "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(277)\\S(154)\\S(158)}"},
+        // Symbols by their other names; the daggers as TeX sets them, binary signs (\\dag and \\ddag are the
+        // ordinary ones).
+        {"\\land\\lor\\lbrack\\rbrack\\iff\\longmapsto\\dagger\\ddagger\\dag\\ddag",
+         "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(277)\\S(155)\\S(159)\\S(154)\\S(158)}"},
         {"\\varrho\\hookrightarrow\\setminus", "\\B{\\S(506)\\S(221)\\S(414)}"},
         // Display environments: two lines of align* stay two rows, their columns right and left.
         {"\\begin{align*} a &= b \\\\ c &= d \\end{align*}",

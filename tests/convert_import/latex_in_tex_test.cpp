@@ -500,19 +500,19 @@ TEST_F(LatexInTex, EverySymbolRowsNameCompiles) {
     }
 }
 
-// The dagger row writes the dagger: TeX sets its export as \dagger, not as the double dagger.
-TEST_F(LatexInTex, TheDaggerRowIsSetAsTheDagger) {
+// The \\ddagger row writes the double dagger: TeX sets its export as \\ddagger, not as the dagger.
+TEST_F(LatexInTex, TheDoubleDaggerRowIsSetAsTheDoubleDagger) {
     const std::string latex = Export(QxfWithContent("\\B{\\S(159)}"), 1);
-    EXPECT_EQ(testtools::WindowMathML(QxfWithContent("\\B{\\S(159)}")).find("&#x2021;"), std::string::npos);
-    const Compiled compiled = CompileFormulas(scratch_, "dagger", 1, {latex, "$\\dagger$", "$\\ddagger$"});
+    EXPECT_NE(testtools::WindowMathML(QxfWithContent("\\B{\\S(159)}")).find("&#x2021;"), std::string::npos);
+    const Compiled compiled = CompileFormulas(scratch_, "dagger", 1, {latex, "$\\ddagger$", "$\\dagger$"});
     ASSERT_TRUE(compiled.Ok) << compiled.Errors;
     const std::string exported = DrawPage(scratch_, compiled.Pdf, 1, "export");
-    const InkComparison dagger = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 2, "dagger"),
-                                            (scratch_.Path() / "fail").string(), InkToleranceAtZoom(kZoom));
-    EXPECT_TRUE(dagger.match) << dagger.message << "\n" << latex;
-    const InkComparison ddagger = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 3, "ddagger"),
-                                             (scratch_.Path() / "fail2").string(), InkToleranceAtZoom(kZoom));
-    EXPECT_FALSE(ddagger.match) << latex;
+    const InkComparison ddagger = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 2, "ddagger"),
+                                             (scratch_.Path() / "fail").string(), InkToleranceAtZoom(kZoom));
+    EXPECT_TRUE(ddagger.match) << ddagger.message << "\n" << latex;
+    const InkComparison dagger = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 3, "dagger"),
+                                            (scratch_.Path() / "fail2").string(), InkToleranceAtZoom(kZoom));
+    EXPECT_FALSE(dagger.match) << latex;
 }
 
 // A pasted \Vvdash, the triple-bar turnstile no symbol row holds, compiles in every kind, and so does the forcing

@@ -323,7 +323,7 @@ TEST(PastedSigns, OwnNamesOutsideLatexAreNotWritten) {
         const char* Own;      // the row's own text, which LaTeX does not know
         const char* Written;  // what the AMS-LaTeX export writes; null for the character
     } rows[] = {
-        {51, "\\VDash", kForcingSign},     {159, "\\ddager", "\\dag"},
+        {51, "\\VDash", kForcingSign},     {159, "\\ddager", "\\ddagger"},
         {463, "\\textasciitilde", nullptr}, {590, "\\medsquare", "\\square"},
         {694, "\\CheckedBox", nullptr},
         {559, "\\notvin", "\\notin"},      {560, "\\notvni", "\\not\\ni"},

@@ -66,6 +66,10 @@ const shown_case kCases[] = {
     // A circle round a content: the big circle laid over it, not a frame.
     {"\\textcircled{1}+x", {"\\circled{1}"}, {"\\boxed"}, "", {}},
     {"Q:\\B{\\C(a)\\T(16){\\B{\\T(57){\\B{\\C(b)}\\V(38,7)}}}\\SP(1)}", {"\\circled{b}"}, {"\\boxed"}, "", {}},
+    // The open phi by TeX's name for it (\\varphi), the stroked one by \\phi, each marked with the row's own name; the
+    // double dagger by its name.
+    {"Q:\\B{\\S(375)\\C(x)\\S(503)\\S(159)\\C(y)}",
+     {"%@sign \\phi\n\\varphi x", "%@sign \\varphi\n\\phi", "\\ddagger y"}, {}, "", {}},
 };
 
 TEST(PlainTexPrintsAsShown, EachCopyPrintsWhatTheWindowShowsAndReadsBack) {

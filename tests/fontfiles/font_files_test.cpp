@@ -602,7 +602,12 @@ TEST(FontFiles, NamedSymbolsDrawTheCharacterTheirNameMeans) {
     ASSERT_TRUE(source) << sourcePath;
     const auto sourceInk = [&](uint32_t c) { return InkPixels(source.get(), FT_Get_Char_Index(source.get(), c)); };
     size_t compared = 0;
-    for (const namedsymbols::NamedSymbol& s : namedsymbols::kNamedSymbols) {
+    std::vector<namedsymbols::NamedSymbol> rows(std::begin(namedsymbols::kNamedSymbols),
+                                                std::end(namedsymbols::kNamedSymbols));
+    // The double dagger, once drawn as the dagger; its character is also row 158's (\ddag), which the readers of
+    // characters take, so it stands here alone.
+    rows.push_back({159, "\\ddagger", 0x2021, 0, 0x2020});
+    for (const namedsymbols::NamedSymbol& s : rows) {
         SCOPED_TRACE(s.name);
         const SymbolRow* row = RowNamed(s.name);
         ASSERT_NE(row, nullptr);
@@ -628,6 +633,6 @@ TEST(FontFiles, NamedSymbolsDrawTheCharacterTheirNameMeans) {
             ++compared;
         }
     }
-    EXPECT_GE(compared, std::size(namedsymbols::kNamedSymbols) * 2);
+    EXPECT_GE(compared, rows.size() * 2);
 }
 }  // namespace QX_TEST_FILE

@@ -100,6 +100,11 @@ TEST(TexParser, BracketedRootsAreRewrittenForTheParserOnly) {
         {"\\sqrt[3 x \\sqrt[2]{y}", "\\root{3 x \\sqrt[2]{y}"},
         {"\\sqrt[3]x \\sqrt[2", "\\root{3}\\of x \\root{2"},
         {"\\sqrt{x}", "\\sqrt{x}"},
+        // TeX passes blanks after the word over, before its bracket too.
+        {"\\sqrt [3] a", "\\root {3}\\of  a"},
+        {"\\sqrt\t\n[n]{a}+\\sqrt  [m]x", "\\root\t\n{n}\\of {a}+\\root  {m}\\of x"},
+        {"\\sqrt {x}[2]", "\\sqrt {x}[2]"},
+        {"\\sqrtx[2]", "\\sqrtx[2]"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;
@@ -109,7 +114,7 @@ TEST(TexParser, BracketedRootsAreRewrittenForTheParserOnly) {
 
     textest::EntriesGuard guard;
     for (const char* text : {"$$\\sqrt[3]{x}$$", "$$\\sqrt[3]x$$", "$$\\sqrt[\\sqrt[3]{2}]{x}$$",
-                             "$$\\sqrt[n]{a}+\\sqrt[m]x$$"}) {
+                             "$$\\sqrt[n]{a}+\\sqrt[m]x$$", "$$\\sqrt [3] a$$"}) {
         bool unchanged = false;
         EXPECT_TRUE(Import(text, &unchanged)) << text;
         EXPECT_EQ(yynerrs, 0) << text;

@@ -743,6 +743,34 @@ TEST(TexTree, PlainTexWordsAndGlyphsReadBackAsWhatTheyStandFor) {
     }
 }
 
+// Display math of a LaTeX file reads as TeX sets it: the tie is a space (of the kind the LaTeX reader gives it, in
+// maths and in text), a root's index may stand after blanks, and each name is the glyph TeX gives it (the stroked
+// phi for \\phi, the open one for \\varphi, the double dagger for \\ddagger).
+TEST(TexTree, TextOfLatexReadsAsTexSetsIt) {
+    const Case cases[] = {
+        {"$$a~b$$", "{a _12 b}"},
+        {"$$a ~ b~~c$$", "{a _12 b _12 _12 c}"},
+        {"$$x_~$$", "{x T16({_12})}"},
+        {"$$\\int~dx$$", "{T30({d x},I0x1)}"},
+        {"$$\\phi$$", "{S503}"},
+        {"$$\\varphi$$", "{S375}"},
+        {"$$\\ddagger\\dagger\\ddag\\dag$$", "{S159 S155 S158 S154}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+    const std::pair<const char*, const char*> same[] = {
+        {"$$\\sqrt [3] a$$", "$$\\sqrt[3]a$$"},
+        {"$$\\sqrt\n[n]{x+1}$$", "$$\\sqrt[n]{x+1}$$"},
+        // In plain text the tie is a word space, as a blank is.
+        {"$$\\text{a~b}$$", "$$\\text{a b}$$"},
+    };
+    for (const auto& [text, as] : same) {
+        EXPECT_EQ(DumpOf(text), DumpOf(as)) << text;
+    }
+    // The writer's tilde sign stays the character.
+    Tree tilde("$$%Quintalex-TeX\na%@code 007E\n{\\sim}b$$");
+    EXPECT_NE(FindChar(tilde.root, '~'), nullptr) << tilde.Text();
+}
+
 // A word of italic letters that holds a function name keeps its style as its own, every letter of it, so that the
 // window does not take the name out of it and the word stays one run of letters; a function word stays a function.
 TEST(TexTree, AnItalicWordThatHoldsAFunctionNameStaysOneWord) {

@@ -135,6 +135,12 @@ TEST(TexWriter, CharactersAndAccents) {
     EXPECT_EQ(Write(Box({Ch('a'), Sym(187), Ch('b'), Sym(291), Ch('c')})), "$$a=b-c$$");
     EXPECT_EQ(Write(Box({SymNamed("\\alpha"), Ch('x')})), "$$\\alpha x$$");
     EXPECT_EQ(Write(Box({SymNamed("\\alpha"), SymNamed("\\beta")})), "$$\\alpha\\beta$$");
+    // The open phi is TeX's \varphi, the stroked phi TeX's \phi: each by TeX's name for its glyph, marked with the
+    // row's own name, and read back as itself.
+    EXPECT_EQ(Write(Box({SymNamed("\\phi"), Ch('x')})), "$$%Quintalex-TeX\n%@sign \\phi\n\\varphi x$$");
+    EXPECT_EQ(Write(Box({SymNamed("\\varphi")})), "$$%Quintalex-TeX\n%@sign \\varphi\n\\phi$$");
+    EXPECT_EQ(ReadBack(Write(Box({SymNamed("\\phi"), SymNamed("\\varphi"), SymNamed("\\ddagger")}))),
+              ReadBack("$$\\varphi\\phi\\ddagger$$"));
     EXPECT_EQ(Write(Box({Ch('{')})), "$$\\{$$");
     // The circumflex by the text font's glyph: "\\^" is an accent of text, which stops TeX in maths.
     EXPECT_EQ(Write(Box({Ch('$'), Ch('&'), Ch('^'), Ch('_'), Ch('}')})), "$$\\$\\&\\hbox{\\^{}}\\_\\}$$");

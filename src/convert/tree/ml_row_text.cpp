@@ -247,9 +247,9 @@ namespace {
 constexpr std::string_view kLatexBinarySigns[] = {
     "\\Cap", "\\Cup", "\\amalg", "\\ast", "\\barwedge", "\\bigcirc", "\\bigtriangledown", "\\bigtriangleup",
     "\\boxdot", "\\boxminus", "\\boxplus", "\\boxtimes", "\\bullet", "\\cap", "\\cdot", "\\circ", "\\circledast",
-    "\\circledcirc", "\\circleddash", "\\cup", "\\curlyvee", "\\curlywedge", "\\dagger", "\\diamond", "\\div",
-    "\\divideontimes", "\\dotplus", "\\doublebarwedge", "\\gtrdot", "\\intercal", "\\leftthreetimes", "\\lessdot",
-    "\\lhd", "\\ltimes", "\\mp", "\\odot", "\\ominus", "\\oplus", "\\oslash", "\\otimes", "\\pm", "\\rhd",
+    "\\circledcirc", "\\circleddash", "\\cup", "\\curlyvee", "\\curlywedge", "\\dagger", "\\ddagger", "\\diamond",
+    "\\div", "\\divideontimes", "\\dotplus", "\\doublebarwedge", "\\gtrdot", "\\intercal", "\\leftthreetimes",
+    "\\lessdot", "\\lhd", "\\ltimes", "\\mp", "\\odot", "\\ominus", "\\oplus", "\\oslash", "\\otimes", "\\pm", "\\rhd",
     "\\rightthreetimes", "\\rtimes", "\\setminus", "\\smallsetminus", "\\sqcap", "\\sqcup", "\\star", "\\times",
     "\\triangleleft", "\\triangleright", "\\unlhd", "\\unrhd", "\\uplus", "\\vee", "\\veebar", "\\wedge", "\\wr",
 };

@@ -534,7 +534,7 @@ constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
     {618, "\\surd", 0},            {568, "\\hbar", 0},            {619, "\\S", 0},
     {620, "\\$", 0},               {673, "\\Upsilon", 0},
     // Rows whose own text is no command of LaTeX or amssymb (listed below), by the name of their character.
-    {159, "\\dag", 0},             {585, "\\ddag", 0},            {587, "\\ddag", 0},
+    {159, "\\ddagger", 0},         {585, "\\ddag", 0},            {587, "\\ddag", 0},
     {559, "\\notin", 0},           {602, "\\notin", 0},           {608, "\\notin", 0},
     {610, "\\notin", 0},           {611, "\\notin", 0},           {560, "\\not\\ni", 0},
     {604, "\\not\\ni", 0},         {605, "\\not\\ni", 0},         {609, "\\not\\ni", 0},

@@ -31,6 +31,7 @@
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
 #include "texdialect/tex_build.h"
+#include "texdialect/tex_lexer.h"
 #include "texdialect/tex_reader.h"
 #include "platform/folders.h"
 #include "platform/keyboard.h"
@@ -383,7 +384,9 @@ bool caction_paste::FromSelection() {
                 if (symbol.code == '+' || symbol.code == '-' || symbol.code == '=') {
                     tex += static_cast<char>(symbol.code);
                 } else if (symbol.name != nullptr) {
-                    tex += symbol.name;
+                    // The name TeX sets the symbol's glyph by, which the dialect reads back as that symbol.
+                    const std::string_view glyphName = tex_glyph_name(symbol.name);
+                    tex += glyphName.empty() ? std::string_view(symbol.name) : glyphName;
                 }
             }
         } else if (n->kind == ceq::kChar) {
@@ -429,7 +432,7 @@ bool caction_paste::FromSelection() {
         text = std::move(rest);
     }
     bool read = false;
-    const bool inserted = InsertTex(tex, read);
+    const bool inserted = InsertTex(ReadTexDisplayMath(tex, PasteConvertOptions()), read);
     if (read) {
         return inserted;
     }
@@ -437,8 +440,7 @@ bool caction_paste::FromSelection() {
     return false;
 }
 
-bool caction_paste::InsertTex(const std::string& tex, bool& read) {
-    TexDisplayReading reading = ReadTexDisplayMath(tex, PasteConvertOptions());
+bool caction_paste::InsertTex(TexDisplayReading reading, bool& read) {
     std::string qxf;
     read = reading.tree != nullptr ? WriteTexTree(*editor, reading.tree, qxf) : !reading.qxf.empty();
     if (!read) {
@@ -598,7 +600,7 @@ bool caction_paste::FromText(const std::string& original) {
     // Display math in the program's own TeX dialect is read by the dialect's reader before any LaTeX reading.
     if (tex_is_dialect_text(text)) {
         bool read = false;
-        const bool inserted = InsertTex(Utf8ToCp1252Text(text), read);
+        const bool inserted = InsertTex(ReadTexDisplayMathText(text, options), read);
         if (read) {
             return inserted;
         }
@@ -631,7 +633,7 @@ bool caction_paste::FromText(const std::string& original) {
     }
 
     bool read = false;
-    const bool inserted = InsertTex(Utf8ToCp1252Text(text), read);
+    const bool inserted = InsertTex(ReadTexDisplayMathText(text, options), read);
     if (read) {
         return inserted;
     }

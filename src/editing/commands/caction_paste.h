@@ -17,6 +17,7 @@
 #include "editing/caction_blockdelete.h"
 #include "editing/ceqn_action.h"
 #include "editing/ceqn_editor.h"
+#include "editing/commands/paste_converters.h"
 #include "foundation/mystring.h"
 #include "model/unit.h"
 
@@ -83,9 +84,9 @@ private:
     // The flavours that carry an equation; true with its text in `found`.
     bool FromFlavours(source& found);
     bool Insert(const source& found);
-    // TeX text for the TeX dialect (code page 1252), read as ReadTexDisplayMath reads it and inserted, its warning
-    // shown after; false with nothing read when neither reader takes it (`read` tells).
-    bool InsertTex(const std::string& tex, bool& read);
+    // TeX text for the TeX dialect as ReadTexDisplayMath or ReadTexDisplayMathText read it, inserted, its warning
+    // shown after; false with nothing read when neither reader took it (`read` tells).
+    bool InsertTex(TexDisplayReading reading, bool& read);
     // Types a text (UTF-8) character by character; false with the message when it is too long.
     bool TypeText(const std::string& text);
 };

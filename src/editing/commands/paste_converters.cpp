@@ -55,19 +55,23 @@ void ShowImportError(std::string_view label) {
     ReportImportFailure(label, "Error while importing " + std::string(label) + ": the text");
 }
 
-TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOptions& options) {
+namespace {
+
+// The reading of display math whose bytes for the dialect are `tex` (code page 1252) and whose text is `utf8`;
+// `whole` says that the bytes hold every character of the text.
+TexDisplayReading ReadDisplayMath(const std::string& tex, const std::string& utf8, bool whole,
+                                  const MlConvertOptions& options) {
     const PasteConverters& convert = ThePasteConverters();
     TexDisplayReading out;
     ceq* tree = convert.texDialect ? convert.texDialect(tex) : nullptr;
     // What the dialect's reading left in the lexer and the reader, before any other reading.
     const std::string unknown = tree != nullptr ? yy_unknown_word() : std::string();
     const std::string recovered = tree != nullptr ? yy_reader_warning() : std::string();
-    if (tree != nullptr && unknown.empty() && recovered.empty()) {
+    if (tree != nullptr && unknown.empty() && recovered.empty() && whole) {
         out.tree = tree;
         return out;
     }
     // The math between the first run of dollar signs and the last, as display math of the LaTeX reader.
-    const std::string utf8 = Cp1252TextToUtf8(tex);
     const size_t open = utf8.find('$');
     const size_t close = utf8.rfind('$');
     std::string inner = utf8;
@@ -93,6 +97,22 @@ TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOpti
         if (!recovered.empty()) {
             out.warning += (out.warning.empty() ? "" : "\n") + recovered;
         }
+        if (!whole) {
+            out.warning += std::string(out.warning.empty() ? "" : "\n") +
+                           "The TeX text holds characters the TeX reader cannot keep: each stands as \"?\".";
+        }
     }
     return out;
+}
+
+}  // namespace
+
+TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOptions& options) {
+    return ReadDisplayMath(tex, Cp1252TextToUtf8(tex), true, options);
+}
+
+TexDisplayReading ReadTexDisplayMathText(const std::string& utf8, const MlConvertOptions& options) {
+    bool whole = true;
+    const std::string tex = Utf8ToCp1252Text(utf8, &whole);
+    return ReadDisplayMath(tex, utf8, whole, options);
 }

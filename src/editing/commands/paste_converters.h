@@ -57,6 +57,10 @@ struct TexDisplayReading {
     std::string warning;
 };
 TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOptions& options);
+// The same for display math as UTF-8 text (a file's, a pasted text's): a text with a character code page 1252 lacks
+// is one the dialect cannot read whole, which the LaTeX reader reads as above; only when that fails the dialect's
+// tree stands, with "?" for each such character and a warning that says so.
+TexDisplayReading ReadTexDisplayMathText(const std::string& utf8, const MlConvertOptions& options);
 
 // "Error while Importing <label>!!\n<error text> from <operation>." for the conversion that failed last.
 void ShowImportError(std::string_view label);

@@ -27,7 +27,6 @@ constexpr LatexAlias kLatexAliases[] = {
     {"\\land", "\\wedge"},          {"\\lor", "\\vee"},
     {"\\lnot", "\\neg"},            {"\\iff", "\\Longleftrightarrow"},
     {"\\implies", "\\Longrightarrow"}, {"\\impliedby", "\\Longleftarrow"},
-    {"\\dagger", "\\dag"},          {"\\ddagger", "\\ddag"},
     {"\\smallsetminus", "\\setminus"}, {"\\dots", "\\ldots"},
     {"\\dotso", "\\ldots"},         {"\\Doteq", "\\doteqdot"},
     {"\\textbackslash", "\\backslash"}, {"\\owns", "\\ni"},
