@@ -43,7 +43,8 @@ myrbtree<yyfontdef_t> yy_fontdefs(&yy_compare_string, &yyfontdef_free);
 const yy_keyword yy_keywords[] = {
     {"\\Big", TK_Big}, {"\\Bigg", TK_Big}, {"\\Biggl", TK_Bigl}, {"\\Biggm", TK_Bigm}, {"\\Biggr", TK_Bigr},
     {"\\Bigl", TK_Bigl}, {"\\Bigm", TK_Bigm}, {"\\Bigr", TK_Bigr}, {"\\above", TK_above},
-    {"\\abovewithdelims", TK_abovewithdelims}, {"\\acute", TK_acute}, {"\\atop", TK_atop},
+    {"\\abovewithdelims", TK_abovewithdelims}, {"\\acute", TK_acute},
+    {"\\angledivision", TK_angledivision, true}, {"\\atop", TK_atop},
     {"\\atopwithdelims", TK_atopwithdelims}, {"\\bar", TK_bar}, {"\\bf", TK_bf}, {"\\big", TK_big},
     {"\\bigcap", TK_bigcap}, {"\\bigcup", TK_bigcup}, {"\\bigg", TK_bigg}, {"\\biggl", TK_biggl},
     {"\\biggm", TK_biggm}, {"\\biggr", TK_biggr}, {"\\bigl", TK_bigl}, {"\\bigm", TK_bigm},
@@ -106,7 +107,7 @@ const yy_keyword yy_keywords[] = {
 namespace {
 
 constexpr int32_t kKeywordCount = static_cast<int32_t>(sizeof(yy_keywords) / sizeof(yy_keywords[0]));
-static_assert(kKeywordCount == 194, "the dialect has 194 keywords");
+static_assert(kKeywordCount == 195, "the dialect has 195 keywords");
 
 // ---- Indices ----
 

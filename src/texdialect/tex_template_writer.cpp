@@ -273,6 +273,12 @@ void RDivisionQuotient(std::string& out, const ceq* t) {
     Slot(out, t, 2);
 }
 
+void AngleDivision(std::string& out, const ceq* t) {
+    tex_note_form("the angle division", "a slash and a bar (\\angledivision)");
+    out += "\\angledivision";
+    Slot(out, t, 1);
+}
+
 void OverBrace(std::string& out, const ceq* t) {
     out += "\\overbrace";
     Slot(out, t, 1);
@@ -762,7 +768,7 @@ void Boxed(std::string& out, const ceq* t) {
     tex_note_form(style == 0 || style == 6 ? "a box" : "a frame of another outline", "a frame of rules (\\boxed)");
 }
 
-// By template number. The mirrored roots (61, 62) write as the roots; the angle division (60) as 54.
+// By template number. The mirrored roots (61, 62) write as the roots.
 constexpr writer_fn kWriters[64] = {
     LeftRight,    LeftOnly,       RightOnly,   OverBrace,        UnderBrace,    Mid,           Fraction,
     ScriptFraction, Diagonal,     ScriptDiagonal, SlashFraction, SquareRoot,    RootOf,        Division,
@@ -772,7 +778,7 @@ constexpr writer_fn kWriters[64] = {
     OpBox,        OpSubBox,       OpSubSupBox, OpUnderBox,       OpUnderOverBox, ArrowUnderOver, ArrowUnder,
     ArrowOver,    UnderArrow,     OverArrow,   UnderMark,        OverMark,      Matrix,        LeftAccent,
     LeftAccent,   RightAccent,    Equation,    Buildrel,         Wide,          RDivision,     RDivisionQuotient,
-    Negate,       Boxed,          Unsupported, Unsupported,      RDivision,     SquareRoot,    RootOf,
+    Negate,       Boxed,          Unsupported, Unsupported,      AngleDivision, SquareRoot,    RootOf,
     Unsupported,
 };
 
