@@ -52,9 +52,10 @@ const yy_keyword yy_keywords[] = {
     {"\\bigsqcup", TK_bigsqcup}, {"\\biguplus", TK_biguplus}, {"\\bigvee", TK_bigvee}, {"\\bigwedge", TK_bigwedge},
     {"\\binom", TK_binom}, {"\\bleft", TK_bleft, true}, {"\\bmid", TK_bmid, true}, {"\\bordermatrix", TK_bordermatrix},
     {"\\bparallel", TK_bparallel, true}, {"\\bprime", TK_bprime, true}, {"\\brace", TK_brace}, {"\\brack", TK_brack},
-    {"\\breve", TK_breve}, {"\\bright", TK_bright, true}, {"\\buildrel", TK_buildrel}, {"\\cases", TK_cases},
+    {"\\breve", TK_breve}, {"\\bright", TK_bright, true}, {"\\buildrel", TK_buildrel}, {"\\cases", TK_cases}, {"\\cdivision", TK_cdivision, true},
     {"\\check", TK_check}, {"\\choose", TK_choose}, {"\\cleft", TK_cleft, true}, {"\\cmid", TK_cmid, true},
-    {"\\coprod", TK_coprod}, {"\\cparallel", TK_cparallel, true}, {"\\cr", TK_cr, true}, {"\\cright", TK_cright, true},
+    {"\\coprod", TK_coprod}, {"\\cparallel", TK_cparallel, true}, {"\\cr", TK_cr, true},
+    {"\\crdivision", TK_crdivision, true}, {"\\cright", TK_cright, true},
     {"\\croot", TK_croot, true}, {"\\csqrt", TK_csqrt, true}, {"\\dbinom", TK_dbinom}, {"\\dddot", TK_dddot},
     {"\\ddot", TK_ddot}, {"\\def", TK_def}, {"\\dfrac", TK_dfrac}, {"\\diag", TK_diag, true},
     {"\\displaylines", TK_displaylines}, {"\\displaystyle", TK_displaystyle}, {"\\division", TK_division, true},
@@ -107,7 +108,7 @@ const yy_keyword yy_keywords[] = {
 namespace {
 
 constexpr int32_t kKeywordCount = static_cast<int32_t>(sizeof(yy_keywords) / sizeof(yy_keywords[0]));
-static_assert(kKeywordCount == 195, "the dialect has 195 keywords");
+static_assert(kKeywordCount == 197, "the dialect has 197 keywords");
 
 // ---- Indices ----
 

@@ -33,7 +33,7 @@ uint32_t StretchyOf(const ceq* t, int n) {
     return c != nullptr && c->kind == ceq::kStretchy ? c->subtype : 0;
 }
 
-// The radical or bar variant of the template's alignment record.
+// The radical or bar variant of the template's alignment record (a long division's alignment: 1 centred).
 uint32_t RadicalForm(const ceq* t) {
     const cinfo_align* info = tmpl::AlignInfo(t);
     return info != nullptr ? info->align : 0;
@@ -255,8 +255,15 @@ void Division(std::string& out, const ceq* t) {
     Slot(out, t, 1);
 }
 
+// A long division with its quotient the window centres on the line (alignment 1) is the centred word.
 void DivisionQuotient(std::string& out, const ceq* t) {
-    Division(out, t);
+    if (RadicalForm(t) == 1) {
+        tex_note_form("the long division", "a parenthesis and a bar (\\cdivision)");
+        out += "\\cdivision";
+        Slot(out, t, 1);
+    } else {
+        Division(out, t);
+    }
     out += '^';
     Slot(out, t, 2);
 }
@@ -268,7 +275,13 @@ void RDivision(std::string& out, const ceq* t) {
 }
 
 void RDivisionQuotient(std::string& out, const ceq* t) {
-    RDivision(out, t);
+    if (RadicalForm(t) == 1) {
+        tex_note_form("the long division", "a parenthesis and a bar (\\crdivision)");
+        out += "\\crdivision";
+        Slot(out, t, 1);
+    } else {
+        RDivision(out, t);
+    }
     out += '_';
     Slot(out, t, 2);
 }
