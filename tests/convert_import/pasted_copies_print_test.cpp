@@ -509,6 +509,38 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
     ExpectKatexReads(scratch, katex, copies.Web);
 }
 
+// Only the long division's own forms paste as the division: the column of a quotient and the sign alone (centred
+// by name, or on a baseline or where renderers decide) is the division with its quotient, the sign grown by \left
+// with a null delimiter after the dividend the division; an array with more cells or rows or another column stays
+// an array (its cell may hold the division without a quotient), a bar over other content or a parenthesis closed
+// by another delimiter stays what it is.
+TEST(PastedCopiesPrint, OnlyTheLongDivisionsFormsPasteAsTheDivision) {
+    const struct {
+        const char* Pasted;
+        const char* Holds;   // in the window's content
+        bool WithQuotient;   // a long division with its quotient is in the window
+    } cases[] = {
+        {"\\begin{array}{r}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(14){\\B{\\C(24)}\\B{\\C(7)}", true},
+        {"\\begin{array}[c]{@{}r@{}}7\\\\\\overline{\\left) 24 \\right.}\\end{array}", "\\T(14,1){", true},
+        {"\\begin{array}[t]{@{}r@{}}\\underline{\\left)\\,24\\right.\\kern-0.12em}\\\\3\\end{array}",
+         "\\T(55){\\B{\\C(3)}\\B{\\C(24)}", true},
+        {"12\\overline{\\left)\\,24\\right.}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\begin{array}{r}7\\\\\\overline{24}\\end{array}", "\\T(46){\\B{\\C(24)}", false},
+        {"\\begin{array}{r}7&1\\\\\\overline{\\left)\\,24\\right.}&2\\end{array}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\begin{array}{r}7\\\\8\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\begin{array}{c}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\overline{\\left)\\,24\\right)}", "\\T(46){", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const std::string content = Content(Pasted(c.Pasted));
+        EXPECT_NE(content.find(c.Holds), std::string::npos) << content;
+        const bool withQuotient =
+            content.find("\\T(14") != std::string::npos || content.find("\\T(55") != std::string::npos;
+        EXPECT_EQ(withQuotient, c.WithQuotient) << content;
+    }
+}
+
 // A long division the window centres on the line (its alignment 1, as a file holds "\T(55,1)") keeps its place in
 // the whole documents, whose column is centred by name ([c]), and in the MathML copy, whose table is centred on the
 // axis by name: each pastes back as the centred division, and pdflatex and lualatex print it centred (the reversed

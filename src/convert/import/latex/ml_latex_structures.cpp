@@ -224,31 +224,34 @@ bool CMlLatex::ReadArrayOrDivision(Call& call) {
     if (columns != "r" && columns != "@{}r@{}") {
         return ReadArray(call);
     }
+    // The one row break outside braces, found without reading the rows (a cell's "&" or a second break, also one
+    // of a nested environment, make the text an array).
     const std::string_view body = MlLatexArgument(call.Token, 1);
     size_t rowBreak = std::string_view::npos;
-    size_t secondRow = 0;
-    for (size_t pos = 0;;) {
-        MlSkipBlanks(body, pos);
-        if (pos >= body.size()) {
-            break;
-        }
-        const size_t start = pos;
-        CMlLatexToken token;
-        bool noToken = false;
-        if (!GetNextElement(body, pos, token, &noToken) || token.name == "&" ||
-            (token.name == kMlLatexRowBreak && (rowBreak != std::string_view::npos || !token.options.empty()))) {
+    int32_t depth = 0;
+    for (size_t at = 0; at < body.size(); ++at) {
+        const char c = body[at];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (c == '&' && depth == 0) {
             return ReadArray(call);
-        }
-        if (token.name == kMlLatexRowBreak) {
-            rowBreak = start;
-            secondRow = pos;
+        } else if (c == '\\' && at + 1 < body.size()) {
+            if (body[at + 1] == '\\' && depth == 0) {
+                if (rowBreak != std::string_view::npos) {
+                    return ReadArray(call);
+                }
+                rowBreak = at;
+            }
+            ++at;
         }
     }
     if (rowBreak == std::string_view::npos) {
         return ReadArray(call);
     }
     const std::string upper(body.substr(0, rowBreak));
-    const std::string lower(body.substr(secondRow));
+    const std::string lower(body.substr(rowBreak + 2));
     const int32_t align = Trim(MlLatexOption(call.Token, 0)) == "c" ? 1 : 0;
     if (std::string dividend; SoleLongDivision(lower, dividend)) {
         return ReadLongDivision(call, 13, &upper, dividend, true, align);
