@@ -415,8 +415,8 @@ inline constexpr tex_definition kTexDefinitions[] = {
                     "\\def\\rdivisionsign{\\mathop{\\left)\\underline{\\,\\rdivisionfirst}\\right.}}"
                     "\\def\\rdivisionunder_#1{\\mathop{\\left)\\underline{\\,#1}\\right.}\\limits_{\\rdivisionfirst}}"},
     // The long divisions with their quotients centred on the line, as the window centres them.
-    {"\\cdivision", "\\def\\cdivision#1^#2{\\vcenter{\\hbox{$\\mathsurround0pt\\mathop{\\left)\\overline{\\,#1}\\right.}"
-                     "\\limits^{#2}$}}}"},
+    {"\\cdivision", "\\def\\cdivision#1^#2{\\vcenter{\\hbox{$\\mathsurround0pt\\mathop{\\left)\\overline{\\,#1}"
+                     "\\right.}\\limits^{#2}$}}}"},
     {"\\crdivision", "\\def\\crdivision#1_#2{\\vcenter{\\hbox{$\\mathsurround0pt\\mathop{\\left)\\underline{\\,#2}"
                       "\\right.}\\limits_{#1}$}}}"},
     // The angle division: a slash before the content, the bar under it.
