@@ -17,7 +17,7 @@
 
 class ceq;
 
-inline constexpr int kYyRuleCount = 319;
+inline constexpr int kYyRuleCount = 324;
 
 // What the parser does for a production without an entry.
 inline constexpr int YY_NO_NODE = 0;     // the left side carries no node

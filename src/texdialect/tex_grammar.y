@@ -285,6 +285,9 @@ static void yyerror(const char*) { yy_note_syntax_error(); }
 %token TK_TEXONLYOPEN 497
 %token TK_TEXONLYCLOSE 498
 %token TK_TEXONLYOP 499
+%token TK_angledivision 500
+%token TK_cdivision 501
+%token TK_crdivision 502
 
 // Values popped in error recovery or left on the stack by an abort.
 %destructor { yy_free_value(&$$); } math group lines line_breaks row item arg atom space long_arrow big_operator sized_delimiter delimiter align_item accent post_mark wide_accent marked_character accent_base accented infix big_operator_expr scripted construct
@@ -887,6 +890,16 @@ scripted
         { if (yy_run_rule(239, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); yy_free_value(&$4); YYABORT; } }
     | TK_rdivision arg limits TK_sb arg  /* 240 */
         { if (yy_run_rule(240, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); yy_free_value(&$5); YYABORT; } }
+    | TK_angledivision arg  /* 320 */
+        { if (yy_run_rule(320, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
+    | TK_cdivision arg TK_sp arg  /* 321 */
+        { if (yy_run_rule(321, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); yy_free_value(&$4); YYABORT; } }
+    | TK_cdivision arg limits TK_sp arg  /* 322 */
+        { if (yy_run_rule(322, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); yy_free_value(&$5); YYABORT; } }
+    | TK_crdivision arg TK_sb arg  /* 323 */
+        { if (yy_run_rule(323, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); yy_free_value(&$4); YYABORT; } }
+    | TK_crdivision arg limits TK_sb arg  /* 324 */
+        { if (yy_run_rule(324, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); yy_free_value(&$5); YYABORT; } }
     | TK_mathord arg  /* 241 */
         { if (yy_run_rule(241, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | TK_mathop arg  /* 242 */
@@ -1362,4 +1375,9 @@ const yy_rule_shape yy_rule_shapes[kYyRuleCount + 1] = {
     {3, 0x02},  // 317 construct
     {2, 0x02},  // 318 arg
     {2, 0x02},  // 319 long_arrow
+    {2, 0x02},  // 320 scripted
+    {4, 0x0a},  // 321 scripted
+    {5, 0x12},  // 322 scripted
+    {4, 0x0a},  // 323 scripted
+    {5, 0x12},  // 324 scripted
 };

@@ -43,7 +43,8 @@ myrbtree<yyfontdef_t> yy_fontdefs(&yy_compare_string, &yyfontdef_free);
 const yy_keyword yy_keywords[] = {
     {"\\Big", TK_Big}, {"\\Bigg", TK_Big}, {"\\Biggl", TK_Bigl}, {"\\Biggm", TK_Bigm}, {"\\Biggr", TK_Bigr},
     {"\\Bigl", TK_Bigl}, {"\\Bigm", TK_Bigm}, {"\\Bigr", TK_Bigr}, {"\\above", TK_above},
-    {"\\abovewithdelims", TK_abovewithdelims}, {"\\acute", TK_acute}, {"\\atop", TK_atop},
+    {"\\abovewithdelims", TK_abovewithdelims}, {"\\acute", TK_acute},
+    {"\\angledivision", TK_angledivision, true}, {"\\atop", TK_atop},
     {"\\atopwithdelims", TK_atopwithdelims}, {"\\bar", TK_bar}, {"\\bf", TK_bf}, {"\\big", TK_big},
     {"\\bigcap", TK_bigcap}, {"\\bigcup", TK_bigcup}, {"\\bigg", TK_bigg}, {"\\biggl", TK_biggl},
     {"\\biggm", TK_biggm}, {"\\biggr", TK_biggr}, {"\\bigl", TK_bigl}, {"\\bigm", TK_bigm},
@@ -52,8 +53,10 @@ const yy_keyword yy_keywords[] = {
     {"\\binom", TK_binom}, {"\\bleft", TK_bleft, true}, {"\\bmid", TK_bmid, true}, {"\\bordermatrix", TK_bordermatrix},
     {"\\bparallel", TK_bparallel, true}, {"\\bprime", TK_bprime, true}, {"\\brace", TK_brace}, {"\\brack", TK_brack},
     {"\\breve", TK_breve}, {"\\bright", TK_bright, true}, {"\\buildrel", TK_buildrel}, {"\\cases", TK_cases},
+    {"\\cdivision", TK_cdivision, true},
     {"\\check", TK_check}, {"\\choose", TK_choose}, {"\\cleft", TK_cleft, true}, {"\\cmid", TK_cmid, true},
-    {"\\coprod", TK_coprod}, {"\\cparallel", TK_cparallel, true}, {"\\cr", TK_cr, true}, {"\\cright", TK_cright, true},
+    {"\\coprod", TK_coprod}, {"\\cparallel", TK_cparallel, true}, {"\\cr", TK_cr, true},
+    {"\\crdivision", TK_crdivision, true}, {"\\cright", TK_cright, true},
     {"\\croot", TK_croot, true}, {"\\csqrt", TK_csqrt, true}, {"\\dbinom", TK_dbinom}, {"\\dddot", TK_dddot},
     {"\\ddot", TK_ddot}, {"\\def", TK_def}, {"\\dfrac", TK_dfrac}, {"\\diag", TK_diag, true},
     {"\\displaylines", TK_displaylines}, {"\\displaystyle", TK_displaystyle}, {"\\division", TK_division, true},
@@ -106,7 +109,7 @@ const yy_keyword yy_keywords[] = {
 namespace {
 
 constexpr int32_t kKeywordCount = static_cast<int32_t>(sizeof(yy_keywords) / sizeof(yy_keywords[0]));
-static_assert(kKeywordCount == 194, "the dialect has 194 keywords");
+static_assert(kKeywordCount == 197, "the dialect has 197 keywords");
 
 // ---- Indices ----
 

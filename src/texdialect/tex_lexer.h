@@ -81,9 +81,9 @@ struct yy_keyword {
     int32_t token;
     bool own = false;
 };
-// The 193 keywords in byte order of their names.
+// The 197 keywords in byte order of their names.
 extern const yy_keyword yy_keywords[];
-int32_t yy_keyword_count();  // 193
+int32_t yy_keyword_count();  // 197
 int32_t yy_symbol_count();   // 716, the model's symbol rows
 
 // The lookup indices, built once per process: by the first editing engine (the start-up hook) or on first use.
@@ -422,6 +422,13 @@ inline constexpr tex_definition kTexDefinitions[] = {
                     "\\def\\rdivisionnext{\\ifx\\next_\\expandafter\\rdivisionunder\\else\\rdivisionsign\\fi}"
                     "\\def\\rdivisionsign{\\mathop{\\left)\\underline{\\,\\rdivisionfirst}\\right.}}"
                     "\\def\\rdivisionunder_#1{\\mathop{\\left)\\underline{\\,#1}\\right.}\\limits_{\\rdivisionfirst}}"},
+    // The long divisions with their quotients centred on the line, as the window centres them.
+    {"\\cdivision", "\\def\\cdivision#1^#2{\\vcenter{\\hbox{$\\mathsurround0pt\\mathop{\\left)\\overline{\\,#1}"
+                     "\\right.}\\limits^{#2}$}}}"},
+    {"\\crdivision", "\\def\\crdivision#1_#2{\\vcenter{\\hbox{$\\mathsurround0pt\\mathop{\\left)\\underline{\\,#2}"
+                      "\\right.}\\limits_{#1}$}}}"},
+    // The angle division: a slash before the content, the bar under it.
+    {"\\angledivision", "\\def\\angledivision#1{\\mathop{\\left/\\underline{\\,#1}\\right.}}"},
     // The dialect's fences, bars and roots of other sizings and ends: TeX's own, which it sizes by the content.
     {"\\bleft", "\\def\\bleft{\\left}"},
     {"\\bright", "\\def\\bright{\\right}"},

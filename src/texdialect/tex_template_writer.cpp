@@ -33,7 +33,7 @@ uint32_t StretchyOf(const ceq* t, int n) {
     return c != nullptr && c->kind == ceq::kStretchy ? c->subtype : 0;
 }
 
-// The radical or bar variant of the template's alignment record.
+// The radical or bar variant of the template's alignment record (a long division's alignment: 1 centred).
 uint32_t RadicalForm(const ceq* t) {
     const cinfo_align* info = tmpl::AlignInfo(t);
     return info != nullptr ? info->align : 0;
@@ -255,8 +255,15 @@ void Division(std::string& out, const ceq* t) {
     Slot(out, t, 1);
 }
 
+// A long division with its quotient the window centres on the line (alignment 1) is the centred word.
 void DivisionQuotient(std::string& out, const ceq* t) {
-    Division(out, t);
+    if (RadicalForm(t) == 1) {
+        tex_note_form("the long division", "a parenthesis and a bar (\\cdivision)");
+        out += "\\cdivision";
+        Slot(out, t, 1);
+    } else {
+        Division(out, t);
+    }
     out += '^';
     Slot(out, t, 2);
 }
@@ -268,9 +275,21 @@ void RDivision(std::string& out, const ceq* t) {
 }
 
 void RDivisionQuotient(std::string& out, const ceq* t) {
-    RDivision(out, t);
+    if (RadicalForm(t) == 1) {
+        tex_note_form("the long division", "a parenthesis and a bar (\\crdivision)");
+        out += "\\crdivision";
+        Slot(out, t, 1);
+    } else {
+        RDivision(out, t);
+    }
     out += '_';
     Slot(out, t, 2);
+}
+
+void AngleDivision(std::string& out, const ceq* t) {
+    tex_note_form("the angle division", "a slash and a bar (\\angledivision)");
+    out += "\\angledivision";
+    Slot(out, t, 1);
 }
 
 void OverBrace(std::string& out, const ceq* t) {
@@ -786,7 +805,7 @@ void Boxed(std::string& out, const ceq* t) {
     tex_note_form(style == 0 || style == 6 ? "a box" : "a frame of another outline", "a frame of rules (\\boxed)");
 }
 
-// By template number. The mirrored roots (61, 62) write as the roots; the angle division (60) as 54.
+// By template number. The mirrored roots (61, 62) write as the roots.
 constexpr writer_fn kWriters[64] = {
     LeftRight,    LeftOnly,       RightOnly,   OverBrace,        UnderBrace,    Mid,           Fraction,
     ScriptFraction, Diagonal,     ScriptDiagonal, SlashFraction, SquareRoot,    RootOf,        Division,
@@ -796,7 +815,7 @@ constexpr writer_fn kWriters[64] = {
     OpBox,        OpSubBox,       OpSubSupBox, OpUnderBox,       OpUnderOverBox, ArrowUnderOver, ArrowUnder,
     ArrowOver,    UnderArrow,     OverArrow,   UnderMark,        OverMark,      Matrix,        LeftAccent,
     LeftAccent,   RightAccent,    Equation,    Buildrel,         Wide,          RDivision,     RDivisionQuotient,
-    Negate,       Boxed,          Unsupported, Unsupported,      RDivision,     SquareRoot,    RootOf,
+    Negate,       Boxed,          Unsupported, Unsupported,      AngleDivision, SquareRoot,    RootOf,
     Unsupported,
 };
 

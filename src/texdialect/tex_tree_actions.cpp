@@ -967,6 +967,12 @@ constexpr recipe_rule kRecipes[] = {
     {238, {54, {A(1), V(35)}}},
     {239, {55, {A(1), A(3), V(35)}}},
     {240, {55, {A(1), A(4), V(35)}}},
+    {320, {60, {A(1), V(55)}}},  // the angle division
+    // The long divisions with their quotients, centred on the line.
+    {321, {14, {A(1), A(3), V(32)}}},
+    {322, {14, {A(1), A(4), V(32)}}},
+    {323, {55, {A(1), A(3), V(35)}}},
+    {324, {55, {A(1), A(4), V(35)}}},
     {264, {46, {A(1), V(15)}}},
     {265, {3, {A(1), A(3), V(15)}}},
     {266, {45, {A(1), V(16)}}},
@@ -1709,6 +1715,12 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
                            std::any_of(std::begin(kTexFrameWords), std::end(kTexFrameWords),
                                        [named](const tex_frame_word& w) { return w.style == named; });
         return BuildAction(result, rhs, *FindRecipe(rule), known ? static_cast<uint32_t>(named) : 0u);
+    }
+    if (rule >= 321 && rule <= 324) {
+        // The centred long divisions: alignment 1 in the template's record.
+        const int status = BuildAction(result, rhs, *FindRecipe(rule));
+        SetRadicalForm(result->node, 1);
+        return status;
     }
     if (const recipe* r = FindRecipe(rule)) {
         return BuildAction(result, rhs, *r);

@@ -110,23 +110,25 @@ TEST_F(FractionTest, LatexForms) {
         {8, 2, "{}^{a}\\!\\!\\diagup\\!\\!{}_{b}\\;"},
         {10, 0, "{a}\\slash{b}"},
         {10, 2, "{a}\\diagup{b}"},
-        // The long division on the baseline: the sign's bar over a tall parenthesis and the dividend, the quotient
-        // over them (amsmath's \overset where amsmath is loaded, else LaTeX's \stackrel in a group of its own).
-        {13, 0, "\\overline{\\big)\\,{a}}"},
-        {13, 2, "\\overline{\\big)\\,{a}}"},
-        {14, 0, "{\\stackrel{a}{\\overline{\\big)\\,{b}}}}"},
-        {14, 1, "\\overset{a}{\\overline{\\big)\\,{b}}}"},
-        {14, 2, "\\overset{a}{\\overline{\\big)\\,{b}}}"},
+        // The long division: the bar over a parenthesis that grows with the dividend (\left, a null delimiter
+        // after the dividend whose space is taken back: TeX's \nulldelimiterspace, its width in the web's
+        // renderers); with a quotient, the quotient flush right over them in one column of an array, which stands on
+        // the dividend's baseline in LaTeX and is centred on the web.
+        {13, 0, "\\overline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}"},
+        {13, 2, "\\overline{\\left)\\,{a}\\right.\\kern-0.12em}"},
+        {14, 0, "\\begin{array}[b]{@{}r@{}}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-\\nulldelimiterspace}\\end{array}"},
+        {14, 1, "\\begin{array}[b]{@{}r@{}}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-\\nulldelimiterspace}\\end{array}"},
+        {14, 2, "\\begin{array}{r}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-0.12em}\\end{array}"},
         {52, 0, "{{a}\\atop{b}}"},
         {52, 2, "\\begin{array}{c}{a}\\\\{b}\\end{array}"},
-        // The reversed long division on the baseline too: the parenthesis before the dividend over the bar, the
-        // quotient under them (amsmath's \underset, else the limit of LaTeX's \mathop in a group of its own); the
-        // angle division a tall slash before the content over the bar.
-        {54, 0, "\\underline{\\big)\\,{a}}"},
-        {54, 2, "\\underline{\\big)\\,{a}}"},
-        {55, 0, "{\\mathop{\\underline{\\big)\\,{a}}}\\limits_{b}}"},
-        {55, 1, "\\underset{b}{\\underline{\\big)\\,{a}}}"},
-        {55, 2, "\\underset{b}{\\underline{\\big)\\,{a}}}"},
+        // The reversed long division: the same parenthesis before the dividend over the bar, the quotient flush
+        // right under them (the array stands on the dividend's baseline); the angle division a tall slash before the
+        // content over the bar.
+        {54, 0, "\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}"},
+        {54, 2, "\\underline{\\left)\\,{a}\\right.\\kern-0.12em}"},
+        {55, 0, "\\begin{array}[t]{@{}r@{}}\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}\\\\{b}\\end{array}"},
+        {55, 1, "\\begin{array}[t]{@{}r@{}}\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}\\\\{b}\\end{array}"},
+        {55, 2, "\\begin{array}{r}\\underline{\\left)\\,{a}\\right.\\kern-0.12em}\\\\{b}\\end{array}"},
         {60, 0, "\\underline{\\big/\\,{a}}"},
         {60, 2, "\\underline{\\big/\\,{a}}"},
     };
@@ -141,9 +143,10 @@ TEST_F(FractionTest, LatexForms) {
 TEST_F(FractionTest, AReversedDivisionWithoutAQuotientsBoxIsWrittenWithoutAQuotient) {
     CMlFraction* division = Make(54);
     division->SetKind(55);
-    for (const uint16_t flavour : {0, 1, 2}) {
-        EXPECT_EQ(Latex(*division, flavour), "\\underline{\\big)\\,{a}}") << flavour;
+    for (const uint16_t flavour : {0, 1}) {
+        EXPECT_EQ(Latex(*division, flavour), "\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}") << flavour;
     }
+    EXPECT_EQ(Latex(*division, 2), "\\underline{\\left)\\,{a}\\right.\\kern-0.12em}");
     EXPECT_EQ(ErrorCode(), 0);
 }
 

@@ -211,6 +211,11 @@ TEST(AsciiMathAsMathJaxReadsIt, WordsLettersAndTextAsTheWindowHoldsThem) {
         {"x_(bb(a/b))",
          "\\B{\\C(x)\\T(16){\\B{\\T(6){\\B{\\C[,,,,,,,2,,](b)}\\B{\\C[,,,,,,,2,,](a)}\\V[,,,,,,,2,,,](23)}}}}"},
         {"x_(color(red)(i))", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,,4,128,](i)}}}"},
+        // "bar" and "overline" draw a line over their whole argument: over more than one character the line over
+        // the content, over one the bar accent.
+        {"bar(24)", "\\B{\\T(46){\\B{\\C(24)}\\V(23)}}"},
+        {"overline(x+y)", "\\B{\\T(46){\\B{\\C(x)\\S(378)\\C(y)}\\V(23)}}"},
+        {"bar x", "\\B{\\A(2,2){\\C(x)}}"},
         // "cancel" strikes its argument through.
         {"cancel(z)", "\\B{\\T(56){\\B{\\C(z)}\\V(21)}}"},
         // A script sign with neither base nor argument, or as a script's argument, is the sign; an accent or a

@@ -204,8 +204,9 @@ TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
 }
 
 // The long divisions the window has, each in its nearest AsciiMath with the warning: the window's paste of the copy
-// holds every character in its order (the divisor, the parenthesis as text, the dividend under its bar or over its
-// line, the quotient over or under it), and MathJax reads the copy as that paste.
+// holds every character in its order (the divisor, the parenthesis as text, the dividend under its bar, a line over
+// the whole dividend as AsciiMath's bar is, or over its line, the quotient over or under it), whose copy pastes back
+// as the same, and MathJax reads the copy as that paste.
 TEST(AsciiMathCopies, LongDivisionsKeepEveryCharacter) {
     const struct {
         const char* Content;
@@ -215,10 +216,10 @@ TEST(AsciiMathCopies, LongDivisionsKeepEveryCharacter) {
     } cases[] = {
         {"\\B{\\C(7)\\T(13){\\B{\\C(84)}\\V(32)}}", "7\")\"bar(84)",
          "long division is written with a parenthesis and a bar over the dividend",
-         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(49){\\B{\\C(84)}\\A(2,2)}}"},
+         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(46){\\B{\\C(84)}\\V(23)}}"},
         {"\\B{\\C(7)\\T(14){\\B{\\C(84)}\\B{\\C(12)}\\V(32)}}", "7\")\"overset(12)(bar(84))",
          "long division is written with a parenthesis and a bar over the dividend",
-         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(23){\\B{\\T(49){\\B{\\C(84)}\\A(2,2)}}\\B{\\C(12)}}}"},
+         "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(23){\\B{\\T(46){\\B{\\C(84)}\\V(23)}}\\B{\\C(12)}}}"},
         {"\\B{\\C(7)\\T(54){\\B{\\C(84)}\\V(35)}}", "7\")\"ul(84)",
          "long division is written with a parenthesis and a line under the dividend",
          "\\B{\\C(7)\\C[,,,7,,,,,,](\\))\\T(45){\\B{\\C(84)}\\V(23)}}"},
@@ -237,6 +238,8 @@ TEST(AsciiMathCopies, LongDivisionsKeepEveryCharacter) {
         EXPECT_EQ(warnings, "For better output : " + std::string(c.Warning) + "\n");
         const std::string back = Pasted(copy);
         EXPECT_EQ(LatexContentTrimmed(back), c.PastedBack);
+        std::string again;
+        EXPECT_EQ(LatexContentTrimmed(Pasted(AsciiMathCopy(back, again))), c.PastedBack);
         const std::string n = std::to_string(pairs.size());
         pairs.push_back(scratch.Write("division" + n + ".txt", copy));
         pairs.push_back(scratch.Write("division" + n + ".xml", testtools::WindowMathML(back)));

@@ -313,10 +313,10 @@ TEST(LatexDocumentSigns, BinomialsAreAmsmathsOwnWhereItIsLoaded) {
     }
 }
 
-// The long-division forms, pasted as MathML and copied as whole documents: the sign's bar over a tall parenthesis
-// and the dividend on the baseline, the quotient raised over them by amsmath's \overset where amsmath is loaded
-// (AMS-LaTeX), by LaTeX's \stackrel in plain LaTeX; never a stack of two halves (\genfrac, \atop). Both engines set
-// each copy without a warning, and the AMS copy pastes back as the same equation the plain copy does.
+// The long-division forms, pasted as MathML and copied as whole documents: the sign's bar over a parenthesis that
+// grows with the dividend, the dividend on the baseline, the quotient over them in one column of LaTeX's own array
+// (no amsmath needed); never a stack of two halves (\genfrac, \atop). Both engines set each copy without a warning,
+// and the AMS copy pastes back as the same equation the plain copy does.
 TEST(LatexDocumentSigns, LongDivisionsStandOnTheBaselineInBothKinds) {
     const char* const pasted[] = {
         "<math><menclose notation=\"longdiv\"><mi>a</mi></menclose><mo>+</mo><mi>x</mi></math>",
@@ -335,7 +335,7 @@ TEST(LatexDocumentSigns, LongDivisionsStandOnTheBaselineInBothKinds) {
             std::string warnings;
             const std::string copy = DocumentCopy(saved, kind, warnings);
             const std::string body = Body(copy);
-            EXPECT_NE(body.find("\\overline{\\big)\\,"), std::string::npos) << copy;
+            EXPECT_NE(body.find("\\overline{\\left)\\,"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\genfrac"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\atop"), std::string::npos) << copy;
             if (kind == 0) {

@@ -272,7 +272,7 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
     Copies copies;
-    for (const char* pasted : {"\\textcircled{1}", "\\left(\\textcircled{x+1}\\right)", "a+\\textcircled{b}",
+    for (const char* pasted : {"\\textcircled{1}", "\\left(\\textcircled{x}+1\\right)", "a+\\textcircled{b}",
                                "\\hbox{\\textcircled{$x$}}"}) {
         SCOPED_TRACE(pasted);
         const std::string saved = Pasted(pasted);
@@ -288,6 +288,37 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
             EXPECT_EQ(copy.find("\\fbox"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\mbox"), std::string::npos) << copy;
             ExpectCopiesBack(saved, kind, copy);
+            copies.Add(copy, kind);
+        }
+    }
+    ExpectPrintedByBothEngines(scratch, copies.Documents);
+    ExpectKatexReads(scratch, katex, copies.Web);
+}
+
+// The text font's circle is one character wide: round more than one character (the window circles the whole
+// content) every LaTeX kind writes the nearest form, the box round the whole content, and says so; the box pastes
+// back as the box. pdflatex and lualatex set each copy, and KaTeX reads the web's.
+TEST(PastedCopiesPrint, ACircleRoundMoreThanOneCharacterIsTheBoxWithTheNote) {
+    const testtools::ScratchFolder scratch("qx_wide_circles_");
+    std::string why;
+    const std::filesystem::path katex = KatexModules(scratch, why);
+    if (katex.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    Copies copies;
+    for (const char* pasted : {"\\textcircled{x+y}", "\\left(\\textcircled{x+1}\\right)", "\\textcircled{12}"}) {
+        SCOPED_TRACE(pasted);
+        const std::string saved = Pasted(pasted);
+        ASSERT_NE(Content(saved).find("\\V(38,7)"), std::string::npos) << Content(saved);
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(kind.Name);
+            std::string warnings;
+            const std::string copy = Copy(saved, kind, &warnings);
+            EXPECT_EQ(copy.find("\\textcircled"), std::string::npos) << copy;
+            EXPECT_NE(copy.find(kind.Flavour == 2 ? "\\boxed" : "\\fbox{$"), std::string::npos) << copy;
+            EXPECT_NE(warnings.find("circle is written as a box"), std::string::npos) << warnings;
+            const std::string back = Content(Pasted(copy));
+            EXPECT_NE(back.find("\\V(38,0)"), std::string::npos) << back;
             copies.Add(copy, kind);
         }
     }
@@ -368,13 +399,15 @@ TEST(PastedCopiesPrint, ALineKeepsItsSpaceBelowInEveryCopy) {
     ExpectKatexReads(scratch, katex, web);
 }
 
-// The long divisions, with and without their quotients, and the angle division are copied with their signs on
-// the baseline: the long division as the bar over a tall parenthesis and the dividend, the quotient raised over
-// them; the reversed one as the same parenthesis with the bar under the dividend, the quotient under it; the angle
-// division as a tall slash and the content over a bar. The dividend stands on the formula's baseline at its size
-// (never in a half of a fraction), in pdflatex and lualatex; each copy pastes back as the same division, and KaTeX
-// reads the web's copies. The MathML copy (the enclosures, in a table with the quotient) pastes back as the same
-// division too.
+// The long divisions, with and without their quotients, and the angle division are copied as the window draws them:
+// the long division as the bar over a parenthesis and the dividend, the parenthesis sized by \left so that it grows
+// with the dividend; the reversed one as the same parenthesis with the bar under the dividend; the angle division as
+// a tall slash and the content over a bar. A quotient stands in one column with the sign, set flush right over the
+// dividend (under it when reversed) at the formula's size, never as a limit in script size. In the whole documents
+// the column stands on the dividend's baseline, so that the dividend stands on the formula's baseline at its size,
+// in pdflatex and lualatex; the web's renderers centre the column, as KaTeX reads it. Each copy pastes back as the
+// same division. The MathML copy (the enclosures, in a table with the quotient) pastes back as the same division
+// too.
 TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
     enum class Quotient { None, Over, Under };
     struct DivisionCase {
@@ -386,14 +419,14 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
         const char* MathML;       // in the MathML copy, which pastes back as the same division
     };
     const DivisionCase cases[] = {
-        {"$12\\longdiv{24}$", "\\T(13)", "\\overline{\\big)\\,{24}}", nullptr, Quotient::None,
+        {"$12\\longdiv{24}$", "\\T(13)", "\\overline{\\left)\\,{24}\\right.\\kern-", nullptr, Quotient::None,
          "<menclose notation=\"longdiv\"><mn>24</mn></menclose>"},
-        {"$12\\overset{2}{\\longdiv{24}}$", "\\T(14)", "\\overline{\\big)\\,{24}}", "2", Quotient::Over,
+        {"$12\\overset{2}{\\longdiv{24}}$", "\\T(14)", "\\overline{\\left)\\,{24}\\right.\\kern-", "2", Quotient::Over,
          "<mtd columnalign=\"right\"><menclose notation=\"longdiv\"><mn>24</mn></menclose></mtd>"},
-        {"Q:\\B{\\C(12)\\T(54){\\B{\\C(24)}\\V(35)}}", "\\T(54)", "\\underline{\\big)\\,{24}}", nullptr,
+        {"Q:\\B{\\C(12)\\T(54){\\B{\\C(24)}\\V(35)}}", "\\T(54)", "\\underline{\\left)\\,{24}\\right.\\kern-", nullptr,
          Quotient::None, "<menclose notation=\"bottom\"><mrow><mi>)</mi><mn>24</mn></mrow></menclose>"},
-        {"Q:\\B{\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "\\T(55)", "\\underline{\\big)\\,{24}}", "3",
-         Quotient::Under, "<mtd columnalign=\"right\"><mn>3</mn></mtd>"},
+        {"Q:\\B{\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "\\T(55)", "\\underline{\\left)\\,{24}\\right.\\kern-",
+         "3", Quotient::Under, "<mtd columnalign=\"right\"><mn>3</mn></mtd>"},
         {"Q:\\B{\\C(12)\\T(60){\\B{\\C(24)}\\V(55)}}", "\\T(60)", "\\underline{\\big/\\,{24}}", nullptr,
          Quotient::None, "<menclose notation=\"bottom\"><mrow><mi>/</mi><mn>24</mn></mrow></menclose>"},
     };
@@ -405,6 +438,7 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
     }
     Copies copies;
     std::vector<const DivisionCase*> printedCases;
+    std::vector<bool> wholeDocument;
     for (const DivisionCase& c : cases) {
         SCOPED_TRACE(c.Source);
         std::string saved;
@@ -423,32 +457,168 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
             SCOPED_TRACE(kind.Name);
             const std::string copy = Copy(saved, kind);
             EXPECT_NE(copy.find(c.Sign), std::string::npos) << copy;
-            for (const char* never : {"\\genfrac", "\\atop", "\\begin{array}", "\\left)"}) {
+            for (const char* never : {"\\genfrac", "\\atop", "\\overset", "\\underset", "\\stackrel", "\\limits",
+                                      "\\big)"}) {
                 EXPECT_EQ(copy.find(never), std::string::npos) << copy;
+            }
+            if (c.Place != Quotient::None) {
+                const char* column = !CopiesWholeDocument(kind)       ? "\\begin{array}{r}"
+                                     : c.Place == Quotient::Over ? "\\begin{array}[b]{@{}r@{}}"
+                                                                 : "\\begin{array}[t]{@{}r@{}}";
+                EXPECT_NE(copy.find(column), std::string::npos) << copy;
             }
             ExpectCopiesBack(saved, kind, copy);
             copies.Add(copy, kind);
             printedCases.push_back(&c);
+            wholeDocument.push_back(CopiesWholeDocument(kind));
         }
     }
+    const auto exactly = [](const std::vector<PrintedWord>& words, const std::string& text) {
+        for (const PrintedWord& word : words) {
+            if (word.Text == text) {
+                return word;
+            }
+        }
+        ADD_FAILURE() << "no word is " << text;
+        return PrintedWord{};
+    };
     ExpectPrintedByBothEngines(scratch, copies.Documents, [&](size_t k, const std::string&) {
         const std::vector<PrintedWord> words = Words(scratch, k);
         const PrintedWord divisor = WordWith(words, "12");
-        const PrintedWord dividend = WordWith(words, "24");
-        // One baseline, one size: the words' boxes are the same height at the same place.
-        EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
-        EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
-        EXPECT_GT(dividend.XMin, divisor.XMin);
+        const PrintedWord dividend = exactly(words, "24");
         const DivisionCase& c = *printedCases[k];
+        if (wholeDocument[k] || c.Place == Quotient::None) {
+            // One baseline, one size: the words' boxes are the same height at the same place.
+            EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
+            EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
+        }
+        EXPECT_GT(dividend.XMin, divisor.XMin);
+        if (c.Place == Quotient::None) {
+            return;
+        }
+        // The quotient at the dividend's size, its last digit over (under) the dividend's.
+        const PrintedWord quotient = exactly(words, c.Digits);
+        EXPECT_NEAR(quotient.YMax - quotient.YMin, dividend.YMax - dividend.YMin, 0.05);
+        EXPECT_NEAR(quotient.XMax, dividend.XMax, wholeDocument[k] ? 0.05 : 0.5);
         if (c.Place == Quotient::Over) {
-            const PrintedWord quotient = WordWith(words, c.Digits);
             EXPECT_LT(quotient.YMax, dividend.YMin + 1.0) << "the quotient stands over the dividend";
-        } else if (c.Place == Quotient::Under) {
-            const PrintedWord quotient = WordWith(words, c.Digits);
+        } else {
             EXPECT_GT(quotient.YMin, dividend.YMax - 1.0) << "the quotient stands under the dividend";
         }
     });
     ExpectKatexReads(scratch, katex, copies.Web);
+}
+
+// Only the long division's own forms paste as the division: the column of a quotient and the sign alone (centred
+// by name, or on a baseline or where renderers decide) is the division with its quotient, the sign grown by \left
+// with a null delimiter after the dividend the division; an array with more cells or rows or another column stays
+// an array (its cell may hold the division without a quotient), a bar over other content or a parenthesis closed
+// by another delimiter stays what it is.
+TEST(PastedCopiesPrint, OnlyTheLongDivisionsFormsPasteAsTheDivision) {
+    const struct {
+        const char* Pasted;
+        const char* Holds;   // in the window's content
+        bool WithQuotient;   // a long division with its quotient is in the window
+    } cases[] = {
+        {"\\begin{array}{r}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(14){\\B{\\C(24)}\\B{\\C(7)}", true},
+        {"\\begin{array}[c]{@{}r@{}}7\\\\\\overline{\\left) 24 \\right.}\\end{array}", "\\T(14,1){", true},
+        {"\\begin{array}[t]{@{}r@{}}\\underline{\\left)\\,24\\right.\\kern-0.12em}\\\\3\\end{array}",
+         "\\T(55){\\B{\\C(3)}\\B{\\C(24)}", true},
+        {"12\\overline{\\left)\\,24\\right.}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\begin{array}{r}7\\\\\\overline{24}\\end{array}", "\\T(46){\\B{\\C(24)}", false},
+        {"\\begin{array}{r}7&1\\\\\\overline{\\left)\\,24\\right.}&2\\end{array}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\begin{array}{r}7\\\\8\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\begin{array}{c}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(13){\\B{\\C(24)}", false},
+        {"\\overline{\\left)\\,24\\right)}", "\\T(46){", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const std::string content = Content(Pasted(c.Pasted));
+        EXPECT_NE(content.find(c.Holds), std::string::npos) << content;
+        const bool withQuotient =
+            content.find("\\T(14") != std::string::npos || content.find("\\T(55") != std::string::npos;
+        EXPECT_EQ(withQuotient, c.WithQuotient) << content;
+    }
+}
+
+// A long division the window centres on the line (its alignment 1, as a file holds "\T(55,1)") keeps its place in
+// the whole documents, whose column is centred by name ([c]), and in the MathML copy, whose table is centred on the
+// axis by name: each pastes back as the centred division, and pdflatex and lualatex print it centred (the reversed
+// division's dividend stands above the divisor's baseline, the long division's below it), with no bar but the
+// sign's. The web's renderers read no position: their copy is the column they centre, which pastes back as the
+// division on the baseline. A tall dividend grows the sign: the quotient stands over the fraction's numerator.
+TEST(PastedCopiesPrint, ACentredOrTallLongDivisionKeepsItsFormInEveryCopy) {
+    struct CentredCase {
+        const char* Content;
+        const char* OnTheBaseline;  // the same division on the baseline, as the web's copy pastes back
+        const char* Digits;         // the quotient
+        bool Raised;                // the dividend stands above the divisor's baseline
+    };
+    const CentredCase cases[] = {
+        {"\\B{\\C(12)\\T(55,1){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "\\B{\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}",
+         "3", true},
+        {"\\B{\\C(12)\\T(14,1){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}", "\\B{\\C(12)\\T(14){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}",
+         "7", false},
+    };
+    const testtools::ScratchFolder scratch("qx_centred_division_");
+    std::vector<std::string> documents;
+    std::vector<const CentredCase*> printedCases;
+    for (const CentredCase& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const testtools::WindowDocument window = testtools::OpenInWindow(QxfWithContent(c.Content));
+        EXPECT_EQ(window.Reopened, window.Saved);
+        const std::string& saved = window.Saved;
+        ASSERT_EQ(Content(saved), c.Content);
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_NE(mathml.find("<mtable align=\"axis\""), std::string::npos) << mathml;
+        EXPECT_EQ(Content(Pasted(mathml)), c.Content) << mathml;
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(kind.Name);
+            const std::string copy = Copy(saved, kind);
+            if (!CopiesWholeDocument(kind)) {
+                EXPECT_NE(copy.find("\\begin{array}{r}"), std::string::npos) << copy;
+                EXPECT_EQ(Content(Pasted(copy)), c.OnTheBaseline) << copy;
+                continue;
+            }
+            EXPECT_NE(copy.find("\\begin{array}[c]{@{}r@{}}"), std::string::npos) << copy;
+            ExpectCopiesBack(saved, kind, copy);
+            documents.push_back(copy);
+            printedCases.push_back(&c);
+        }
+    }
+    ExpectPrintedByBothEngines(scratch, documents, [&](size_t k, const std::string&) {
+        const std::vector<PrintedWord> words = Words(scratch, k);
+        const PrintedWord divisor = WordWith(words, "12");
+        const PrintedWord dividend = WordWith(words, "24");
+        const PrintedWord quotient = WordWith(words, printedCases[k]->Digits);
+        // Centred: the dividend off the divisor's baseline by more than a point, each at the formula's size.
+        if (printedCases[k]->Raised) {
+            EXPECT_LT(dividend.YMax, divisor.YMax - 1.0);
+        } else {
+            EXPECT_GT(dividend.YMax, divisor.YMax + 1.0);
+        }
+        EXPECT_NEAR(quotient.YMax - quotient.YMin, divisor.YMax - divisor.YMin, 0.05);
+        EXPECT_NEAR(quotient.XMax, dividend.XMax, 0.05);
+    });
+
+    // The tall dividend.
+    const testtools::WindowDocument tall = testtools::OpenInWindow(
+        QxfWithContent("\\B{\\C(12)\\T(14){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\B{\\C(5)}\\V(32)}}"));
+    std::vector<std::string> tallDocuments;
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.Name);
+        const std::string copy = Copy(tall.Saved, kind);
+        EXPECT_NE(copy.find("\\overline{\\left)\\,{\\frac{a}{b}}\\right."), std::string::npos) << copy;
+        ExpectCopiesBack(tall.Saved, kind, copy);
+        tallDocuments.push_back(AsDocument(copy, kind));
+    }
+    const testtools::ScratchFolder tallScratch("qx_tall_division_");
+    ExpectPrintedByBothEngines(tallScratch, tallDocuments, [&](size_t k, const std::string&) {
+        const std::vector<PrintedWord> words = Words(tallScratch, k);
+        const PrintedWord quotient = WordWith(words, "5");
+        const PrintedWord numerator = WordWith(words, "a");
+        EXPECT_LT(quotient.YMax, numerator.YMin) << "the quotient stands over the fraction";
+    });
 }
 
 // The strokes and partial frames of MathML's enclosures in the LaTeX copies: the horizontal line is ulem's \sout

@@ -87,6 +87,14 @@ const form_case kCases[] = {
     {"Q:\\B{\\T(54){\\B{\\C(x)}\\V(35)}\\T(55){\\B{\\C(q)}\\B{\\C(x)}\\V(35)}\\T(55){\\B{\\T(54){\\B{\\C(a)}\\V(35)}}"
      "\\B{\\C(b)}\\V(35)}}",
      "\\rdivision{q}_{x}", "For better output : the long division is written a parenthesis and a bar (\\rdivision)"},
+    // The long divisions with their quotients the window centres on the line: the centred words.
+    {"Q:\\B{\\C(12)\\T(14,1){\\B{\\C(24)}\\B{\\C(2)}\\V(32)}\\C(7)\\T(55,1){\\B{\\C(3)}\\B{\\C(21)}\\V(35)}}",
+     "12\\cdivision{24}^{2}7\\crdivision{3}_{21}",
+     "For better output : the long division is written a parenthesis and a bar (\\crdivision)"},
+    // The angle division: its own word (a slash and the bar under the content), never the reversed long division.
+    {"Q:\\B{\\C(12)\\T(60){\\B{\\C(24)}\\V(55)}\\T(60){\\B{\\C(n)\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(55)}}",
+     "12\\angledivision{24}\\angledivision{n{{a}\\over{b}}}",
+     "For better output : the angle division is written a slash and a bar (\\angledivision)"},
     {"Q:\\B{\\T(46){\\B{\\C(x)}\\V(25)}\\T(45){\\B{\\C(y)}\\V(25)}}", "\\overeq{x}\\undereq{y}", ""},
     {"Q:\\B{\\T(53){\\B{\\C(AB)}\\VS(525)}\\C(x)\\T(17){\\B{\\T(53){\\B{\\C(y)}\\VS(525)}}}}", "\\widetriangle{AB}",
      "For better output : the wide triangle is written a triangle over (\\widetriangle)"},

@@ -218,7 +218,7 @@ TEST(TexLexer, StyleKeywordsRaiseTheirRequestBits) {
 }
 
 TEST(TexLexer, KeywordsAreSortedAndEachIsFoundAtItsRow) {
-    ASSERT_EQ(yy_keyword_count(), 194);
+    ASSERT_EQ(yy_keyword_count(), 197);
     for (int32_t i = 0; i < yy_keyword_count(); ++i) {
         const mystring name(yy_keywords[i].name);
         EXPECT_EQ(yy_lookup_keyword(name), i) << yy_keywords[i].name;

@@ -185,6 +185,12 @@ bool CMlQxfParser::ReadFraction(const QxfTemplateCall& call) {
     }
     CMlBox* first = fraction->GetNumerator();
     CMlBox* second = fraction->GetDenominator();
+    // The long divisions' alignment after the template number ("\T(55,1)").
+    const bool division = call.Number == 13 || call.Number == 14 || call.Number == 54 || call.Number == 55 ||
+                          call.Number == 60;
+    if (division && call.Parameters != nullptr && call.Parameters->size() > 1) {
+        fraction->SetAlign(ReadInt((*call.Parameters)[1]));
+    }
     // Texts made on the Mac from version 5.10 on write the build relation's boxes as a vertical fraction does.
     const bool relationAsFraction = CreatorPlatform == 1 && CreatorVersion >= 510;
     switch (call.Number) {

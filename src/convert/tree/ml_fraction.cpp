@@ -8,13 +8,26 @@ namespace {
 
 bool HasOneBox(int32_t variant) { return variant == 13 || variant == 54 || variant == 60; }
 
-// The long division's sign over the dividend (a braced group), set on the baseline at the size of its place, as
-// pdflatex, lualatex and the web's renderers all take it: the bar over a tall closing parenthesis and the dividend.
-std::string LongDivisionLatex(const std::string& dividend) { return "\\overline{\\big)\\," + dividend + "}"; }
+// The long divisions' signs grow with the dividend as the window's do: a parenthesis before the dividend, sized
+// by \left with a null delimiter after the dividend, and the bar over (under, when reversed) both. The null
+// delimiter's space is taken back, so that the dividend ends where the bar does and a quotient set flush right over
+// (under) it ends over its last digit: TeX's \nulldelimiterspace, or where the web's renderers read the copy, which
+// know no such name, its width in their fonts.
+std::string DivisionSign(const char* line, const std::string& dividend, bool web) {
+    return std::string(line) + "{\\left)\\," + dividend + "\\right." +
+           (web ? "\\kern-0.12em}" : "\\kern-\\nulldelimiterspace}");
+}
 
-// The reversed long division's sign: the same parenthesis before the dividend with the bar under both.
-std::string ReversedDivisionLatex(const std::string& dividend) {
-    return "\\underline{\\big)\\," + dividend + "}";
+// The quotient and the long division's sign in one column set flush right, each at the formula's size, the
+// quotient over the sign (under it when reversed). The array stands on the dividend's baseline ([b], [t]), or is
+// centred ([c]) where the window centres the division, without the space TeX puts beside a column; the web's
+// renderers read neither, and centre the column.
+std::string DivisionColumn(const std::string& upper, const std::string& lower, bool reversed, bool centred, bool web) {
+    const char* head = web        ? "\\begin{array}{r}"
+                       : centred  ? "\\begin{array}[c]{@{}r@{}}"
+                       : reversed ? "\\begin{array}[t]{@{}r@{}}"
+                                  : "\\begin{array}[b]{@{}r@{}}";
+    return head + upper + "\\\\" + lower + "\\end{array}";
 }
 
 // The angle division's sign: a tall slash rising from the left end of the bar under the content.
@@ -90,7 +103,8 @@ std::string CMlFraction::GenerateQxf(const MlConvertOptions& options) {
     const std::string tail = variant_ == 52 ? std::string("}")
                                             : "\\V" + GenerateQxfAttribute(options, 1, true) + "(" +
                                                   MlFormatInt(GetBarCode()) + ")}";
-    return "\\T" + mac + "(" + MlFormatInt(variant_) + "){" + body + tail;
+    const std::string align = align_ != 0 ? "," + MlFormatInt(align_) : std::string();
+    return "\\T" + mac + "(" + MlFormatInt(variant_) + align + "){" + body + tail;
 }
 
 bool CMlFraction::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
@@ -162,6 +176,10 @@ bool CMlFraction::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
             CMlXMLElement table = make(target, "mtable");
             table.SetAttribute("columnspacing", "0pt");
             table.SetAttribute("rowspacing", "0pt");
+            if (align_ == 1) {
+                // Centred on the line, as MathML sets a table by default; said so that it reads back as centred.
+                table.SetAttribute("align", "axis");
+            }
             auto cell = [&]() {
                 CMlXMLElement td = make(make(table, "mtr"), "mtd");
                 td.SetAttribute("columnalign", "right");
@@ -230,6 +248,8 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
     const std::string a = WrapBracket(first_->GenerateLatex(options), 1);
     const std::string b = second_ != nullptr ? WrapBracket(second_->GenerateLatex(options), 1) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;
+    // What the web's renderers read: MediaWiki's and the bare text.
+    const bool web = !plain || options.Bare;
     // Two parts stacked without a line: TeX's \atop, or where amsmath is loaded its own form, as amsmath warns of
     // \atop ("Foreign command").
     const bool ams = MlLatexHasAms(options);
@@ -248,31 +268,23 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
             text = a + (plain ? "\\slash" : "\\diagup") + b;
             break;
         case 13:
-            text = LongDivisionLatex(a);
+            text = DivisionSign("\\overline", a, web);
             break;
         case 14:
-            // The quotient over the sign and the dividend, which keep their place on the baseline: amsmath's
-            // \overset, or LaTeX's \stackrel in a group of its own, which spaces it as the letters around it.
-            text = ams ? "\\overset" + a + "{" + LongDivisionLatex(b) + "}"
-                       : "{\\stackrel" + a + "{" + LongDivisionLatex(b) + "}}";
+            text = second_ != nullptr ? DivisionColumn(a, DivisionSign("\\overline", b, web), false, align_ == 1, web)
+                                      : DivisionSign("\\overline", a, web);
             break;
         case 52:
             // Two parts without a line (a binomial's).
             text = plain ? stacked(a, b) : "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}";
             break;
         case 54:
-            text = ReversedDivisionLatex(a);
+            text = DivisionSign("\\underline", a, web);
             break;
         case 55:
-            if (second_ == nullptr) {
-                // A variant changed after the element was built may lack its quotient's box.
-                text = ReversedDivisionLatex(a);
-                break;
-            }
-            // The quotient under the sign and the dividend, which keep their place on the baseline: amsmath's
-            // \underset, or the same limit under LaTeX's \mathop in a group of its own.
-            text = ams ? "\\underset" + b + "{" + ReversedDivisionLatex(a) + "}"
-                       : "{\\mathop{" + ReversedDivisionLatex(a) + "}\\limits_" + b + "}";
+            // A variant changed after the element was built may lack its quotient's box.
+            text = second_ != nullptr ? DivisionColumn(DivisionSign("\\underline", a, web), b, true, align_ == 1, web)
+                                      : DivisionSign("\\underline", a, web);
             break;
         case 60:
             text = AngleDivisionLatex(a);

@@ -32,6 +32,10 @@ public:
     // Replaces the variant; the rows stay as built.
     void SetKind(int32_t variant) { variant_ = variant; }
     int32_t GetVariant() const { return variant_; }
+    // The vertical alignment the window sets a long division with, as a file's "\T(55,1)" holds it: 0 on the
+    // dividend's baseline, 1 centred on the sign, 2 on the deepest baseline of its size. Any other value is 0.
+    void SetAlign(int32_t align) { align_ = align >= 0 && align <= 2 ? align : 0; }
+    int32_t GetAlign() const { return align_; }
     // The stored bar code, or the variant's default rule or division sign when none is stored (-1 for the
     // build relation and unknown variants).
     int32_t GetBarCode() const;
@@ -43,6 +47,7 @@ private:
 
     int32_t variant_;
     int32_t barCode_;
+    int32_t align_ = 0;
     CMlBox* first_ = nullptr;
     CMlBox* second_ = nullptr;
 };

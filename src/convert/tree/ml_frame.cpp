@@ -72,8 +72,10 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
                                               : std::string();
             return note + GenerateLatexAttribute("\\boxed" + content, options);
         }
-        if (shaped) {
-            const std::string note = MlLatexNearestForm(kShapedFrameName, "as a box", "", options);
+        // The text font's circle is one character wide: round more than one character it would circle the middle
+        // one alone. Such a circle is the box round the whole content, and the note says so.
+        if (shaped || (circle && !contentBox->HoldsOneCharacter())) {
+            const std::string note = MlLatexNearestForm(shaped ? kShapedFrameName : "circle", "as a box", "", options);
             return note + GenerateLatexAttribute("\\fbox{$" + content + "$}", options);
         }
         // The text font's circle around the content, which a box holds in maths: TeX's own box, which web renderers

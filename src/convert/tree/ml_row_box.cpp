@@ -1,6 +1,9 @@
 #include "convert/tree/ml_row_box.h"
 
 #include "convert/tree/ml_row_text.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
 
 bool CMlTemplate::HasSingleScriptChild() const {
     if (GetChildCount() != 1) {
@@ -20,6 +23,14 @@ const CMlBase* CMlTemplate::GetSoleElement() const {
         row = child->AsTemplate();
     }
     return nullptr;
+}
+
+bool CMlTemplate::HoldsOneCharacter() const {
+    const CMlBase* sole = GetSoleElement();
+    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
 }
 
 std::string CMlBox::GenerateLatex(const MlLatexOptions& options) {

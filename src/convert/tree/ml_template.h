@@ -28,6 +28,9 @@ public:
     // The one element the template holds, looking through boxes that hold one box; null when it holds none or
     // more than one.
     const CMlBase* GetSoleElement() const;
+    // True when the one element the template holds is one character or one symbol (what an accent marks, what a
+    // text font's circle goes round).
+    bool HoldsOneCharacter() const;
     // Hands the last child (or every child) over to the caller without deleting it.
     void RemoveLastChild();
     void RemoveAllChildren();

@@ -24,15 +24,6 @@
 
 namespace {
 
-// True when the box holds one character or one symbol, the one element the editor's accent marks.
-bool HoldsOneCharacter(const CMlTemplate& box) {
-    const CMlBase* sole = box.GetSoleElement();
-    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
-        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
-    }
-    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
-}
-
 constexpr const char* kReadScript = "CMlAsciiMath::ReadScript";
 constexpr const char* kReadFraction = "CMlAsciiMath::ReadFraction";
 constexpr const char* kReadRoot = "CMlAsciiMath::ReadRoot";
@@ -558,6 +549,13 @@ bool CMlAsciiMath::ReadAccentUpper(const Token& token, const CMlAttribute& style
         MlReportError(MlErrNotAsciiMath, kReadAccentUpper);
         return false;
     }
+    // AsciiMath's bar (and overline) is a line over its whole argument, as MathJax draws it: over more than one
+    // character the line over the content; over one character the editor's bar accent.
+    constexpr int32_t kBarAccent = 2;
+    if (code == kBarAccent && IsCompound(TokenizeQuietly(Argument(token, 0), style))) {
+        auto* line = Append<CMlUnderOver>(kReadUnderOver, style, box, 46, 23);
+        return line != nullptr && ReadElements(Argument(token, 0), style, line->Box, false);
+    }
     return ReadAccentOver(code, Argument(token, 0), style, box);
 }
 
@@ -568,7 +566,7 @@ bool CMlAsciiMath::ReadAccentOver(int32_t code, std::string_view base, const CMl
         return false;
     }
     // A word that became more than one character ("hat(sum)" is a sum with its limits) takes the template too.
-    if (!HoldsOneCharacter(*accent->GetContent())) {
+    if (!accent->GetContent()->HoldsOneCharacter()) {
         accent->SetTemplateNumber(49);
     }
     return true;

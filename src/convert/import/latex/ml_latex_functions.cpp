@@ -74,13 +74,7 @@ bool IsOneCharacterOrSymbol(const CMlLatexTokenList& list) {
 
 }  // namespace
 
-bool MlLatexHoldsOneCharacter(const CMlTemplate& box) {
-    const CMlBase* sole = box.GetSoleElement();
-    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
-        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
-    }
-    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
-}
+bool MlLatexHoldsOneCharacter(const CMlTemplate& box) { return box.HoldsOneCharacter(); }
 
 bool CMlLatex::ReadTrigon(Call& call) {
     const CMlAttribute own = FunctionStyle(call.Style);

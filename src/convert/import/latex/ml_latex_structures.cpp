@@ -110,17 +110,46 @@ bool StackedLimitsOf(const CMlLatexToken& token, std::string& lower, std::string
     return true;
 }
 
-// The content after a division sign that starts a bar's argument, as TeX sets the long divisions: a tall closing
-// parenthesis under the bar ("\overline{\big)\,24}") or over it (the reversed one, "\underline{\big)\,24}"), a
-// tall slash over it (the angle division, "\underline{\big/\,x}"); a thin space or none after the sign. False for
-// an argument that does not start with the sign.
+// The content of a division sign grown with it, as the LaTeX copies write the long divisions: the sign before the
+// content with \left, a null delimiter after it ("\left)\,24\right."), whose space may be taken back after the
+// pair. False for any other text.
+bool GrownDivisionContent(std::string_view inside, char sign, std::string& content) {
+    if (!inside.starts_with("\\left")) {
+        return false;
+    }
+    size_t pos = 0;
+    CMlLatexToken fence;
+    bool noToken = false;
+    if (!CMlLatex::GetNextElement(inside, pos, fence, &noToken) || fence.kind != MlLatexFence ||
+        fence.name != "\\left" || fence.options.size() != 2 || fence.options[0] != std::string_view(&sign, 1) ||
+        fence.options[1] != ".") {
+        return false;
+    }
+    const std::string_view after = MlLatexTrimView(inside.substr(pos));
+    if (!after.empty() && after != "\\kern-\\nulldelimiterspace" && after != "\\kern-0.12em") {
+        return false;
+    }
+    content = MlLatexArgument(fence, 0);
+    return true;
+}
+
+// The content after a division sign that starts a bar's argument, as TeX sets the long divisions: a closing
+// parenthesis under the bar ("\overline{\left)\,24\right.}", or of a fixed size, "\overline{\big)\,24}") or over
+// it (the reversed one, "\underline{\left)\,24\right.}"), a tall slash over it (the angle division,
+// "\underline{\big/\,x}"); a thin space or none after the sign. False for an argument that does not start with
+// the sign.
 bool DivisionContent(const std::string& argument, std::string_view sign, std::string& content) {
     static constexpr std::string_view kThinSpace = "\\,";
     const std::string inside = CMlLatex::Trim(Unbraced(CMlLatex::Trim(argument)));
-    if (!inside.starts_with(sign)) {
+    std::string_view rest;
+    if (inside.starts_with(sign)) {
+        rest = std::string_view(inside).substr(sign.size());
+    } else if (GrownDivisionContent(inside, sign.back(), content)) {
+        rest = content;
+    } else {
         return false;
     }
-    std::string_view rest = std::string_view(inside).substr(sign.size());
+    rest = MlLatexTrimView(rest);
     if (rest.starts_with(kThinSpace)) {
         rest.remove_prefix(kThinSpace.size());
     }
@@ -159,22 +188,78 @@ bool SoleReversedDivision(const std::string& text, std::string& dividend) {
 }  // namespace
 
 bool CMlLatex::ReadLongDivision(Call& call, int32_t variant, const std::string* quotient,
-                                const std::string& dividend) {
+                                const std::string& dividend, bool inCell, int32_t align) {
     const int32_t kind = quotient == nullptr ? variant : variant == 54 ? 55 : 14;
     auto* division = MlLatexAppend<CMlFraction>("CMlLatex::ReadLongDivision", call.Style, call.Parent, kind, -1);
     if (division == nullptr) {
         return false;
     }
+    division->SetAlign(align);
     if (quotient == nullptr) {
         return ReadElements(dividend, call.Style, division->GetNumerator(), call.TextMode, true, 0);
     }
+    const auto readQuotient = [&](CMlTemplate* box) {
+        if (!inCell) {
+            return ReadLimitText(*quotient, call, box);
+        }
+        // TeX sets the cells of an array in text style.
+        const MathModeScope cell(*this, kInlineMode, 0);
+        return ReadElements(*quotient, call.Style, box, call.TextMode, true, 0);
+    };
     // The long division holds its quotient first, the reversed one its dividend.
     if (kind == 14) {
-        return ReadLimitText(*quotient, call, division->GetNumerator()) &&
+        return readQuotient(division->GetNumerator()) &&
                ReadElements(dividend, call.Style, division->GetDenominator(), call.TextMode, true, 0);
     }
     return ReadElements(dividend, call.Style, division->GetNumerator(), call.TextMode, true, 0) &&
-           ReadLimitText(*quotient, call, division->GetDenominator());
+           readQuotient(division->GetDenominator());
+}
+
+bool CMlLatex::ReadArrayOrDivision(Call& call) {
+    // One column set flush right and two rows: the quotient over the long division's sign, or the reversed
+    // division's sign over its quotient. A column centred on the line by name ([c]) is the division the window
+    // centres; on the dividend's baseline ([b], [t]) or where renderers decide (no position), the one on the
+    // baseline.
+    const std::string columns = Trim(MlLatexArgument(call.Token, 0));
+    if (columns != "r" && columns != "@{}r@{}") {
+        return ReadArray(call);
+    }
+    // The one row break outside braces, found without reading the rows (a cell's "&" or a second break, also one
+    // of a nested environment, make the text an array).
+    const std::string_view body = MlLatexArgument(call.Token, 1);
+    size_t rowBreak = std::string_view::npos;
+    int32_t depth = 0;
+    for (size_t at = 0; at < body.size(); ++at) {
+        const char c = body[at];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (c == '&' && depth == 0) {
+            return ReadArray(call);
+        } else if (c == '\\' && at + 1 < body.size()) {
+            if (body[at + 1] == '\\' && depth == 0) {
+                if (rowBreak != std::string_view::npos) {
+                    return ReadArray(call);
+                }
+                rowBreak = at;
+            }
+            ++at;
+        }
+    }
+    if (rowBreak == std::string_view::npos) {
+        return ReadArray(call);
+    }
+    const std::string upper(body.substr(0, rowBreak));
+    const std::string lower(body.substr(rowBreak + 2));
+    const int32_t align = Trim(MlLatexOption(call.Token, 0)) == "c" ? 1 : 0;
+    if (std::string dividend; SoleLongDivision(lower, dividend)) {
+        return ReadLongDivision(call, 13, &upper, dividend, true, align);
+    }
+    if (std::string dividend; SoleReversedDivision(upper, dividend)) {
+        return ReadLongDivision(call, 54, &lower, dividend, true, align);
+    }
+    return ReadArray(call);
 }
 
 bool CMlLatex::ReversedDivisionOf(const CMlLatexToken& base, std::string& dividend) {

@@ -109,10 +109,15 @@ bool CMlMathML::ReadDivisionTable(const CMlXMLNode& table, const CMlAttribute& s
         enclose = inside.front();
         return true;
     };
+    // A table centred on the line by name is the division the window centres.
+    const int32_t align = TrimText(table.GetAttribute("align")) == "axis" ? 1 : 0;
     CMlXMLNode enclose;
     if (enclosureOf(cells[1], enclose) && enclose.HasAttribute("notation") &&
         TrimText(enclose.GetAttribute("notation")) == "longdiv") {
         auto* division = Append<CMlFraction>(kLocation, &style, target, 14, -1);
+        if (division != nullptr) {
+            division->SetAlign(align);
+        }
         read = division != nullptr && ReadChildren(cells[0].GetChildNodes(), style, division->GetNumerator(), 0, 0) &&
                ReadChildren(enclose.GetChildNodes(), style, division->GetDenominator(), 0, 0);
         return true;
@@ -121,6 +126,9 @@ bool CMlMathML::ReadDivisionTable(const CMlXMLNode& table, const CMlAttribute& s
     uint32_t after = 0;
     if (enclosureOf(cells[0], enclose) && DivisionOverBottomLine(enclose, row, after) == 54) {
         auto* division = Append<CMlFraction>(kLocation, &style, target, 55, -1);
+        if (division != nullptr) {
+            division->SetAlign(align);
+        }
         read = division != nullptr &&
                ReadChildren(row.GetChildNodes(), style, division->GetNumerator(), after, 0) &&
                ReadChildren(cells[1].GetChildNodes(), style, division->GetDenominator(), 0, 0);

@@ -158,13 +158,7 @@ std::string CMlMathML::TrimText(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-bool CMlMathML::HoldsOneCharacter(const CMlTemplate& box) {
-    const CMlBase* sole = box.GetSoleElement();
-    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
-        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
-    }
-    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
-}
+bool CMlMathML::HoldsOneCharacter(const CMlTemplate& box) { return box.HoldsOneCharacter(); }
 
 bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* target, const std::string& detail) {
     if (id < 0 || static_cast<size_t>(id) >= MlSymbolTable.size()) {
