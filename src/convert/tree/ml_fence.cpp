@@ -214,7 +214,7 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
     const std::string open = HasOpen() ? GetLatexDelimiter(openCode_, options) : std::string(".");
     const std::string close = HasClose() ? GetLatexDelimiter(closeCode_, options) : std::string(".");
     const size_t start = out.size();
-    const auto corner = [this](int32_t code, bool side) { return side && code >= 63 && code <= 66; };
+    const auto corner = [](int32_t code, bool side) { return side && code >= 63 && code <= 66; };
     if (!HasStretchedCorners(options) && (corner(openCode_, HasOpen()) || corner(closeCode_, HasClose()))) {
         // A kind without amssymb's corners has none that grows: brackets stand for them, which the warning says.
         out += MlLatexNearestForm("a corner", "a bracket",

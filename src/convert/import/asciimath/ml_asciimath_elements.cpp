@@ -803,7 +803,7 @@ bool CMlAsciiMath::ReadCharacter(const Token& token, CMlTemplate* box) {
     if (token.QuotedRun) {
         return CreateTextRun(token.Text, token.Style, box);
     }
-    const size_t before = box->GetChildCount();
+    const int32_t before = box->GetChildCount();
     if (!CreateCharacter(token.Text, token.Style, box)) {
         return false;
     }
@@ -812,7 +812,7 @@ bool CMlAsciiMath::ReadCharacter(const Token& token, CMlTemplate* box) {
     size_t pos = 0;
     const uint32_t code = token.Text.empty() ? 0 : NextTextCharacter(token.Text, pos);
     if (pos == token.Text.size() && PlainIsStruckRelation(code) && box->GetChildCount() == before + 1) {
-        if (auto* sign = dynamic_cast<CMlUnicode*>(box->GetChild(before)); sign != nullptr) {
+        if (auto* sign = dynamic_cast<CMlUnicode*>(box->GetChild(static_cast<uint32_t>(before))); sign != nullptr) {
             constexpr int32_t kRelation = 4;
             sign->SpacingClass = kRelation;
         }
