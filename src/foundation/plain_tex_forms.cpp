@@ -395,6 +395,11 @@ const plain_sign_form* PlainSignFormOfCode(uint32_t code) {
     return row != std::end(kSignForms) ? row : nullptr;
 }
 
+bool PlainIsStruckRelation(uint32_t code) {
+    const plain_sign_form* row = PlainSignFormOfCode(code);
+    return row != nullptr && !row->looksOtherwise && row->form.starts_with("\\not");
+}
+
 const plain_sign_form* PlainSignFormOfName(std::string_view name) {
     if (name.empty()) {
         return nullptr;

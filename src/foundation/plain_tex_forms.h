@@ -20,6 +20,10 @@ struct plain_sign_form {
 const plain_sign_form* PlainSignFormOfCode(uint32_t code);
 const plain_sign_form* PlainSignFormOfName(std::string_view name);
 
+// Whether the character is a relation that no package has a word for, which TeX sets as the relation struck
+// through ("\\not\\approx" for U+2249): a relation in every kind of TeX and in MathML's operator dictionary.
+bool PlainIsStruckRelation(uint32_t code);
+
 // Plain TeX's own word in maths for a character beyond ASCII that it sets by a word of the same sign (the spaces by
 // the space of the nearest width, "\\pm" for the plus-minus sign, ...); "" for a character it has no such word for,
 // whose nearest form, if any, PlainSignFormOfCode gives. No character has a row in both.

@@ -1202,16 +1202,80 @@ uint32_t RuleAfterBreak() {
     return word("\\noalign") && word("{") && word("\\hrule") && word("}") ? at : 0;
 }
 
+// The position after "\\noalign{\\vskip" and a length "}" (blanks allowed between its parts) when it stands at the
+// reading position, with the length in the window's units: TeX's points ("pt") and big points ("bp") as the
+// window's points, millimetres, inches, and ems as a percentage of the size. 0 otherwise.
+uint32_t SpaceAfterBreak(int32_t& unit, float& value) {
+    uint32_t at = yy_position;
+    const auto blanks = [&] {
+        while (at < Length() && (At(at) == ' ' || At(at) == '\t' || At(at) == '\r' || At(at) == '\n')) {
+            ++at;
+        }
+    };
+    const auto word = [&](std::string_view text) {
+        blanks();
+        if (Length() - at < text.size() ||
+            std::string_view(std::as_const(yy_input).c_str() + at, text.size()) != text) {
+            return false;
+        }
+        at += static_cast<uint32_t>(text.size());
+        return true;
+    };
+    if (!word("\\noalign") || !word("{") || !word("\\vskip")) {
+        return 0;
+    }
+    blanks();
+    const uint32_t start = at;
+    while (at < Length() && (IsDigit(At(at)) || At(at) == '.' || (at == start && At(at) == '-'))) {
+        ++at;
+    }
+    double number = 0.0;
+    const char* first = std::as_const(yy_input).c_str() + start;
+    if (at == start || std::from_chars(first, first + (at - start), number).ec != std::errc() ||
+        !std::isfinite(number)) {
+        return 0;
+    }
+    blanks();
+    static constexpr struct {
+        std::string_view name;
+        int32_t unit;
+        double factor;
+    } kUnits[] = {{"pt", 2, 72.0 / 72.27}, {"bp", 2, 1.0}, {"mm", 4, 1.0}, {"in", 5, 1.0}, {"em", 1, 100.0}};
+    for (const auto& u : kUnits) {
+        const uint32_t from = at;
+        if (word(u.name) && word("}")) {
+            // No line's space is longer than a hundred inches.
+            unit = u.unit;
+            value = static_cast<float>(std::clamp(number * u.factor, -7200.0, 7200.0));
+            return at;
+        }
+        at = from;
+    }
+    return 0;
+}
+
 // A line break (two backslashes or `\cr`, already consumed): it closes the segment or group it ends.
 int LineBreak() {
     SkipBlanksHere();
     // A rule between the rows of an alignment ("\\noalign{\\hrule}" after the break) marks the break: the row
-    // before it is ruled below.
-    yylval.number = 0;
-    if (const uint32_t end = RuleAfterBreak(); end != 0) {
-        yy_position = end;
-        yylval.number = 1;
-        SkipBlanksHere();
+    // before it is ruled below. Extra space there ("\\noalign{\\vskip6pt}") is the space after that row.
+    yylval.lineBreak.rule = 0;
+    yylval.lineBreak.unit = 2;
+    yylval.lineBreak.space = 0.0f;
+    for (int part = 0; part < 2; ++part) {
+        if (const uint32_t end = RuleAfterBreak(); end != 0 && yylval.lineBreak.rule == 0) {
+            yy_position = end;
+            yylval.lineBreak.rule = 1;
+            SkipBlanksHere();
+        }
+        int32_t unit = 2;
+        float value = 0.0f;
+        if (const uint32_t end = SpaceAfterBreak(unit, value); end != 0 && yylval.lineBreak.space == 0.0f) {
+            yy_position = end;
+            yylval.lineBreak.unit = unit;
+            yylval.lineBreak.space = value;
+            SkipBlanksHere();
+        }
     }
     if (yy_position < Length() && At(yy_position) == '$') {
         ConsumeDollars();
@@ -1653,6 +1717,14 @@ int TexOnlyOperator() {
     if (!TexOnlyMarkHere()) {
         return 0;
     }
+    // Round braces that are TeX's alone too (a word in the Function style that TeX is to space as an operator),
+    // the operator is passed over with them: what they hold stands as it is, wherever it stands.
+    yy_mark mark;
+    const uint32_t brace = yy_position + yy_skip_blanks(yy_input, yy_position);
+    if (brace + 1 < Length() && At(brace) == '{' && yy_read_mark(yy_input, brace + 1, mark) &&
+        mark.kind == tex_mark_kind::TexOnly) {
+        return kDropped;
+    }
     g_operatorArrowDue = true;
     return TK_TEXONLYOP;
 }
@@ -1977,6 +2049,21 @@ int ControlWord() {
         return Keyword(yy_keywords[keyword].token, word);
     }
     const std::string_view name(std::as_const(word).c_str() + 1, word.GetLength() - 1);
+    const std::string_view whole(std::as_const(word).c_str(), word.GetLength());
+    // The word that loads the corners' font is TeX's alone; a corner for a fence's side is a delimiter token whose
+    // number names its fence sign.
+    if (whole == kTexCornerFontsWord) {
+        return kDropped;
+    }
+    if (IsLeftType(yy_last_token)) {
+        for (const tex_corner& corner : kTexCorners) {
+            if (whole == corner.word) {
+                const int token = Emit(TK_lparen);
+                yylval.number = corner.sign;
+                return token;
+            }
+        }
+    }
     const int32_t function = yy_lookup_function(name);
     if (function >= 0) {
         yylval.row = static_cast<uint32_t>(function);

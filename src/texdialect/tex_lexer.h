@@ -204,6 +204,16 @@ inline constexpr int32_t kTexCircleFrame = 7;
 // and over it in display style. The lexer reads the form back as the word in the Function style.
 inline constexpr std::string_view kTexOperatorOpen = "\\mathop{\\rm ";
 inline constexpr std::string_view kTexOperatorNoLimits = "\\nolimits";
+// The corners of a fence's sides, which plain TeX has none of: amsfonts' msam font's corners, by the fence signs
+// (stretchy numbers 63 to 66) they stand for. The word before the "\\left" that loads the font as a maths family
+// (once; TeX sets a delimiter only of a family that is loaded) is for TeX alone: the lexer passes it over.
+struct tex_corner {
+    std::string_view word;
+    int32_t sign;
+};
+inline constexpr tex_corner kTexCorners[] = {
+    {"\\ulcorner", 63}, {"\\urcorner", 64}, {"\\llcorner", 65}, {"\\lrcorner", 66}};
+inline constexpr std::string_view kTexCornerFontsWord = "\\cornerfonts";
 // The sides of a frame of rules, as bits.
 inline constexpr uint8_t kTexFrameLeft = 1;
 inline constexpr uint8_t kTexFrameTop = 2;
@@ -441,6 +451,16 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\csqrt", "\\def\\csqrt{\\sqrt}"},
     {"\\croot", "\\def\\croot{\\root}"},
     // The white square brackets: two brackets, the second a little to the right of the first.
+    {kTexCornerFontsWord,
+     "\\def\\cornerfonts{\\ifx\\msafam\\undefined\\global\\font\\tenmsa=msam10 \\global\\font\\sevenmsa=msam7 "
+     "\\global\\font\\fivemsa=msam5 \\csname newfam\\endcsname\\msafam\\global\\textfont\\msafam=\\tenmsa"
+     "\\global\\scriptfont\\msafam=\\sevenmsa\\global\\scriptscriptfont\\msafam=\\fivemsa"
+     "\\xdef\\msahex{\\ifcase\\msafam0\\or1\\or2\\or3\\or4\\or5\\or6\\or7\\or8\\or9\\or A\\or B\\or C\\or D\\or E"
+     "\\or F\\fi}\\fi}"},
+    {kTexCorners[0].word, "\\def\\ulcorner{\\delimiter\"4\\msahex70\\msahex70 }"},
+    {kTexCorners[1].word, "\\def\\urcorner{\\delimiter\"5\\msahex71\\msahex71 }"},
+    {kTexCorners[2].word, "\\def\\llcorner{\\delimiter\"4\\msahex78\\msahex78 }"},
+    {kTexCorners[3].word, "\\def\\lrcorner{\\delimiter\"5\\msahex79\\msahex79 }"},
     {"\\lbbracket", "\\def\\lbbracket{[\\mkern-3mu[}"},
     {"\\rbbracket", "\\def\\rbbracket{]\\mkern-3mu]}"},
     // The diagonal fractions as fractions on a slash.

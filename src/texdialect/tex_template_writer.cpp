@@ -74,7 +74,19 @@ void Delimiter(std::string& out, const ceq* t, int n) {
             out += "\\rbbracket";
             tex_note_form("the white square bracket", "two brackets (\\lbbracket, \\rbbracket)");
             break;
+        case 63: case 64: case 65: case 66: out += kTexCorners[StretchyOf(t, n) - 63].word; break;
         default: out += '.'; break;
+    }
+}
+
+// Before the left word of a fence with a corner for a side: the word that loads the corners' font for TeX.
+void CornerFonts(std::string& out, const ceq* t, int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        const uint32_t sign = StretchyOf(t, n);
+        if (sign >= 63 && sign <= 66) {
+            out += kTexCornerFontsWord;
+            return;
+        }
     }
 }
 
@@ -149,6 +161,7 @@ const char* RightWord(const ceq* t) {
 }
 
 void LeftRight(std::string& out, const ceq* t) {
+    CornerFonts(out, t, 2, 3);
     out += LeftWord(t);
     Delimiter(out, t, 2);
     Slot(out, t, 1);
@@ -157,6 +170,7 @@ void LeftRight(std::string& out, const ceq* t) {
 }
 
 void LeftOnly(std::string& out, const ceq* t) {
+    CornerFonts(out, t, 2, 2);
     out += LeftWord(t);
     Delimiter(out, t, 2);
     Slot(out, t, 1);
@@ -165,6 +179,7 @@ void LeftOnly(std::string& out, const ceq* t) {
 }
 
 void RightOnly(std::string& out, const ceq* t) {
+    CornerFonts(out, t, 2, 2);
     out += LeftWord(t);
     out += '.';
     Slot(out, t, 1);
@@ -695,7 +710,12 @@ void Matrix(std::string& out, const ceq* t) {
 
 void LeftAccent(std::string& out, const ceq* t) {
     Accent(out, t, 2);
+    const size_t at = out.size();
     Slot(out, t, 1);
+    // An accent over nothing ("\hat{}") reads as the accent's character alone: an empty group stands under it.
+    if (std::string_view(out).substr(at) == "{}") {
+        out.insert(at + 1, "{}");
+    }
 }
 void RightAccent(std::string& out, const ceq* t) {
     Slot(out, t, 1);

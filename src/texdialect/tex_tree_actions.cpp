@@ -142,6 +142,22 @@ void PaintPhantom(ceq* first) {
 
 ceq* NewBox(fresh& f) { return f.Add(celem_box::Create(0, 0)); }
 
+// The extra space a line break gives the line before it ("\\noalign{\\vskip...}" after the break).
+void SetSpaceAfter(ceq* line, const yy_value& lineBreak) {
+    if (cinfo_box* info = cinfo_box::Of(line->info); info != nullptr && lineBreak.lineBreak.space != 0.0f) {
+        info->spaceAfter = cunit(static_cast<uint32_t>(lineBreak.lineBreak.unit), lineBreak.lineBreak.space);
+    }
+}
+
+// The space after a stand-in line goes to the line it stands for.
+void TakeSpaceAfter(ceq* line, const ceq* standIn) {
+    const cinfo_box* from = cinfo_box::Of(standIn->info);
+    cinfo_box* to = cinfo_box::Of(line->info);
+    if (from != nullptr && to != nullptr && from->spaceAfter.value != 0.0f) {
+        to->spaceAfter = from->spaceAfter;
+    }
+}
+
 // The box an argument becomes: the argument itself when it is a box or multi-line box, else a new box that
 // FillBox gives the argument's list later.
 ceq* PrepBox(fresh& f, ceq* arg) { return ceq::IsAnyBox(arg) ? arg : NewBox(f); }
@@ -1139,9 +1155,9 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
                 // Productions 74 to 81 are the space words in order (82 is two quads).
                 made = celem_space::Create(kTexSpaceWords[rule - 74].kind);
             } else if (rule >= 118 && rule <= 135) {
-                // A delimiter token whose number names an arrow (26 to 28) stands for that arrow.
-                made = tmpl::MakeStretchy(v.number >= 26 && v.number <= 28 ? static_cast<uint32_t>(v.number)
-                                                                           : kFenceSigns[rule - 118]);
+                // A delimiter token whose number names an arrow (26 to 28) or a corner (63 to 66) stands for it.
+                const bool named = (v.number >= 26 && v.number <= 28) || (v.number >= 63 && v.number <= 66);
+                made = tmpl::MakeStretchy(named ? static_cast<uint32_t>(v.number) : kFenceSigns[rule - 118]);
             } else if (rule >= 142 && rule <= 162) {
                 made = celem_accent::Create(kAccents[rule - 142].position, kAccents[rule - 142].kind);
             } else if (rule == 163) {
@@ -1440,6 +1456,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             if (breaks->firstChild != nullptr && (breaks->firstChild->flags & kYyRuleBelow) != 0 && last != nullptr) {
                 last->flags |= kYyRuleBelow;
             }
+            if (breaks->firstChild != nullptr && last != nullptr) {
+                TakeSpaceAfter(last, breaks->firstChild);
+            }
             ceq::Delete(breaks->firstChild);
             ceq* empties = breaks->firstChild;
             breaks->firstChild = nullptr;
@@ -1462,6 +1481,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             if (rhs[0].number != 0) {
                 b->flags |= kYyRuleBelow;
             }
+            SetSpaceAfter(b, rhs[0]);
             result->node = multi;
             return 1;
         }
@@ -1472,6 +1492,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             if (rhs[1].number != 0) {
                 line->flags |= kYyRuleBelow;
             }
+            SetSpaceAfter(line, rhs[1]);
             ceq::AppendSiblings(rhs[0].node->firstChild, line);
             line->parent = rhs[0].node;
             result->node = rhs[0].node;

@@ -31,6 +31,13 @@ union yy_value {
         int32_t templ;
         int32_t kind;
     } stroke;
+    // A line break: a rule below the line before it (1, else 0; as `number`), and the extra space after that line
+    // ("\noalign{\vskip...}" after the break), in the window's unit of a length and its value (0 for none).
+    struct {
+        int32_t rule;
+        int32_t unit;
+        float space;
+    } lineBreak;
     // "\size": the number truncated (as `number`) and as written.
     struct {
         int32_t whole;

@@ -194,6 +194,18 @@ bool IsFunctionLetter(const ceq* node) {
            IsAsciiLetterCode(node->param);
 }
 
+// Whether every node from `first` through `last` is a letter in the Function style.
+bool AllFunctionLetters(const ceq* first, const ceq* last) {
+    for (const ceq* n = first;; n = n->next) {
+        if (!IsFunctionLetter(n)) {
+            return false;
+        }
+        if (n == last) {
+            return true;
+        }
+    }
+}
+
 // A character given the Text style (one of a kind whose own style is the Text style has none to give back): the
 // reader gives these back from "\\text", which plain TeX sets in roman.
 bool IsTextCharacter(const ceq* node) {
@@ -646,6 +658,18 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
         if (shielded) {
             out += '{';
         }
+        // A word in the Function style with a look of its own: TeX takes a braced group for an ordinary symbol,
+        // which sets the word against what follows it ("rankA"). A "\mathop" round the group, for TeX alone, gives
+        // it the operator's spaces; a script after it keeps the group as its base.
+        const bool operatorWord = !asBox && (inForce & kBracedBits) != 0 &&
+                                  (inForce & ceq::kFlagOwnSpacingClass) == 0 && !IsScriptTemplate(last->next) &&
+                                  AllFunctionLetters(node, last);
+        if (operatorWord) {
+            out += "\\mathop";
+            tex_write_mark(out, tex_mark_kind::TexOnly);
+            out += '{';
+            tex_write_mark(out, tex_mark_kind::TexOnly);
+        }
         if (!asBox) {
             if ((inForce & ceq::kFlagOwnSize) != 0) {
                 WriteSizeCommand(out, ceq::GetSizeIndex(node));
@@ -670,6 +694,10 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
         WriteMembers(out, node, last);
         if (group) {
             out += '}';
+        }
+        if (operatorWord) {
+            out += '}';
+            tex_write_mark(out, tex_mark_kind::TexOnly);
         }
         if (shielded) {
             out += '}';
@@ -1883,6 +1911,68 @@ void tex_write_box(std::string& out, const ceq* box, bool top, bool braces) {
     }
 }
 
+// A number of a TeX length: fixed-point, at most five decimals, no trailing zeros ("" for zero).
+static std::string TexLengthNumber(double value) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
+    std::string number(buffer, written.ec == std::errc() ? written.ptr : buffer);
+    if (number.empty()) {
+        return number;
+    }
+    while (number.back() == '0') {
+        number.pop_back();
+    }
+    if (number.back() == '.') {
+        number.pop_back();
+    }
+    return number == "0" || number == "-0" ? std::string() : number;
+}
+
+// The extra space after a line of a pile, as plain TeX puts space between the rows of an alignment
+// ("\noalign{\vskip6pt}" after the row's "\cr"): the window's points in TeX's points where the reader takes
+// them back to the same length, else in big points (the window's own); millimetres and inches as they are, a
+// percentage of the size in ems; the other units in big points.
+static void WriteSpaceAfterLine(std::string& out, const ceq* line) {
+    const cinfo_box* info = cinfo_box::Of(line->info);
+    if (info == nullptr || info->spaceAfter.value == 0.0f || !std::isfinite(info->spaceAfter.value)) {
+        return;
+    }
+    // The window's units in its points (a percentage taken of a 12-point size); no line's space is longer than
+    // a hundred inches.
+    static constexpr double kPoints[] = {0.0, 0.12, 1.0, 0.708661, 2.83465, 72.0, 12.0};
+    const uint32_t unit = info->spaceAfter.unit < std::size(kPoints) ? info->spaceAfter.unit : 0;
+    const double value = info->spaceAfter.value;
+    const double points = std::clamp(value * kPoints[unit], -7200.0, 7200.0);
+    std::string length;
+    switch (unit) {
+    case cunit::kPercent: length = TexLengthNumber(value / 100.0) + "em"; break;
+    case cunit::kMillimetre: length = TexLengthNumber(std::clamp(value, -2540.0, 2540.0)) + "mm"; break;
+    case cunit::kInch: length = TexLengthNumber(std::clamp(value, -100.0, 100.0)) + "in"; break;
+    default: {
+        // The reader's value, as the window keeps it (a float, six digits written).
+        const std::string tex = TexLengthNumber(points * 72.27 / 72.0);
+        double written = 0.0;
+        std::from_chars(tex.data(), tex.data() + tex.size(), written);
+        const auto sixDigits = [](double v) {
+            char text[32];
+            const auto end =
+                std::to_chars(text, text + sizeof text, static_cast<float>(v), std::chars_format::general, 6);
+            return std::string(text, end.ec == std::errc() ? end.ptr : text);
+        };
+        const bool inTexPoints = sixDigits(written * 72.0 / 72.27) == sixDigits(points);
+        length = inTexPoints ? tex + "pt" : TexLengthNumber(points) + "bp";
+        break;
+    }
+    }
+    if (length.size() <= 2) {
+        return;
+    }
+    out += "\\noalign{\\vskip";
+    out += length;
+    out += '}';
+    out += kCr;
+}
+
 void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
     if (pile == nullptr) {
         return;
@@ -1941,6 +2031,9 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
         }
         out += "\\cr";
         out += kCr;
+        if (line->next != nullptr) {
+            WriteSpaceAfterLine(out, line);
+        }
     }
     // No empty line before the closing brace: TeX would take it for the end of a paragraph inside the maths.
     out += '}';

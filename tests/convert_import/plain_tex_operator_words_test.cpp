@@ -58,9 +58,10 @@ TEST(PlainTexOperatorWords, EveryOperatorWordPrintsAsTheWordAndReadsBack) {
         EXPECT_TRUE(out.notes.empty());
         // The dialect's reading through the window's paste, and the LaTeX reader's.
         EXPECT_EQ(SharedContentOf(Pasted(out.text)), SharedContentOf(first));
-        // LaTeX gives the group round the word the class of the ordinary symbol it makes in TeX (",0,").
+        // LaTeX gives the group round the word the class of the operator it makes in TeX (",1,", the group's
+        // ordinary class inside it ",0,").
         std::string latex = SharedContentOf(LatexReadingOf(out.text));
-        const std::string grouped = "\\C[,,,1,,,,1,0,](" + name + ")";
+        const std::string grouped = "\\C[,,,1,1,,,1,0,](" + name + ")";
         if (const size_t at = latex.find(grouped); at != std::string::npos) {
             latex.replace(at, grouped.size(), "\\C[,,,1,,,,1,,](" + name + ")");
         }
@@ -108,9 +109,12 @@ TEST(PlainTexOperatorWords, WordsAmongOtherNamesAndScripts) {
          "\\mathop{\\rm argmax}\\nolimits_{x}f", "argmaxxf", ""},
         {"\\argmax_x f", "{\\rm \\mathop{\\rm argmax}}_{x}f", "argmaxxf", ""},
         // A name of no list, and letters after a name: plain TeX's operator of those letters, not a word TeX lacks.
-        {"Q:\\B{\\C[,,,1,,,,1,,](Foo)\\C(\\()\\C(x)\\C(\\))}", "{\\rm \\mathop{\\rm Foo}\\nolimits}(x)", "Foo(x)", ""},
-        {"Q:\\B{\\C[,,,1,,,,1,,](sinc)\\C(x)}", "{\\rm \\sin\\mathop{\\rm c}\\nolimits }x", "sincx", ""},
-        {"\\mathbb{E}[X]+\\operatorname{Var}(X)", "{\\rm \\mathop{\\rm Var}\\nolimits}(X)", "E[X]+Var(X)", ""},
+        {"Q:\\B{\\C[,,,1,,,,1,,](Foo)\\C(\\()\\C(x)\\C(\\))}",
+         "\\mathop%@tex\n{%@tex\n{\\rm \\mathop{\\rm Foo}\\nolimits}}%@tex\n(x)", "Foo(x)", ""},
+        {"Q:\\B{\\C[,,,1,,,,1,,](sinc)\\C(x)}", "\\mathop%@tex\n{%@tex\n{\\rm \\sin\\mathop{\\rm c}\\nolimits }}%@tex\nx",
+         "sincx", ""},
+        {"\\mathbb{E}[X]+\\operatorname{Var}(X)", "\\mathop%@tex\n{%@tex\n{\\rm \\mathop{\\rm Var}\\nolimits}}%@tex\n(X)",
+         "E[X]+Var(X)", ""},
         // A derivation whose copy carries definitions for plain TeX: still the dialect's, read whole.
         {"\\begin{aligned}a&=\\operatorname{Var}(X)\\\\&=\\mathbb{E}[X]\\end{aligned}", "\\alignedmatrix",
          "a=Var(X)=E[X]", ""},

@@ -126,7 +126,11 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
 }
 
 std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
-    const std::string c = WrapBracket(content_->GenerateLatex(options), 1);
+    std::string c = WrapBracket(content_->GenerateLatex(options), 1);
+    // An accent over nothing ("\\hat{}") reads as the accent's character alone: an empty group stands under it.
+    if (c == "{}" && position_ == 2) {
+        c = "{{}}";
+    }
     const bool ams = MlLatexHasAms(options);
     std::string text;
     std::string detail;

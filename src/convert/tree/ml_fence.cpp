@@ -53,6 +53,9 @@ const DelimiterRow kDelimiters[] = {
     {68, nullptr, "]", "]", "]", "right bracket"},
 };
 
+// Whether the kind has corners that \\left and \\right stretch: amssymb's, in the kinds that have it but MediaWiki.
+bool HasStretchedCorners(const MlLatexOptions& options) { return MlLatexHasAms(options) && options.Flavour != 2; }
+
 const DelimiterRow* FindDelimiter(int32_t code) {
     for (const DelimiterRow& row : kDelimiters) {
         if (row.code == code) {
@@ -96,6 +99,12 @@ std::string CMlFence::GetLatexDelimiter(int32_t code, const MlLatexOptions& opti
     }
     if (code == 34) {
         return options.Flavour == 2 ? "]\\!\\right]" : "]\\kern-0.15em\\right]";
+    }
+    // The corners are amssymb's delimiters; without it, and in MediaWiki (KaTeX has the corners but stretches
+    // none of them), the brackets (see WriteLatex).
+    static constexpr const char* kCorners[] = {"\\ulcorner", "\\urcorner", "\\llcorner", "\\lrcorner"};
+    if (code >= 63 && code <= 66 && HasStretchedCorners(options)) {
+        return kCorners[code - 63];
     }
     // The other signs TeX stretches after \left and \right: the slashes and the vertical arrows.
     switch (code) {
@@ -205,6 +214,13 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
     const std::string open = HasOpen() ? GetLatexDelimiter(openCode_, options) : std::string(".");
     const std::string close = HasClose() ? GetLatexDelimiter(closeCode_, options) : std::string(".");
     const size_t start = out.size();
+    const auto corner = [](int32_t code, bool side) { return side && code >= 63 && code <= 66; };
+    if (!HasStretchedCorners(options) && (corner(openCode_, HasOpen()) || corner(closeCode_, HasClose()))) {
+        // A kind without amssymb's corners has none that grows: brackets stand for them, which the warning says.
+        out += MlLatexNearestForm("a corner", "a bracket",
+                                  options.Flavour == 2 ? std::string() : GetLatexPackageNotice(MlLatexPackageAms),
+                                  options);
+    }
     if (open.empty() || close.empty()) {
         // A delimiter TeX has no stretched form of: the content between the empty delimiters, and the warning.
         out += MlLatexNearestForm("fence", "without its delimiters", "", options);

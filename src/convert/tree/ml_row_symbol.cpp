@@ -616,6 +616,12 @@ void CMlUnicode::WriteLatex(std::string& out, const MlLatexOptions& options) {
             return;
         }
     }
+    // MediaWiki: a relation no package names is TeX's relation struck through, which KaTeX sets as it does the
+    // character and which reads back as the relation (the character alone would read as an ordinary sign).
+    if (options.Flavour == 2 && PlainIsStruckRelation(Code)) {
+        out += GenerateLatexAttribute(std::string(PlainSignFormOfCode(Code)->form), options);
+        return;
+    }
     // Any other character as itself: letters of other scripts and signs LaTeX sets in text only as text, everything
     // else in math.
     out += GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);

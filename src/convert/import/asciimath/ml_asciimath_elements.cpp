@@ -20,6 +20,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 #include "foundation/function_names.h"
+#include "foundation/plain_tex_forms.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -800,7 +801,21 @@ bool CMlAsciiMath::ReadCharacter(const Token& token, CMlTemplate* box) {
     if (token.QuotedRun) {
         return CreateTextRun(token.Text, token.Style, box);
     }
-    return CreateCharacter(token.Text, token.Style, box);
+    const int32_t before = box->GetChildCount();
+    if (!CreateCharacter(token.Text, token.Style, box)) {
+        return false;
+    }
+    // A relation no name stands for (U+2249, not approximately) is an operator MathJax reads as a relation: the
+    // window spaces it as one.
+    size_t pos = 0;
+    const uint32_t code = token.Text.empty() ? 0 : NextTextCharacter(token.Text, pos);
+    if (pos == token.Text.size() && PlainIsStruckRelation(code) && box->GetChildCount() == before + 1) {
+        if (auto* sign = dynamic_cast<CMlUnicode*>(box->GetChild(static_cast<uint32_t>(before))); sign != nullptr) {
+            constexpr int32_t kRelation = 4;
+            sign->SpacingClass = kRelation;
+        }
+    }
+    return true;
 }
 
 bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box) {
