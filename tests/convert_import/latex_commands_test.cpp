@@ -792,9 +792,11 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
         {"\\sum_{\\substack{i<n\\\\j<m}} a",
          "\\B{\\T(36){\\B{\\C(a)}\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(i)\\C(<)\\C(n)}\\B{\\C(j)\\C(<)\\C(m)}}}}"
          "\\L(450,1)}}"},
-        // \middle and the sized delimiters keep their delimiters.
+        // \middle keeps its delimiter; the sized delimiters keep theirs at their sizes (of two sizes, they do not
+        // pair).
         {"\\left( a \\middle| b \\right) \\big[ c \\Bigr)",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(|)\\C(b)}\\V(3)\\V(4)}\\C(\\[)\\C(c)\\C(\\))}"},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(|)\\C(b)}\\V(3)\\V(4)}\\T(1,5,1){\\B{}\\V[,,,,,,12,0,,](5)}\\C(c)"
+         "\\T(2,5,3){\\B{}\\V[,,,,,,12,0,,](4)}}"},
         // Spaces in mu, typewriter text, the ring and four dots.
         {"a\\mspace{18mu}b", "\\B{\\C(a)\\SP(6)\\C(b)}"},
         {"\\texttt{ab c}", "\\B{\\C[,,,37,,,,1,0,](a)\\C[,,,37,,,,1,0,](b)\\SP(12)\\C[,,,37,,,,1,0,](c)}"},

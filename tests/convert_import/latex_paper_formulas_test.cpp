@@ -330,9 +330,11 @@ TEST_F(LatexPaperFormulas, SignsAndOldAlphabetSpellings) {
 // A sized delimiter pairs with the closing after it the way nested pairs pair; an opening left over is a size
 // word of its own, not a fence that fails to find its end.
 TEST_F(LatexPaperFormulas, SizedDelimitersPairAsNestedPairs) {
-    const std::string fence = "\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}";
-    EXPECT_EQ(LatexContentBare("$\\bigl( \\bigl( x \\bigr)$"), "\\B{\\C(\\()" + fence + "}");
-    EXPECT_EQ(LatexContentBare("$\\bigl( x \\bigr) \\bigr)$"), "\\B{" + fence + "\\C(\\))}");
+    // A sized pair is a fence of that fixed height; an opening or closing word without a partner is its delimiter
+    // alone, at the size it asks for.
+    const std::string fence = "\\T(0,5,1){\\B{\\C(x)}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}";
+    EXPECT_EQ(LatexContentBare("$\\bigl( \\bigl( x \\bigr)$"), "\\B{\\T(1,5,1){\\B{}\\V[,,,,,,12,0,,](3)}" + fence + "}");
+    EXPECT_EQ(LatexContentBare("$\\bigl( x \\bigr) \\bigr)$"), "\\B{" + fence + "\\T(2,5,1){\\B{}\\V[,,,,,,12,0,,](4)}}");
     EXPECT_EQ(LatexContentBare("$\\bigl( x \\bigr)$"), "\\B{" + fence + "}");
     // Many openings without a partner read as their delimiters.
     std::string unpaired = "$";
@@ -341,7 +343,7 @@ TEST_F(LatexPaperFormulas, SizedDelimitersPairAsNestedPairs) {
     }
     const std::string content = LatexContentBare(unpaired + "$");
     EXPECT_EQ(content.find("\\T(0"), std::string::npos);
-    EXPECT_EQ(content.substr(0, 16), "\\B{\\C(\\()\\C(x)\\C");
+    EXPECT_EQ(content.substr(0, 44), "\\B{\\T(1,5,1){\\B{}\\V[,,,,,,12,0,,](3)}\\C(x)\\T");
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ void ExpectWebFormsPasteAsTheLatex(const WebForms& row) {
 
 // KaTeX (0.19.1) writes TeX's "|" and "\\|" as the divides and parallel signs: in an identifier where they are
 // ordinary, in an operator with a size where they are sized ("\\Big|_a^b", "\\bigm|", "\\big|"). Each is the bar
-// the LaTeX paste and MathJax's (3.2.2) bar give; "\\mid" and "\\parallel", plain operators in both, stay the
-// relations.
+// the LaTeX paste and MathJax's (3.2.2) bar give, a sized one at its size; "\\mid" and "\\parallel", plain
+// operators in both, stay the relations.
 TEST(PastedMathMLWebBars, SizedAndOrdinaryBarsAreTheLatexPastesBars) {
     const WebForms rows[] = {
         {"\\frac{x^2}{2}\\Big|_0^1",
@@ -69,18 +69,19 @@ TEST(PastedMathMLWebBars, SizedAndOrdinaryBarsAreTheLatexPastesBars) {
          "stretchy=\"true\" minsize=\"1.8em\" maxsize=\"1.8em\">\u2223</mo><mn>0</mn><mn>1</mn></msubsup></mrow>",
          "<mfrac><msup><mi>x</mi><mn>2</mn></msup><mn>2</mn></mfrac><msubsup><mrow data-mjx-texclass=\"ORD\"><mo "
          "minsize=\"1.623em\" maxsize=\"1.623em\">|</mo></mrow><mn>0</mn><mn>1</mn></msubsup>",
-         "\\B{\\T(6){\\B{\\C(2)}\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\V(23)}\\C(|)\\T(15){\\B{\\C(0)}\\B{\\C(1)}}}"},
+         "\\B{\\T(6){\\B{\\C(2)}\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\V(23)}\\T(2,5,3){\\B{}\\V[,,,,,,012,,,,](22)}"
+         "\\T(15){\\B{\\C(0)}\\B{\\C(1)}}}"},
         {"a \\bigm| b",
          "<mrow><mi>a</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo>"
          "<mi>b</mi></mrow>",
          "<mi>a</mi><mrow data-mjx-texclass=\"REL\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">|</mo></mrow><mi>b</mi>",
-         "\\B{\\C(a)\\C(|)\\C(b)}"},
+         "\\B{\\C(a)\\T(2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}\\C(b)}"},
         {"\\big| x \\big|",
          "<mrow><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo><mi>x</mi><mo "
          "fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo></mrow>",
          "<mrow data-mjx-texclass=\"ORD\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">|</mo></mrow><mi>x</mi><mrow "
          "data-mjx-texclass=\"ORD\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">|</mo></mrow>",
-         "\\B{\\C(|)\\C(x)\\C(|)}"},
+         "\\B{\\T(0,5,1){\\B{\\C(x)}\\V[,,,,,,012,,,,](22)\\V[,,,,,,012,,,,](22)}}"},
         {"|x|",
          "<mrow><mi mathvariant=\"normal\">\u2223</mi><mi>x</mi><mi mathvariant=\"normal\">\u2223</mi></mrow>",
          "<mo data-mjx-texclass=\"ORD\" stretchy=\"false\">|</mo><mi>x</mi><mo data-mjx-texclass=\"ORD\" "
@@ -92,7 +93,7 @@ TEST(PastedMathMLWebBars, SizedAndOrdinaryBarsAreTheLatexPastesBars) {
          "<mrow data-mjx-texclass=\"ORD\"><mo minsize=\"2.047em\" maxsize=\"2.047em\" symmetric=\"true\">&#x2016;</mo>"
          "</mrow><mi>x</mi><mrow data-mjx-texclass=\"ORD\"><mo minsize=\"2.047em\" maxsize=\"2.047em\" "
          "symmetric=\"true\">&#x2016;</mo></mrow>",
-         "\\B{\\S(50)\\C(x)\\S(50)}"},
+         "\\B{\\T(0,5,6){\\B{\\C(x)}\\V[,,,,,,012,,,,](24)\\V[,,,,,,012,,,,](24)}}"},
         {"a\\|b", "<mrow><mi>a</mi><mi mathvariant=\"normal\">\u2225</mi><mi>b</mi></mrow>",
          "<mi>a</mi><mo data-mjx-texclass=\"ORD\">&#x2225;</mo><mi>b</mi>", "\\B{\\C(a)\\S(50)\\C(b)}"},
         {"a \\mid b", "<mrow><mi>a</mi><mo>\u2223</mo><mi>b</mi></mrow>", "<mi>a</mi><mo>&#x2223;</mo><mi>b</mi>",
@@ -103,20 +104,21 @@ TEST(PastedMathMLWebBars, SizedAndOrdinaryBarsAreTheLatexPastesBars) {
     for (const WebForms& row : rows) {
         ExpectWebFormsPasteAsTheLatex(row);
     }
-    // The bar with its limits after a function's argument: the bar, never the divides sign.
+    // The bar with its limits after a function's argument: the bar at its size, never the divides sign.
     const std::string evaluated = PastedContent(KatexMathML(
         "<mrow><mi>F</mi><mo stretchy=\"false\">(</mo><mi>x</mi><mo stretchy=\"false\">)</mo><msubsup><mo "
         "fence=\"false\" stretchy=\"true\" minsize=\"1.8em\" maxsize=\"1.8em\">\u2223</mo><mi>a</mi><mi>b</mi>"
         "</msubsup></mrow>",
         "F(x)\\Big|_a^b"));
-    EXPECT_NE(evaluated.find("\\C(|)\\T(15){\\B{\\C(a)}\\B{\\C(b)}}}"), std::string::npos) << evaluated;
+    EXPECT_NE(evaluated.find("\\T(2,5,3){\\B{}\\V[,,,,,,012,,,,](22)}\\T(15){\\B{\\C(a)}\\B{\\C(b)}}}"), std::string::npos)
+        << evaluated;
     EXPECT_EQ(evaluated.find("\\S(289)"), std::string::npos) << evaluated;
     // A bar KaTeX writes as a delimiter of its own ("\\bigl|") is the bar too; the relation written as an operator
     // of MathJax's relation class stays the relation.
     EXPECT_EQ(PastedContent(BareMathML("<mrow><mo fence=\"true\" stretchy=\"true\" minsize=\"1.2em\" "
                                        "maxsize=\"1.2em\">\u2223</mo><mi>x</mi><mo fence=\"true\" stretchy=\"true\" "
                                        "minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo></mrow>")),
-              "\\B{\\C(|)\\C(x)\\C(|)}");
+              "\\B{\\T(0,5,1){\\B{\\C(x)}\\V[,,,,,,012,,,,](22)\\V[,,,,,,012,,,,](22)}}");
     EXPECT_EQ(PastedContent(BareMathML("<mi>a</mi><mo data-mjx-texclass=\"REL\">\u2223</mo><mi>b</mi>")),
               "\\B{\\C(a)\\S(289)\\C(b)}");
 }
@@ -143,7 +145,7 @@ TEST(PastedMathMLWebCapitals, GreekCapitalAloneInAnIdentifierIsItalic) {
     EXPECT_EQ(PastedContent(BareMathML("<mi>&Gamma;</mi>")), "\\B{\\S[,,,,,,,4,,](14)}");
     EXPECT_EQ(PastedContent(BareMathML("<mi mathvariant=\"normal\">&Gamma;</mi>")), "\\B{\\S(14)}");
     EXPECT_EQ(PastedContent(BareMathML("<mi>a</mi><mo minsize=\"1.2em\">&mid;</mo><mi>b</mi>")),
-              "\\B{\\C(a)\\C(|)\\C(b)}");
+              "\\B{\\C(a)\\T(2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}\\C(b)}");
     // Italic said outright, and the capitals in the other faces.
     EXPECT_EQ(PastedContent(BareMathML("<mi mathvariant=\"italic\">\u0393</mi>")), "\\B{\\S[,,,,,,,4,,](14)}");
     EXPECT_EQ(PastedContent(BareMathML("<mi mathvariant=\"bold\">\u0393</mi>")),

@@ -128,6 +128,12 @@ bool CMlQxfParser::ReadFence(const QxfTemplateCall& call) {
     if (fence == nullptr) {
         return false;
     }
+    // A fence of a fixed height (alignment mode 5) keeps its height level in every copy; the other modes follow
+    // the content, as every copy's fence does.
+    const std::vector<std::string_view>& parameters = *call.Parameters;
+    if (parameters.size() > 2 && ReadInt(parameters[1]) == CMlFence::kFixedHeightMode) {
+        fence->SetFixedHeight(ReadInt(parameters[2]));
+    }
     return AttachAndRead(*this, call, commands, fence, {{commands[0].Text, fence->GetContent()}});
 }
 

@@ -1,6 +1,8 @@
 #include "convert/tree/ml_fence.h"
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
@@ -124,6 +126,170 @@ std::string CMlFence::GetWolframAlphaDelimiter(int32_t code) { return DelimiterT
 std::string CMlFence::GetMathSpeechDelimiter(int32_t code) { return DelimiterText(code, &DelimiterRow::speech); }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Fixed heights
+
+namespace {
+
+// TeX's four sizes of a delimiter, the height each draws in times the text's size.
+constexpr struct {
+    std::string_view Word;
+    double Factor;
+} kTexSizes[] = {{"\\big", 1.2}, {"\\Big", 1.8}, {"\\bigg", 2.4}, {"\\Bigg", 3.0}};
+
+constexpr int32_t kMostLevels = 48;
+
+}  // namespace
+
+int32_t MlFenceLevelOfFactor(double factor) {
+    if (!(factor > 1.0)) {
+        return 0;
+    }
+    const double level = (factor - 1.0) * 4.0;
+    return level >= kMostLevels ? kMostLevels : static_cast<int32_t>(level + 0.5);
+}
+
+int32_t MlFenceLevelOfTexSize(std::string_view word) {
+    // The longer words first: "\\bigg" begins with "\\big".
+    for (size_t i = std::size(kTexSizes); i-- > 0;) {
+        const auto& size = kTexSizes[i];
+        if (word.starts_with(size.Word)) {
+            const std::string_view rest = word.substr(size.Word.size());
+            if (rest.empty() || rest == "l" || rest == "r" || rest == "m") {
+                return MlFenceLevelOfFactor(size.Factor);
+            }
+        }
+    }
+    return -1;
+}
+
+double MlFenceFactorOfLevel(int32_t level) { return 1.0 + 0.25 * level; }
+
+const char* CMlFence::TexSizeWord() const {
+    if (mode_ != kFixedHeightMode || level_ <= 0) {
+        return nullptr;
+    }
+    // The size whose height is nearest to the fence's: the levels halfway between two sizes' heights (1.2 and 1.8
+    // times the size are levels 0.8 and 3.2) divide them, a level halfway going to the larger size.
+    const double level = level_;
+    for (size_t i = 0; i + 1 < std::size(kTexSizes); ++i) {
+        const double between = (kTexSizes[i].Factor + kTexSizes[i + 1].Factor - 2.0) * 2.0;
+        if (level < between - 1e-9) {
+            return kTexSizes[i].Word.data();
+        }
+    }
+    return kTexSizes[std::size(kTexSizes) - 1].Word.data();
+}
+
+bool MlIsOpeningFenceCode(int32_t code) {
+    switch (code) {
+    case 3: case 5: case 7: case 9: case 11: case 13: case 33: case 39: case 63: case 65: case 67:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// A fence of a fixed height with one delimiter and nothing inside: a sized delimiter alone.
+CMlFence* LoneSizedFence(CMlBase* element) {
+    if (element == nullptr || element->Kind != MlKindFence) {
+        return nullptr;
+    }
+    auto* fence = static_cast<CMlFence*>(element);
+    return fence->GetMode() == CMlFence::kFixedHeightMode && fence->GetLevel() > 0 && fence->GetFenceKind() != 0 &&
+                   fence->GetContent()->GetChildCount() == 0
+               ? fence
+               : nullptr;
+}
+
+bool IsBarCode(int32_t code) { return code == 22 || code == 24 || code == 57; }
+
+}  // namespace
+
+void MlPairSizedFences(CMlTemplate& row, uint32_t from) {
+    struct Pair {
+        uint32_t Open;
+        uint32_t Close;
+    };
+    std::vector<Pair> pairs;
+    std::vector<uint32_t> waiting;
+    const auto count = static_cast<uint32_t>(row.GetChildCount());
+    for (uint32_t i = from; i < count; ++i) {
+        CMlFence* fence = LoneSizedFence(row.GetChild(i));
+        if (fence == nullptr) {
+            continue;
+        }
+        if (fence->GetFenceKind() == 1) {
+            waiting.push_back(i);
+            continue;
+        }
+        if (!waiting.empty()) {
+            CMlFence* open = LoneSizedFence(row.GetChild(waiting.back()));
+            if (open->GetLevel() == fence->GetLevel()) {
+                pairs.push_back({waiting.back(), i});
+                waiting.pop_back();
+                continue;
+            }
+        }
+        if (IsBarCode(fence->GetCloseCode())) {
+            waiting.push_back(i);
+        }
+    }
+    if (pairs.empty()) {
+        return;
+    }
+    // Pairs nest or follow one another: each takes the children between its two delimiters, the inner ones first
+    // joined, so the outer ones take them whole.
+    std::vector<CMlBase*> children;
+    children.reserve(count);
+    for (uint32_t k = 0; k < count; ++k) {
+        children.push_back(row.GetChild(k));
+    }
+    std::vector<CMlBase*> dropped;
+    std::vector<CMlTemplate*> holder(children.size(), &row);  // where each child ends up
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Pair& a, const Pair& b) { return a.Close - a.Open < b.Close - b.Open; });
+    std::vector<bool> taken(children.size(), false);
+    for (const Pair& pair : pairs) {
+        auto* open = static_cast<CMlFence*>(children[pair.Open]);
+        auto* close = static_cast<CMlFence*>(children[pair.Close]);
+        const int32_t openCode = open->GetFenceKind() == 1 ? open->GetOpenCode() : open->GetCloseCode();
+        open->SetDelimiters(0, openCode, close->GetCloseCode());
+        for (uint32_t k = pair.Open + 1; k < pair.Close; ++k) {
+            if (!taken[k]) {
+                taken[k] = true;
+                holder[k] = open->GetContent();
+            }
+        }
+        taken[pair.Close] = true;
+        holder[pair.Close] = nullptr;
+        dropped.push_back(close);
+    }
+    row.RemoveAllChildren();
+    for (size_t k = 0; k < children.size(); ++k) {
+        if (holder[k] != nullptr) {
+            holder[k]->AddChild(children[k]);
+        }
+    }
+    for (CMlBase* element : dropped) {
+        delete element;
+    }
+    // Parentheses sized to a binomial they hold alone (MathJax writes TeX's "\\binom" so) are the binomial's own,
+    // which grow with it as TeX's do.
+    for (const Pair& pair : pairs) {
+        auto* fence = static_cast<CMlFence*>(children[pair.Open]);
+        const CMlBox* content = fence->GetContent();
+        const auto* parts = content->GetChildCount() == 1 ? dynamic_cast<const CMlFraction*>(content->GetChild(0))
+                                                          : nullptr;
+        if (parts != nullptr && parts->GetVariant() == 52) {
+            fence->SetAlignment(3, 0);
+            fence->EditStyle().SizeAsked = 0;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // CMlFence
 
 CMlFence::CMlFence(int32_t fenceKind, int32_t openCode, int32_t closeCode)
@@ -158,7 +324,11 @@ void CMlFence::AppendQxf(std::string& out, const MlConvertOptions& options) {
         openStyleSet_ ? GenerateQxfAttributeFromStyle(options, openStyle_, 0, true) : own;
     const std::string closeAttr =
         closeStyleSet_ ? GenerateQxfAttributeFromStyle(options, closeStyle_, 0, true) : own;
-    out += "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(fenceKind_) + ",3){";
+    out += "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(fenceKind_) + "," + MlFormatInt(mode_);
+    if (level_ != 0) {
+        out += "," + MlFormatInt(level_);
+    }
+    out += "){";
     content_->AppendQxf(out, options);
     if (HasOpen()) {
         out += "\\V" + openAttr + "(" + MlFormatInt(openCode_) + ")";
@@ -188,25 +358,32 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& par
     const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
     CMlXMLElement row = document.CreateElement("mrow");
     target.AppendChild(row);
+    const double height = TexSizeWord() != nullptr ? MlFenceFactorOfLevel(level_) : 0.0;
     if (!open.empty()) {
-        AppendFenceOperator(open, "prefix", document, row);
+        AppendFenceOperator(open, "prefix", document, row, height);
     }
     if (!CMlTemplate::GenerateMathML(document, row, 0, 1, options)) {
         return false;
     }
     if (!close.empty()) {
-        AppendFenceOperator(close, "postfix", document, row);
+        AppendFenceOperator(close, "postfix", document, row, height);
     }
     return true;
 }
 
 void CMlFence::AppendFenceOperator(const std::string& text, const char* form, CMlXMLDocument& document,
-                                   const CMlXMLElement& row) {
+                                   const CMlXMLElement& row, double height) {
     CMlXMLElement mo = document.CreateElement("mo");
     row.AppendChild(mo);
     mo.SetAttribute("fence", "true");
     mo.SetAttribute("form", form);
     mo.SetAttribute("stretchy", "true");
+    if (height > 0.0) {
+        // A fixed height: the operator stretches to exactly that size, whatever the row holds.
+        const std::string size = MlFormatG6(height) + "em";
+        mo.SetAttribute("minsize", size);
+        mo.SetAttribute("maxsize", size);
+    }
     mo.AppendChild(document.CreateTextNode(text));
 }
 
@@ -231,6 +408,26 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
         out += "\\right";
         out += close.empty() ? "." : close;
         ApplyLatexAttributeAt(out, at, options);
+        return;
+    }
+    // A fence of a fixed height is TeX's sized delimiter nearest to it on each side, the content between them as
+    // it stands ("\\bigl( x \\bigr)"): no "\\left" and "\\right", which would grow with the content.
+    if (const char* size = TexSizeWord(); size != nullptr && open.find("\\left") == std::string::npos &&
+                                          close.find("\\right") == std::string::npos) {
+        if (HasOpen()) {
+            out += size;
+            out += 'l';
+            out += open;
+        }
+        if (content_->GetChildCount() != 0) {
+            WriteLatexGroup(out, content_, '{', '}', options);
+        }
+        if (HasClose()) {
+            out += size;
+            out += 'r';
+            out += close;
+        }
+        ApplyLatexAttributeAt(out, start, options);
         return;
     }
     // The fence's content alone, through rows that write nothing of their own; null for more than one element.
@@ -305,6 +502,10 @@ void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& optio
         MlAppendAsciiMath(text, MlAsciiMathInvisibleClose(std::string_view(text).substr(2)));
         MlAppendAsciiMath(out, text);
         return;
+    }
+    if (TexSizeWord() != nullptr) {
+        // AsciiMath has no sizes of a delimiter: the fence's own, which grows with what it holds.
+        MlAsciiMathNearestForm("fence of a fixed height", "as one that fits its content");
     }
     std::string open = HasOpen() ? AsciiMathDelimiter(openCode_) : std::string("{:");
     std::string close = HasClose() ? AsciiMathDelimiter(closeCode_) : std::string(":}");
@@ -399,6 +600,10 @@ void CMlFence::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& opti
         part = JoinSpeechWords(word, options, mode);
         return true;
     };
+    if (TexSizeWord() != nullptr) {
+        // Speech names the delimiters, not their size.
+        MlAsciiMathNearestForm("fence of a fixed height", "as one that fits its content");
+    }
     std::string openPart;
     std::string closePart;
     if (!speak(HasOpen(), openCode_, 2, openPart) || !speak(HasClose(), closeCode_, 1, closePart)) {

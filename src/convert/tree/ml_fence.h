@@ -6,6 +6,8 @@
 
 class CMlFence final : public CMlTemplate {
 public:
+    static constexpr int32_t kFixedHeightMode = 5;
+
     // Fence kind 0 both delimiters, 1 opening only, 2 closing only; codes are stretchy-symbol subtypes.
     CMlFence(int32_t fenceKind, int32_t openCode, int32_t closeCode);
 
@@ -33,6 +35,22 @@ public:
         closeCode_ = closeCode;
     }
     int32_t GetFenceKind() const { return fenceKind_; }
+    // The window's alignment mode of the fence (0 to 5; 3, height semi-fixed, unless a reader asks otherwise) and
+    // its height level in fence increments. A fence of a size the text asked for (TeX's "\big" family, MathML's
+    // "minsize") is of mode 5, height fixed: the font size plus `level` increments of a quarter of it.
+    void SetFixedHeight(int32_t level) {
+        mode_ = kFixedHeightMode;
+        level_ = level;
+    }
+    void SetAlignment(int32_t mode, int32_t level) {
+        mode_ = mode;
+        level_ = level;
+    }
+    int32_t GetMode() const { return mode_; }
+    int32_t GetLevel() const { return level_; }
+    // The sized delimiter of TeX nearest to the fence's height ("\big", "\Big", "\bigg", "\Bigg"), or null
+    // where the fence grows with its content or is no taller than the text.
+    const char* TexSizeWord() const;
     int32_t GetOpenCode() const { return openCode_; }
     int32_t GetCloseCode() const { return closeCode_; }
 
@@ -49,8 +67,9 @@ public:
     static std::string GetMathSpeechDelimiter(int32_t code);
     // Appends to the row a stretched fence operator ("mo" with fence, form and stretchy) holding the delimiter's
     // MathML text; `form` is "prefix", "infix" or "postfix".
+    // `height`, when above 0, is the operator's fixed size in times the text's (minsize and maxsize in em).
     static void AppendFenceOperator(const std::string& text, const char* form, CMlXMLDocument& document,
-                                    const CMlXMLElement& row);
+                                    const CMlXMLElement& row, double height = 0.0);
 
 private:
     bool HasOpen() const { return fenceKind_ == 0 || fenceKind_ == 1; }
@@ -59,12 +78,30 @@ private:
     int32_t fenceKind_;
     int32_t openCode_;
     int32_t closeCode_;
+    int32_t mode_ = 3;
+    int32_t level_ = 0;
     CMlBox* content_ = nullptr;
     bool openStyleSet_ = false;
     CMlAttribute openStyle_;
     bool closeStyleSet_ = false;
     CMlAttribute closeStyle_;
 };
+
+// The height level of a fence of `factor` times the text's size (one level a quarter of the size, as the window's
+// default fence increment is), 0 to 48; TeX's "\big", "\Big", "\bigg" and "\Bigg" are 1.2, 1.8, 2.4 and 3
+// times the size.
+int32_t MlFenceLevelOfFactor(double factor);
+// The level of a TeX size word ("\big", "\Bigl", "\biggm" ...), or -1 for another word.
+int32_t MlFenceLevelOfTexSize(std::string_view word);
+// The height of a fence of `level`, in times the text's size.
+double MlFenceFactorOfLevel(int32_t level);
+
+// Whether a delimiter code opens (a left parenthesis, bracket, brace, angle, floor, ceiling or corner).
+bool MlIsOpeningFenceCode(int32_t code);
+// Joins the sized delimiters that a reader made one by one in `row` from child `from` on (fences of a fixed height
+// with nothing inside, "\\big( x \\big)"): an opening one and the next closing one of the same height take what
+// stands between them as one fence, as a pair of those delimiters sets it; a bar opens where no opening one waits.
+void MlPairSizedFences(CMlTemplate& row, uint32_t from);
 
 // Template 5: two rows with a stretchy separator between them. The kind code stays 0.
 class CMlMid : public CMlTemplate {

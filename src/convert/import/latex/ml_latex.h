@@ -403,6 +403,8 @@ public:
     bool ReadMod(Call& call);
     bool ReadAccentUpper(Call& call);
     bool ReadLeftRight(Call& call);
+    // A size word with its own delimiter ("\\Big|", "\\bigl(" without a partner): a fence of a fixed height.
+    bool ReadSizedDelimiter(Call& call);
     // A fence with the two delimiters; null, reporting nothing, with `success` false when a delimiter has no code
     // or both are "." (no delimiter); null with `success` true when it cannot be made (reported).
     CMlFence* CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style,

@@ -10,6 +10,7 @@
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_fence.h"
 #include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_largeop.h"
 #include "convert/tree/ml_multiline.h"
@@ -653,6 +654,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         return false;
     }
     ++groupDepth_;
+    const auto firstChild = static_cast<uint32_t>(parent->GetChildCount());
     size_t pos = 0;
     // Text mode keeps the blanks between words: each run is one word space, as TeX sets it.
     const bool keepBlanks = textMode == 1;
@@ -839,6 +841,10 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         if (end < rest.size() && !LatexEndsInControlWord(rest, end) && !appendBlank()) {
             return false;
         }
+    }
+    // "\\big( x \\big)": the sized delimiters the row holds one by one enclose what stands between them.
+    if (maths) {
+        MlPairSizedFences(*parent, firstChild);
     }
     mathMode_ = savedMode;
     scriptLevel_ = savedLevel;

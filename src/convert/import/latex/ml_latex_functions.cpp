@@ -245,6 +245,32 @@ CMlFence* CMlLatex::CreateFence(std::string_view open, std::string_view close, c
     return MlLatexAppend<CMlFence>("CMlLatex::CreateFence", style, parent, sides, openCode, closeCode);
 }
 
+bool CMlLatex::ReadSizedDelimiter(Call& call) {
+    const CMlLatexToken& token = call.Token;
+    const std::string& delimiter = token.options[0];
+    const int32_t code = GetFenceCode(delimiter);
+    const int32_t level = MlFenceLevelOfTexSize(token.name);
+    if (code == -1 || level < 0) {
+        return ReadElements(delimiter, call.Style, call.Parent, call.TextMode, false, 0);
+    }
+    // A delimiter of its own size ("\Big|", "\bigl(" without its partner) is a fence of that fixed height with
+    // nothing inside: an opening one where the word or the sign says so, else a closing one. An opening and a
+    // closing one of the same size in the same row become one fence around what stands between them (see
+    // MlPairSizedFences).
+    const bool opening = token.name.back() == 'l' || (token.name.back() != 'r' && token.name.back() != 'm' &&
+                                                      MlIsOpeningFenceCode(code));
+    // It keeps the size it is set in, in a script too, as a sized pair does.
+    CMlAttribute style = call.Style;
+    style.SizeAsked = NewSizeAsk();
+    CMlFence* fence = MlLatexAppend<CMlFence>("CMlLatex::CreateFence", style, call.Parent, opening ? 1 : 2,
+                                              opening ? code : -1, opening ? -1 : code);
+    if (fence == nullptr) {
+        return false;
+    }
+    fence->SetFixedHeight(level);
+    return true;
+}
+
 bool CMlLatex::ReadLeftRight(Call& call) {
     const CMlLatexToken& token = call.Token;
     const std::string& content = MlLatexArgument(token, 0);
@@ -295,6 +321,10 @@ bool CMlLatex::ReadLeftRight(Call& call) {
         CreateFence(fenceSide(open, openCharacter), fenceSide(close, closeCharacter), style, call.Parent, success);
     if (success && fence == nullptr) {
         return false;
+    }
+    // A sized pair draws its delimiters at the height its word asks for, whatever it holds, as TeX does.
+    if (const int32_t level = MlFenceLevelOfTexSize(token.name); fence != nullptr && level > 0) {
+        fence->SetFixedHeight(level);
     }
     if (!success && !openCharacter && !closeCharacter) {
         // "\\left." ... "\\right.": no delimiter on either side, the content alone.

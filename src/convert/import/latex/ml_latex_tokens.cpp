@@ -902,11 +902,17 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
             return expanded;
         }
         if (IsDelimiterSizeWord(token.name)) {
-            // The empty delimiter after a size word is nothing to draw.
+            // The empty delimiter after a size word is nothing to draw; a delimiter the window's fences draw is the
+            // word's own (its only option): the reader sets it at the size the word asks for.
             size_t next = end;
             MlSkipBlanks(text, next);
+            std::string delimiter;
             if (next < text.size() && text[next] == '.') {
                 pos = next + 1;
+            } else if (size_t after = next; next < text.size() && GetFenceCharacter(text, after, delimiter) &&
+                                             GetFenceCode(delimiter) != -1) {
+                token.options.push_back(std::move(delimiter));
+                pos = after;
             }
         }
         return true;

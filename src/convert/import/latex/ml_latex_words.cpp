@@ -324,7 +324,7 @@ bool CMlLatex::NamesOneCharacter(std::string_view name) {
 bool CMlLatex::ReadOtherWord(Call& call) {
     const std::string& name = call.Token.name;
     if (IsListed(kLatexSizeWords, name)) {
-        return true;
+        return call.Token.options.size() != 1 || ReadSizedDelimiter(call);
     }
     if (name == "\\not") {
         return ReadNegation(call);

@@ -4,6 +4,7 @@
 
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_fence.h"
 
 namespace {
 
@@ -240,10 +241,15 @@ bool CMlMathML::ReadChildren(const CMlXMLNodeList& list, const CMlAttribute& sty
     // fence operators as a row does.
     std::vector<FenceSide> sides;
     std::vector<size_t> partners;
-    if (rightToLeft == 0 && PairFenceOperators(elements, true, false, sides, partners, nullptr)) {
-        return ReadRowRange(elements, sides, partners, 0, elements.size(), style, target, 0, nullptr);
+    const auto before = static_cast<uint32_t>(target->GetChildCount());
+    const bool read = rightToLeft == 0 && PairFenceOperators(elements, true, false, sides, partners, nullptr)
+                          ? ReadRowRange(elements, sides, partners, 0, elements.size(), style, target, 0, nullptr)
+                          : ReadRowElements(elements, 0, elements.size(), style, target, rightToLeft);
+    // Delimiters of a size of their own enclose what stands between them, as in a row.
+    if (read) {
+        MlPairSizedFences(*target, before);
     }
-    return ReadRowElements(elements, 0, elements.size(), style, target, rightToLeft);
+    return read;
 }
 
 bool CMlMathML::ReadRowElements(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,

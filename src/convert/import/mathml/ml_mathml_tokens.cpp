@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -170,6 +171,39 @@ const char* OrdinaryBarOf(const CMlXMLNode& node, uint32_t code) {
         }
     }
     return code == 0x2223 ? "|" : "\xE2\x80\x96";
+}
+
+// The height level of an operator of a size of its own (TeX's "\\big" family as KaTeX and MathJax write it:
+// minsize="1.2em"), in times the text's size given in em or as a plain number; 0 for any other operator.
+int32_t SizedFenceLevel(const CMlXMLNode* node) {
+    if (node == nullptr || !node->IsNamed("mo") || !node->HasAttributes() || !node->HasAttribute("minsize")) {
+        return 0;
+    }
+    const std::string size = node->GetAttribute("minsize");
+    const char* begin = size.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(value)) {
+        return 0;
+    }
+    std::string_view unit(end);
+    while (!unit.empty() && static_cast<unsigned char>(unit.back()) <= 32) {
+        unit.remove_suffix(1);
+    }
+    if (!unit.empty() && unit != "em") {
+        return 0;
+    }
+    // MathJax's four sizes, smaller than TeX's above the first, are the same four words.
+    static constexpr struct {
+        double Size;
+        double TexSize;
+    } kMathJaxSizes[] = {{1.623, 1.8}, {2.047, 2.4}, {2.470, 3.0}};
+    for (const auto& size : kMathJaxSizes) {
+        if (std::fabs(value - size.Size) < 0.0015) {
+            return MlFenceLevelOfFactor(size.TexSize);
+        }
+    }
+    return MlFenceLevelOfFactor(value);
 }
 
 // The Greek capitals Alpha to Omega.
@@ -551,6 +585,29 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
         own.StyleIndex = kFunctionStyleId;
         own.StyleFlags = -1;
         own.Set = 1;
+    }
+    if (const int32_t level = SizedFenceLevel(&node); level > 0) {
+        // A delimiter of a size of its own that opens or closes nothing ("\\Big|", "\\big(" alone) is a fence of
+        // that height with nothing inside; the row joins an opening and a closing one around what stands between.
+        Delimiter delimiter;
+        if (DelimiterOf(node, delimiter) && IsDrawnDelimiter(delimiter)) {
+            const int32_t code = GetFenceCode(delimiter.Text, delimiter.Code);
+            const std::string texClass = node.GetAttribute("data-mjx-texclass");
+            const bool opening =
+                texClass == "OPEN" || (texClass != "CLOSE" && node.GetAttribute("form") != "postfix" &&
+                                       MlIsOpeningFenceCode(code));
+            // It keeps the size it is set in, in a script too, as the LaTeX paste of the same TeX does.
+            CMlAttribute fenceStyle = style;
+            fenceStyle.SizeAsked = NewSizeAsk();
+            CMlFence* fence = CreateFence(opening ? delimiter.Text : std::string(),
+                                          opening ? std::string() : delimiter.Text, delimiter.Code, delimiter.Code,
+                                          fenceStyle, target);
+            if (fence == nullptr) {
+                return false;
+            }
+            fence->SetFixedHeight(level);
+            return true;
+        }
     }
     bool found = false;
     const OperatorForm outerForm = operatorForm_;
@@ -1306,10 +1363,19 @@ bool CMlMathML::OpenDelimited(const Delimiter& open, const Delimiter& close, con
     if (!openDrawn && !closeDrawn) {
         return true;
     }
+    // Delimiters of a size of their own ("\\bigl( x \\bigr)") keep it whatever the content, in a script too.
+    const int32_t level = std::max(SizedFenceLevel(open.Node), SizedFenceLevel(close.Node));
+    CMlAttribute sized = fenceStyle;
+    if (level > 0 && sized.SizeAsked == style.SizeAsked) {
+        sized.SizeAsked = NewSizeAsk();
+    }
     CMlFence* fence = CreateFence(openDrawn ? open.Text : std::string(), closeDrawn ? close.Text : std::string(),
-                                  open.Code, close.Code, fenceStyle, target);
+                                  open.Code, close.Code, sized, target);
     if (fence == nullptr) {
         return false;
+    }
+    if (level > 0) {
+        fence->SetFixedHeight(level);
     }
     box = fence->GetContent();
     return true;
@@ -1371,10 +1437,16 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
     std::vector<FenceSide> sides;
     std::vector<size_t> partners;
     std::vector<FenceCharacter> brackets;
-    if (PairFenceOperators(elements, rightToLeft == 0, IsInnerRow(node), sides, partners, &brackets)) {
-        return ReadRowRange(elements, sides, partners, 0, count, style, target, 0, &brackets);
+    const auto before = static_cast<uint32_t>(target->GetChildCount());
+    const bool read =
+        PairFenceOperators(elements, rightToLeft == 0, IsInnerRow(node), sides, partners, &brackets)
+            ? ReadRowRange(elements, sides, partners, 0, count, style, target, 0, &brackets)
+            : ReadBracketRange(elements, 0, count, style, target, rightToLeft, &brackets);
+    // Delimiters of a size of their own that the row holds one by one enclose what stands between them.
+    if (read) {
+        MlPairSizedFences(*target, before);
     }
-    return ReadBracketRange(elements, 0, count, style, target, rightToLeft, &brackets);
+    return read;
 }
 
 bool CMlMathML::PairFenceOperators(const std::vector<CMlXMLNode>& elements, bool fences, bool innerRow,
@@ -1492,17 +1564,31 @@ bool CMlMathML::ReadBracketRange(const std::vector<CMlXMLNode>& elements, size_t
         return true;
     }
     // The bracket operators of the range, at their 1-based positions in the row.
+    // A bracket of a size of its own ("\\big(", alone in MathJax's row of its class) is read as its operator: a
+    // delimiter of that size, which the row pairs with its partner of the same size.
+    auto sized = [&elements](size_t i) {
+        const CMlXMLNode& node = elements[i];
+        if (SizedFenceLevel(&node) > 0) {
+            return true;
+        }
+        if (!node.IsNamed("mrow")) {
+            return false;
+        }
+        const std::vector<CMlXMLNode> inner = GetElements(node.GetChildNodes(), 0);
+        return inner.size() == 1 && SizedFenceLevel(&inner[0]) > 0;
+    };
     std::vector<FenceCharacter> fences;
     if (known != nullptr) {
         for (const FenceCharacter& bracket : *known) {
-            if (bracket.Position > static_cast<int32_t>(first) && bracket.Position <= static_cast<int32_t>(end)) {
+            if (bracket.Position > static_cast<int32_t>(first) && bracket.Position <= static_cast<int32_t>(end) &&
+                !sized(static_cast<size_t>(bracket.Position - 1))) {
                 fences.push_back(bracket);
             }
         }
     } else {
         for (size_t i = first; i < end; ++i) {
             FenceCharacter bracket;
-            if (BracketOperatorOf(elements[i], bracket.Text, bracket.Code)) {
+            if (!sized(i) && BracketOperatorOf(elements[i], bracket.Text, bracket.Code)) {
                 bracket.Position = static_cast<int32_t>(i + 1);
                 fences.push_back(std::move(bracket));
             }
@@ -1575,9 +1661,19 @@ bool CMlMathML::ReadBracketRange(const std::vector<CMlXMLNode>& elements, size_t
             const CMlXMLNode* closeNode =
                 !closeText.empty() && closeAt >= 1 && closeAt <= count ? &elements[static_cast<size_t>(closeAt - 1)]
                                                                        : nullptr;
-            CMlFence* fence = CreateFence(openText, closeText, 0, 0, FenceStyleOf(style, openNode, closeNode), target);
-            if (fence == nullptr ||
-                !ReadElementRange(elements, openAt + 1, closeAt - 1, style, fence->GetContent())) {
+            const int32_t level = std::max(SizedFenceLevel(openNode), SizedFenceLevel(closeNode));
+            CMlAttribute fenceStyle = FenceStyleOf(style, openNode, closeNode);
+            if (level > 0 && fenceStyle.SizeAsked == style.SizeAsked) {
+                fenceStyle.SizeAsked = NewSizeAsk();
+            }
+            CMlFence* fence = CreateFence(openText, closeText, 0, 0, fenceStyle, target);
+            if (fence == nullptr) {
+                return false;
+            }
+            if (level > 0) {
+                fence->SetFixedHeight(level);
+            }
+            if (!ReadElementRange(elements, openAt + 1, closeAt - 1, style, fence->GetContent())) {
                 return false;
             }
         }

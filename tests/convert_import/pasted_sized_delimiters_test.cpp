@@ -1,0 +1,201 @@
+// Sized delimiters (TeX's \big family, and MathML's minsize as KaTeX and MathJax write them) paste as fences of the
+// fixed height the text asks for, whatever they hold; every copy keeps that height: the LaTeX copies write TeX's
+// sized words (pdflatex prints them as tall as the same TeX typed by hand, KaTeX reads the web's), the MathML copy
+// writes minsize and maxsize, and each reads back as it was. AsciiMath and speech, which have no sizes, say so.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "convert_import/katex_fixture.h"
+#include "convert_import/latex_copies_fixture.h"
+#include "convert_import/pasted_window_content.h"
+#include "support/ink_compare.h"
+#include "support/run_tool.h"
+
+namespace QX_TEST_FILE {
+namespace {
+
+// The content without its attribute blocks: KaTeX's and MathJax's MathML give a delimiter no size record of its
+// own, the LaTeX paste of a sized pair does.
+std::string WithoutAttributes(const std::string& content) {
+    return std::regex_replace(content, std::regex(R"((\\[A-Z])\[[^\]]*\])"), "$1");
+}
+
+struct SizedCase {
+    const char* Tex;
+    const char* Part;     // the sized delimiters in the window's content
+    const char* Katex;    // KaTeX's (0.16.11) MathML row of the TeX
+    const char* MathJax;  // MathJax's (3.2.2) MathML of the TeX
+};
+
+const SizedCase kCases[] = {
+    {"F(x)\\Big|_a^b", "\\T(2,5,3){\\B{}\\V(22)}\\T(15){\\B{\\C(a)}\\B{\\C(b)}}",
+     "<mrow><mi>F</mi><mo stretchy=\"false\">(</mo><mi>x</mi><mo stretchy=\"false\">)</mo><msubsup><mo "
+     "fence=\"false\" stretchy=\"true\" minsize=\"1.8em\" maxsize=\"1.8em\">\u2223</mo><mi>a</mi><mi>b</mi>"
+     "</msubsup></mrow>",
+     "<mi>F</mi><mo stretchy=\"false\">(</mo><mi>x</mi><mo stretchy=\"false\">)</mo><msubsup><mrow "
+     "data-mjx-texclass=\"ORD\"><mo minsize=\"1.623em\" maxsize=\"1.623em\">|</mo></mrow><mi>a</mi><mi>b</mi>"
+     "</msubsup>"},
+    {"\\big( x \\big)", "\\T(0,5,1){\\B{\\C(x)}\\V(3)\\V(4)}",
+     "<mrow><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">(</mo><mi>x</mi><mo "
+     "fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">)</mo></mrow>",
+     "<mrow data-mjx-texclass=\"ORD\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">(</mo></mrow><mi>x</mi><mrow "
+     "data-mjx-texclass=\"ORD\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">)</mo></mrow>"},
+    {"\\Bigg[ x \\Bigg]", "\\T(0,5,8){\\B{\\C(x)}\\V(5)\\V(6)}",
+     "<mrow><mo fence=\"false\" stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">[</mo><mi>x</mi><mo "
+     "fence=\"false\" stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">]</mo></mrow>",
+     "<mrow data-mjx-texclass=\"ORD\"><mo minsize=\"2.470em\" maxsize=\"2.470em\">[</mo></mrow><mi>x</mi><mrow "
+     "data-mjx-texclass=\"ORD\"><mo minsize=\"2.470em\" maxsize=\"2.470em\">]</mo></mrow>"},
+    {"a \\bigm| b", "\\C(a)\\T(2,5,1){\\B{}\\V(22)}\\C(b)",
+     "<mrow><mi>a</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo>"
+     "<mi>b</mi></mrow>",
+     "<mi>a</mi><mrow data-mjx-texclass=\"REL\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">|</mo></mrow><mi>b</mi>"},
+    {"\\bigl[ x \\bigr]", "\\T(0,5,1){\\B{\\C(x)}\\V(5)\\V(6)}",
+     "<mrow><mo fence=\"true\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">[</mo><mi>x</mi><mo "
+     "fence=\"true\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">]</mo></mrow>",
+     "<mrow data-mjx-texclass=\"OPEN\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">[</mo></mrow><mi>x</mi><mrow "
+     "data-mjx-texclass=\"CLOSE\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">]</mo></mrow>"},
+    {"\\Bigl\\{ x \\Bigr\\} \\biggl\\langle y \\biggr\\rangle z",
+     "\\T(0,5,3){\\B{\\C(x)}\\V(7)\\V(8)}\\T(0,5,6){\\B{\\C(y)}\\V(9)\\V(10)}\\C(z)",
+     "<mrow><mo fence=\"true\" stretchy=\"true\" minsize=\"1.8em\" maxsize=\"1.8em\">{</mo><mi>x</mi><mo "
+     "fence=\"true\" stretchy=\"true\" minsize=\"1.8em\" maxsize=\"1.8em\">}</mo><mo fence=\"true\" "
+     "stretchy=\"true\" minsize=\"2.4em\" maxsize=\"2.4em\">\u27E8</mo><mi>y</mi><mo fence=\"true\" "
+     "stretchy=\"true\" minsize=\"2.4em\" maxsize=\"2.4em\">\u27E9</mo><mi>z</mi></mrow>",
+     "<mrow data-mjx-texclass=\"OPEN\"><mo minsize=\"1.623em\" maxsize=\"1.623em\">{</mo></mrow><mi>x</mi><mrow "
+     "data-mjx-texclass=\"CLOSE\"><mo minsize=\"1.623em\" maxsize=\"1.623em\">}</mo></mrow><mrow "
+     "data-mjx-texclass=\"OPEN\"><mo minsize=\"2.047em\" maxsize=\"2.047em\">\u27E8</mo></mrow><mi>y</mi><mrow "
+     "data-mjx-texclass=\"CLOSE\"><mo minsize=\"2.047em\" maxsize=\"2.047em\">\u27E9</mo></mrow><mi>z</mi>"},
+};
+
+// The TeX, KaTeX's MathML of it and MathJax's paste as the delimiters of the size asked for.
+TEST(PastedSizedDelimiters, KeepTheSizeTheTextAsksFor) {
+    for (const SizedCase& c : kCases) {
+        SCOPED_TRACE(c.Tex);
+        for (const std::string& pasted : {std::string("$") + c.Tex + "$", KatexMathML(c.Katex, c.Tex),
+                                          BareMathML(c.Katex), BareMathML(c.MathJax)}) {
+            const std::string content = WithoutAttributes(PastedContent(pasted));
+            EXPECT_NE(content.find(c.Part), std::string::npos) << pasted << "\n" << content;
+        }
+    }
+}
+
+// A sized pair keeps the size it asks for around content of any height (the reader's rule for the "\bigl" family
+// was "\left" ... "\right", which grows with the content and so loses the size); "\left" ... "\right" still grows.
+TEST(PastedSizedDelimiters, SizedPairsDoNotGrowWithTheirContent) {
+    EXPECT_EQ(PastedContent("$\\bigl( \\frac{a}{b} \\bigr) \\left( \\frac{a}{b} \\right)$"),
+              "\\B{\\T(0,5,1){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V[,,,,,,012,,,,](3)\\V[,,,,,,012,,,,](4)}"
+              "\\T(0,3){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(3)\\V(4)}}");
+    // Words that pair with nothing are delimiters alone; mixed sizes do not pair.
+    EXPECT_EQ(WithoutAttributes(PastedContent("$\\big( x \\Big)$")),
+              "\\B{\\T(1,5,1){\\B{}\\V(3)}\\C(x)\\T(2,5,3){\\B{}\\V(4)}}");
+    EXPECT_EQ(WithoutAttributes(PastedContent("$\\bigl( x$")), "\\B{\\T(1,5,1){\\B{}\\V(3)}\\C(x)}");
+}
+
+// Every copy keeps the size: the LaTeX kinds and the MathML copy read back as the window's content; AsciiMath and
+// speech write the fences and note that they cannot size them.
+TEST(PastedSizedDelimiters, CopiesReadBackAtTheirSize) {
+    std::string all = "$";
+    for (const SizedCase& c : kCases) {
+        all += c.Tex;
+        all += ' ';
+    }
+    std::string saved;
+    const std::string content = PastedContent(all + "$", &saved);
+    for (const SizedCase& c : kCases) {
+        EXPECT_NE(WithoutAttributes(content).find(c.Part), std::string::npos) << content;
+    }
+    for (const LatexKind& kind : kLatexKinds) {
+        SCOPED_TRACE(kind.Name);
+        std::string warnings;
+        const std::string copy = LatexCopyOf(saved, kind, &warnings);
+        EXPECT_NE(copy.find("\\Biggl[{x}\\Biggr]"), std::string::npos) << copy;
+        EXPECT_NE(copy.find("\\Bigr|}_{a}^{b}"), std::string::npos) << copy;
+        EXPECT_EQ(copy.find("\\left"), std::string::npos) << copy;
+        EXPECT_EQ(warnings, "");
+        EXPECT_EQ(PastedContent(copy), content) << copy;
+    }
+    const std::string mathml = MathMLOf(saved);
+    EXPECT_NE(mathml.find("maxsize=\"3em\" minsize=\"3em\""), std::string::npos) << mathml;
+    EXPECT_EQ(WithoutAttributes(PastedContent(mathml)), WithoutAttributes(content)) << mathml;
+    MlAsciiMathOptions asciiMath;
+    asciiMath.CompactFormat = 1;
+    std::string text;
+    ASSERT_TRUE(MlConvertQxfToAsciiMath(saved, text, asciiMath)) << CMlError::Instance().GetDetail();
+    EXPECT_NE(text.find("[ x ]"), std::string::npos) << text;
+    EXPECT_NE(CMlWarning::GetInstance().GetText().find("fence of a fixed height"), std::string::npos) << text;
+    MlResetConversionContext();
+    MlMathSpeechOptions speech;
+    speech.CompactFormat = 1;
+    text.clear();
+    ASSERT_TRUE(MlConvertQxfToMathSpeech(saved, text, speech)) << CMlError::Instance().GetDetail();
+    EXPECT_NE(text.find("left bracket x right bracket"), std::string::npos) << text;
+    EXPECT_NE(CMlWarning::GetInstance().GetText().find("fence of a fixed height"), std::string::npos) << text;
+    MlResetConversionContext();
+}
+
+// The ink height of a PDF's page at 720 dpi, in pixels (-1 where it cannot be had).
+int InkHeight(const testtools::ScratchFolder& scratch, const std::string& name) {
+    const std::string pdf = (scratch.Path() / (name + ".pdf")).string();
+    const std::string png = (scratch.Path() / name).string();
+    scratch.Run({"pdftoppm", "-r", "720", "-png", "-singlefile", pdf, png});
+    GreyPicture picture;
+    if (!ReadGreyPicture(png + ".png", picture)) {
+        return -1;
+    }
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.Ink(x, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? -1 : bottom - top + 1;
+}
+
+// pdflatex prints each LaTeX copy of a sized delimiter as tall as the same TeX typed by hand, in a document of the
+// copy's own class; KaTeX reads the copies meant for the web.
+TEST(PastedSizedDelimiters, LatexCopiesPrintAtTheSizeAsked) {
+    testtools::ScratchFolder scratch("sized_delimiters");
+    std::vector<std::string> web;
+    int index = 0;
+    for (const SizedCase& c : kCases) {
+        SCOPED_TRACE(c.Tex);
+        std::string saved;
+        PastedContent(std::string("$") + c.Tex + "$", &saved);
+        for (const LatexKind& kind : kLatexKinds) {
+            const std::string copy = LatexCopyOf(saved, kind);
+            if (!CopiesWholeDocument(kind)) {
+                web.push_back(WebFormula(copy));
+                continue;
+            }
+            // The same document with the TeX typed by hand in place of the copy's formula.
+            const std::string typed =
+                std::regex_replace(copy, std::regex(R"(\$\n[^$]*\n\$)"), std::string("$") + c.Tex + "$");
+            ASSERT_NE(typed, copy);
+            const std::string name = "copy" + std::to_string(index++);
+            EXPECT_EQ(PrintLatex(scratch, name, copy).Faults, "") << copy;
+            EXPECT_EQ(PrintLatex(scratch, name + "typed", typed).Faults, "") << typed;
+            const int printed = InkHeight(scratch, name);
+            ASSERT_GT(printed, 0) << copy;
+            EXPECT_NEAR(printed, InkHeight(scratch, name + "typed"), 2) << copy;
+        }
+    }
+    std::string why;
+    const std::filesystem::path modules = KatexModules(scratch, why);
+    if (modules.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const std::vector<std::string> refusals = KatexRefusals(scratch, modules, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
+    }
+}
+
+}  // namespace
+}  // namespace QX_TEST_FILE
