@@ -408,8 +408,10 @@ bool caction_paste::FromSelection() {
         std::string rest;
         std::string out;
         if (!convert.latex(text, out, options, more, rest)) {
+            // Told that the selection cannot be read, the user keeps it as it is: the TeX dialect's reading of
+            // it would keep a part and drop the rest.
             ShowImportError("TeX");
-            break;
+            return false;
         }
         if (!more) {
             return Insert(source{std::move(out), false});
@@ -624,8 +626,11 @@ bool caction_paste::FromText(const std::string& original) {
         case latex_result::converted:
             return Insert(source{std::move(out), false});
         case latex_result::failed:
+            // The user is told that the text cannot be read as LaTeX: it is typed as it stands, every character
+            // kept, as any text nothing reads is. The TeX dialect's reading of it would keep a part and drop the
+            // rest without a word ("a \$ b $ c" read as "bc").
             ShowImportError("LaTeX");
-            break;
+            return TypeText(text);
         case latex_result::exhausted:
             break;
     }
