@@ -1,5 +1,6 @@
 // A pasted text that the LaTeX reader cannot read: the user is told so, and the window then holds the text typed as
-// it stands, every character of it, as Paste as Text types it; never a part of it that another reader made out.
+// it stands, every character of it, as Paste as Text types it; never a part of it that another reader made out. (The
+// TeX dialect's display math that the dialect reads whole is still read so: the KaTeX rows' test has one.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +34,8 @@ TEST(PastedUnreadableLatex, IsTypedWholeAfterItsMessage) {
         "\\text{$x$}$+y",
         "\\mbox{$\\mbox{b}}$+c",
         "p \\$ q $ r \\frac{1}{2}",
+        // The TeX dialect's own display math, whose reading would leave the unclosed group out.
+        "$\\frac{a$",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

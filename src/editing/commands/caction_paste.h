@@ -85,7 +85,8 @@ private:
     bool Insert(const source& found);
     // TeX text for the TeX dialect (code page 1252), read as ReadTexDisplayMath reads it and inserted, its warning
     // shown after; false with nothing read when neither reader takes it (`read` tells).
-    bool InsertTex(const std::string& tex, bool& read);
+    // `whole`: a reading that left a part of the text out is not taken (read stays false).
+    bool InsertTex(const std::string& tex, bool& read, bool whole = false);
     // Types a text (UTF-8) character by character; false with the message when it is too long.
     bool TypeText(const std::string& text);
 };

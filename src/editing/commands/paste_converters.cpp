@@ -92,6 +92,7 @@ TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOpti
         }
         if (!recovered.empty()) {
             out.warning += (out.warning.empty() ? "" : "\n") + recovered;
+            out.leftOut = true;
         }
     }
     return out;

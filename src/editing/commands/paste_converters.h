@@ -55,6 +55,7 @@ struct TexDisplayReading {
     ceq* tree = nullptr;  // owned by the caller (FreeTexDialectTree)
     std::string qxf;
     std::string warning;
+    bool leftOut = false;  // the dialect's recovery left a part of the text out of the tree
 };
 TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOptions& options);
 
