@@ -4,7 +4,9 @@
 // worst case (every other byte "$", 10,000 segments counted, braces 200 deep around a long row) in under 1 s; the
 // largest accepted array (32 x 32) in under 10 ms and a 1 MiB array body of 32 rows whose cells hold runs of
 // 32-row pmatrix environments in under 1 s; 2,000 short formulas of 10 to 80 characters, each converted to QXF
-// and on to MathML as users convert them, at 20,000 or more a second ("formulas_per_s"). Counters: "MB_per_s" of
+// and on to MathML as users convert them, at 20,000 or more a second ("formulas_per_s"); large bases under and over
+// texts at or under the instructions of the reader before it looked for the long divisions' signs in them
+// (callgrind, --benchmark_min_time=0). Counters: "MB_per_s" of
 // the LaTeX text, the process's "peak_MiB" and, for a conversion, "heap_peak_MiB": the most the heap held above
 // its level at the start of a conversion.
 // QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
@@ -173,6 +175,30 @@ void BM_LatexLargeArray(benchmark::State& state) { Convert(state, LargeArray());
 BENCHMARK(BM_LatexLargeArray)->Unit(benchmark::kMillisecond);
 void BM_LatexNestedRows(benchmark::State& state) { Convert(state, NestedRows()); }
 BENCHMARK(BM_LatexNestedRows)->Unit(benchmark::kMillisecond);
+
+// Large bases under and over texts: each block sets a long row (about 1,000 bytes) under a text with \\overset, over
+// one with \\underset and \\stackrel, and as a group with limits under it, and a chain of \\overset 16 deep whose
+// every base holds the rest of the chain; 100 blocks. The reader asks each base whether it is a long division's
+// sign before it reads it.
+std::string StackedLargeBases() {
+    std::string row;
+    for (int i = 0; i < 40; ++i) {
+        row += "a_{i}^{2} + \\frac{a}{b} - ";
+    }
+    std::string chain = "x";
+    for (int i = 0; i < 16; ++i) {
+        chain = "y + \\overset{" + std::to_string(i) + "}{" + chain + "}";
+    }
+    std::string text = "$";
+    for (int i = 0; i < (Smoke() ? 2 : 100); ++i) {
+        text += "\\overset{k}{" + row + "} \\underset{n}{" + row + "} \\stackrel{d}{" + row + "} {" + row +
+                "}\\limits_{j} + " + chain + " + ";
+    }
+    return text + "x$";
+}
+
+void BM_LatexStackedLargeBases(benchmark::State& state) { Convert(state, StackedLargeBases()); }
+BENCHMARK(BM_LatexStackedLargeBases)->Unit(benchmark::kMillisecond);
 
 // Formulas of 10 to 80 characters as users type them: fractions, scripts, Greek letters, sums with limits,
 // roots, fences and small matrices, in 2,000 combinations.

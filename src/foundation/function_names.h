@@ -47,7 +47,22 @@ inline constexpr bool InByteOrder() {
     }
     return true;
 }
-static_assert(std::size(kRows) == 49 && InByteOrder());
+// Every name is two or more ASCII letters: a reader may rule out a run with another character, or a single letter,
+// without looking a name up.
+inline constexpr bool AllLetters() {
+    for (const name_row& row : kRows) {
+        if (row.name.size() < 2) {
+            return false;
+        }
+        for (const char c : row.name) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(std::size(kRows) == 49 && InByteOrder() && AllLetters());
 } // namespace detail
 
 inline constexpr std::span<const name_row> Rows() { return kRows; }

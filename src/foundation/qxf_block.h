@@ -60,7 +60,17 @@ constexpr uint32_t GivenPositions(std::string_view block) {
 constexpr bool BlockSaysLetterStyle(std::string_view block) { return SaysLetterStyle(GivenPositions(block)); }
 
 // Whether a block's text gives no position but that one (it may give none at all). A mark beyond the positions counts
-// as another position.
-constexpr bool GivesNoneBut(std::string_view block, position p) { return (GivenPositions(block) & ~Bit(p)) == 0; }
+// as another position. The walk stops at the first mark elsewhere: most blocks give a style or a size first.
+constexpr bool GivesNoneBut(std::string_view block, position p) {
+    uint32_t at = 0;
+    for (const char c : block) {
+        if (c == ',') {
+            at += at <= kBackground ? 1 : 0;
+        } else if (IsMark(c) && at != p) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace qxf_block

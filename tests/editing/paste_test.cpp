@@ -706,6 +706,31 @@ TEST_F(PasteTest, ConvertSelectionWithoutCharactersBeeps) {
     EXPECT_DOC_EQ(Qxf(), before);
 }
 
+// Convert TeX of a selection the LaTeX reader cannot read says so and leaves the selection as it is: no other
+// reader's partial reading of it takes its place.
+TEST_F(PasteTest, ConvertSelectionThatCannotBeReadKeepsTheSelection) {
+    for (const char* typed : {"\\frac{a", "x^{2"}) {
+        SCOPED_TRACE(typed);
+        Load("\\B{}");
+        sink_.messages.clear();
+        recorder_.calls.clear();
+        ScopedPasteConverters scope(recorder_.Make());
+        Type(typed);
+        ASSERT_TRUE(e->SelectAll());
+        const std::string before = Qxf();
+        {
+            PasteChannelScope channel;
+            channel.ConvertSelection();
+            EXPECT_FALSE(e->Paste());
+        }
+        EXPECT_DOC_EQ(Qxf(), before);
+        ASSERT_EQ(sink_.messages.size(), 1u);
+        EXPECT_EQ(sink_.messages[0].text, "Error while importing TeX: the text cannot be read as TeX.");
+        EXPECT_EQ(recorder_.calls, std::vector<std::string>{"latex:$" + std::string(typed) + "$"});
+        EXPECT_EQ(Invariants(), "");
+    }
+}
+
 // ---- The clip and MathML insertions ----
 
 TEST_F(PasteTest, AClipOfANewerVersionInsertsWithoutAQuestion) {
@@ -781,3 +806,4 @@ TEST_F(PasteTest, InsertMathMLInsertsItsFormulaAndReportsABadOne) {
 }  // namespace
 }  // namespace QX_TEST_FILE
 }  // namespace editing_test
+

@@ -146,17 +146,22 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
     }
     characterBlock_ = options;
 
-    // The characters of all items, escapes resolved; the separating commas are not characters.
-    std::string run;
-    for (std::string_view item : items) {
-        for (size_t k = 0; k < item.size(); ++k) {
-            if (item[k] == '\\') {
-                if (++k >= item.size()) {
-                    break;
+    // The characters of all items, escapes resolved; the separating commas are not characters. One item without
+    // an escape (most runs) is its own characters, read where it stands.
+    std::string unescaped;
+    std::string_view run = items[0];
+    if (items.size() > 1 || std::find(run.begin(), run.end(), '\\') != run.end()) {
+        for (std::string_view item : items) {
+            for (size_t k = 0; k < item.size(); ++k) {
+                if (item[k] == '\\') {
+                    if (++k >= item.size()) {
+                        break;
+                    }
                 }
+                unescaped.push_back(item[k]);
             }
-            run.push_back(item[k]);
         }
+        run = unescaped;
     }
     if (run.empty()) {
         Fail(MlErrIllegalQxf, "ReadCharacter");
@@ -170,8 +175,7 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         if (high < 1 || high > 4) {
             continue;
         }
-        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, spacingClass, strut,
-                                         container)) {
+        if (k > start && !ReadCharacterRun(run.substr(start, k - start), block, spacingClass, strut, container)) {
             return false;
         }
         if (k + 1 < run.size()) {
@@ -188,8 +192,7 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         // A lone first byte at the end stands for no character.
         start = k + 1;
     }
-    return start >= run.size() ||
-           ReadCharacterRun(std::string_view(run).substr(start), block, spacingClass, strut, container);
+    return start >= run.size() || ReadCharacterRun(run.substr(start), block, spacingClass, strut, container);
 }
 
 bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass,
@@ -203,13 +206,21 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
         }
     }
 
-    auto styleOf = [&](int32_t characterClass) {
-        if (block.Set == 0) {
-            return StyleAttributes[characterClass];
+    // The style of a character of the class: the text's own style for it without a block (given as it stands,
+    // not copied), else the block with the flags it gives that class; a function name upright.
+    auto setStyle = [&](CMlCharacter* character, int32_t characterClass, bool functionName) {
+        if (block.Set == 0 && !functionName) {
+            character->SetStyle(StyleAttributes[characterClass]);
+            return;
         }
-        CMlAttribute style = block;
-        style.StyleFlags = CharacterFlags(block, characterClass);
-        return style;
+        CMlAttribute style = block.Set == 0 ? StyleAttributes[characterClass] : block;
+        if (block.Set != 0) {
+            style.StyleFlags = CharacterFlags(block, characterClass);
+        }
+        if (functionName) {
+            style.StyleFlags = 0;
+        }
+        character->SetStyle(style);
     };
 
     // A run in a font of its own, upright and without a style is what the readers make of text: a hyphen, a
@@ -221,13 +232,12 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
         if (character == nullptr) {
             return false;
         }
-        CMlAttribute style = styleOf(runClass);
         // A function name stays the function's, upright, unless the block says how its letters look (a nudge, a
-        // size, a spacing class or a colour say nothing of it).
-        if ((block.Set == 0 || !qxf_block::BlockSaysLetterStyle(characterBlock_)) && MlIsFunctionName(run)) {
-            style.StyleFlags = 0;
-        }
-        character->SetStyle(style);
+        // size, a spacing class or a colour say nothing of it). Only a run of two or more letters can be a name
+        // (every name is), and the block is asked last: few runs are a name.
+        const bool functionName = uniform && runClass == 2 && run.size() > 1 && MlIsFunctionName(run) &&
+                                  (block.Set == 0 || !qxf_block::BlockSaysLetterStyle(characterBlock_));
+        setStyle(character, runClass, functionName);
         // Italic bits of the block itself, not of a style: the italic is the run's own.
         character->OwnItalic = block.Set != 0 && block.StyleIndex == -1 && block.StyleFlags == 4;
         character->SpacingClass = spacingClass;
@@ -238,7 +248,7 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
         if (character == nullptr) {
             return false;
         }
-        character->SetStyle(styleOf(CharacterClass(c)));
+        setStyle(character, CharacterClass(c), false);
         character->SpacingClass = spacingClass;
     }
     return true;

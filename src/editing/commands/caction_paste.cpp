@@ -411,8 +411,10 @@ bool caction_paste::FromSelection() {
         std::string rest;
         std::string out;
         if (!convert.latex(text, out, options, more, rest)) {
+            // Told that the selection cannot be read, the user keeps it as it is: the TeX dialect's reading of
+            // it would keep a part and drop the rest.
             ShowImportError("TeX");
-            break;
+            return false;
         }
         if (!more) {
             return Insert(source{std::move(out), false});
@@ -440,7 +442,12 @@ bool caction_paste::FromSelection() {
     return false;
 }
 
-bool caction_paste::InsertTex(TexDisplayReading reading, bool& read) {
+bool caction_paste::InsertTex(TexDisplayReading reading, bool& read, bool whole) {
+    if (whole && reading.leftOut) {
+        FreeTexDialectTree(reading.tree);
+        read = false;
+        return false;
+    }
     std::string qxf;
     read = reading.tree != nullptr ? WriteTexTree(*editor, reading.tree, qxf) : !reading.qxf.empty();
     if (!read) {
@@ -625,9 +632,22 @@ bool caction_paste::FromText(const std::string& original) {
     switch (ConvertLatexRepeated(text, options, out)) {
         case latex_result::converted:
             return Insert(source{std::move(out), false});
-        case latex_result::failed:
+        case latex_result::failed: {
+            // The user is told that the text cannot be read as LaTeX. The TeX dialect still reads its own display
+            // math, dollars around the whole text ("$s\hspace7ex k$"), when it leaves nothing out; any other text
+            // is typed as it stands, every character kept, as a text nothing reads is: the dialect reads the maths
+            // between its dollars alone and would drop the rest without a word ("a \$ b $ c" read as "bc").
             ShowImportError("LaTeX");
-            break;
+            const std::string_view trimmed = Trimmed(text);
+            if (trimmed.size() >= 2 && trimmed.front() == '$' && trimmed.back() == '$') {
+                bool read = false;
+                const bool inserted = InsertTex(ReadTexDisplayMathText(text, options), read, true);
+                if (read) {
+                    return inserted;
+                }
+            }
+            return TypeText(text);
+        }
         case latex_result::exhausted:
             break;
     }

@@ -86,7 +86,8 @@ private:
     bool Insert(const source& found);
     // TeX text for the TeX dialect as ReadTexDisplayMath or ReadTexDisplayMathText read it, inserted, its warning
     // shown after; false with nothing read when neither reader took it (`read` tells).
-    bool InsertTex(TexDisplayReading reading, bool& read);
+    // `whole`: a reading that left a part of the text out is not taken (read stays false).
+    bool InsertTex(TexDisplayReading reading, bool& read, bool whole = false);
     // Types a text (UTF-8) character by character; false with the message when it is too long.
     bool TypeText(const std::string& text);
 };

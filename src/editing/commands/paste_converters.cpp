@@ -96,10 +96,12 @@ TexDisplayReading ReadDisplayMath(const std::string& tex, const std::string& utf
         }
         if (!recovered.empty()) {
             out.warning += (out.warning.empty() ? "" : "\n") + recovered;
+            out.leftOut = true;
         }
         if (!whole) {
             out.warning += std::string(out.warning.empty() ? "" : "\n") +
                            "The TeX text holds characters the TeX reader cannot keep: each stands as \"?\".";
+            out.leftOut = true;
         }
     }
     return out;

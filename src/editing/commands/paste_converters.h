@@ -55,6 +55,7 @@ struct TexDisplayReading {
     ceq* tree = nullptr;  // owned by the caller (FreeTexDialectTree)
     std::string qxf;
     std::string warning;
+    bool leftOut = false;  // the dialect's recovery left a part of the text out of the tree, or a "?" stands for one
 };
 TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOptions& options);
 // The same for display math as UTF-8 text (a file's, a pasted text's): a text with a character code page 1252 lacks

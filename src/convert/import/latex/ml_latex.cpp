@@ -28,7 +28,6 @@ class SegmentScanner {
 public:
     explicit SegmentScanner(std::string_view text) : text_(text) {
         next_.fill(kUnsearched);
-        words_.fill(kUnsearched);
         // Most texts hold no comment: their line ends are not listed, and nothing is passed over.
         for (size_t at = text_.find('%'); at != kNone; at = text_.find('%', at + 1)) {
             if (!Escaped(at)) {
@@ -160,37 +159,50 @@ private:
             return false;
         }
         // The text commands before `at` whose groups are still open there, found walking forward (the openings
-        // are asked for in order), each by the place its group closes; the innermost last.
+        // are asked for in order) over the backslashes up to `at` alone, each by the place its group closes; the
+        // innermost last.
         if (at < walked_) {
             walked_ = 0;
+            scanned_ = 0;
             enclosing_.clear();
-            words_.fill(kUnsearched);
         }
-        for (;;) {
-            size_t found = kNone;
-            size_t length = 0;
-            for (size_t w = 0; w < kTextWords.size(); ++w) {
-                if (words_[w] == kUnsearched || (words_[w] != kNone && words_[w] < walked_)) {
-                    words_[w] = Find(kTextWords[w], walked_, OutsideMaths());
-                }
-                if (words_[w] < found) {
-                    found = words_[w];
-                    length = kTextWords[w].size();
-                }
-            }
-            if (found == kNone || found >= at) {
-                break;
+        size_t from = std::max(walked_, scanned_);
+        for (size_t found = text_.find('\\', from); found != kNone && found < at; found = text_.find('\\', from)) {
+            const size_t length = TextWordAt(found);
+            from = found + 1;
+            if (length == 0 || CommentEnd(found, OutsideMaths()) != kNone) {
+                continue;
             }
             while (!enclosing_.empty() && enclosing_.back() < found) {
                 enclosing_.pop_back();
             }
             enclosing_.push_back(MlLatexClosingBracket(text_, found + length, '{', '}'));
             walked_ = found + length;
+            from = walked_;
         }
+        scanned_ = std::max({scanned_, walked_, at});
         while (!enclosing_.empty() && enclosing_.back() < at) {
             enclosing_.pop_back();
         }
         return enclosing_.empty();
+    }
+
+    // The length of the text command of maths that stands at `at` (a backslash), 0 for none.
+    size_t TextWordAt(size_t at) const {
+        if (at + 1 >= text_.size()) {
+            return 0;
+        }
+        const char first = text_[at + 1];
+        if (first != 't' && first != 'm' && first != 'h' && first != 'f') {
+            return 0;
+        }
+        const std::string_view rest = text_.substr(at);
+        for (const std::string_view word : kTextWords) {
+            if (word[1] == first && rest.starts_with(word)) {
+                return word.size();
+            }
+        }
+        return 0;
     }
 
     // A brace counts at the start of the segment, after anything but a backslash, and after two backslashes.
@@ -210,11 +222,11 @@ private:
     // (\\textbf, \\emph ...) are not among them: a page's paragraphs hold their maths in them.
     static constexpr std::array<std::string_view, 8> kTextWords = {
         "\\text{", "\\mbox{", "\\tag{", "\\hbox{", "\\textrm{", "\\textnormal{", "\\textup{", "\\fbox{"};
-    // Where the groups of the text commands found before `walked_` close, of those still open there, and the
-    // next place of each word.
+    // Where the groups of the text commands found before `walked_` close, of those still open there; no text
+    // command stands from `walked_` up to `scanned_`.
     mutable size_t walked_ = 0;
+    mutable size_t scanned_ = 0;
     mutable std::vector<size_t> enclosing_;
-    mutable std::array<size_t, kTextWords.size()> words_{};
     std::array<size_t, 8> next_{};
 };
 

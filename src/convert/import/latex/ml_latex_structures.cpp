@@ -71,19 +71,22 @@ std::string Unbraced(const std::string& text) {
 }
 
 // The token a text is when it holds one element and nothing else; a braced group of one element is that element.
+// Asked of every base under or over a text, however long: the text is looked at where it stands, not copied.
 bool SoleToken(std::string_view text, CMlLatexToken& token) {
-    std::string inside = CMlLatex::Trim(text);
+    std::string group;  // the content of the group being looked into
+    std::string_view inside = MlLatexTrimView(text);
     for (int32_t depth = 0; depth < CMlLatex::kMaxGroupDepth && !inside.empty(); ++depth) {
         size_t pos = 0;
         bool noToken = false;
         if (!CMlLatex::GetNextElement(inside, pos, token, &noToken) ||
-            !CMlLatex::Trim(std::string_view(inside).substr(pos)).empty()) {
+            !MlLatexTrimView(inside.substr(pos)).empty()) {
             return false;
         }
         if (token.kind != MlLatexGroup) {
             return true;
         }
-        inside = CMlLatex::Trim(token.name);
+        group = std::move(token.name);
+        inside = MlLatexTrimView(group);
     }
     return false;
 }
