@@ -409,6 +409,28 @@ const plain_sign_form* PlainSignFormOfName(std::string_view name) {
     return row != std::end(kSignForms) ? row : nullptr;
 }
 
+const plain_sign_form* PlainSignFormOfClassForm(std::string_view inner) {
+    // A control word alone in the class command is a sign of its own already ("\\mathrel{\\triangleleft}").
+    if (inner.empty() || (inner[0] == '\\' && inner.size() > 1 &&
+                          std::all_of(inner.begin() + 1, inner.end(), [](char c) {
+                              return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                          }))) {
+        return nullptr;
+    }
+    for (const plain_sign_form& row : kSignForms) {
+        const std::string_view form = row.form;
+        if (row.code == 0 || !form.starts_with("\\math") || form.size() < inner.size() + 2 || !form.ends_with('}')) {
+            continue;
+        }
+        const size_t open = form.size() - inner.size() - 2;
+        if (form[open] == '{' && form.substr(open + 1, inner.size()) == inner &&
+            form.find('{') == open) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 std::string_view PlainTexWordOfCode(uint32_t code) {
     const auto* row = std::find_if(std::begin(kCodeWords), std::end(kCodeWords),
                                    [code](const code_word& w) { return w.code == code; });

@@ -24,6 +24,11 @@ const plain_sign_form* PlainSignFormOfName(std::string_view name);
 // through ("\\not\\approx" for U+2249): a relation in every kind of TeX and in MathML's operator dictionary.
 bool PlainIsStruckRelation(uint32_t code);
 
+// The row of the character whose form is TeX's class command around `inner` (the inside of its braces), where the
+// form builds the sign of other signs (the proportion's "\\mathrel{:\\kern-.1em:}"); null for any other text. A
+// reader takes such a form for the sign it was written for.
+const plain_sign_form* PlainSignFormOfClassForm(std::string_view inner);
+
 // Plain TeX's own word in maths for a character beyond ASCII that it sets by a word of the same sign (the spaces by
 // the space of the nearest width, "\\pm" for the plus-minus sign, ...); "" for a character it has no such word for,
 // whose nearest form, if any, PlainSignFormOfCode gives. No character has a row in both.

@@ -80,24 +80,29 @@ TEST_F(StrikeTest, TemplateSlash) {
     CMlThrough* e = Make(21, -1);
     EXPECT_EQ(MathMLText(*e), "<math><menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose></math>");
     EXPECT_EQ(e->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
-    // The three diagonal strokes are the cancel package's, the horizontal line ulem's; the bars these have no word
-    // for are the nearest stroke, with the note in every kind.
+    // The three diagonal strokes are the cancel package's, the horizontal line ulem's in the LaTeX kinds (MediaWiki,
+    // whose renderers do not all know it, has the slash with the note); the bars these have no word for are the
+    // nearest stroke, with the note in every kind.
     const struct {
         int32_t Kind;
         const char* Latex;
         const char* Note;
+        const char* WebNote = nullptr;  // MediaWiki's note of the slash it writes instead
     } strokes[] = {{21, "\\cancel{x}", nullptr},
                    {36, "\\bcancel{x}", nullptr},
                    {37, "\\xcancel{x}", nullptr},
-                   {23, "\\sout{x}", nullptr},
-                   {25, "\\sout{x}", "horizontal double through equation is written as a single line"},
+                   {23, "\\sout{x}", nullptr, "horizontal through equation is written as a slash through it"},
+                   {25, "\\sout{x}", "horizontal double through equation is written as a single line",
+                    "horizontal double through equation is written as a slash through it"},
                    {22, "\\cancel{x}", "vertical through equation is written as a slash through it"},
                    {24, "\\cancel{x}", "vertical double through equation is written as a slash through it"}};
     for (const auto& stroke : strokes) {
         SCOPED_TRACE(stroke.Kind);
         for (const uint16_t flavour : {0, 1, 2}) {
-            EXPECT_EQ(Make(stroke.Kind, -1)->GenerateLatex(Latex(flavour)), stroke.Latex);
-            EXPECT_EQ(TakeWarnings(), stroke.Note != nullptr ? Warning(stroke.Note) : std::string());
+            const bool web = flavour == 2 && stroke.WebNote != nullptr;
+            const char* note = web ? stroke.WebNote : stroke.Note;
+            EXPECT_EQ(Make(stroke.Kind, -1)->GenerateLatex(Latex(flavour)), web ? "\\cancel{x}" : stroke.Latex);
+            EXPECT_EQ(TakeWarnings(), note != nullptr ? Warning(note) : std::string());
         }
         const std::string comment =
             stroke.Note != nullptr ? "%For better output:" + std::string(stroke.Note) + "\n" : std::string();

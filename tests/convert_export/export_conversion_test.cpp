@@ -411,7 +411,8 @@ TEST_F(ExportTest, IndentedMathMLHasTheSameTree) {
 
 // The program's figure, en and em dashes are written in "\\C" text as two bytes (1 and 0x2D, 0xD0, 0xD1): each
 // export writes the dash character, never the bytes; a first byte alone at the end stands for nothing. LaTeX sets
-// dashes in text (LaTeX's \mbox, as the table's LaTeX loads no amsmath), the en and em dash as TeX's ligatures.
+// dashes in text (LaTeX's \textrm, as the table's LaTeX loads no amsmath and the web's renderers of the bare text
+// know no \mbox), the en and em dash as TeX's ligatures.
 TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
     const struct {
         const char* Body;
@@ -419,10 +420,10 @@ TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
         const char* Latex;
         const char* AsciiMath;
     } cases[] = {
-        {"\\B{\\C(\x01-)}", "<mo>&#x2012;</mo>", "\\mbox{\xE2\x80\x92}", "\xE2\x80\x92"},
+        {"\\B{\\C(\x01-)}", "<mo>&#x2012;</mo>", "\\textrm{\xE2\x80\x92}", "\xE2\x80\x92"},
         // AsciiMath reads "--" as two minus signs: the dashes are their characters there too.
-        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\mbox{--}b", " a \xE2\x80\x93 b "},
-        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\mbox{---}x", "\xE2\x80\x94 x "},
+        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\textrm{--}b", " a \xE2\x80\x93 b "},
+        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\textrm{---}x", "\xE2\x80\x94 x "},
         {"\\B{\\C(x\x01)}", "<mi>x</mi>", "x", " x "},
     };
     for (const auto& c : cases) {

@@ -126,7 +126,7 @@ inline const std::vector<ExportRow>& ExportTable() {
          "\\overrightarrow{x}", "vec( x )", "OverScript[x,\\[RightArrow]]", "overscript x over right-arrow"},
         {7, 57, "\\B{\\T(57){\\B{\\C(x)}\\V(38,2)}}", "<menclose notation=\"actuarial\"><mi>x</mi></menclose>",
          "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|", " x ", " x ", "x"},
-        {8, 59, "\\B{\\T(59){\\B{\\C(x)}}}", "<mstyle mathsize=\"145%\"><mi>x</mi></mstyle>", "\\mbox{\\Large $x$}",
+        {8, 59, "\\B{\\T(59){\\B{\\C(x)}}}", "<mstyle mathsize=\"145%\"><mi>x</mi></mstyle>", "{\\Large x}",
          " x ", " x ", "x"},
         {9, -1, "\\B{\\C(x)\\XY}", "<mi>x</mi><!--The QXF command is not supported. Ignored. : \\XY-->", "x", " x ",
          " x ", "x"},

@@ -281,13 +281,14 @@ TEST_F(ExportsInOtherPrograms, ReaderCommandsComeBackAsCommandsPandocReads) {
 
 // The double acute in the bare text, which web renderers read: they know no accent of maths for it, so the spacing
 // double acute stands as text over its base (amsmath's \overset where amsmath is at hand, the limit of an operator
-// without it), where the mark was dropped, the base alone written.
+// without it, in LaTeX's \textrm, as they know no \mbox), where the mark was dropped, the base
+// alone written.
 TEST_F(ExportsInOtherPrograms, BareTextKeepsTheDoubleAcute) {
     const std::string qxf = EditorQxfOfLatex("\\mathaccent\"707D H+x");
     ASSERT_NE(qxf.find("(2,19)"), std::string::npos) << qxf;
     EXPECT_NE(LatexOf(qxf, MlLatexPackageAms).find("\\overset{\\text{\xCB\x9D}}{H}+x"), std::string::npos)
         << LatexOf(qxf, MlLatexPackageAms);
-    EXPECT_NE(LatexOf(qxf).find("{\\mathop{H}\\limits^{\\mbox{\xCB\x9D}}}+x"), std::string::npos) << LatexOf(qxf);
+    EXPECT_NE(LatexOf(qxf).find("{\\mathop{H}\\limits^{\\textrm{\xCB\x9D}}}+x"), std::string::npos) << LatexOf(qxf);
 }
 
 }  // namespace

@@ -391,7 +391,7 @@ const PlainCase kPlainCases[] = {
     {"Q:\\B{}", "", "", "", {}},
 };
 
-// The text outside LaTeX's \mbox groups and the comment lines, where TeX reads ASCII only.
+// The text outside LaTeX's text groups and the comment lines, where TeX reads ASCII only.
 std::string OutsideTextGroups(const std::string& latex) {
     std::string out;
     for (size_t at = 0; at < latex.size();) {
@@ -399,7 +399,8 @@ std::string OutsideTextGroups(const std::string& latex) {
             at = latex.find('\n', at);
             continue;
         }
-        if (latex.compare(at, 6, "\\mbox{") == 0) {
+        // LaTeX's text groups: \mbox, and \textrm in the bare text (whose web renderers know no \mbox).
+        if (latex.compare(at, 6, "\\mbox{") == 0 || latex.compare(at, 8, "\\textrm{") == 0) {
             int depth = 0;
             for (; at < latex.size(); ++at) {
                 depth += latex[at] == '{' ? 1 : latex[at] == '}' ? -1 : 0;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,24 +19,5 @@ inline std::filesystem::path KatexModules(const testtools::ScratchFolder& scratc
 inline std::vector<std::string> KatexRefusals(const testtools::ScratchFolder& scratch,
                                               const std::filesystem::path& modules,
                                               const std::vector<std::string>& formulas) {
-    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/katex_check.js",
-                                     modules.string()};
-    std::vector<std::string> files;
-    for (size_t k = 0; k < formulas.size(); ++k) {
-        files.push_back(scratch.Write("katex" + std::to_string(k) + ".tex", formulas[k]));
-        args.push_back(files.back());
-    }
-    const testtools::ToolResult run = scratch.Run(args);
-    std::vector<std::string> refusals(formulas.size(), "(not read by KaTeX) " + run.Output);
-    std::istringstream lines(run.Output);
-    for (std::string line; std::getline(lines, line);) {
-        for (size_t k = 0; k < files.size(); ++k) {
-            if (line == "ok " + files[k]) {
-                refusals[k].clear();
-            } else if (line.starts_with("error " + files[k] + " ")) {
-                refusals[k] = line.substr(7 + files[k].size());
-            }
-        }
-    }
-    return refusals;
+    return NodeScriptRefusals(scratch, "katex_check.js", modules, formulas, "KaTeX");
 }

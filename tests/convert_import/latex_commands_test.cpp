@@ -179,9 +179,9 @@ Char "b" strut=0 k=9 set=0 f=-1 si=-1
 
 TEST_F(LatexCommands, SpacingFontsColoursAndGroupStyles) {
     RunLatexCases({
+        // TeX's tie is the no-break space, the character LaTeX reads as the tie.
         {"$a~b\\ c\\,d\\thinspace e$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
-Space 12 k=5 set=0 f=-1 si=-1
-Char "b" strut=0 k=9 set=0 f=-1 si=-1
+)t" "Char \"\xA0\" strut=0 k=9 set=0 f=-1 si=-1\n" R"t(Char "b" strut=0 k=9 set=0 f=-1 si=-1
 Space 12 k=5 set=0 f=-1 si=-1
 Char "c" strut=0 k=9 set=0 f=-1 si=-1
 Space 9 k=5 set=0 f=-1 si=-1

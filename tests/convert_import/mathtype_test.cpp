@@ -1053,8 +1053,9 @@ TEST_F(MathType, ScriptThatOpensALineKeepsItsContentInTheExports) {
         std::string latex;
         ASSERT_TRUE(MlConvertQxfToLatex(written, latex, latexOptions, "", "", ""));
         EXPECT_EQ(latex.rfind("\\frac{a}{{}_{", 0), 0u) << latex;
-        EXPECT_NE(latex.find("$S$"), std::string::npos) << latex;
-        EXPECT_NE(latex.find("$0$"), std::string::npos) << latex;
+        // The bare text's sizes as the web's renderers read them, in maths.
+        EXPECT_NE(latex.find("{\\footnotesize S}"), std::string::npos) << latex;
+        EXPECT_NE(latex.find("{\\scriptsize 0}"), std::string::npos) << latex;
     }
 }
 

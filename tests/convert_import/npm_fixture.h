@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/run_tool.h"
 
@@ -32,4 +34,33 @@ inline std::filesystem::path NpmModules(const testtools::ScratchFolder& scratch,
         }
     }
     return modules;
+}
+
+// The refusal of each formula, in order, by a script of the test data that reads LaTeX files with the modules of
+// `modules` and prints "ok <file>" or "error <file> <message>" for each: "" where `program` reads the formula, else
+// its message.
+inline std::vector<std::string> NodeScriptRefusals(const testtools::ScratchFolder& scratch, const std::string& script,
+                                                   const std::filesystem::path& modules,
+                                                   const std::vector<std::string>& formulas,
+                                                   const std::string& program) {
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/" + script,
+                                     modules.string()};
+    std::vector<std::string> files;
+    for (size_t k = 0; k < formulas.size(); ++k) {
+        files.push_back(scratch.Write(program + std::to_string(k) + ".tex", formulas[k]));
+        args.push_back(files.back());
+    }
+    const testtools::ToolResult run = scratch.Run(args);
+    std::vector<std::string> refusals(formulas.size(), "(not read by " + program + ") " + run.Output);
+    std::istringstream lines(run.Output);
+    for (std::string line; std::getline(lines, line);) {
+        for (size_t k = 0; k < files.size(); ++k) {
+            if (line == "ok " + files[k]) {
+                refusals[k].clear();
+            } else if (line.starts_with("error " + files[k] + " ")) {
+                refusals[k] = line.substr(7 + files[k].size());
+            }
+        }
+    }
+    return refusals;
 }

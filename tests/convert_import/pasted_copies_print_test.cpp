@@ -622,8 +622,9 @@ TEST(PastedCopiesPrint, ACentredOrTallLongDivisionKeepsItsFormInEveryCopy) {
 }
 
 // The strokes and partial frames of MathML's enclosures in the LaTeX copies: the horizontal line is ulem's \sout
-// (drawn by a whole document's preamble), which pastes back as the same stroke; the vertical bars, which no
-// package has, are the nearest stroke with the note in every copy; the lines beside the content are the bars of a
+// in the LaTeX kinds (drawn by a whole document's preamble), which pastes back as the same stroke, and in the
+// copies meant for the web, whose renderers do not all know it, the nearest stroke with the note; the vertical bars,
+// which no package has, are the nearest stroke with the note in every copy; the lines beside the content are the bars of a
 // fence, those over and under it an over- and underline. The MathML copy writes each notation as it was read.
 // pdflatex sets each document and KaTeX reads the web's copies.
 TEST(PastedCopiesPrint, StrokesAndPartialFramesAreDrawnOrNoted) {
@@ -656,15 +657,18 @@ TEST(PastedCopiesPrint, StrokesAndPartialFramesAreDrawnOrNoted) {
             SCOPED_TRACE(kind.Name);
             std::string warnings;
             const std::string copy = Copy(saved, kind, &warnings);
-            EXPECT_NE(copy.find(c.Latex), std::string::npos) << copy;
-            if (c.Note != nullptr) {
+            // The horizontal line on the web: the slash, as for the vertical bars.
+            const bool webStrike = !CopiesWholeDocument(kind) && std::string(c.Notation) == "horizontalstrike";
+            const EncloseCase& expected = webStrike ? cases[1] : c;
+            EXPECT_NE(copy.find(webStrike ? "\\cancel{x+1}" : c.Latex), std::string::npos) << copy;
+            if (expected.Note != nullptr) {
+                const std::string note =
+                    webStrike ? "horizontal through equation is written as a slash through it" : expected.Note;
                 // The comment line where the kind has comments (MediaWiki has none), the warning in every kind.
-                EXPECT_EQ(copy.find(std::string("%For better output:") + c.Note) != std::string::npos,
-                          kind.Flavour != 2)
-                    << copy;
-                EXPECT_NE(warnings.find(c.Note), std::string::npos) << warnings;
+                EXPECT_EQ(copy.find("%For better output:" + note) != std::string::npos, kind.Flavour != 2) << copy;
+                EXPECT_NE(warnings.find(note), std::string::npos) << warnings;
             }
-            if (c.Exact) {
+            if (c.Exact && !webStrike) {
                 ExpectCopiesBack(saved, kind, copy);
             }
             copies.Add(copy, kind);

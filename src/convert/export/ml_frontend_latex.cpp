@@ -36,14 +36,14 @@ std::string CommentLine(const char* prefix, const std::string& text) {
     return line;
 }
 
-// amsmath's "\text{" groups as LaTeX's own "\mbox{", for a LaTeX that loads no amsmath. The writers escape every
-// backslash of the equation's own text, so each "\text{" is a group they opened.
-std::string WithPlainTextGroups(std::string latex) {
+// amsmath's "\text{" groups as LaTeX's own `plainText` ("\mbox{", or "\textrm{" for the bare text, whose web
+// renderers know no \mbox), for a LaTeX that loads no amsmath. The writers escape every backslash of the equation's
+// own text, so each "\text{" is a group they opened.
+std::string WithPlainTextGroups(std::string latex, std::string_view plainText) {
     static constexpr std::string_view kAmsText = "\\text{";
-    static constexpr std::string_view kPlainText = "\\mbox{";
     for (size_t at = latex.find(kAmsText); at != std::string::npos; at = latex.find(kAmsText, at)) {
-        latex.replace(at, kAmsText.size(), kPlainText);
-        at += kPlainText.size();
+        latex.replace(at, kAmsText.size(), plainText);
+        at += plainText.size();
     }
     return latex;
 }
@@ -86,7 +86,7 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
     CMlTopEquation* top = parser_.GetTopEquation();
     std::string latex = top == nullptr ? std::string() : top->GenerateLatex(options);
     if (!MlLatexHasAms(options)) {
-        latex = WithPlainTextGroups(std::move(latex));
+        latex = WithPlainTextGroups(std::move(latex), options.Bare ? "\\textrm{" : "\\mbox{");
     }
     CMlLineString lines(options.NewLine);
     // The equation's text and the few lines around it.

@@ -169,8 +169,9 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             text = "\\mathaccent\"707D" + c;
         } else if (accentCode_ == 19 && options.Bare) {
             // The bare text's web renderers know no accent of maths for it: the spacing double acute as text over the
-            // content, which every one of them sets (and LaTeX, which reads the character in text).
-            text = ams ? "\\overset{\\text{\xCB\x9D}}" + c : "{\\mathop" + c + "\\limits^{\\mbox{\xCB\x9D}}}";
+            // content, which every one of them sets (and LaTeX, which reads the character in text); amsmath's text,
+            // as they know no \mbox.
+            text = ams ? "\\overset{\\text{\xCB\x9D}}" + c : "{\\mathop" + c + "\\limits^{\\text{\xCB\x9D}}}";
         }
         if (text.empty()) {
             detail = accentCode_ == 19 ? "upper hacute accent" : kSpecialUpper;

@@ -21,6 +21,7 @@
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_template.h"
+#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_tree_storage.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/node_pool.h"
@@ -750,7 +751,7 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         } else if (bold && (italic || !LatexIsLettersAndDigits(text))) {
             // \mathbf makes only Latin letters and digits bold: Greek letters, signs and operators keep their
             // normal face in it. Those take the bold symbol.
-            if (MlLatexHasAms(options)) {
+            if (MlLatexWritesAmsText(options)) {
                 // amsmath's bold symbol keeps the size of where it stands (in a script too), and reads back.
                 wrap("\\boldsymbol");
             } else if (latexKind) {
@@ -781,8 +782,11 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
 
     if (sizeDiffers) {
         const CMlPreference& preference = MlCurrentPreference();
-        if (latexKind) {
+        if (latexKind && !options.Bare) {
             r = "\\mbox{" + preference.GetLatexSizeCommand(GivenSize()) + " $" + r + "$}";
+        } else if (options.Bare) {
+            // The web's renderers take LaTeX's size commands in maths, and have no \mbox.
+            r = "{" + preference.GetLatexSizeCommand(GivenSize()) + " " + r + "}";
         } else {
             const std::string command = preference.GetLatexScriptStyle(GivenSize());
             if (!command.empty()) {
@@ -791,7 +795,11 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         }
     }
 
-    if (latexKind && Style->NudgeY != 0) {
+    if (latexKind && options.Bare && Style->NudgeY != 0) {
+        // The web's renderers share no command that shifts maths up or down (TeX's \raise and \lower, LaTeX's
+        // \raisebox): the item stands on the baseline, with the note.
+        r = MlLatexNearestForm("A raised or lowered item", "without its shift", "", options) + r;
+    } else if (latexKind && Style->NudgeY != 0) {
         const double v = Style->NudgeY / kMlNudgeUnitsPerEx;
         if (v > 0) {
             r = "\\lower" + MlFormatFixed1(v) + "ex\\hbox{$" + r + "$}";

@@ -95,6 +95,17 @@ inline bool MlLatexHasAms(const MlLatexOptions& options) {
     return options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
 }
 
+// Whether text and bold signs are written by amsmath's \text and \boldsymbol: where amsmath is at hand, and in the
+// bare text, whose web renderers know these and neither LaTeX's \mbox nor \boldmath (its text groups become
+// LaTeX's own \textrm where amsmath is not chosen).
+inline bool MlLatexWritesAmsText(const MlLatexOptions& options) { return MlLatexHasAms(options) || options.Bare; }
+
+// Whether the LaTeX is meant for the web's renderers (MediaWiki's and the bare text), which read maths alone: no
+// text-mode boxes, shifts of TeX's own or commands of packages they lack.
+inline bool MlLatexIsForWeb(const MlLatexOptions& options) {
+    return options.Bare || (options.Flavour != 0 && options.Flavour != 1);
+}
+
 // The line end of the option "LaTeXExpNewLine": 1 CR, 2 CR LF, anything else LF.
 inline std::string MlLatexNewLine(int option) {
     return option == 1 ? "\r" : option == 2 ? "\r\n" : "\n";

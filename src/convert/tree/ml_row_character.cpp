@@ -572,7 +572,7 @@ std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOption
 std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options) {
     // Quotation marks and dashes as TeX's text ligatures, which every text font sets (don't, ``quoted'', a--b); the
     // other signs as they stand. A kern keeps a sign apart from one it would form a ligature with (a--\kern0pt-b).
-    std::string text = MlLatexHasAms(options) ? "\\text{" : "\\mbox{";
+    std::string text = MlLatexWritesAmsText(options) ? "\\text{" : "\\mbox{";
     text.reserve(text.size() + utf8.size() + 1);
     size_t plain = 0;  // where the signs not yet written begin
     for (size_t pos = 0; pos < utf8.size();) {

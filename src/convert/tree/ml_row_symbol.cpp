@@ -29,8 +29,9 @@ const char kUnicodeNotConverted[] = "The Unicode was not converted";
 // The MathML of one symbol-like token: an optional strut padding, "mo" (or "ci" under content markup) and the
 // style attributes that differ from the inherited style. An entity of "?" becomes a "?" reference, reported.
 void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32_t number, int32_t strutKind,
-                      const char* message, CMlXMLDocument& document, const CMlXMLElement& parent,
-                      uint8_t contentMarkup, const MlMathMLOptions& options, uint32_t mark = 0) {
+                      int32_t spacingClass, const char* message, CMlXMLDocument& document,
+                      const CMlXMLElement& parent, uint8_t contentMarkup, const MlMathMLOptions& options,
+                      uint32_t mark = 0) {
     if (entity == "?") {
         code = 0;
         entity = "#x003F";
@@ -80,6 +81,11 @@ void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32
     }
     if (colorDiffers && element.Style->Color != 0) {
         node.SetAttribute("mathcolor", element.GetColorString());
+    }
+    if (spacingClass == 0 && std::string_view(kind) == "mo" && !content) {
+        // A sign set as an ordinary character (TeX's a{+}b) takes no space on either side, as a character does.
+        node.SetAttribute("lspace", "0em");
+        node.SetAttribute("rspace", "0em");
     }
     CMlBase::AppendTextNode(entity, document, node);
     // A sign no single character holds: the combining mark after its character (a named entity holds both).
@@ -304,7 +310,7 @@ bool CMlSymbol::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
                                uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
     WriteSymbolToken(*this, MlGetEntityNameById(SymbolId, options.Entity),
                      MlCodeOfNumericEntity(MlGetEntityNameById(SymbolId, 0)), SymbolId, StrutKind,
-                     kSymbolNotSupported, document, parent, contentMarkup, options, MlGetSymbolMark(SymbolId));
+                     SpacingClass, kSymbolNotSupported, document, parent, contentMarkup, options, MlGetSymbolMark(SymbolId));
     return true;
 }
 
@@ -517,7 +523,7 @@ CMlUnicode::CMlUnicode(uint32_t code, int32_t strutKind) : Code(code), StrutKind
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                 uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
     WriteSymbolToken(*this, GetEntityName(Code, options.Entity), Code, static_cast<int32_t>(Code), StrutKind,
-                     kUnicodeNotSupported, document, parent, contentMarkup, options);
+                     SpacingClass, kUnicodeNotSupported, document, parent, contentMarkup, options);
     return true;
 }
 

@@ -108,7 +108,15 @@ bool MlLatexTextLigatureJoins(char before, char after) {
 }
 
 void MlAppendLatexTextMode(std::string& out, std::string_view utf8) {
-    for (const char c : utf8) {
+    for (size_t at = 0; at < utf8.size(); ++at) {
+        const char c = utf8[at];
+        // The no-break space is TeX's tie, which every engine sets (lualatex's default font has no glyph for the
+        // character).
+        if (c == kMlNoBreakSpaceUtf8[0] && utf8.substr(at).starts_with(kMlNoBreakSpaceUtf8)) {
+            out += '~';
+            ++at;
+            continue;
+        }
         // A sign that would form one of the text font's ligatures with the sign before it ("--", "''", "!`")
         // stands apart from it: text prints the characters it holds.
         if (!out.empty() && MlLatexTextLigatureJoins(out.back(), c)) {
@@ -438,6 +446,41 @@ void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass) {
     }
 }
 
+bool MlSignKeepsTexClassAlone(const CMlBase& element) {
+    int8_t own = -1;
+    if (const auto* character = dynamic_cast<const CMlCharacter*>(&element)) {
+        own = character->SpacingClass;
+    } else if (const auto* symbol = dynamic_cast<const CMlSymbol*>(&element)) {
+        own = symbol->SpacingClass;
+    } else if (const auto* unicode = dynamic_cast<const CMlUnicode*>(&element)) {
+        own = unicode->SpacingClass;
+    } else {
+        return false;
+    }
+    // The classes TeX spaces a sign by that an ordinary atom would lose: a binary sign, a relation, punctuation.
+    constexpr int32_t kKept[] = {3, 4, 7};
+    return std::any_of(std::begin(kKept), std::end(kKept), [&](int32_t texClass) {
+        return own >= 0 ? TexClassOf(own) == texClass : MlSpacedAsClass(element, texClass);
+    });
+}
+
+bool MlLatexIsOneToken(std::string_view latex) {
+    if (latex.empty()) {
+        return false;
+    }
+    if (latex[0] == '\\') {
+        // A control symbol ("\|"), or a control word and nothing after its letters.
+        if (latex.size() == 2) {
+            return !MlIsAsciiLetter(latex[1]);
+        }
+        return std::all_of(latex.begin() + 1, latex.end(), [](char c) { return MlIsAsciiLetter(c); });
+    }
+    // One character, none that TeX reads as a group, a script, a comment or a shift of mode.
+    size_t pos = 0;
+    NextUtf8(latex, pos);
+    return pos == latex.size() && std::string_view("{}%^_&#~$ ").find(latex[0]) == std::string_view::npos;
+}
+
 std::u16string MlDoubleByteToUtf16(std::string_view bytes) {
     const std::string utf8 = DoubleByteTextToUtf8(bytes);
     std::u16string out;
@@ -498,6 +541,8 @@ std::string MlLatexTextOfUtf8(std::string_view utf8, bool signsAsText) {
         if (cp < 0x20 || cp == 0x7F) {
             // A control character of a damaged text is no character LaTeX reads.
             AppendUtf8(out, 0xFFFD);
+        } else if (cp == 0xA0) {
+            out += '~';  // the no-break space as TeX's tie, which the reader reads back as the character
         } else if (cp < 0x80 || MlIsWritableCodePoint(cp)) {
             out.append(escaped, at, pos - at);
         } else {

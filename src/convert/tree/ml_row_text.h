@@ -36,6 +36,8 @@ std::string MlLatexTextModeOfUtf8(std::string_view utf8);
 void MlAppendLatexTextMode(std::string& out, std::string_view utf8);
 // Whether the sign `after` forms a ligature of TeX's text fonts with the sign `before`.
 bool MlLatexTextLigatureJoins(char before, char after);
+// The no-break space (U+00A0) in UTF-8, which the LaTeX writers write as TeX's tie "~".
+inline constexpr std::string_view kMlNoBreakSpaceUtf8 = "\xC2\xA0";
 // What keeps two such signs apart in every engine: pdflatex parts them at an empty group too, but lualatex forms
 // its ligatures after the groups are gone and only a kern stops it ("-{}-" prints an en dash there).
 inline constexpr std::string_view kMlLatexTextSignsApart = "\\kern0pt";
@@ -70,6 +72,12 @@ bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass);
 // the class in the look the text gives letters (italic) keep the Variable style as their own too: a class says
 // nothing of the letters' style to the QXF readers. Other elements (a template, a space) keep what they are.
 void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass);
+// Whether the element is a sign that TeX spaces as a binary sign, a relation or punctuation (by its own class, else
+// by what it is): one that a group around it would make an ordinary atom.
+bool MlSignKeepsTexClassAlone(const CMlBase& element);
+// Whether the LaTeX text is one token of TeX's: one character that opens no group, script or comment, a control
+// symbol, or a control word alone. A script written after it stands on that token alone.
+bool MlLatexIsOneToken(std::string_view latex);
 // An element of a class of its own written in TeX's class command: `generate` writes it with `spacingClass` (its own
 // class) cleared for the while.
 template <class Generate>

@@ -5,6 +5,7 @@
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -558,6 +559,14 @@ std::string CMlMultiScript::GenerateLatex(const MlLatexOptions& options) {
         // keeps them beside it, as drawn.
         const auto* name = base_->GetChildCount() == 1 ? dynamic_cast<const CMlCharacter*>(base_->GetChild(0))
                                                        : nullptr;
+        // A binary sign, a relation or a punctuation sign takes them on itself too ("=_{n}"): a group would make
+        // it an ordinary atom, without the space TeX puts around its class, and it reads back so. It stands
+        // bare where it is one token, on which the scripts stand alone.
+        if (base_->GetChildCount() == 1 && MlSignKeepsTexClassAlone(*base_->GetChild(0))) {
+            if (std::string sign = base_->GenerateLatex(options); MlLatexIsOneToken(sign)) {
+                return sign;
+            }
+        }
         if (name == nullptr || !name->IsLatexOperatorName() || !base_->LatexAttributeAddsNothing(options)) {
             return w(base_);
         }

@@ -93,19 +93,28 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
         // A stroke without a name: the content alone.
         return GenerateLatexAttribute(content, options);
     }
-    // The strokes of the cancel package, which MathJax, KaTeX and pandoc read as well, and ulem's line through its
-    // argument, which KaTeX reads; a whole document's preamble draws them where the package is missing. The bars
-    // these have no word for are the nearest stroke, and the note says so in every copy.
+    // The strokes of the cancel package, which MathJax, KaTeX and pandoc read as well, and in the LaTeX kinds
+    // ulem's line through its argument; a whole document's preamble draws them where the package is missing. The
+    // bars these have no word for are the nearest stroke, and the note says so in every copy.
     std::string note;
     std::string_view word;
     switch (strikeKind) {
     case kSlash: word = "\\cancel"; break;
     case kBackslash: word = "\\bcancel"; break;
     case kCross: word = "\\xcancel"; break;
-    case kBar: word = "\\sout"; break;
+    case kBar:
     case kDoubleBar:
-        word = "\\sout";
-        note = MlLatexNearestForm(row->name, "as a single line", "", options);
+        if (MlLatexIsForWeb(options)) {
+            // ulem's line is a text command that the web's renderers do not all know: the nearest stroke they all
+            // draw.
+            word = "\\cancel";
+            note = MlLatexNearestForm(row->name, "as a slash through it", "", options);
+        } else {
+            word = "\\sout";
+            if (strikeKind == kDoubleBar) {
+                note = MlLatexNearestForm(row->name, "as a single line", "", options);
+            }
+        }
         break;
     default:  // the vertical bars
         word = "\\cancel";

@@ -21,6 +21,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/function_names.h"
+#include "foundation/plain_tex_forms.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ struct ClassOfToken {
 };
 
 constexpr int32_t kMathOpClass = 1;  // the class \mathop gives
+
+// Whether the group is the form of a sign built of others (PlainSignFormOfClassForm) whose class command gives the
+// class.
+bool IsBuiltSignOfClass(std::string_view group, int32_t spacingClass) {
+    const plain_sign_form* built = PlainSignFormOfClassForm(MlLatexTrimView(group));
+    return built != nullptr && MlTexClassOfCommand(built->form.substr(0, built->form.find('{'))) == spacingClass;
+}
 constexpr int32_t kOrdinaryClass = 0;  // TeX's class of a group
 
 // Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
@@ -731,10 +739,12 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         const CMlLatexToken& token = textMode != 1 && IsPrimeMark(tokens[i]) ? primeWord : tokens[i];
         // What the token makes takes the class of TeX's class command before it (\mathrel{\text{or}}); \mathop over
         // an upright word makes a function name, which is spaced as one already.
+        // A sign built of others in its own class command is the sign, of the class it has by itself.
         const int32_t tokenClass = std::exchange(pendingClass_, -1);
         const ClassOfToken classOfToken{
             parent, static_cast<uint32_t>(parent->GetChildCount()),
-            tokenClass == kMathOpClass && token.kind == MlLatexGroup && !UprightWordOf(token.name).empty()
+            (tokenClass == kMathOpClass && token.kind == MlLatexGroup && !UprightWordOf(token.name).empty()) ||
+                    (tokenClass >= 0 && token.kind == MlLatexGroup && IsBuiltSignOfClass(token.name, tokenClass))
                 ? -1
                 : tokenClass};
         if (keepBlanks && i > 0 && token.blankBefore && !appendBlank()) {
@@ -1246,6 +1256,13 @@ bool CMlLatex::ReadGroup(Call& call) {
         Call signCall{sign,         call.Style,      call.Parent,     call.TextMode, call.MultiLine,
                       call.OperatorFlag, call.TokenCount, call.Kern, call.Following};
         return ReadSymbol(signCall);
+    }
+    // A sign built of others in TeX's class command, as the plain LaTeX copies write a sign LaTeX has no word for
+    // (the proportion "\mathrel{:\kern-.1em:}"), is that sign.
+    if (classGiven && call.TextMode != 1) {
+        if (const plain_sign_form* built = PlainSignFormOfClassForm(MlLatexTrimView(call.Token.name))) {
+            return ReadGroupText(MlCodePointUtf8(built->code), call, call.MultiLine);
+        }
     }
     // A group is an ordinary atom in TeX: a sign alone in braces takes none of the space of its class ("1{,}5" is
     // the decimal comma, "{+}" a plus with no space around it), unless a class command before it gives another.

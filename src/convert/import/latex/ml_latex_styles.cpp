@@ -171,6 +171,11 @@ bool CMlLatex::ReadMSpace(Call& call) {
     if (call.Token.name == "\\negthinspace") {
         return ReadNegativeThinSpace(call);
     }
+    // TeX's tie in maths is the no-break space, the character LaTeX reads as the tie: it reads as that character
+    // does, which the LaTeX copies write back as the tie.
+    if (call.Token.name == "~" && call.TextMode != 1) {
+        return ReadCodePoint(0xA0, call.Style, call.Parent);
+    }
     const int32_t kind = CMlSpace::FindLatexSpace(call.Token.name, Options.Platform, Options.TargetVersion);
     if (kind == -1) {
         return ReadIgnored(call);
