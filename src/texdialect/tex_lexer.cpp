@@ -1082,19 +1082,6 @@ int Run(bool inMath) {
 // Where the form TeX sets for the character marked last ends: the next token passes it over (0 when none is due).
 uint32_t g_formEnd = 0;
 
-// A tie was read as a space: the next token gives that space the LaTeX reader's kind, as a space mark does.
-bool g_tieKindDue = false;
-// The kind the LaTeX reader gives "\\ " and the tie alike.
-constexpr uint8_t kTieKind = [] {
-    for (const tex_space_word& w : kTexSpaceWords) {
-        if (w.word == "\\ ") {
-            return w.latexKind;
-        }
-    }
-    return kNoLatexKind;
-}();
-static_assert(kTieKind != kNoLatexKind);
-
 // A mark that gives a character: its token, the form TeX sets for it due next. -1 where the mark gives no
 // character the dialect knows: it is then a comment.
 int MarkedCharacter() {
@@ -2253,13 +2240,12 @@ int MainStep() {
     }
     case '\\': return Backslash();
     case '~':
-        // TeX's tie: in maths the space of "\ ", of the kind the LaTeX reader gives both (the writer never puts a
-        // bare tilde there: it writes the tilde sign as "{\sim}"); in plain text a word space of the run.
+        // TeX's tie: in maths the no-break space, the character the LaTeX reader reads it as and a copy writes it
+        // for (the writer never puts a bare tilde there: it writes the tilde sign as "{\sim}"); in plain text a
+        // word space of the run.
         if (g_textDepth == 0) {
             ++yy_position;
-            const int token = SpaceWord(TK_space);
-            g_tieKindDue = token != kDropped;
-            return token;
+            return EmitChar(0xA0);
         }
         [[fallthrough]];
     default:
@@ -2274,11 +2260,6 @@ int MainStep() {
 int NextToken() {
     if (!g_pending.empty()) {
         return EmitPending();
-    }
-    if (std::exchange(g_tieKindDue, false)) {
-        // Like a mark, it leaves the token before it in force.
-        yylval.number = kTieKind;
-        return TK_SPACEMARK;
     }
     if (g_formEnd != 0) {
         // The form TeX sets for a marked character, which the mark before stands for.
@@ -2331,7 +2312,6 @@ void yy_lexer_reset() {
     g_operatorArrowDue = false;
     g_alignMarkAt = kNoMarkDue;
     g_formEnd = 0;
-    g_tieKindDue = false;
     g_braceDepth = 0;
     g_negatedDepths.clear();
     g_tokenStart = 0;

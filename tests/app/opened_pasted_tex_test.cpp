@@ -69,8 +69,8 @@ TEST_F(OpenedPastedTexTest, OpenedDisplayMathIsThePastedEquation) {
         const char* Holds;  // a piece of the equation's QXF content
         bool Whole;         // the whole content is the paste's (else its symbols are, in order)
     } cases[] = {
-        // The tie is a space, not a tilde: in maths and in text, as LaTeX reads it.
-        {"$$a~b$$", "\\C(a)\\SP(", true},
+        // The tie is a space, not a tilde, as LaTeX reads it: the no-break space in maths, a word space in text.
+        {"$$a~b$$", "\\C(a)\\u(160)\\C(b)", true},
         {"$$\\text{a~b}+c$$", "\\S(378)", true},
         {"$$\\text{a~~b}$$", "\\SP(12)", true},
         // The double dagger and the dagger, binary signs as TeX sets them, and the ordinary ones.

@@ -743,15 +743,15 @@ TEST(TexTree, PlainTexWordsAndGlyphsReadBackAsWhatTheyStandFor) {
     }
 }
 
-// Display math of a LaTeX file reads as TeX sets it: the tie is a space (of the kind the LaTeX reader gives it, in
-// maths and in text), a root's index may stand after blanks, and each name is the glyph TeX gives it (the stroked
-// phi for \\phi, the open one for \\varphi, the double dagger for \\ddagger).
+// Display math of a LaTeX file reads as TeX sets it: the tie is the no-break space in maths (the character the
+// LaTeX reader gives it) and a word space in text, a root's index may stand after blanks, and each name is the glyph
+// TeX gives it (the stroked phi for \\phi, the open one for \\varphi, the double dagger for \\ddagger).
 TEST(TexTree, TextOfLatexReadsAsTexSetsIt) {
     const Case cases[] = {
-        {"$$a~b$$", "{a _12 b}"},
-        {"$$a ~ b~~c$$", "{a _12 b _12 _12 c}"},
-        {"$$x_~$$", "{x T16({_12})}"},
-        {"$$\\int~dx$$", "{T30({d x},I0x1)}"},
+        {"$$a~b$$", "{a \xA0 b}"},
+        {"$$a ~ b~~c$$", "{a \xA0 b \xA0 \xA0 c}"},
+        {"$$x_~$$", "{x T16({\xA0})}"},
+        {"$$\\int~dx$$", "{T30({\xA0 d x},I0x1)}"},
         {"$$\\phi$$", "{S503}"},
         {"$$\\varphi$$", "{S375}"},
         {"$$\\ddagger\\dagger\\ddag\\dag$$", "{S159 S155 S158 S154}"},
