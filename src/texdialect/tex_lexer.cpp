@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/tree/ml_fence.h"
 #include "editing/ceqn_editor.h"
 #include "foundation/helpers.h"
 #include "foundation/text_words.h"
@@ -41,7 +42,7 @@ void yyfontdef_free(yyfontdef_t* def) { delete def; }
 myrbtree<yyfontdef_t> yy_fontdefs(&yy_compare_string, &yyfontdef_free);
 
 const yy_keyword yy_keywords[] = {
-    {"\\Big", TK_Big}, {"\\Bigg", TK_Big}, {"\\Biggl", TK_Bigl}, {"\\Biggm", TK_Bigm}, {"\\Biggr", TK_Bigr},
+    {"\\Big", TK_Big}, {"\\Bigg", TK_457}, {"\\Biggl", TK_458}, {"\\Biggm", TK_460}, {"\\Biggr", TK_459},
     {"\\Bigl", TK_Bigl}, {"\\Bigm", TK_Bigm}, {"\\Bigr", TK_Bigr}, {"\\above", TK_above},
     {"\\abovewithdelims", TK_abovewithdelims}, {"\\acute", TK_acute},
     {"\\angledivision", TK_angledivision, true}, {"\\atop", TK_atop},
@@ -1135,7 +1136,9 @@ int Mark() {
     case tex_mark_kind::Space: {
         int32_t number = 0;
         const auto [ptr, ec] = std::from_chars(mark.argument.data(), mark.argument.data() + mark.argument.size(), number);
-        if (ec == std::errc() && ptr == mark.argument.data() + mark.argument.size() && number >= 0 && number < 40) {
+        // A sizing mark after a size word names a height level, up to the most a fence has.
+        const int32_t most = mark.kind == tex_mark_kind::Sizing ? kMlFenceMostLevel + 1 : 40;
+        if (ec == std::errc() && ptr == mark.argument.data() + mark.argument.size() && number >= 0 && number < most) {
             yylval.number = number;
             yy_position = mark.end;
             return mark.kind == tex_mark_kind::Sizing ? TK_SIZINGMARK : TK_SPACEMARK;

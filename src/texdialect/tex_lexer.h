@@ -121,7 +121,8 @@ int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word);
 //   code      a code point in hex ("%@code 2200"): that character, in place of the form after it
 //   alphabet  an alphabet's LaTeX word and a letter ("%@alphabet \\mathbb R"): that letter, likewise
 //   db        a double-byte character's code in hex ("%@db 82A0"): that character, likewise
-//   sizing    a digit, right after a fence's left word: the fence's sizing
+//   sizing    a digit, right after a fence's left word: the fence's sizing; right after a size word ("\\Bigl"),
+//             the height level of its fixed fence, where it lies between two words' levels ("%@sizing 4")
 //   space     a space kind, right after a space word: the space's own kind
 //   align     digits, right after "\\eqalign": the alignments they name
 //   words     the dialect's own words, read as if they stood outside the comment ("%@words \\eqright")

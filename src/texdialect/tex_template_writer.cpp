@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/function_names.h"
+#include "convert/tree/ml_fence.h"
 #include "model/ceq.h"
 #include "model/ceqn_table.h"
 #include "model/info.h"
@@ -142,9 +143,24 @@ uint32_t FenceWordKind(const ceq* t) {
     }
 }
 
+// A fence of a fixed height above the text's (sizing 5 with a height level): TeX's size word nearest to it
+// ("\\Big"), else null.
+const char* FixedSizeWord(const ceq* t) {
+    const cinfo_align* info = tmpl::AlignInfo(t);
+    return info != nullptr && info->mode == 5 ? MlFenceTexSizeOfLevel(info->value) : nullptr;
+}
+
 // The left word, and a sizing its word does not read back as by its number in a comment after it ("\left%3" and a
-// line end), where TeX sets nothing of it.
+// line end), where TeX sets nothing of it. A fence of a fixed height is TeX's size word nearest to it, which TeX sets
+// at that size ("\Bigl"), with the height level in a comment after it where it lies between two words' levels.
 std::string LeftWord(const ceq* t) {
+    if (const char* size = FixedSizeWord(t)) {
+        std::string word = std::string(size) + 'l';
+        if (const int32_t level = tmpl::AlignInfo(t)->value; level != MlFenceLevelOfTexSize(size)) {
+            tex_write_mark(word, tex_mark_kind::Sizing, std::to_string(level));
+        }
+        return word;
+    }
     static const char* const kWords[] = {"\\left", "\\bleft", "\\cleft"};
     const uint32_t kind = FenceWordKind(t);
     std::string word = kWords[kind];
@@ -155,7 +171,10 @@ std::string LeftWord(const ceq* t) {
     return word;
 }
 
-const char* RightWord(const ceq* t) {
+std::string RightWord(const ceq* t) {
+    if (const char* size = FixedSizeWord(t)) {
+        return std::string(size) + 'r';
+    }
     static const char* const kWords[] = {"\\right", "\\bright", "\\cright"};
     return kWords[FenceWordKind(t)];
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/tree/ml_fence.h"
 #include "elements/celem_accent.h"
 #include "elements/celem_align.h"
 #include "elements/celem_box.h"
@@ -811,9 +812,19 @@ int FenceAction(int rule, yy_value* result, yy_value* rhs) {
     } else {
         t = Build({1, {A(2), N(1)}}, rhs, f);
     }
-    // The left word's own sizing, named by a mark, else the one its words give.
+    // The left word's own sizing, named by a mark; a size word's fixed height at its level; else the sizing its
+    // words give.
     const int32_t sizing = rhs[0].fence.sizing;
-    SetMode(t, sizing > 0 ? static_cast<uint32_t>(sizing - 1) : FenceSizeKind(rhs[0].fence.word, rhs[3].number));
+    if (sizing > 0) {
+        SetMode(t, static_cast<uint32_t>(sizing - 1));
+    } else if (rhs[0].fence.level > 0) {
+        SetMode(t, 5);
+        if (cinfo_align* info = tmpl::AlignInfo(t)) {
+            info->value = rhs[0].fence.level;
+        }
+    } else {
+        SetMode(t, FenceSizeKind(rhs[0].fence.word, rhs[3].number));
+    }
     result->node = t;
     return 1;
 }
@@ -1678,18 +1689,23 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             break;
     }
     if (rule >= 164 && rule <= 170) {
+        // TeX's size words ("\\bigl" to "\\Biggl") set a delimiter of a fixed height, at their level.
+        static constexpr std::string_view kSizeWords[7] = {"", "", "", "\\bigl", "\\Bigl", "\\biggl", "\\Biggl"};
         result->fence.word = kLeftFences[rule - 164];
         result->fence.sizing = 0;
+        result->fence.level = kSizeWords[rule - 164].empty() ? 0 : MlFenceLevelOfTexSize(kSizeWords[rule - 164]);
         return 1;
     }
     if (rule == 312) {
-        // A sizing mark names the sizing of the left word before it (0 to 9, kept as 1 to 10); the other left
-        // words have none.
+        // A sizing mark names the sizing of the left word before it (0 to 9, kept as 1 to 10), or after a size
+        // word the fence's height level (where it lies between two words' levels).
         const int32_t word = rhs[0].fence.word;
         const int32_t sizing = rhs[1].number;
         result->fence = rhs[0].fence;
         if ((word == TK_left || word == TK_bleft || word == TK_cleft) && sizing >= 0 && sizing <= 9) {
             result->fence.sizing = sizing + 1;
+        } else if (rhs[0].fence.level > 0 && sizing > 0 && sizing <= kMlFenceMostLevel) {
+            result->fence.level = sizing;
         }
         return 1;
     }

@@ -20,10 +20,12 @@ union yy_value {
     uint16_t code;  // a double-byte character: first byte x 256 + second byte
     yy_mark_char mark;
     ceq* node;
-    // A fence's left word: its token, and the sizing a mark after it names (0 for none, else the sizing plus 1).
+    // A fence's left word: its token, the sizing a mark after it names (0 for none, else the sizing plus 1), and
+    // the height level of a size word's fixed height (0 for another word).
     struct {
         int32_t word;
         int32_t sizing;
+        int32_t level;
     } fence;
     // A stroke through its argument or a harpoon over or under it: the template it makes and the stroke's or
     // harpoon's kind.

@@ -102,12 +102,12 @@ TEST_F(PastedSizedDelimitersTest, DrawnAsTallAsTexDrawsThem) {
     }
 }
 
-// Every copy the window makes keeps the size: the LaTeX kinds, MediaWiki and MathML paste back as the equation;
-// AsciiMath and speech text write the delimiters at the text's size with a note.
+// Every copy the window makes keeps the size: the LaTeX kinds, Plain TeX, MediaWiki and MathML paste back as the
+// equation; AsciiMath and speech text write the delimiters at the text's size with a note.
 TEST_F(PastedSizedDelimitersTest, CopiesPasteBackAtTheirSize) {
     Start();
     const std::string pasted = Pasted("$F(x)\\Big|_a^b \\big( x \\big) \\Bigg[ x \\Bigg] \\bigl[ x \\bigr]$");
-    for (const int32_t kind : {22, 21, 24, 25}) {
+    for (const int32_t kind : {22, 21, 23, 24, 25}) {
         SCOPED_TRACE(kind);
         Show(pasted);
         const std::string copy = Copy(kind);

@@ -11,6 +11,7 @@
 #include "convert_import/katex_fixture.h"
 #include "convert_import/latex_copies_fixture.h"
 #include "convert_import/pasted_window_content.h"
+#include "convert_import/tex_dialect_fixture.h"
 #include "support/ink_compare.h"
 #include "support/run_tool.h"
 
@@ -194,6 +195,55 @@ TEST(PastedSizedDelimiters, LatexCopiesPrintAtTheSizeAsked) {
     const std::vector<std::string> refusals = KatexRefusals(scratch, modules, web);
     for (size_t k = 0; k < web.size(); ++k) {
         EXPECT_EQ(refusals[k], "") << web[k];
+    }
+}
+
+// The Plain TeX copy writes a fixed fence as plain TeX's size word nearest to it: pdftex prints it as tall as the
+// same TeX typed by hand, and it pastes back as the fence at its height. A height between two words' is printed at
+// the nearer word's and kept in a mark for our reader.
+TEST(PastedSizedDelimiters, PlainTexCopiesPrintAtTheSizeAskedAndReadBack) {
+    testtools::ScratchFolder scratch("sized_delimiters_plain");
+    const bool tools = testtools::ToolsStart(scratch, {"pdftex", "pdftoppm"});
+    int index = 0;
+    auto check = [&](const std::string& qxf, const std::string& typed, const std::string& part) {
+        SCOPED_TRACE(typed);
+        const texpaste::plain_tex_copy copy = texpaste::PlainTexCopyOf(qxf);
+        EXPECT_EQ(copy.text.find("\\left"), std::string::npos) << copy.text;
+        EXPECT_TRUE(copy.notes.empty()) << copy.notes.front();
+        const std::string back = WithoutAttributes(PastedContent(copy.text));
+        EXPECT_NE(back.find(part), std::string::npos) << copy.text << "\n" << back;
+        EXPECT_EQ(back, WithoutAttributes(WithoutLineEnds(LatexContentOf(qxf)))) << copy.text;
+        if (!tools) {
+            return;
+        }
+        const std::string name = "plain" + std::to_string(index++);
+        EXPECT_EQ(texpaste::PdftexFaults(scratch, name, copy.text), "") << copy.text;
+        EXPECT_EQ(texpaste::PdftexFaults(scratch, name + "typed", "$$" + typed + "$$"), "") << typed;
+        const int printed = InkHeight(scratch, name);
+        ASSERT_GT(printed, 0) << copy.text;
+        EXPECT_NEAR(printed, InkHeight(scratch, name + "typed"), 2) << copy.text;
+    };
+    for (const SizedCase& c : kCases) {
+        std::string saved;
+        PastedContent(std::string("$") + c.Tex + "$", &saved);
+        check(saved, c.Tex, c.Part);
+    }
+    // Heights between the words: "\Bigl\{" at level 4 (nearest "\Big", 3) and "\biggl\langle" at 7 (nearest
+    // "\Bigg", 8).
+    std::string saved;
+    PastedContent("$\\Bigl\\{ x \\Bigr\\} \\biggl\\langle y \\biggr\\rangle z$", &saved);
+    const std::string between =
+        std::regex_replace(std::regex_replace(saved, std::regex(R"(\\T\(0,5,3\))"), "\\T(0,5,4)"),
+                           std::regex(R"(\\T\(0,5,6\))"), "\\T(0,5,7)");
+    ASSERT_NE(between.find("\\T(0,5,4)"), std::string::npos) << between;
+    ASSERT_NE(between.find("\\T(0,5,7)"), std::string::npos) << between;
+    const std::string written = texpaste::PlainTexCopyOf(between).text;
+    EXPECT_NE(written.find("\\Bigl%@sizing 4\n\\{"), std::string::npos) << written;
+    EXPECT_NE(written.find("\\Biggl%@sizing 7\n<"), std::string::npos) << written;
+    check(between, "\\Bigl\\{ x \\Bigr\\} \\Biggl\\langle y \\Biggr\\rangle z",
+          "\\T(0,5,4){\\B{\\C(x)}\\V(7)\\V(8)}\\T(0,5,7){\\B{\\C(y)}\\V(9)\\V(10)}\\C(z)");
+    if (!tools) {
+        GTEST_SKIP() << "pdftex or pdftoppm is not installed";
     }
 }
 

@@ -234,7 +234,12 @@ TEST(TexLexer, KeywordsAreSortedAndEachIsFoundAtItsRow) {
         const int32_t longer = yy_lookup_keyword(mystring((text + "x").c_str()));
         EXPECT_TRUE(longer < 0 || text + "x" == yy_keywords[longer].name) << text;
     }
-    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\Biggl"))].token, TK_Bigl);
+    // TeX's largest size words are tokens of their own, not "\\Big"'s.
+    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\Bigl"))].token, TK_Bigl);
+    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\Biggl"))].token, TK_458);
+    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\Bigg"))].token, TK_457);
+    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\Biggr"))].token, TK_459);
+    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\Biggm"))].token, TK_460);
     EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\frac"))].token, TK_frac);
     EXPECT_EQ(yy_lookup_keyword(mystring("\\")), -1);
     EXPECT_EQ(yy_lookup_keyword(mystring("\\fra")), -1);

@@ -555,6 +555,68 @@ TEST(TexWriter, FaultsMended) {
     EXPECT_EQ(Write(box), "$${\\bf xy}$$");
 }
 
+// A fence of a fixed height is TeX's size word nearest to it, which TeX sets at that height, with the height
+// level in a mark where it lies between two words'; the text reads back as the fence at its level. A fixed fence
+// at the text's size keeps the "\left" and its sizing mark, as earlier copies wrote it.
+TEST(TexWriter, FencesOfAFixedHeightAreTexsSizeWords) {
+    auto fence = [](uint32_t number, int32_t level) {
+        ceq* t = number == 0 ? Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})
+                             : Tmpl(2, {Box(), Stretchy(22)});
+        cinfo_align* info = tmpl::AlignInfo(t);
+        info->mode = 5;
+        info->value = level;
+        return t;
+    };
+    const struct {
+        uint32_t Number;
+        int32_t Level;
+        const char* Text;
+    } cases[] = {
+        {0, 1, "$$\\bigl({x}\\bigr)$$"},
+        {0, 3, "$$\\Bigl({x}\\Bigr)$$"},
+        {0, 6, "$$\\biggl({x}\\biggr)$$"},
+        {0, 8, "$$\\Biggl({x}\\Biggr)$$"},
+        {2, 3, "$$\\Bigl.{}\\Bigr|$$"},
+        {0, 2, "$$%Quintalex-TeX\n\\Bigl%@sizing 2\n({x}\\Bigr)$$"},
+        {0, 5, "$$%Quintalex-TeX\n\\biggl%@sizing 5\n({x}\\biggr)$$"},
+        {0, 12, "$$%Quintalex-TeX\n\\Biggl%@sizing 12\n({x}\\Biggr)$$"},
+        {0, 0, "$$%Quintalex-TeX\n\\left%@sizing 5\n({x}\\right)$$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string written = Write(Box({fence(c.Number, c.Level)}));
+        EXPECT_EQ(written, c.Text);
+        yy_input.Assign(written.data(), written.size());
+        ceq* root = tex_import_tree();
+        ASSERT_NE(root, nullptr) << yy_reader_failure();
+        const ceq* t = root->kind == ceq::kTemplate ? root : root->firstChild;
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->kind, ceq::kTemplate);
+        EXPECT_EQ(t->subtype, c.Number);
+        const cinfo_align* info = tmpl::AlignInfo(t);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->mode, 5u);
+        EXPECT_EQ(info->value, c.Level);
+        yy_free_siblings(root);
+    }
+    // In a text nobody signed a level mark is a comment: the word's own level. "\Bigg" is not "\Big".
+    for (const auto& [text, level] : std::initializer_list<std::pair<const char*, int32_t>>{
+             {"$$\\Bigl%@sizing 12\n(x\\Bigr)$$", 3}, {"$$\\Biggl[x\\Biggr]$$", 8}, {"$$\\biggl\\{x\\biggr\\}$$", 6}}) {
+        SCOPED_TRACE(text);
+        const std::string source = text;
+        yy_input.Assign(source.data(), source.size());
+        ceq* root = tex_import_tree();
+        ASSERT_NE(root, nullptr) << yy_reader_failure();
+        const ceq* t = root->kind == ceq::kTemplate ? root : root->firstChild;
+        ASSERT_NE(t, nullptr);
+        const cinfo_align* info = tmpl::AlignInfo(t);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->mode, 5u);
+        EXPECT_EQ(info->value, level);
+        yy_free_siblings(root);
+    }
+}
+
 // ---- Round trips ----
 
 // Written from the tree a text reads as, the text must read back as the same tree, sizes included; and the

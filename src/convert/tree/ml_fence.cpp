@@ -136,7 +136,7 @@ constexpr struct {
     double Factor;
 } kTexSizes[] = {{"\\big", 1.2}, {"\\Big", 1.8}, {"\\bigg", 2.4}, {"\\Bigg", 3.0}};
 
-constexpr int32_t kMostLevels = 48;
+constexpr int32_t kMostLevels = kMlFenceMostLevel;
 
 }  // namespace
 
@@ -165,12 +165,16 @@ int32_t MlFenceLevelOfTexSize(std::string_view word) {
 double MlFenceFactorOfLevel(int32_t level) { return 1.0 + 0.25 * level; }
 
 const char* CMlFence::TexSizeWord() const {
-    if (mode_ != kFixedHeightMode || level_ <= 0) {
+    return mode_ == kFixedHeightMode ? MlFenceTexSizeOfLevel(level_) : nullptr;
+}
+
+const char* MlFenceTexSizeOfLevel(int32_t height) {
+    if (height <= 0) {
         return nullptr;
     }
     // The size whose height is nearest to the fence's: the levels halfway between two sizes' heights (1.2 and 1.8
     // times the size are levels 0.8 and 3.2) divide them, a level halfway going to the larger size.
-    const double level = level_;
+    const double level = height;
     for (size_t i = 0; i + 1 < std::size(kTexSizes); ++i) {
         const double between = (kTexSizes[i].Factor + kTexSizes[i + 1].Factor - 2.0) * 2.0;
         if (level < between - 1e-9) {

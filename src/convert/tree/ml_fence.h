@@ -91,8 +91,13 @@ private:
 // default fence increment is), 0 to 48; TeX's "\big", "\Big", "\bigg" and "\Bigg" are 1.2, 1.8, 2.4 and 3
 // times the size.
 int32_t MlFenceLevelOfFactor(double factor);
+// The highest height level a fence is given.
+inline constexpr int32_t kMlFenceMostLevel = 48;
 // The level of a TeX size word ("\big", "\Bigl", "\biggm" ...), or -1 for another word.
 int32_t MlFenceLevelOfTexSize(std::string_view word);
+// TeX's size word nearest to a fence of `level` ("\\big", "\\Big", "\\bigg" or "\\Bigg"), or null for a level of
+// 0 or less.
+const char* MlFenceTexSizeOfLevel(int32_t level);
 // The height of a fence of `level`, in times the text's size.
 double MlFenceFactorOfLevel(int32_t level);
 
