@@ -123,14 +123,18 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     const double Bot = std::max(A.bottom, B.bottom);
     // The picture's bounds, the same for every kind of picture: the ink drawn (the default) or the full frame.
     const myrect P = equation->GetPictureBounds(equation->root, UseMinimumPictureBounds());
+    // The pad round the bounds in double: a side at the 32-bit limit stays out of int arithmetic.
+    const double PL = P.left - 3.0;
+    const double PT = P.top - 3.0;
+    const double PR = P.right + 3.0;
+    const double PB = P.bottom + 3.0;
     // A layout near the 32-bit limit (a fence stretched from a huge height level) saturates here.
     g_background.Set(stretchy::Trunc(P.left - 32 * mL - 6), stretchy::Trunc(P.top - 32 * mT - 6),
                      stretchy::Trunc(P.right + 32 * mR + 6), stretchy::Trunc(P.bottom + 32 * mB + 6));
     // The body draws at the layout's places; the page flips it about Bot, so that a layout y of v lies at
     // Bot - v on the page and x stays as it is. Every nudged element is in A and B wherever its nudge carries it,
     // left of and above the root's corner too.
-    WriteBoundingBox(full, (P.left - 3) * s - mL, (Bot - P.bottom - 3) * s - mB, (P.right + 3) * s + mR,
-                     (Bot - P.top + 3) * s + mT);
+    WriteBoundingBox(full, PL * s - mL, (Bot - PB) * s - mB, PR * s + mR, (Bot - PT) * s + mT);
     epsf_appendf(full, "%%%%Creator: Quintalex Solo Win %s\r", "v8.42");
     epsf_appendf(full, "%%%%Title: %s\r", "Quintalex Equation EPS");
     const LocalTime now = GetClock().Now();
@@ -151,8 +155,7 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     const myrect& root = equation->root->box;
     epsf_appendf(full, "%%%%Dimensions: H=%.4fin, W=%.4fin\r", root.Height() / 2304.0, root.Width() / 2304.0);
     // The page of the PDF conversion: the bounding box's rectangle, in body space.
-    epsf_appendf(full, "%%%%QXPageBox: %.3f %.3f %.3f %.3f\r", (P.left - 3) * s - mL, (P.top - 3) * s - mT,
-                 (P.right + 3) * s + mR, (P.bottom + 3) * s + mB);
+    epsf_appendf(full, "%%%%QXPageBox: %.3f %.3f %.3f %.3f\r", PL * s - mL, PT * s - mT, PR * s + mR, PB * s + mB);
     epsf_append(full, "%%LanguageLevel: 2\r");
     // Left out when the text cannot be compressed.
     if (blockAt != nullptr) {
