@@ -83,10 +83,10 @@ TEST_F(OpenedPastedTexTest, OpenedDisplayMathIsThePastedEquation) {
         {"$$\\text{数学} x$$", "\\W[", true},
         {"$$x+\\text{Ω and ∀}$$", "(8704)", true},
         {"$$x^{\\text{é}}+1$$", "(233)", true},
-        // The stroked phi for \\phi, the open one for \\varphi. (The LaTeX reader gives most small Greek letters
-        // a style of their own, which the dialect does not: only the rows are compared.)
-        {"$$\\phi + \\varphi$$", "\\S(503)\\S(378)\\S", false},
-        {"$$\\Phi+\\phi_1+\\varphi^2$$", "\\S(32)", false},
+        // The stroked phi for \\phi, the open one for \\varphi, each in the small Greek letters' own face.
+        {"$$\\phi + \\varphi$$", "\\S(503)\\S(378)\\S", true},
+        {"$$\\Phi+\\phi_1+\\varphi^2$$", "\\S(32)", true},
+        {"$$\\alpha+\\beta_1+\\omega^2$$", "\\S(57)\\S(378)", true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -102,6 +102,62 @@ TEST_F(OpenedPastedTexTest, OpenedDisplayMathIsThePastedEquation) {
         if (c.Whole) {
             EXPECT_EQ(opened, pasted);
         }
+    }
+}
+
+// A small Greek letter typed in the window (Ctrl+G, then its key) carries no style of its own: it is drawn in the
+// small Greek letters' style, italic as TeX sets it. Opened from a file and pasted it is that letter.
+TEST_F(OpenedPastedTexTest, AGreekLetterIsTheOneTypedInTheWindow) {
+    Start();
+    app_->Router().Execute(57600);
+    Key(Qt::Key_G, Qt::ControlModifier);
+    Key(Qt::Key_A);
+    const std::string typed = ContentOf(Doc());
+    ASSERT_EQ(typed, "\\B{\\S(57)}");
+    EXPECT_EQ(Opened("alpha.tex", "$$\\alpha$$"), typed);
+    EXPECT_EQ(Pasted("\\alpha"), typed);
+    EXPECT_EQ(Pasted("$\\alpha$"), typed);
+}
+
+// Names of letters, signs, accents and functions, each a file's second display formula and pasted: the same
+// equation, attribute for attribute.
+TEST_F(OpenedPastedTexTest, EveryNameOpensAsItsPaste) {
+    Start();
+    const char* const names[] = {
+        // The small Greek letters and their variants.
+        "\\alpha", "\\beta", "\\gamma", "\\delta", "\\epsilon", "\\varepsilon", "\\zeta", "\\eta", "\\theta",
+        "\\vartheta", "\\iota", "\\kappa", "\\lambda", "\\mu", "\\nu", "\\xi", "\\pi", "\\varpi", "\\rho",
+        "\\varrho", "\\sigma", "\\varsigma", "\\tau", "\\upsilon", "\\phi", "\\varphi", "\\chi", "\\psi", "\\omega",
+        // The capitals.
+        "\\Gamma", "\\Delta", "\\Theta", "\\Lambda", "\\Xi", "\\Pi", "\\Sigma", "\\Upsilon", "\\Phi", "\\Psi",
+        "\\Omega",
+        // Greek letters with scripts and in a row of letters.
+        "x_\\alpha+\\beta^{2}", "a\\gamma b\\delta", "\\lambda\\mu\\nu",
+        // Letter-like signs.
+        "\\ell", "\\hbar", "\\partial", "\\nabla", "\\infty", "\\aleph", "\\emptyset", "\\wp",
+        // Binary signs and relations.
+        "a\\pm b", "a\\mp b", "a\\times b", "a\\div b", "a\\cdot b", "a\\circ b", "a\\cup b", "a\\cap b",
+        "a\\leq b", "a\\geq b", "a\\neq b", "a\\approx b", "a\\equiv b", "a\\sim b", "a\\simeq b", "a\\propto b",
+        "a\\in B", "A\\subset B", "A\\supseteq B", "a\\rightarrow b", "a\\Rightarrow b",
+        "a\\leftrightarrow b", "a\\mapsto b", "a\\ll b", "a\\perp b", "a\\parallel b",
+        // Quantifiers, dots, large signs.
+        "\\forall x\\exists y", "a_1,\\ldots,a_n", "a+\\cdots+b", "\\int_0^1 f",
+        // Accents.
+        "\\hat{a}", "\\bar{x}", "\\vec{v}", "\\dot{x}", "\\ddot{x}", "\\tilde{n}", "\\check{c}", "\\acute{e}",
+        "\\grave{e}", "\\breve{u}", "\\hat{\\alpha}", "\\bar\\beta", "\\widehat{ab}", "\\overline{ab}",
+        "\\underline{ab}",
+        // Functions.
+        "\\sin x", "\\cos\\theta", "\\tan x", "\\log x", "\\ln x", "\\exp x", "\\det A", "\\max_i a_i",
+        "\\lim_{n} a_n", "\\arcsin x", "\\sinh x",
+    };
+    int n = 0;
+    for (const char* name : names) {
+        const std::string text = std::string("$$") + name + "$$";
+        SCOPED_TRACE(text);
+        const int before = dialectReadings_;
+        const std::string opened = Opened("name" + std::to_string(n++) + ".tex", text);
+        EXPECT_GT(dialectReadings_, before) << "the dialect's route was not taken";
+        EXPECT_EQ(opened, Pasted(text));
     }
 }
 

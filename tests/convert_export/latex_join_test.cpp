@@ -38,8 +38,8 @@ TEST_F(ExportTest, ControlWordSeparationAddsOneBlankAndNothingElse) {
         {"\\B{\\C(sin)\\C(2)}", "\\sin2"},
         {"\\B{\\C(sin)\\C(+)}", "\\sin+"},
         {"\\B{\\C(ln)\\C(sin)\\C(x)}", "\\ln\\sin x"},
-        // Greek letters carry their italic style.
-        {"\\B{\\S(57)\\S(81)}", "\\mathit{\\alpha}\\mathit{\\beta}"},
+        // Small Greek letters are italic in TeX's own face: the words stand side by side.
+        {"\\B{\\S(57)\\S(81)}", "\\alpha\\beta"},
         {"\\B{\\S(227)\\S(129)}", "\\infty\\cdot"},
         // Characters beside a symbol already stand in braces; a row after a symbol gets the blank.
         {"\\B{\\S(227)\\C(x)}", "\\infty x"},

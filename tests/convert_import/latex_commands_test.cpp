@@ -304,7 +304,7 @@ Accent pos=2 code=2 t=49 k=7 set=0 f=0 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
 Accent pos=2 code=2 t=-1 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Symbol 57 strut=0 k=4 set=1 f=0 si=-1
+    Symbol 57 strut=0 k=4 set=0 f=-1 si=-1
 )t"},
         {"$\\bar{\\frac{a}{b}}\\bar{{x}}\\bar{}$", R"t(Accent pos=2 code=2 t=49 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1

@@ -34,7 +34,7 @@ Char "1" strut=0 k=9 set=0 f=-1 si=-1
 Symbol 291 strut=0 k=4 set=0 f=0 si=-1
 Char "y" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\alpha \\Gamma$", R"t(Symbol 57 strut=0 k=4 set=1 f=0 si=-1
+        {"$\\alpha \\Gamma$", R"t(Symbol 57 strut=0 k=4 set=0 f=-1 si=-1
 Symbol 14 strut=0 k=4 set=0 f=0 si=-1
 )t"},
         // A Windows-1252 character, a symbol by its character, a double-byte character; the euro sign is its

@@ -24,7 +24,7 @@ inline const LatexExample kLatexExamples[] = {
      "\\B{\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}\\S(378)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}"
      "\\S(378)\\T(11, 0){\\B{\\C(2)}\\V(0)}\\S(378)\\T(6){\\B{\\C(x)}\\B{\\C(1)}\\V(23)}}",
      "mn:1 mn:2 mo:&#x2b; mn:1 mn:2 mo:&#x2b; mn:2 mo:&#x2b; mn:1 mi:x"},
-    {"x^\\alpha+\\hat a", "\\B{\\C(x)\\T(17){\\B{\\S[,,,,,,,0,,](57)}}\\S(378)\\A(2,12){\\C(a)}}",
+    {"x^\\alpha+\\hat a", "\\B{\\C(x)\\T(17){\\B{\\S(57)}}\\S(378)\\A(2,12){\\C(a)}}",
      "mi:x mi:&#x3b1; mo:&#x2b; mi:a mo:&#x5e;"},
     // Nothing lost.
     {"\\left\\lbrack x \\right\\rbrack", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", "mo:[ mi:x mo:]"},
@@ -45,7 +45,7 @@ inline const LatexExample kLatexExamples[] = {
     {"\\check{x}+\\grave{x}", "\\B{\\A(2,11){\\C(x)}\\S(378)\\A(2,15){\\C(x)}}",
      "mi:x mo:&#x2c7; mo:&#x2b; mi:x mo:&#x60;"},
     {"\\epsilon+\\phi+\\varphi+\\jmath+\\star+\\longrightarrow",
-     "\\B{\\S[,,,,,,,0,,](183)\\S(378)\\S(503)\\S(378)\\S[,,,,,,,0,,](375)\\S(378)\\S(238)\\S(378)\\S(436)\\S(378)"
+     "\\B{\\S(183)\\S(378)\\S(503)\\S(378)\\S(375)\\S(378)\\S(238)\\S(378)\\S(436)\\S(378)"
      "\\S(278)}",
      "mi:&#x3f5; mo:&#x2b; mi:&#x3d5; mo:&#x2b; mi:&#x3c6; mo:&#x2b; mi:&#x237; mo:&#x2b; mo:&#x22c6; mo:&#x2b; "
      "mo:&#x27f6;"},
@@ -64,12 +64,12 @@ inline const LatexExample kLatexExamples[] = {
     // Accents: the editor's accent over one character or symbol, the accent template over more.
     {"\\hat{ab}+\\vec{x+1}+\\tilde{\\alpha\\beta}+\\bar{xy}",
      "\\B{\\T(49){\\B{\\C(a)\\C(b)}\\A(2,12)}\\S(378)\\T(49){\\B{\\C(x)\\S(378)\\C(1)}"
-     "\\A(2,3)}\\S(378)\\T(49){\\B{\\S[,,,,,,,0,,](57)\\S[,,,,,,,0,,](81)}\\A(2,4)}"
+     "\\A(2,3)}\\S(378)\\T(49){\\B{\\S(57)\\S(81)}\\A(2,4)}"
      "\\S(378)\\T(49){\\B{\\C(x)\\C(y)}\\A(2,2)}}",
      "mi:a mi:b mo:&#x5e; mo:&#x2b; mi:x mo:&#x2b; mn:1 mo:&#x2192; mo:&#x2b; mi:&#x3b1; mi:&#x3b2; mo:&#x2dc; "
      "mo:&#x2b; mi:x mi:y mo:&#xaf;"},
     {"\\hat{a}+\\hat{\\alpha}+\\hat{abc}",
-     "\\B{\\A(2,12){\\C(a)}\\S(378)\\A(2,12){\\S[,,,,,,,0,,](57)}\\S(378)"
+     "\\B{\\A(2,12){\\C(a)}\\S(378)\\A(2,12){\\S(57)}\\S(378)"
      "\\T(49){\\B{\\C(a)\\C(b)\\C(c)}\\A(2,12)}}",
      "mi:a mo:&#x5e; mo:&#x2b; mi:&#x3b1; mo:&#x5e; mo:&#x2b; mi:a mi:b mi:c mo:&#x5e;"},
     // Words that were letters.

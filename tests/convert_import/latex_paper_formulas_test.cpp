@@ -278,8 +278,8 @@ TEST_F(LatexPaperFormulas, AnAccentOverAnOperatorIsTheAccentTemplate) {
          "\\B{\\T(49){\\B{\\C(12)}\\A(2,12)}}"},
         // One character or symbol keeps the editor's accent.
         {"\\hat{x}+\\bar\\alpha",
-         "\\B{\\A(2,12){\\C(x)}\\S(378)\\A(2,2){\\S[,,,,,,,0,,](57)}}",
-         "\\B{\\A(2,12){\\C(x)}\\S(378)\\A(2,2){\\S[,,,,,,,1,,](57)}}"},
+         "\\B{\\A(2,12){\\C(x)}\\S(378)\\A(2,2){\\S(57)}}",
+         "\\B{\\A(2,12){\\C(x)}\\S(378)\\A(2,2){\\S(57)}}"},
     });
 }
 

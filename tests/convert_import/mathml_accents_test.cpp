@@ -75,7 +75,7 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
         // One character or symbol: the accent command.
         {"<mover accent=\"true\"><mi>x</mi><mo>&#x2D9;</mo></mover>", "\\A(2,8){\\C(x)}", "\\dot{x}",
          "<mover accent=\"true\"><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>"},
-        {"<mover accent=\"true\"><mi>&#x3B1;</mi><mo>&#xA8;</mo></mover>", "\\A(2,9){\\S(57)}", "\\ddot{\\mathit{\\alpha}}",
+        {"<mover accent=\"true\"><mi>&#x3B1;</mi><mo>&#xA8;</mo></mover>", "\\A(2,9){\\S(57)}", "\\ddot{\\alpha}",
          "<mover accent=\"true\"><mi>&#x3b1;</mi><mo accent=\"true\">&#xa8;</mo></mover>"},
         {"<msup><mi>f</mi><mo>&#x2032;</mo></msup>", "\\A(1,5){\\C(f)}", "f'",
          "<msup><mi>f</mi><mo accent=\"true\">&#x2032;</mo></msup>"},
@@ -85,7 +85,7 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
         {"<mover accent=\"true\"><mi>abc</mi><mo>&#xA8;</mo></mover>", "\\T(49){\\B{\\C(abc)}\\A(2,9)}",
          "\\ddot{abc}", "<mover accent=\"true\"><mrow><mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo accent=\"true\">&#xa8;</mo></mover>"},
         {"<mover accent=\"true\"><mi>&#x3B1;&#x3B2;</mi><mo>&#x2D9;</mo></mover>", "\\T(49){\\B{\\S(57",
-         "\\dot{\\mathit{\\alpha}\\mathit{\\beta}}", "<mover accent=\"true\"><mrow><mi>&#x3b1;</mi><mi>&#x3b2;</mi></mrow><mo accent=\"true\">"},
+         "\\dot{\\alpha\\beta}", "<mover accent=\"true\"><mrow><mi>&#x3b1;</mi><mi>&#x3b2;</mi></mrow><mo accent=\"true\">"},
         {"<mover accent=\"true\"><mi>abc</mi><mo>&#x2DC;</mo></mover>", "\\T(46){\\B{\\C(abc)}\\V(41)}",
          "\\widetilde{abc}", "<mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo stretchy=\"true\">"},
         {"<mover accent=\"true\"><mi>ab</mi><mo>&#x2192;</mo></mover>", "\\T(44){\\B{\\C(ab)}\\V(30)}",
@@ -100,7 +100,7 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
          "\\T(44){\\B{\\C(x)\\S(378)\\C(1)}\\V(30)}", "\\overrightarrow{x+1}",
          "<mi>x</mi><mo>&#x2b;</mo><mn>1</mn></mrow><mo stretchy=\"true\">&#x2192;</mo></mover>"},
         {"<mover accent=\"true\"><mrow><mi>a</mi><mn>2</mn><mi>&#x3B2;</mi></mrow><mo>&#xAF;</mo></mover>",
-         "\\T(46){\\B{\\C(a)\\C(2)\\S(", "\\overline{a2\\mathit{\\beta}}", "<mi>a</mi><mn>2</mn><mi>&#x3b2;</mi></mrow>"},
+         "\\T(46){\\B{\\C(a)\\C(2)\\S(", "\\overline{a2\\beta}", "<mi>a</mi><mn>2</mn><mi>&#x3b2;</mi></mrow>"},
         // The program's own MathML of an arrow and a harpoon over a character: the vector accent, and the harpoon
         // over its argument.
         {"<mover><mi>v</mi><mo accent=\"true\">&#x2192;</mo></mover>", "\\A(2,3){\\C(v)}", "\\vec{v}",

@@ -172,10 +172,10 @@ TEST(OperatorScripts, PlainBoldIsAChoiceOfTheFourStyles) {
          "\\boldsymbol{v}", true},
         // A binary sign and a relation keep their class.
         {"Q:\\B{\\S(57,81)\\S[,,,,,,,2,,](378)\\C(x)}",
-         "\\mathit{\\alpha}\\mathit{\\beta}\\mathbin{\\mathchoice{\\mbox{\\boldmath$\\displaystyle+$}}"
+         "\\alpha\\beta\\mathbin{\\mathchoice{\\mbox{\\boldmath$\\displaystyle+$}}"
          "{\\mbox{\\boldmath$\\textstyle+$}}{\\mbox{\\boldmath$\\scriptstyle+$}}"
          "{\\mbox{\\boldmath$\\scriptscriptstyle+$}}}x",
-         "\\mathit{\\alpha}\\mathit{\\beta}\\boldsymbol{+}x", false},
+         "\\alpha\\beta\\boldsymbol{+}x", false},
         {"Q:\\B{\\C(a)\\S[,,,,,,,2,,](257)\\C(b)}",
          "a\\mathrel{\\mathchoice{\\mbox{\\boldmath$\\displaystyle\\leq$}}{\\mbox{\\boldmath$\\textstyle\\leq$}}"
          "{\\mbox{\\boldmath$\\scriptstyle\\leq$}}{\\mbox{\\boldmath$\\scriptscriptstyle\\leq$}}}b",

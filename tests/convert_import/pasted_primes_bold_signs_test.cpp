@@ -79,21 +79,21 @@ TEST(PastedPrimes, QuoteMarksAfterABaseAreThePrimeAccent) {
         const char* Content;  // the content the window saves
         const char* MathML;   // in the MathML export, attributes aside; "" not compared
     } cases[] = {
-        {"\\alpha+f'(x)", "\\B{\\S[,,,,,,,1,,](57)\\S(378)\\A(1,5){\\C(f)}\\C(\\()\\C(x)\\C(\\))}",
+        {"\\alpha+f'(x)", "\\B{\\S(57)\\S(378)\\A(1,5){\\C(f)}\\C(\\()\\C(x)\\C(\\))}",
          "<mo>&#x2b;</mo><msup><mi>f</mi><mo>&#x2032;</mo></msup><mo>(</mo>"},
         {"f''(x)=\\sin x", "\\B{\\A(1,6){\\C(f)}\\C(\\()\\C(x)\\C(\\))\\S(187)\\C(sin)\\C(x)}",
          "<msup><mi>f</mi><mo>&#x2033;</mo></msup>"},
-        {"\\alpha f'''", "\\B{\\S[,,,,,,,1,,](57)\\A(1,7){\\C(f)}}", "<msup><mi>f</mi><mo>&#x2034;</mo></msup>"},
+        {"\\alpha f'''", "\\B{\\S(57)\\A(1,7){\\C(f)}}", "<msup><mi>f</mi><mo>&#x2034;</mo></msup>"},
         {"x^{\\prime}+x'", "\\B{\\A(1,5){\\C(x)}\\S(378)\\A(1,5){\\C(x)}}",
          "<msup><mi>x</mi><mo>&#x2032;</mo></msup><mo>&#x2b;</mo><msup><mi>x</mi><mo>&#x2032;</mo></msup>"},
-        {"\\alpha_1'", "\\B{\\S[,,,,,,,1,,](57)\\T(15){\\B{\\C(1)}\\B{\\S(388)}}}", ""},
-        {"\\alpha'_1", "\\B{\\S[,,,,,,,1,,](57)\\T(15){\\B{\\C(1)}\\B{\\S(388)}}}", ""},
-        {"\\alpha'^2", "\\B{\\S[,,,,,,,1,,](57)\\T(17){\\B{\\S(388)\\C(2)}}}", ""},
-        {"{ab}'+\\alpha", "\\B{\\T(50){\\B{\\C(ab)}\\A(1,5)}\\S(378)\\S[,,,,,,,1,,](57)}", ""},
+        {"\\alpha_1'", "\\B{\\S(57)\\T(15){\\B{\\C(1)}\\B{\\S(388)}}}", ""},
+        {"\\alpha'_1", "\\B{\\S(57)\\T(15){\\B{\\C(1)}\\B{\\S(388)}}}", ""},
+        {"\\alpha'^2", "\\B{\\S(57)\\T(17){\\B{\\S(388)\\C(2)}}}", ""},
+        {"{ab}'+\\alpha", "\\B{\\T(50){\\B{\\C(ab)}\\A(1,5)}\\S(378)\\S(57)}", ""},
         {"\\oint_C f'(z)", "", "<msup><mi>f</mi><mo>&#x2032;</mo></msup>"},
-        {"\\alpha+'x", "\\B{\\S[,,,,,,,1,,](57)\\S(378)\\S(388)\\C(x)}", "<mo>&#x2032;</mo><mi>x</mi>"},
+        {"\\alpha+'x", "\\B{\\S(57)\\S(378)\\S(388)\\C(x)}", "<mo>&#x2032;</mo><mi>x</mi>"},
         {"\\text{don't}+\\alpha",
-         "\\B{\\C[,,,7,,,,,,](don)\\u[,,,7,,,,,,](8217)\\C[,,,7,,,,,,](t)\\S(378)\\S[,,,,,,,1,,](57)}",
+         "\\B{\\C[,,,7,,,,,,](don)\\u[,,,7,,,,,,](8217)\\C[,,,7,,,,,,](t)\\S(378)\\S(57)}",
          "<mtext>don&#x2019;t</mtext><mo>&#x2b;</mo>"},
     };
     for (const auto& c : cases) {

@@ -204,8 +204,8 @@ const BaseCase kCases[] = {
      "$$E=mc^{2}$$", "capital e equals m c squared "},
     {"3xy_i", "\\B{\\C(3)\\C(xy)\\T(16){\\B{\\C(i)}}}", "mi:y", "3x{y}_{i}", "3 x y _( i )", "3 x y _( i )",
      "$$3xy_{i}$$", "3 x y sub i"},
-    {"\\alpha\\beta^2", "\\B{\\S[,,,,,,,1,,](57,81)\\T(17){\\B{\\C(2)}}}", "mi:&#x3b2;", "\\alpha{\\beta}^{2}",
-     " alpha beta ^2", " alpha beta ^2", "$${\\rm \\alpha}{\\rm \\beta}^{2}$$", "alpha beta squared "},
+    {"\\alpha\\beta^2", "\\B{\\S(57,81)\\T(17){\\B{\\C(2)}}}", "mi:&#x3b2;", "\\alpha{\\beta}^{2}",
+     " alpha beta ^2", " alpha beta ^2", "$$\\alpha\\beta^{2}$$", "alpha beta squared "},
     {"x_{n+1}=rx_n(1-x_n)",
      "\\B{\\C(x)\\T(16){\\B{\\C(n)\\S(378)\\C(1)}}\\S(187)\\C(rx)\\T(16){\\B{\\C(n)}}\\C(\\()\\C(1)\\S(291)\\C(x)"
      "\\T(16){\\B{\\C(n)}}\\C(\\))}",

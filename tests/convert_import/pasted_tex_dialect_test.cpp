@@ -242,7 +242,7 @@ const RoundTrip kRoundTrips[] = {
     {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{a&\\phantom{b}\\cr}$$"},
     {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
      "$$%Quintalex-TeX%@words \\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left%@sizing 3({a}\\right)\\vec F\\int_{0}^{1}{x}\\,%@space 9dx"
-     "\\overbrace{xy}{{1}\\over{2}}{%@words \\facea\\rm sin}{\\rm \\theta}}+c$$",
+     "\\overbrace{xy}{{1}\\over{2}}{%@words \\facea\\rm sin}\\theta}+c$$",
      // The face makes the text the dialect's own: its reader keeps every letter, sign and accent white, the
      // phantom's content in a box of its own, the fence its sizing, the space its kind.
      "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,3){\\B{\\C[,,,,,,,,128,](a)}"
@@ -250,7 +250,7 @@ const RoundTrip kRoundTrips[] = {
      "\\B{\\C[,,,,,,,,128,](x)}\\B{\\C[,,,,,,,,128,](0)}\\B{\\C[,,,,,,,,128,](1)}\\I[,,,,,,,,128,](0,1)}"
      "\\SP(9)\\C[,,,,,,,,128,](dx)\\T(46){\\B{\\C[,,,,,,,,128,](xy)}\\V[,,,,,,,,128,,](15)}\\T(6){"
      "\\B{\\C[,,,,,,,,128,](2)}\\B{\\C[,,,,,,,,128,](1)}\\V[,,,,,,,,128,,](23)}\\C[,,,,,0,,1,128,](sin)"
-     "\\S[,,,,,,,1,128,](460)}\\S(378)\\C(c)}"},
+     "\\S[,,,,,,,,128,](460)}\\S(378)\\C(c)}"},
 };
 
 // The window's dialect text of each document pasted back gives the same document.

@@ -23,6 +23,7 @@
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_tree_storage.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/node_pool.h"
 
@@ -764,7 +765,10 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         } else if (italic) {
             // A control word is set italic; a word that is already "\mathit{...}" says so itself.
             const bool italicWord = text.starts_with("\\mathit{") && text.find('}') == text.size() - 1;
-            if (!text.empty() && text[0] == '\\' && !italicWord) {
+            // A small Greek letter is italic in TeX's own face ("\alpha"), which no command changes.
+            const bool smallGreek =
+                Kind == MlKindSymbol && MlInSymbolSetB(static_cast<const CMlSymbol*>(this)->SymbolId);
+            if (!text.empty() && text[0] == '\\' && !italicWord && !smallGreek) {
                 wrap("\\mathit");
             }
         } else if (!text.empty() && MlIsAsciiLetter(text[0]) && (index & 2) != 0) {

@@ -62,6 +62,12 @@ bool MlApplyStyleWord(std::string_view text, size_t& pos, std::span<const MlStyl
     return false;
 }
 
+int32_t MlSmallGreekStyleFlags(int32_t flags) {
+    constexpr int32_t kBold = 2;
+    constexpr int32_t kItalic = 4;
+    return flags == -1 || (flags & kBold) == 0 ? -1 : flags & ~kItalic;
+}
+
 CMlAttribute MlSymbolStyle(const MlDefaultStyles& defaults, int32_t id, const CMlAttribute& style) {
     CMlAttribute own = style;
     const CMlAttribute* standard = &defaults[0];

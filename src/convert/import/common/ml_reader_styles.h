@@ -35,6 +35,11 @@ struct MlStyleWord {
 // position past it. False, changing nothing, when none stands there.
 bool MlApplyStyleWord(std::string_view text, size_t& pos, std::span<const MlStyleWord> words, CMlAttribute& style);
 
+// The style flags of a small Greek letter asked for with `flags`: TeX sets the letter in its own face whatever
+// alphabet the text switches to ("\\mathrm", "\\mathit", the maths' plain letters), so italic and plain ask nothing
+// of it (-1: it is drawn in the small Greek letters' style, as a letter typed in the window is); bold stays asked.
+int32_t MlSmallGreekStyleFlags(int32_t flags);
+
 // The style of symbol `id` read with `style`: Greek letters lose the italic bit of a set style, and a style
 // compatible with the symbol's record (4 capital, 3 small Greek, else 0) is no style of its own.
 CMlAttribute MlSymbolStyle(const MlDefaultStyles& defaults, int32_t id, const CMlAttribute& style);

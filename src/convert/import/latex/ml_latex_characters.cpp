@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "convert/import/common/ml_reader_styles.h"
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_error.h"
@@ -242,8 +243,8 @@ bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribu
                                                         : kClassOther;
         // TeX's italic ("\\mathit", "\\varGamma") slants the capital Greek letters, which are letters of the
         // variable family there; a small Greek letter keeps its own face.
-        if (styleClass == kClassSmallGreek && own.StyleFlags != -1) {
-            own.StyleFlags &= ~4;
+        if (styleClass == kClassSmallGreek) {
+            own.StyleFlags = MlSmallGreekStyleFlags(own.StyleFlags);
         }
         LeaveToDefault(own, DefaultStyles[static_cast<size_t>(styleClass)]);
     }
