@@ -695,7 +695,7 @@ std::string_view ColumnGroup(std::string_view spec, size_t& at) {
     return spec.substr(open + 1, at - open - 1);
 }
 
-// The column specification with each "*{n}{...}" written out n times, as the array package repeats it (n held to
+// The column layout with each "*{n}{...}" written out n times, as the array package repeats it (n held to
 // the most columns a matrix has, so that a hostile count makes no huge text).
 std::string RepeatColumns(std::string_view spec, int depth = 0) {
     std::string out;
