@@ -2,6 +2,8 @@
 // never lend their name, failed saves keep the old file and the modified flag.
 #include "app_fixture.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <QFileInfo>
@@ -112,10 +114,11 @@ TEST_F(FileTest, UnreadableFilesSayWhyAndOpenNoWindow) {
     const struct {
         const char* name;
         std::string bytes;  // "-": not written
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"x.dat", "-", "is a folder, not a file"},
-        {"missing.qxf", "-", "cannot be read: No such file or directory"},
+        // The system's own words for a missing file, in the user's language.
+        {"missing.qxf", "-", std::string("cannot be read: ") + std::strerror(ENOENT)},
         {"cut-early.qxf", qxf.substr(0, 40), "is damaged: it ends inside the equation"},
         {"cut-late.qxf", qxf.substr(0, qxf.size() - 3), "is damaged: it ends inside the equation"},
         {"cut.qxc", std::string("\x10\0\0\0", 4) + qxf.substr(0, qxf.size() / 2),

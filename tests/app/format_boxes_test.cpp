@@ -391,10 +391,11 @@ TEST_F(FormatBoxesTest, TheSizeWindowFollowsTheActiveDocument) {
     ASSERT_TRUE(unit->isEnabled());
     EXPECT_EQ(Texts(unit), (std::vector<std::string>{"pt", "q", "mm", "inch", "pica"}));
     std::array<std::string, 7> values = Values();
-    const float width = std::stof(values[0]);
+    // The window writes sizes with a decimal point whatever the locale; read them the same way.
+    const float width = QString::fromStdString(values[0]).toFloat();
     EXPECT_GT(width, 0.0f);
     unit->setCurrentIndex(3);  // inch
-    EXPECT_NEAR(std::stof(Values()[0]), width / 72.0f, 0.01f);
+    EXPECT_NEAR(QString::fromStdString(Values()[0]).toFloat(), width / 72.0f, 0.01f);
 
     // Margins of 2 points in points, millimetres and picas.
     for (uint32_t entry = 57; entry <= 60; ++entry) {

@@ -89,7 +89,7 @@ bool FourNumbers(const std::string& text, const std::string& key, double v[4]) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {
-        v[i] = std::stod(m[i + 2].str());
+        v[i] = QByteArray::fromStdString(m[i + 2].str()).toDouble();  // a point whatever the locale
     }
     return true;
 }
