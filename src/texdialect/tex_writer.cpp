@@ -51,10 +51,11 @@ constexpr char kCr = kTexLineEnd;
 // The equation of the export running now on this thread.
 thread_local ceqn* g_equation = nullptr;
 
-// The colour ids of the export's equation that are white (the content of a pasted phantom), and whether the
-// writing is inside a phantom already.
+// The colour ids of the export's equation that are white (the content of a pasted phantom), those of any other
+// colour but black (which plain TeX cannot set), and whether the writing is inside a phantom already.
 struct white_colors {
     std::vector<uint32_t> ids;
+    std::vector<uint32_t> coloured;
     bool inside = false;
 };
 thread_local white_colors g_white;
@@ -79,6 +80,8 @@ white_colors WhiteColorsOf(const ceqn* equation) {
             ceqn_color_table::GetRgb(color, &r, &g, &b);
             if (r == 255 && g == 255 && b == 255 && color.id != 0) {
                 white.ids.push_back(color.id);
+            } else if ((r != 0 || g != 0 || b != 0) && color.id != 0) {
+                white.coloured.push_back(color.id);
             }
         }
     }
@@ -2062,6 +2065,10 @@ void tex_write_slot(std::string& out, const ceq* node) {
 
 void tex_write_element(std::string& out, const ceq* node) {
     PrefetchNodesAhead(node);
+    if (node->color != 0 && !g_white.coloured.empty() &&
+        std::find(g_white.coloured.begin(), g_white.coloured.end(), node->color) != g_white.coloured.end()) {
+        Note("colour", "in black");  // plain TeX has no colour
+    }
     switch (node->kind) {
         case ceq::kTemplate: tex_write_template(out, node); break;
         // A box or pile standing in a row (a pile in an equation template's slot) keeps its content in braces.

@@ -352,5 +352,16 @@ TEST(PlainTexForms, ConstructsWithoutAWordSetTheirContent) {
     }
 }
 
+// Plain TeX sets no colour: a coloured part is written in black with a note, and a black or white one (a pasted
+// phantom's) makes none.
+TEST(PlainTexForms, AColourIsNotedAsLeftOut) {
+    const texpaste::plain_tex_copy coloured = PlainTexCopyOf(Pasted("$\\textcolor{blue}{F=ma}+b$"));
+    EXPECT_NE(coloured.text.find("F=ma+b"), std::string::npos) << coloured.text;
+    EXPECT_EQ(coloured.notes, std::vector<std::string>{"For better output : colour is written in black"});
+    for (const char* black : {"$F=ma$", "$\\textcolor{black}{F}=ma$", "$a\\phantom{b}c$"}) {
+        EXPECT_EQ(PlainTexCopyOf(Pasted(black)).notes, std::vector<std::string>{}) << black;
+    }
+}
+
 }  // namespace
 }  // namespace QX_TEST_FILE
