@@ -682,7 +682,8 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
         const auto* alphabet = std::find(std::begin(kTexAlphabetWords), std::end(kTexAlphabetWords),
                                          arg.substr(0, blank));
         if (alphabet == std::end(kTexAlphabetWords) || blank + 2 != arg.size() ||
-            !IsAsciiLetterByte(static_cast<unsigned char>(arg[blank + 1]))) {
+            !(IsAsciiLetterByte(static_cast<unsigned char>(arg[blank + 1])) ||
+              (arg[blank + 1] >= '0' && arg[blank + 1] <= '9'))) {
             return false;
         }
         out.style = kTexFirstAlphabetStyle + static_cast<uint32_t>(alphabet - std::begin(kTexAlphabetWords));

@@ -1344,25 +1344,34 @@ void WriteCodePageCharacter(std::string& out, uint32_t code, bool accented, cons
     }
 }
 
-// A letter in one of the model's alphabets (styles 33 to 37: blackboard, calligraphic, fraktur, sans-serif,
-// typewriter).
+// A letter or digit in one of the model's alphabets (styles 33 to 37: blackboard, calligraphic, fraktur,
+// sans-serif, typewriter).
 bool IsAlphabetLetter(const ceq* c) {
     return c->style >= kTexFirstAlphabetStyle && c->style < kTexFirstAlphabetStyle + std::size(kTexAlphabetWords) &&
-           IsAsciiLetterCode(c->param);
+           (IsAsciiLetterCode(c->param) || (c->param >= '0' && c->param <= '9'));
 }
 
 // Such a letter marked with its alphabet's word for the dialect's reader ("%\\mathbb R" alone on a line), then
 // the face plain TeX has nearest, as for the letters of the mathematical alphabets of the code space.
 void WriteAlphabetLetter(std::string& out, const ceq* c, bool accented) {
     static constexpr uint32_t kFirstCodes[] = {0x1D538, 0x1D49C, 0x1D504, 0x1D5A0, 0x1D670};
+    // The digits of the code space's alphabets; the calligraphic and fraktur ones have none, and TeX sets the digit.
+    static constexpr uint32_t kFirstDigits[] = {0x1D7D8, 0, 0, 0x1D7E2, 0x1D7F6};
     const uint32_t alphabet = c->style - kTexFirstAlphabetStyle;
     const auto letter = static_cast<char>(c->param);
-    const uint32_t index = letter <= 'Z' ? static_cast<uint32_t>(letter - 'A') : 26u + static_cast<uint32_t>(letter - 'a');
-    const std::string form = MathAlphabetForm(kFirstCodes[alphabet] + index);
+    std::string form;
+    if (letter >= '0' && letter <= '9') {
+        const uint32_t digits = kFirstDigits[alphabet];
+        form = digits != 0 ? MathAlphabetForm(digits + static_cast<uint32_t>(letter - '0')) : std::string(1, letter);
+    } else {
+        const uint32_t index =
+            letter <= 'Z' ? static_cast<uint32_t>(letter - 'A') : 26u + static_cast<uint32_t>(letter - 'a');
+        form = MathAlphabetForm(kFirstCodes[alphabet] + index);
+    }
     const std::string word(kTexAlphabetWords[alphabet]);
     WriteMarkedForm(out, tex_mark_kind::Alphabet, word + ' ' + letter, form, 0, accented);
     // The calligraphic capitals and the typewriter letters are TeX's own; the other alphabets become a face.
-    const bool own = (alphabet == 1 && letter <= 'Z') || alphabet == 4;
+    const bool own = (alphabet == 1 && letter >= 'A' && letter <= 'Z') || alphabet == 4;
     if (!own) {
         Note(word + "{" + letter + "}", form);
     }

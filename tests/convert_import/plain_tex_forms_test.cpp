@@ -47,6 +47,9 @@ const form_case kCases[] = {
      "<menclose notation=\"verticalstrike\"><mi>b</mi></menclose></math>",
      "\\hstrike{a}+\\vstrike{b}", ""},
     {"<math><menclose notation=\"updiagonalstrike\"><mn>12</mn></menclose></math>", "\\cancel{12}", ""},
+    // Digits in an alphabet keep it, as its letters do.
+    {"\\mathcal{Ab12}", "%@alphabet \\mathcal 2\n", "For better output : \\mathcal{1} is written 1"},
+    {"\\mathbb{R3}+\\mathsf{x4}+\\mathtt{y5}", "%@alphabet \\mathtt 5\n", ""},
     // A degree sign MathML sets as a superscript operator.
     {"<math><msup><mi>H</mi><mo>\xC2\xB0</mo></msup></math>", "H\\spdegree", ""},
     {"<math><mn>30</mn><msup><mi></mi><mo>\xC2\xB0</mo></msup></math>", "\\spdegree", ""},
