@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,68 @@ TEST(PastedMatrixRows, AForeignTablesFrameIsTheWindowsFrame) {
         const std::string mathml = MathMLOf(saved);
         EXPECT_NE(mathml.find("<menclose notation=\"box\"><mtable"), std::string::npos) << mathml;
         EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(mathml)), LatexContentTrimmed(saved)) << mathml;
+    }
+}
+
+// The lengths of the vertical rules pdftex draws for a Plain TeX copy (its PDF written uncompressed, in big points):
+// the thin rules it strokes as lines from the origin straight up, in the order it draws them.
+std::vector<double> DrawnVerticalRules(const testtools::ScratchFolder& scratch, const std::string& name) {
+    std::ifstream pdf(scratch.Path() / (name + ".pdf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
+    static const std::regex vertical(" 0 0 m 0 ([0-9.]+) l S");
+    std::vector<double> lengths;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), vertical); it != std::sregex_iterator(); ++it) {
+        lengths.push_back(std::stod((*it)[1].str()));
+    }
+    return lengths;
+}
+
+// The Plain TeX copy keeps a row's extra space (after the row's "\cr", as between separate lines) and a rule that
+// stands in some rows only (a MathType matrix's, or one the matrix dialog drew): pdftex draws the space between
+// the rows, the rules of a ruled matrix running on through it, and the partial rule in its rows alone; the copy
+// reads back as the same.
+TEST(PastedMatrixRows, PlainTexCopiesKeepRowSpacesAndPartialRules) {
+    std::string ruledSpaced;
+    PastedContent("\\begin{array}{c|c}a&b\\\\[6pt]c&d\\end{array}", &ruledSpaced);
+    // A rule right of the first column in the first two of three rows, and another in the last two.
+    const std::string full = PastedContent("\\begin{array}{c|c|c}a&b&c\\\\d&e&f\\\\g&h&i\\end{array}");
+    ASSERT_NE(full.find("\\VL(22,0,0,2)\\VL(22,1,0,2)"), std::string::npos) << full;
+    std::string partial = full;
+    partial.replace(partial.find("\\VL(22,0,0,2)\\VL(22,1,0,2)"), 26, "\\VL(22,0,0,1)\\VL(22,1,1,2)");
+    const struct {
+        std::string Document;
+        const char* Form;  // in the copy
+        size_t Rules;      // the vertical rules pdftex strokes
+    } cases[] = {
+        {PastedDocument("\\begin{matrix}1&2\\\\[6pt]3&4\\end{matrix}"), "\\cr\n\\noalign{\\vskip6pt}\n", 0},
+        {PastedDocument("\\begin{aligned} a&=b\\\\[1ex] c&=d\\end{aligned}"), "\\noalign{\\vskip0.430554em}", 0},
+        {ruledSpaced, "\\cr\n\\omit\\vrule height6pt width0pt\\hfil\\hskip.5em\\vrule&\\omit\\cr\n", 3},
+        {texpaste::WindowDocumentOf("Q:" + partial), "\\ruledmatrix{c!c!c:101101}", 4},
+    };
+    testtools::ScratchFolder scratch("qx_matrix_rows_plain_");
+    const bool tex = texpaste::PdftexPrintRuns(scratch);
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string content = LatexContentTrimmed(c.Document);
+        SCOPED_TRACE(content);
+        const texpaste::plain_tex_copy plain = texpaste::PlainTexCopyOf(c.Document);
+        EXPECT_NE(plain.text.find(c.Form), std::string::npos) << plain.text;
+        EXPECT_TRUE(plain.notes.empty()) << plain.notes.front();
+        EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(plain.text)), content) << plain.text;
+        if (!tex) {
+            continue;
+        }
+        const std::string name = "plain" + std::to_string(n++);
+        EXPECT_EQ(texpaste::PdftexFaults(scratch, name, "\\pdfcompresslevel=0\n" + plain.text), "") << plain.text;
+        const std::vector<double> rules = DrawnVerticalRules(scratch, name);
+        EXPECT_EQ(rules.size(), c.Rules) << plain.text;
+        if (c.Rules == 3) {
+            // The rule through the space is as long as the space: 6 TeX points in big points.
+            EXPECT_NEAR(rules[1], 6.0 * 72.0 / 72.27, 0.01) << plain.text;
+        }
+    }
+    if (!tex) {
+        QX_SKIP_WITHOUT_TOOL("pdftex is missing");
     }
 }
 
