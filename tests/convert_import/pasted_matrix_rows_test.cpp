@@ -17,6 +17,7 @@
 #include "convert_import/latex_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "convert_import/tex_dialect_fixture.h"
+#include "texdialect/tex_lexer.h"
 
 namespace QX_TEST_FILE {
 namespace {
@@ -262,6 +263,18 @@ TEST(PastedMatrixRows, PlainTexCopiesKeepRowSpacesAndPartialRules) {
     if (!tex) {
         QX_SKIP_WITHOUT_TOOL("pdftex is missing");
     }
+}
+
+// A copy made before rules of some rows were written carries the earlier definition of "\ruledmatrix" in front: it
+// reads back as it did.
+TEST(PastedMatrixRows, EarlierRuledMatrixCopiesReadBack) {
+    const std::string saved = PastedDocument("\\begin{array}{c|c}a&b\\\\c&d\\end{array}");
+    std::string copy = texpaste::PlainTexCopyOf(saved).text;
+    const size_t from = copy.find("\\def\\ruledmatrix");
+    const size_t to = copy.find("\\ruledmatrix{c|c}");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << copy;
+    copy.replace(from, to - from, kRuledMatrixDefinitionBefore);
+    EXPECT_EQ(LatexContentTrimmed(texpaste::WindowDocumentOf(copy)), LatexContentTrimmed(saved)) << copy;
 }
 
 }  // namespace
