@@ -1,5 +1,7 @@
 // Layout of the matrix template: columns of cells aligned within each column, rows on common baselines, and the
 // partition lines of the record placed halfway into the gaps between columns and rows.
+#include <cmath>
+
 #include "elements/celem_box.h"
 #include "elements/celem_multibox.h"
 #include "foundation/helpers.h"
@@ -63,6 +65,26 @@ void Empty(ceq* line) {
 }
 
 int32_t HalfGap(int32_t from, int32_t to) { return Half(SatSub(to, from)); }
+
+// The line spacing a row's cells ask for (in points at size p), as a line of a multi-line box asks for it: the
+// greatest space after the cells of the row (`after`) or before them; 0 where none asks.
+float RowSpace(const grid& g, uint32_t row, bool after, float p) {
+    float most = 0.0f;
+    for (uint32_t i = 0; i < g.nc; ++i) {
+        ceq* cell = g.cells[i][row];
+        const ceq_info* info = cell != nullptr ? ceq::GetInfo(cell) : nullptr;
+        if (info == nullptr || !info->IsKindOf(cinfo_box::kClassName)) {
+            continue;
+        }
+        const auto* box = static_cast<const cinfo_box*>(info);
+        const cunit& space = after ? box->spaceAfter : box->spaceBefore;
+        if (space.value != 0.0f) {
+            const float points = space.Convert(cunit::kPoint, p);
+            most = most == 0.0f || points > most ? points : most;
+        }
+    }
+    return most;
+}
 
 // Where a rule across cells first..last of a run of n cells begins and ends: half way into the gap beside an
 // inner end, `over` beyond an outer one; the end is pulled back by the rule's thickness.
@@ -158,12 +180,17 @@ void ctempl_matrix::Layout(ceqn* eq, ceq* t) const {
         }
     }
 
-    // Row tops: baselines a row gap apart, and each row at least the line gap below the one above.
+    // Row tops: baselines a row gap apart, and each row at least the line gap below the one above; then the extra
+    // space the cells' line spacing asks for between two rows (a row's "\\[2pt]" in LaTeX), of which a negative
+    // length takes the baselines' distance down to the line gap at most.
     int32_t top[kMax] = {};
     for (uint32_t j = 1; j < nr; ++j) {
         const int32_t byBaseline = SatAdd(SatSub(SatAdd(top[j - 1], base[j - 1]), base[j]), rowGap);
         const int32_t above = height[j - 1] > fontHeight ? depth[j - 1] : height[j - 1];
-        top[j] = Max(byBaseline, SatAdd(SatAdd(top[j - 1], above), minGap));
+        const int32_t byGap = SatAdd(SatAdd(top[j - 1], above), minGap);
+        const float asked = RowSpace(g, j - 1, true, p) + RowSpace(g, j, false, p);
+        const int32_t extra = asked != 0.0f && std::isfinite(asked) ? RoundToInt(eq->ApplyZoom(asked)) : 0;
+        top[j] = Max(SatAdd(byBaseline, extra), SatAdd(byGap, Max(extra, 0)));
     }
     for (uint32_t i = 0; i < nc; ++i) {
         for (uint32_t j = 0; j < nr; ++j) {

@@ -472,8 +472,8 @@ bool IsOwnForm(std::string_view text, size_t at, size_t end) {
     // which the LaTeX readers do not take.
     // The hyphen by its glyph's code as well.
     if (from.starts_with("\\mathaccent\"") || from.starts_with(kTexHyphenForm.substr(0, kTexHyphenForm.size() - 1)) ||
-        from.starts_with(kBoxedDefinitionBefore) ||
-        from.starts_with(kTextDefinitionBefore)) {
+        from.starts_with(kBoxedDefinitionBefore) || from.starts_with(kTextDefinitionBefore) ||
+        from.starts_with(kRuledMatrixDefinitionBefore)) {
         return true;
     }
     if ((word == "int" || word == "oint") && after.starts_with(kJoinedIntegral)) {
@@ -1212,8 +1212,15 @@ uint32_t SpaceAfterBreak(int32_t& unit, float& value) {
         at += static_cast<uint32_t>(text.size());
         return true;
     };
+    // The row a ruled matrix has for that space in a signed text, which keeps its rules running on: its first
+    // cell a rule of that height ("\\omit\\vrule height6pt width0pt"), its cells nothing but rules, up to its "\\cr".
+    bool gapRow = false;
     if (!word("\\noalign") || !word("{") || !word("\\vskip")) {
-        return 0;
+        at = yy_position;
+        if (!g_signedText || !word("\\omit") || !word("\\vrule") || !word("height")) {
+            return 0;
+        }
+        gapRow = true;
     }
     blanks();
     const uint32_t start = at;
@@ -1234,7 +1241,17 @@ uint32_t SpaceAfterBreak(int32_t& unit, float& value) {
     } kUnits[] = {{"pt", 2, 72.0 / 72.27}, {"bp", 2, 1.0}, {"mm", 4, 1.0}, {"in", 5, 1.0}, {"em", 1, 100.0}};
     for (const auto& u : kUnits) {
         const uint32_t from = at;
-        if (word(u.name) && word("}")) {
+        if (word(u.name) && word(gapRow ? "width0pt" : "}")) {
+            if (gapRow) {
+                // The rest of the row: rules, fills and the cells' "&" alone.
+                const std::string_view rest(std::as_const(yy_input).c_str() + at, Length() - at);
+                const size_t end = rest.find("\\cr");
+                if (end == std::string_view::npos ||
+                    rest.substr(0, end).find_first_of("{}$#%") != std::string_view::npos) {
+                    return 0;
+                }
+                at += static_cast<uint32_t>(end + 3);
+            }
             // No line's space is longer than a hundred inches.
             unit = u.unit;
             value = static_cast<float>(std::clamp(number * u.factor, -7200.0, 7200.0));
@@ -1425,8 +1442,16 @@ int AlignedMatrixWord(const mystring& word) {
     }
     ++q;
     const uint32_t first = q;
-    while (q < n && (At(q) == 'l' || At(q) == 'c' || At(q) == 'r' || (ruled && q > first && At(q) == '|'))) {
+    while (q < n && (At(q) == 'l' || At(q) == 'c' || At(q) == 'r' ||
+                     (ruled && q > first && (At(q) == '|' || At(q) == '!')))) {
         ++q;
+    }
+    // A ruled matrix's flags for TeX of the rules of some rows, after a colon.
+    if (ruled && q > first && q < n && At(q) == ':') {
+        ++q;
+        while (q < n && (At(q) == '0' || At(q) == '1')) {
+            ++q;
+        }
     }
     if (q == first || q >= n || At(q) != '}') {
         return 0;
@@ -1455,10 +1480,12 @@ int AlignmentDigits() {
     }
     q += yy_skip_blanks(yy_input, q);
     uint32_t count = 0;
-    // In a signed text a "|" after a column's digit is a rule right of that column (a ruled matrix's).
+    // In a signed text a "|" after a column's digit is a rule right of that column (a ruled matrix's), and the
+    // rows of a rule that stands in some rows follow it, each row's number ended by a point ("|0.2.").
     while (q + count < Length() && count < kYyTextMax &&
            (IsDigit(At(q + count)) ||
-            (g_signedText && count > 0 && At(q + count) == '|' && IsDigit(At(q + count - 1))))) {
+            (g_signedText && count > 0 && At(q + count) == '|' && IsDigit(At(q + count - 1))) ||
+            (g_signedText && count > 0 && At(q + count) == '.' && IsDigit(At(q + count - 1))))) {
         ++count;
     }
     if (count == 0) {

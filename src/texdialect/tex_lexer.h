@@ -172,6 +172,17 @@ inline constexpr std::string_view kBoxedDefinitionBefore =
 // The definition of "\\text" that earlier copies put in front, which set the text in roman whatever face the copy
 // chose before it; the reader still takes it as one of the dialect's.
 inline constexpr std::string_view kTextDefinitionBefore = "\\def\\text#1{{\\rm#1}}";
+// The definition of "\\ruledmatrix" that earlier copies put in front, before rules of some rows were written; the
+// reader passes it over where it stands.
+inline constexpr std::string_view kRuledMatrixDefinitionBefore =
+    "\\def\\ruledmatrix#1#2{\\null\\,\\vcenter{\\offinterlineskip\\mathsurround0pt\\toks0{\\strut}"
+    "\\ruledcolumns#1.\\ialign{\\span\\the\\toks0\\crcr#2\\crcr}}\\,}\\def\\ruledcolumns#1#2{"
+    "\\if l#1\\toks0\\expandafter{\\the\\toks0$##$\\hfil}\\fi"
+    "\\if c#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$\\hfil}\\fi"
+    "\\if r#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$}\\fi"
+    "\\if|#1\\toks0\\expandafter{\\the\\toks0\\hskip.5em\\vrule&\\hskip.5em}\\fi"
+    "\\if.#2\\else\\if|#2\\else\\if|#1\\else\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi\\fi\\fi"
+    "\\if.#2\\else\\expandafter\\ruledcolumns\\expandafter#2\\fi}";
 inline constexpr std::string_view kClockwiseArrow = "\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu";
 inline constexpr std::string_view kAnticlockwiseArrow = "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu";
 
@@ -491,14 +502,24 @@ inline constexpr tex_definition kTexDefinitions[] = {
                         "\\matrixcolumns#1}"},
     // A matrix with rules between some of its columns: a letter a column as for \alignedmatrix, and "|" between two
     // letters for a rule there. The rows touch, each at least a strut high (rows of text stand a baseline apart as
-    // in \matrix), so that the rules run through from the first row to the last.
+    // in \matrix), so that the rules run through from the first row to the last. A rule that stands in some rows
+    // only is "!" between its letters; after the letters a ":" and a flag for each row and such rule, left to right
+    // and row by row ("{c!c:101}"), 1 where the rule stands: each such rule takes the next flag (a 0 joins the end
+    // of the flags at each, so that flags that run out draw no rule). No parameter text holds a control word: the
+    // reader passes the definitions over.
     {"\\ruledmatrix", "\\def\\ruledmatrix#1#2{\\null\\,\\vcenter{\\offinterlineskip\\mathsurround0pt\\toks0{\\strut}"
-                      "\\ruledcolumns#1.\\ialign{\\span\\the\\toks0\\crcr#2\\crcr}}\\,}\\def\\ruledcolumns#1#2{"
+                      "\\ruledletters#1::.\\ialign{\\span\\the\\toks0\\crcr#2\\crcr}}\\,}"
+                      "\\def\\ruledletters#1:#2:#3.{\\gdef\\ruledflags{#2}\\ruledcolumns#1.}"
+                      "\\def\\ruledbar{\\expandafter\\ruledbarnext\\ruledflags0;}"
+                      "\\def\\ruledbarnext#1#2;{\\gdef\\ruledflags{#2}\\if1#1\\vrule\\fi}"
+                      "\\def\\ruledcolumns#1#2{"
                       "\\if l#1\\toks0\\expandafter{\\the\\toks0$##$\\hfil}\\fi"
                       "\\if c#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$\\hfil}\\fi"
                       "\\if r#1\\toks0\\expandafter{\\the\\toks0\\hfil$##$}\\fi"
                       "\\if|#1\\toks0\\expandafter{\\the\\toks0\\hskip.5em\\vrule&\\hskip.5em}\\fi"
-                      "\\if.#2\\else\\if|#2\\else\\if|#1\\else\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi\\fi\\fi"
+                      "\\if!#1\\toks0\\expandafter{\\the\\toks0\\hskip.5em\\ruledbar&\\hskip.5em}\\fi"
+                      "\\if.#2\\else\\if|#2\\else\\if!#2\\else\\if|#1\\else\\if!#1\\else"
+                      "\\toks0\\expandafter{\\the\\toks0&\\quad}\\fi\\fi\\fi\\fi\\fi"
                       "\\if.#2\\else\\expandafter\\ruledcolumns\\expandafter#2\\fi}"},
     // Function names plain TeX has no word for, set as its own (upright, limits as the window sets them).
     {"\\cosec", "\\def\\cosec{\\mathop{\\rm cosec}\\nolimits}"},

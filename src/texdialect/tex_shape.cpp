@@ -392,6 +392,17 @@ ceq* yy_build_matrix(ceq* group) {
         rule->parent = matrix;
         record->SetHLine(r, 0, columns - 1, rule);
     }
+    // A line's extra space below it ("\noalign{\vskip6pt}" after its "\cr") is its row's: the row's first cell
+    // keeps it as its line spacing below.
+    for (uint32_t r = 0; r < rows; ++r) {
+        const cinfo_box* from = cinfo_box::Of(lines[r]->info);
+        cinfo_box* to = cells[static_cast<size_t>(r) * columns] != nullptr
+                            ? cinfo_box::Of(cells[static_cast<size_t>(r) * columns]->info)
+                            : nullptr;
+        if (from != nullptr && to != nullptr && from->spaceAfter.value != 0.0f) {
+            to->spaceAfter = from->spaceAfter;
+        }
+    }
     for (uint32_t r = 0; r < rows; ++r) {
         ceq* line = lines[r];
         ceq* n = line->firstChild;

@@ -614,12 +614,60 @@ void Matrix(std::string& out, const ceq* t) {
     // comment between them ("\matrix%\eqleft\eqtop" and a line end).
     // The rules between the columns the window draws (none right of the last): "|" between the columns' letters of
     // "\\ruledmatrix", which a definition in front makes an alignment whose rows touch, each a strut high, so that
-    // the rules run on from row to row; the alignment digits carry them to the dialect's reader.
+    // the rules run on from row to row; the alignment digits carry them to the dialect's reader. A rule that runs
+    // down some of the rows only is "!" between the letters, and a flag for each row and such rule after a ":"
+    // tells TeX in which rows it stands; the digits carry its first and last row ("|0.2.").
+    struct column_rule {
+        bool present = false;
+        uint32_t first = 0;
+        uint32_t last = 0;
+        bool Partial(uint32_t rowCount) const { return first > 0 || last + 1 < rowCount; }
+        bool In(uint32_t row) const { return present && row >= first && row <= last; }
+    };
     bool ruled = false;
-    uint8_t ruleRight[kGrid] = {};
-    for (uint32_t c = 0; record != nullptr && c + 1 < columnCount && c + 1 < record->columns; ++c) {
-        ruleRight[c] = record->GetVLineNode(c) != nullptr ? 1 : 0;
-        ruled = ruled || ruleRight[c] != 0;
+    bool partial = false;
+    column_rule ruleRight[kGrid] = {};
+    for (uint32_t c = 0; record != nullptr && rows > 0 && c + 1 < columnCount && c + 1 < record->columns; ++c) {
+        uint32_t a = 0;
+        uint32_t b = 0;
+        ceq* node = nullptr;
+        record->GetVLine(c, &a, &b, &node);
+        // The window draws the rows from the smaller end to the greater, held to the grid, and nothing for a rule
+        // that begins below it.
+        const uint32_t first = std::min(a, b);
+        if (node == nullptr || first >= rows) {
+            continue;
+        }
+        ruleRight[c] = {true, first, std::min(std::max(a, b), rows - 1)};
+        ruled = true;
+        partial = partial || ruleRight[c].Partial(rows);
+    }
+    // The reader's digits hold a rule's rows where they fit in one of its words: else the rules run the whole
+    // height, the nearest form.
+    std::string own;
+    bool differs = false;
+    for (uint32_t c = 0; c < columnCount; ++c) {
+        const uint32_t align = ColumnAlign(columns[c]);
+        differs = differs || align != (record != nullptr ? record->columnAlign : 1);
+        own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
+        if (ruleRight[c].present) {
+            own += '|';  // a rule right of the column
+            if (ruleRight[c].Partial(rows)) {
+                own += std::to_string(ruleRight[c].first) + '.' + std::to_string(ruleRight[c].last) + '.';
+            }
+        }
+    }
+    constexpr size_t kMostDigits = 120;
+    if (partial && own.size() > kMostDigits) {
+        tex_note_form("rules between the columns of some rows of a large matrix", "rules the whole height");
+        partial = false;
+        own.clear();
+        for (uint32_t c = 0; c < columnCount; ++c) {
+            ruleRight[c].first = 0;
+            ruleRight[c].last = rows - 1;
+            own += static_cast<char>('0' + std::min<uint32_t>(ColumnAlign(columns[c]), 9));
+            own += ruleRight[c].present ? "|" : "";
+        }
     }
     const std::string letters = ColumnLetters(columns, columnCount);
     if (ruled) {
@@ -627,8 +675,19 @@ void Matrix(std::string& out, const ceq* t) {
         for (uint32_t c = 0; c < columnCount; ++c) {
             const uint32_t align = ColumnAlign(columns[c]);
             withRules += align == 0 ? 'l' : align == 2 ? 'r' : 'c';
-            if (ruleRight[c] != 0) {
-                withRules += '|';
+            if (ruleRight[c].present) {
+                withRules += ruleRight[c].Partial(rows) ? '!' : '|';
+            }
+        }
+        if (partial) {
+            // Row by row, a flag for each rule of some rows, left to right: 1 where it stands in the row.
+            withRules += ':';
+            for (uint32_t r = 0; r < rows; ++r) {
+                for (uint32_t c = 0; c < columnCount; ++c) {
+                    if (ruleRight[c].present && ruleRight[c].Partial(rows)) {
+                        withRules += ruleRight[c].In(r) ? '1' : '0';
+                    }
+                }
             }
         }
         out += "\\ruledmatrix{";
@@ -656,16 +715,6 @@ void Matrix(std::string& out, const ceq* t) {
         }
     }
     // Columns whose own alignment differs from the matrix's are named column by column.
-    std::string own;
-    bool differs = false;
-    for (uint32_t c = 0; c < columnCount; ++c) {
-        const uint32_t align = ColumnAlign(columns[c]);
-        differs = differs || align != (record != nullptr ? record->columnAlign : 1);
-        own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
-        if (ruleRight[c] != 0) {
-            own += '|';  // a rule right of the column
-        }
-    }
     if (differs || ruled) {
         // The matrix's own alignment stays named outside the columns' ("\matrix%\eqcenter\eqalign210").
         if (record != nullptr && record->columnAlign != 0 && record->columnAlign != 2) {
@@ -695,6 +744,9 @@ void Matrix(std::string& out, const ceq* t) {
         if (braced) {
             out += '{';
         }
+        // The row's extra space below it: the greatest a cell of the row asks for (the window draws that).
+        std::string space;
+        float spaceValue = 0.0f;
         for (uint32_t c = 0; c < columnCount; ++c) {
             if (c > 0) {
                 out += '&';
@@ -709,15 +761,50 @@ void Matrix(std::string& out, const ceq* t) {
             } else if (cell->kind == ceq::kMultiBox) {
                 tex_write_pile(out, cell, false, true);
             }
+            if (const cinfo_box* info = cinfo_box::Of(cell->info); info != nullptr) {
+                const float points = info->spaceAfter.Convert(cunit::kPoint, 12.0f);
+                if (const std::string length = tex_space_after_length(cell);
+                    !length.empty() && (space.empty() || points > spaceValue)) {
+                    space = length;
+                    spaceValue = points;
+                }
+            }
         }
         if (braced) {
             out += '}';
         }
         out += "\\cr";
         out += kTexLineEnd;
+        if (r + 1 >= rows) {
+            continue;
+        }
+        if (!space.empty() && ruled && space.front() != '-') {
+            // Between the touching rows of a ruled matrix, a row of that height whose cells hold nothing but the
+            // rules that run on from the row above to the row below: the rules are not broken there.
+            for (uint32_t c = 0; c < columnCount; ++c) {
+                out += c > 0 ? "&\\omit" : "\\omit\\vrule height" + space + " width0pt";
+                if (ruleRight[c].In(r) && ruleRight[c].In(r + 1)) {
+                    out += "\\hfil\\hskip.5em\\vrule";
+                }
+            }
+            out += "\\cr";
+            out += kTexLineEnd;
+        } else if (!space.empty()) {
+            out += "\\noalign{\\vskip";
+            out += space;
+            out += '}';
+            out += kTexLineEnd;
+        }
         // A rule below the row (between it and the next: the window draws none below the last) across the
         // alignment, as TeX rules an alignment between its rows.
-        if (record != nullptr && r + 1 < rows && r + 1 < record->rows && record->GetHLineNode(r) != nullptr) {
+        if (record != nullptr && r + 1 < record->rows && record->GetHLineNode(r) != nullptr) {
+            uint32_t a = 0;
+            uint32_t b = 0;
+            ceq* node = nullptr;
+            record->GetHLine(r, &a, &b, &node);
+            if (std::min(a, b) > 0 || std::max(a, b) + 1 < columnCount) {
+                tex_note_form("a rule between two rows under some of the columns", "a rule across the matrix");
+            }
             out += "\\noalign{\\hrule}";
             out += kTexLineEnd;
         }

@@ -908,7 +908,7 @@ int MatrixAction(int rule, yy_value* result, yy_value* rhs) {
         }
     }
     // The columns' own alignments, where the text names them, and the rules between columns ("|" after a column's
-    // digit), each down the whole matrix.
+    // digit), each down the whole matrix, or from the first row to the last its numbers after it give ("|0.2.").
     auto* record = matrix->info != nullptr && matrix->info->IsKindOf(cinfo_matrix::kClassName)
                        ? static_cast<cinfo_matrix*>(matrix->info)
                        : nullptr;
@@ -921,6 +921,30 @@ int MatrixAction(int rule, yy_value* result, yy_value* rhs) {
         ++c;
         if (c < columns.size() && columns[c] == '|') {
             ++c;
+            // A row's number: its digits and the point after them; -1, nothing taken, for none.
+            const auto rowNumber = [&]() -> int32_t {
+                size_t end = c;
+                while (end < columns.size() && end - c < 3 && columns[end] >= '0' && columns[end] <= '9') {
+                    ++end;
+                }
+                if (end == c || end >= columns.size() || columns[end] != '.') {
+                    return -1;
+                }
+                int32_t value = 0;
+                for (; c < end; ++c) {
+                    value = value * 10 + (columns[c] - '0');
+                }
+                c = end + 1;
+                return value;
+            };
+            const size_t before = c;
+            int32_t first = rowNumber();
+            int32_t last = first >= 0 ? rowNumber() : -1;
+            if (first < 0 || last < 0) {
+                c = before;
+                first = 0;
+                last = -1;
+            }
             if (record != nullptr && index + 1 < record->columns && record->rows > 0) {
                 constexpr uint32_t kColumnRule = 22;
                 ceq* line = tmpl::MakeStretchy(kColumnRule);
@@ -929,7 +953,10 @@ int MatrixAction(int rule, yy_value* result, yy_value* rhs) {
                     return -1;
                 }
                 line->parent = matrix;
-                record->SetVLine(index, 0, record->rows - 1, line);
+                const uint32_t lastRow = record->rows - 1;
+                const auto top = std::min(static_cast<uint32_t>(first), lastRow);
+                const uint32_t bottom = last < 0 ? lastRow : std::min(static_cast<uint32_t>(last), lastRow);
+                record->SetVLine(index, std::min(top, bottom), std::max(top, bottom), line);
             }
         }
     }

@@ -1924,9 +1924,9 @@ void tex_write_box(std::string& out, const ceq* box, bool top, bool braces) {
 }
 
 // A number of a TeX length: fixed-point, at most five decimals, no trailing zeros ("" for zero).
-static std::string TexLengthNumber(double value) {
+static std::string TexLengthNumber(double value, int decimals = 5) {
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string number(buffer, written.ec == std::errc() ? written.ptr : buffer);
     if (number.empty()) {
         return number;
@@ -1944,10 +1944,10 @@ static std::string TexLengthNumber(double value) {
 // ("\noalign{\vskip6pt}" after the row's "\cr"): the window's points in TeX's points where the reader takes
 // them back to the same length, else in big points (the window's own); millimetres and inches as they are, a
 // percentage of the size in ems; the other units in big points.
-static void WriteSpaceAfterLine(std::string& out, const ceq* line) {
-    const cinfo_box* info = cinfo_box::Of(line->info);
+std::string tex_space_after_length(const ceq* line) {
+    const cinfo_box* info = line != nullptr ? cinfo_box::Of(line->info) : nullptr;
     if (info == nullptr || info->spaceAfter.value == 0.0f || !std::isfinite(info->spaceAfter.value)) {
-        return;
+        return std::string();
     }
     // The window's units in its points (a percentage taken of a 12-point size); no line's space is longer than
     // a hundred inches.
@@ -1957,7 +1957,8 @@ static void WriteSpaceAfterLine(std::string& out, const ceq* line) {
     const double points = std::clamp(value * kPoints[unit], -7200.0, 7200.0);
     std::string length;
     switch (unit) {
-    case cunit::kPercent: length = TexLengthNumber(value / 100.0) + "em"; break;
+    // A percentage's six digits stay whole in ems ("1ex", 43.0554 %, is 0.430554em).
+    case cunit::kPercent: length = TexLengthNumber(value / 100.0, 7) + "em"; break;
     case cunit::kMillimetre: length = TexLengthNumber(std::clamp(value, -2540.0, 2540.0)) + "mm"; break;
     case cunit::kInch: length = TexLengthNumber(std::clamp(value, -100.0, 100.0)) + "in"; break;
     default: {
@@ -1976,7 +1977,12 @@ static void WriteSpaceAfterLine(std::string& out, const ceq* line) {
         break;
     }
     }
-    if (length.size() <= 2) {
+    return length.size() <= 2 ? std::string() : length;
+}
+
+static void WriteSpaceAfterLine(std::string& out, const ceq* line) {
+    const std::string length = tex_space_after_length(line);
+    if (length.empty()) {
         return;
     }
     out += "\\noalign{\\vskip";

@@ -59,6 +59,9 @@ void tex_write_mark(std::string& out, tex_mark_kind kind, std::string_view argum
 void tex_write_box(std::string& out, const ceq* box, bool top, bool braces);
 // A multi-line box: its lines, each in braces and followed by "\cr", inside its alignment command.
 void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces);
+// The TeX length of the extra space after a line of a pile or a row of a matrix (the box's line spacing below it:
+// "6pt", "0.5em", "3mm"), as the reader takes it back to the same length; "" for none.
+std::string tex_space_after_length(const ceq* line);
 // A template slot: a box or pile in braces; any other node writes nothing.
 void tex_write_slot(std::string& out, const ceq* node);
 // One node of a row by its kind.

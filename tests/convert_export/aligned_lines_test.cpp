@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -107,10 +108,11 @@ const AlignedCase kCases[] = {
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd><mtd><mo>+</mo><mi>c</mi></mtd></mtr>"
      "<mtr><mtd><mi>d</mi><mi>d</mi></mtd><mtd><mo>=</mo><mi>e</mi></mtd></mtr>"
      "<mtr><mtd columnalign=\"left\"><mi>f</mi></mtd></mtr>"},
-    // The block's vertical alignment reaches every cell.
-    {"\\M(3,1){\\B{\\C(a=b)}}", "\\begin{array}{r@{}l}\n{a}&{}=b\n\\end{array}",
+    // The block's vertical alignment reaches every cell, and is the position of the LaTeX environment (which the
+    // web's renderers take for text: MediaWiki's leaves it out).
+    {"\\M(3,1){\\B{\\C(a=b)}}", "\\begin{array}[t]{r@{}l}\n{a}&{}=b\n\\end{array}",
      "<mtr><mtd rowalign=\"top\"><mi>a</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>b</mi></mtd></mtr>",
-     "\\begin{array}{rcl}\n{a}&=&b\n\\end{array}"},
+     "\\begin{array}[t]{rcl}\n{a}&=&b\n\\end{array}"},
 };
 
 TEST_F(AlignedLinesTest, LinesAreCutWhereTheWindowAlignsThem) {
@@ -124,7 +126,8 @@ TEST_F(AlignedLinesTest, LinesAreCutWhereTheWindowAlignsThem) {
         // (Without the empty group before each part, which only the array needs.)
         body = std::regex_replace(body, std::regex("&\\{\\}"), "&");
         const std::string pairs = std::regex_replace(body, std::regex("&([^&\n]*)&"), "&$1&&");
-        EXPECT_EQ(LatexOf(c.Content, 1), "\\begin{aligned}" + pairs + "\\end{aligned}");
+        const std::string position = std::string_view(c.Latex).starts_with("\\begin{array}[t]") ? "[t]" : "";
+        EXPECT_EQ(LatexOf(c.Content, 1), "\\begin{aligned}" + position + pairs + "\\end{aligned}");
         // MediaWiki writes a space of kind 0 as nothing.
         EXPECT_EQ(Unblanked(LatexOf(c.Content, 2)), Unblanked("<math>\n\\begin{aligned}" + pairs + "\\end{aligned}\n</math>"));
         if (*c.MathML != '\0') {

@@ -63,6 +63,39 @@ TEST_F(TemplateLayout, SameWidthColumnsAdvanceByTheWidestCell) {
     EXPECT_EQ(t->ink, t->box);
 }
 
+// A cell's line spacing (a row's "\\[6pt]" pasted from LaTeX) moves the rows below it apart by that much: the
+// greatest space after the row's cells and before the next row's; a negative one brings them closer, down to the
+// least line gap.
+TEST_F(TemplateLayout, CellLineSpacingMovesTheRowsApart) {
+    const auto baselines = [](ceq* t) {
+        const ceq* c00 = Cell(t, 0, 0);
+        const ceq* c01 = Cell(t, 0, 1);
+        return c01->box.top + c01->baseline - (c00->box.top + c00->baseline);
+    };
+    const auto spacing = [](ceq* cell) { return static_cast<cinfo_box*>(cell->info); };
+    ceq* plain = Grid(2, 2, {"a", "b", "c", "d"});
+    Lay(With(Box(), {plain}));
+    const int32_t normal = baselines(plain);
+    EXPECT_EQ(normal, 15);
+
+    ceq* after = Grid(2, 2, {"a", "b", "c", "d"});
+    spacing(Cell(after, 0, 0))->spaceAfter = cunit(cunit::kPoint, 6.0f);
+    spacing(Cell(after, 1, 0))->spaceAfter = cunit(cunit::kPoint, 2.0f);  // the row's greatest counts
+    spacing(Cell(after, 1, 1))->spaceBefore = cunit(cunit::kPoint, 3.0f);
+    Lay(With(Box(), {after}));
+    EXPECT_EQ(baselines(after), normal + 9);
+    // Both columns keep their rows on one baseline.
+    EXPECT_EQ(Cell(after, 1, 1)->box.top + Cell(after, 1, 1)->baseline,
+              Cell(after, 0, 1)->box.top + Cell(after, 0, 1)->baseline);
+    EXPECT_EQ(SignedHeight(after->box), SignedHeight(plain->box) + 9);
+
+    ceq* closer = Grid(2, 2, {"a", "b", "c", "d"});
+    spacing(Cell(closer, 0, 0))->spaceAfter = cunit(cunit::kPoint, -40.0f);
+    Lay(With(Box(), {closer}));
+    const int32_t h0 = SignedHeight(Cell(closer, 0, 0)->box);
+    EXPECT_EQ(baselines(closer), h0 + 1);
+}
+
 TEST_F(TemplateLayout, OddRowCountTakesTheMiddleRowsBaseline) {
     ceq* t = Grid(3, 3, {"a", "b", "c", "d", "e", "f", "g", "h", "i"});
     Lay(With(Box(), {t}));

@@ -25,6 +25,7 @@
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_tree_storage.h"
 
+class CMlMatrix;
 class CMlMultiLine;
 
 enum class QxfVariant : uint8_t { MathML = 0, Latex = 1, AsciiMath = 2, Speech = 3 };
@@ -267,11 +268,13 @@ private:
         }
         return lists[level];
     }
-    // The line of a multi-line element being read, whose box the line-spacing commands set.
+    // The line of a multi-line element being read, whose box the line-spacing commands set; or the cell of a
+    // matrix, whose line spacing below it is its row's extra space.
     struct LineBeingRead {
         CMlMultiLine* Lines = nullptr;
         CMlTemplate* Line = nullptr;
         int32_t Index = 0;
+        CMlMatrix* Matrix = nullptr;
     };
     LineBeingRead lineBeingRead_;
     // Storage reused by the leaf readers (they do not nest) and by the attribute reader.

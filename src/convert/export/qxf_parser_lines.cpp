@@ -5,6 +5,7 @@
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -66,7 +67,11 @@ bool CMlQxfParser::ReadLineSpace(std::string_view parameters, CMlTemplate* conta
     const bool ofLine = target.Line != nullptr && container != nullptr &&
                         (container == target.Line || container->GetParent() == target.Line);
     if (ofLine && ReadInt(items[0]) == kSpaceAfter) {
-        target.Lines->SetSpaceAfter(target.Index, ReadInt(items[1]), ReadDecimal(items[2]));
+        if (target.Matrix != nullptr) {
+            target.Matrix->SetRowSpaceAfter(target.Index, ReadInt(items[1]), ReadDecimal(items[2]));
+        } else if (target.Lines != nullptr) {
+            target.Lines->SetSpaceAfter(target.Index, ReadInt(items[1]), ReadDecimal(items[2]));
+        }
     }
     return true;
 }

@@ -141,6 +141,9 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
     if (!AttachAndRead(*this, call, commands, matrix, {})) {
         return false;
     }
+    // A cell's line spacing below it is its row's extra space; a multi-line element or matrix inside the cell
+    // reads its own, then the outer cell goes on.
+    const LineBeingRead outer = lineBeingRead_;
     for (int32_t j = 0; j < columns; ++j) {
         const MatrixColumn& column = layout[static_cast<size_t>(j)];
         size_t pos = 0;
@@ -148,7 +151,10 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
         for (int32_t i = 0; i < rows; ++i) {
             // The column was checked to hold a command per row.
             CMlQxfParser::ScanCommand(column.Body, pos, cell);
-            if (!ReadContent(cell.Text, matrix->GetCell(i, j))) {
+            lineBeingRead_ = {nullptr, matrix->GetCell(i, j), i, matrix};
+            const bool read = ReadContent(cell.Text, matrix->GetCell(i, j));
+            lineBeingRead_ = outer;
+            if (!read) {
                 return false;
             }
             matrix->SetLine(i, j, column.ColumnAlign, column.RowAlign, HasHorizontalLine(i, j) ? 1 : 0,

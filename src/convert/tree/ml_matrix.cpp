@@ -1,6 +1,7 @@
 #include "convert/tree/ml_matrix.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,38 @@ CMlMatrix::CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int
 }
 
 CMlMatrix::~CMlMatrix() = default;
+
+void CMlMatrix::SetRowSpaceAfter(int32_t row, int32_t unit, double value) {
+    if (row < 0 || row >= rows_ || unit < 1 || unit > 6 || !std::isfinite(value) || value == 0.0) {
+        return;
+    }
+    if (rowSpaces_.size() < static_cast<size_t>(rows_)) {
+        rowSpaces_.resize(static_cast<size_t>(rows_));
+    }
+    RowSpace& space = rowSpaces_[static_cast<size_t>(row)];
+    if (space.Value == 0.0 ||
+        CMlMultiLine::LengthInPoints(unit, value) > CMlMultiLine::LengthInPoints(space.Unit, space.Value)) {
+        space = {unit, value};
+    }
+}
+
+std::string CMlMatrix::RowSpaceLatex(int32_t row) const {
+    if (row < 0 || static_cast<size_t>(row) >= rowSpaces_.size()) {
+        return std::string();
+    }
+    const RowSpace& space = rowSpaces_[static_cast<size_t>(row)];
+    return CMlMultiLine::LatexLength(space.Unit, space.Value);
+}
+
+void CMlMatrix::WriteRowBreak(std::string& out, int32_t row) const {
+    out += "\\\\";
+    const std::string space = RowSpaceLatex(row);
+    if (!space.empty()) {
+        out += '[';
+        out += space;
+        out += ']';
+    }
+}
 
 CMlBox* CMlMatrix::GetCell(int32_t row, int32_t column) const {
     if (!Inside(row, column)) {
@@ -177,6 +210,14 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
         text += "\\R(" + MlFormatInt(a) + "," + MlFormatInt(b) + "){";
         for (int32_t r = 0; r < rows_; ++r) {
             text += GetCell(r, c)->GenerateQxf(options);
+            // The row's space below it, in the first column's cell, whose "}" its text ends with: the window's
+            // cells keep it as their line spacing below.
+            const auto row = static_cast<size_t>(r);
+            if (c == 0 && row < rowSpaces_.size() && rowSpaces_[row].Value != 0.0 && text.ends_with('}')) {
+                const RowSpace& space = rowSpaces_[row];
+                text.insert(text.size() - 1,
+                            "\\LS(2," + MlFormatInt(space.Unit) + "," + MlFormatG6(space.Value) + ")");
+            }
         }
         text += "}";
     }
@@ -290,7 +331,7 @@ void CMlMatrix::WriteRelationPairs(std::string& out, const MlLatexOptions& optio
             }
         }
         if (r + 1 < rows_) {
-            out += "\\\\";
+            WriteRowBreak(out, r);
         }
     }
     out += "\\end{array}";
@@ -337,7 +378,7 @@ void CMlMatrix::WriteArrayRows(std::string& out, const MlLatexOptions& options) 
             WriteArrayCell(out, GetCell(r, c), options);
         }
         if (r + 1 < rows_) {
-            out.append("\\\\", 2);
+            WriteRowBreak(out, r);
             if (GetFormat(r, 0).LineBelow != 0) {
                 out += "\\hline";
             }
@@ -386,7 +427,7 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
                 }
             }
             if (r + 1 < rows_) {
-                out += "\\\\";
+                WriteRowBreak(out, r);
             }
         }
         out += "\\end{aligned}";

@@ -65,6 +65,13 @@ public:
                  uint8_t lineRight);
     // The cell's format; for a position outside the grid the defaults the matrix was made with, no lines.
     MlCellFormat GetFormat(int32_t row, int32_t column) const;
+    // The extra space below the row, which the window keeps in the row's cells (the line spacing below a cell, the
+    // greatest of the row's): a length in the window's units (1 percent of the size, 2 point, 3 Q, 4 millimetre,
+    // 5 inch, 6 pica). A row outside, a length of no unit or not finite is ignored; of two lengths given one row
+    // the greater stays.
+    void SetRowSpaceAfter(int32_t row, int32_t unit, double value);
+    // The LaTeX length of that space ("2pt"); empty for a row without one.
+    std::string RowSpaceLatex(int32_t row) const;
 
 private:
     // Aligned equations: two or more columns aligned right, left, right... in every row, the default row
@@ -89,6 +96,8 @@ private:
     size_t IndexOf(int32_t row, int32_t column) const {
         return static_cast<size_t>(column) * static_cast<size_t>(rows_) + static_cast<size_t>(row);
     }
+    // The break after the row: "\\\\", and the row's extra space in brackets where it has one.
+    void WriteRowBreak(std::string& out, int32_t row) const;
     // True when the ruling line below the row (right of the column) passes some cell.
     bool RowHasLine(int32_t row) const;
     bool ColumnHasLine(int32_t column) const;
@@ -100,4 +109,9 @@ private:
     // Column by column, the cell in `column` and `row` at column * rows + row; the cells are the first children
     // in the same order. In a tree storage, the formats lie in the storage too.
     MlTreeVector<MlCellFormat> formats_;
+    struct RowSpace {
+        int32_t Unit = 0;
+        double Value = 0.0;
+    };
+    std::vector<RowSpace> rowSpaces_;  // by row; empty when no row has one
 };

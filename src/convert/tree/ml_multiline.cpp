@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "convert/tree/ml_asciimath_names.h"
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_row_marks.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -587,11 +589,21 @@ std::string CMlMultiLine::SpaceAfterLatex(size_t index) const {
     if (index >= spaceAfter_.size() || spaceAfter_[index].Value == 0.0) {
         return std::string();
     }
-    const auto [unit, value] = spaceAfter_[index];
-    // A length past any page is no line's space: it is held at a hundred inches (the window's units in its points,
-    // a percentage taken of a 12-point size).
+    return LatexLength(spaceAfter_[index].Unit, spaceAfter_[index].Value);
+}
+
+double CMlMultiLine::LengthInPoints(int32_t unit, double value) {
+    // The window's units in its points, a percentage taken of a 12-point size.
     static constexpr double kPoints[] = {0.0, 0.12, 1.0, 0.708661, 2.83465, 72.0, 12.0};
-    const double points = std::fabs(value) * kPoints[unit];
+    return unit >= 1 && unit <= 6 && std::isfinite(value) ? value * kPoints[unit] : 0.0;
+}
+
+std::string CMlMultiLine::LatexLength(int32_t unit, double value) {
+    if (unit < 1 || unit > 6 || !std::isfinite(value) || value == 0.0) {
+        return std::string();
+    }
+    // A length past any page is no line's space: it is held at a hundred inches.
+    const double points = std::fabs(LengthInPoints(unit, value));
     const double scale = points > 7200.0 ? 7200.0 / points : 1.0;
     // TeX's point is 1/72.27 inch, the window's 1/72 (TeX's "bp"); its pica is 12 of its points. The window's
     // length is written in TeX's unit where the reader takes that back to the same length, else in big points.
@@ -704,7 +716,7 @@ std::string CMlMultiLine::AlignedLatex(const std::vector<std::string>& parts, co
 }
 
 std::string CMlMultiLine::PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines,
-                                            const MlLatexOptions& options) const {
+                                            const MlLatexOptions& options, const std::string& opening) const {
     const std::string& nl = options.NewLine;
     size_t columns = 1;
     // Lines cut only before relation signs, one and the same relation at each cut, are written as the classic
@@ -748,11 +760,35 @@ std::string CMlMultiLine::PlainAlignedLatex(const std::vector<std::vector<std::s
         // Otherwise the parts of a line meet without the array's gap between columns, as in the window.
         letters += relations ? "cl" : "@{}l";
     }
-    return "\\begin{array}{" + letters + "}" + nl + body + nl + "\\end{array}";
+    return opening + "{" + letters + "}" + nl + body + nl + "\\end{array}";
+}
+
+std::string CMlMultiLine::LatexPosition(const MlLatexOptions& options) const {
+    if (verticalAlign != 1 && verticalAlign != 2) {
+        return std::string();
+    }
+    const char* position = verticalAlign == 1 ? "[t]" : "[b]";
+    if (!MlLatexIsForWeb(options)) {
+        return position;
+    }
+    // The web's renderers take the bracket for the first line's text: the lines stand centred there.
+    const std::string detail = std::string("the lines are written centred on the baseline, without their position ") +
+                               position + ", which the web's renderers do not take";
+    MlReportWarning(kMlLatexFormNote, detail);
+    return options.WarningComment == 1 ? CMlBase::MakeLatexComment(kMlLatexFormNote, detail, options.NewLine)
+                                       : std::string();
 }
 
 std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
     const std::string& nl = options.NewLine;
+    // The position of the block ("[t]" its first line on the baseline, "[b]" its last) after the environment's
+    // opening, where LaTeX takes it; for the web, the note (a comment line) before the opening.
+    const std::string position = LatexPosition(options);
+    const bool positioned = !MlLatexIsForWeb(options);
+    const auto open = [&](std::string_view environment) {
+        return positioned ? "\\begin{" + std::string(environment) + "}" + position
+                          : position + "\\begin{" + std::string(environment) + "}";
+    };
     if (alignedTable_) {
         std::vector<std::vector<std::string>> lines;
         lines.reserve(lines_.size());
@@ -760,7 +796,7 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
             lines.push_back(AlignedParts(i, options));
         }
         if (options.Flavour == 0) {
-            return PlainAlignedLatex(lines, options);
+            return PlainAlignedLatex(lines, options, open("array"));
         }
         std::string body;
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -771,7 +807,7 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
         }
         // MediaWiki sets its math in display math, where only "aligned" stands (its "align" is taken for it).
         const char* environment = "aligned";
-        return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
+        return open(environment) + nl + body + nl + "\\end{" + environment + "}";
     }
     const int32_t horizontal = WrittenAlignment();
     std::string body;
@@ -805,16 +841,16 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
 
     if (options.Flavour == 0) {
         const char letter = horizontal == 0 ? 'l' : horizontal == 2 ? 'r' : 'c';
-        return "\\begin{array}{" + std::string(columns, letter) + "}" + nl + body + nl + "\\end{array}";
+        return open("array") + "{" + std::string(columns, letter) + "}" + nl + body + nl + "\\end{array}";
     }
     if (options.Flavour == 1) {
         const char* environment = hasAlignment != 0 ? "aligned" : "gathered";
-        return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
+        return open(environment) + nl + body + nl + "\\end{" + environment + "}";
     }
     // MediaWiki: centred lines gathered; lines at the left ("& " before each) or at the right in one column of
     // "aligned", which display math takes as its "align" was taken.
     const char* environment = hasAlignment == 0 && horizontal != 0 && horizontal != 2 ? "gathered" : "aligned";
-    return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
+    return open(environment) + nl + body + nl + "\\end{" + environment + "}";
 }
 
 std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {

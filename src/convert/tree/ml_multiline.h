@@ -38,6 +38,11 @@ public:
     // The LaTeX length of that space ("6pt", "0.5em"), as the LaTeX reader reads it back to the same length; empty
     // for a line without one.
     std::string SpaceAfterLatex(size_t index) const;
+    // The LaTeX length ("6pt", "0.5em", "2mm") of a length in the window's units, as the LaTeX reader reads it back
+    // to the same length; empty for a length of nothing or of no unit.
+    static std::string LatexLength(int32_t unit, double value);
+    // A length in the window's units in its points (a percentage of a 12-point size); 0 for no unit.
+    static double LengthInPoints(int32_t unit, double value);
     // The line at the position; null outside.
     CMlBase* GetLine(int32_t index) const;
 
@@ -101,9 +106,12 @@ private:
     std::vector<std::string> AlignedParts(size_t index, const MlLatexOptions& options);
     // One line of the aligned table from its parts: the columns right, left, (right, left...).
     static std::string AlignedLatex(const std::vector<std::string>& parts, const MlLatexOptions& options);
-    // The plain-LaTeX array of the lines' parts.
-    std::string PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines,
-                                  const MlLatexOptions& options) const;
+    // The plain-LaTeX array of the lines' parts, after `opening` ("\begin{array}" and the position).
+    std::string PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines, const MlLatexOptions& options,
+                                  const std::string& opening) const;
+    // The position of the block after an environment's opening ("[t]", "[b]"; "" when centred); for the web's
+    // renderers, which take no position, the note's comment line (or nothing) and the warning.
+    std::string LatexPosition(const MlLatexOptions& options) const;
     // The break after line `index` of the LaTeX environment: "\\", the line's extra space below it, the line end.
     std::string LatexRowBreak(size_t index, const MlLatexOptions& options) const;
 

@@ -319,9 +319,12 @@ bool TakeRules(std::vector<GridRow>& rows) {
     return any;
 }
 
+// The row's extra space below it, kept by the matrix as that row's (defined with the multi-line element's below).
+void SetRowSpace(CMlMatrix* matrix, size_t index, std::string_view space);
+
 // Reads each row's cells into the matrix, in order, then gives each cell read its format:
-// `format`(row, column, grid row) -> (horizontal, vertical, rule below, rule right). False at the first cell that
-// cannot be read.
+// `format`(row, column, grid row) -> (horizontal, vertical, rule below, rule right), and each row its extra space
+// below it. False at the first cell that cannot be read.
 template <class Read, class Format>
 bool FillGrid(CMlMatrix* matrix, const std::vector<GridRow>& rows, Read read, Format format) {
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -334,6 +337,7 @@ bool FillGrid(CMlMatrix* matrix, const std::vector<GridRow>& rows, Read read, Fo
             const MlCellFormat f = format(j, rows[i]);
             matrix->SetLine(r, c, f.HorizontalAlign, f.VerticalAlign, f.LineBelow, f.LineRight);
         }
+        SetRowSpace(matrix, i, rows[i].Space);
     }
     return true;
 }
@@ -552,6 +556,14 @@ void SetRowSpace(CMlMultiLine* lines, size_t index, std::string_view space) {
     double value = 0.0;
     if (!space.empty() && RowSpaceLength(space, unit, value) && unit != 0 && value != 0.0) {
         lines->SetSpaceAfter(static_cast<int32_t>(index), unit, value);
+    }
+}
+
+void SetRowSpace(CMlMatrix* matrix, size_t index, std::string_view space) {
+    int32_t unit = 0;
+    double value = 0.0;
+    if (!space.empty() && RowSpaceLength(space, unit, value) && unit != 0 && value != 0.0) {
+        matrix->SetRowSpaceAfter(static_cast<int32_t>(index), unit, value);
     }
 }
 
@@ -1000,7 +1012,6 @@ bool CMlLatex::ReadArray(Call& call) {
         return FillLines(lines, lineTexts, readCell, &spaces);
     }
 
-    // The editor's matrix has one row gap: a row's extra space is dropped.
     CMlMatrix* matrix = AppendMatrix(rows.size(), columns, vertical, firstAlignment, call.Style, target, kReadArray);
     if (matrix == nullptr) {
         return false;
@@ -1239,6 +1250,9 @@ bool CMlLatex::ReadArrayCR(Call& call) {
     CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, 0, call.Style, call.Parent, kReadArrayCR);
     if (matrix == nullptr) {
         return false;
+    }
+    for (size_t i = 0; i < rows.size() && i < call.Token.options.size(); ++i) {
+        rows[i].Space = call.Token.options[i];
     }
     return FillGrid(matrix, rows, readCell, [](size_t, const GridRow& row) {
         return MlCellFormat{1, 0, static_cast<uint8_t>(row.RuleBelow ? 1 : 0), 0};

@@ -6,6 +6,7 @@
 
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_frame.h"
 #include "convert/tree/ml_fraction.h"
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_multiline.h"
@@ -146,6 +147,23 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
     if (bool read = false; !edges.Top && !edges.Bottom && ReadDivisionTable(node, style, target, read)) {
         return read;
     }
+    // A table's own frame, as other programs write it ("frame" solid or dashed), is the frame that an enclosure
+    // drawing the four sides gives, as this reader takes our own MathML: the table goes into it. The window's frame
+    // is drawn solid: a dashed one is the nearest form.
+    const std::string frameWord = TrimText(node.GetAttribute("frame"));
+    const bool framed = frameWord == "solid" || frameWord == "dashed";
+    if (framed) {
+        if (frameWord == "dashed") {
+            MlReportWarning("The Tag is not supported. Converted to the nearest form", "frame=\"dashed\"");
+        }
+        CMlAttribute frameStyle = style;
+        GetStyleAttributes(node, frameStyle);
+        auto* frame = Append<CMlTempBox>(kReadMTable, &frameStyle, target, 0);
+        if (frame == nullptr) {
+            return false;
+        }
+        target = frame->contentBox;
+    }
     const std::vector<std::string> tableRowAlign = SplitWords(node.GetAttribute("rowalign"));
     const std::vector<std::string> tableColumnAlign = SplitWords(node.GetAttribute("columnalign"));
     const std::vector<std::string> rowLines = SplitWords(node.GetAttribute("rowlines"));
@@ -193,7 +211,7 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
     const auto draws = [](const std::vector<std::string>& words) {
         return std::any_of(words.begin(), words.end(), [](const std::string& word) { return DrawsLine(word) != 0; });
     };
-    const bool ruled = draws(rowLines) || draws(columnLines) || above + below > 0;
+    const bool ruled = draws(rowLines) || draws(columnLines) || above + below > 0 || framed;
 
     if (columns == 1 && rowCount > 1 && !labelled && IsWholeEquation(node) &&
         (!ruled || rowCount > kMaxMatrixSize)) {
