@@ -44,6 +44,9 @@ void CMlMatrix::SetRowSpaceAfter(int32_t row, int32_t unit, double value) {
         return;
     }
     if (rowSpaces_.size() < static_cast<size_t>(rows_)) {
+        if (rowSpaces_.empty()) {
+            AdoptIntoStorage();  // the list owns memory: the storage must run the destructor
+        }
         rowSpaces_.resize(static_cast<size_t>(rows_));
     }
     RowSpace& space = rowSpaces_[static_cast<size_t>(row)];
