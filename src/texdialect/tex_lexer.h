@@ -276,6 +276,50 @@ private:
     size_t size_ = 0;
 };
 inline constexpr tex_rules_frame_definition kTexBoxedDefinition("\\boxed", kTexFrameAllSides);
+// The long divisions with their quotients: the quotient and the sign with the dividend in one column set flush
+// right (\\divisionrows: the style, the upper row, the lower row), each at the size of the division's place
+// (\\divisionset: the box word, \\vbox on the lower row's baseline, \\vtop on the upper row's, \\vcenter on the line;
+// the rows), the null delimiter's space after the dividend taken back so that the quotient ends over (under) its
+// last digit. Every word that uses them defines them before its own definition.
+inline constexpr std::string_view kTexDivisionColumnDefinition =
+    "\\def\\divisionrows#1#2#3{\\mathsurround0pt\\halign{\\hfil$#1##$\\cr#2\\cr#3\\cr}}"
+    "\\def\\divisionset#1#2#3{\\mathchoice{#1{\\divisionrows\\displaystyle{#2}{#3}}}{#1{\\divisionrows\\textstyle{#2}"
+    "{#3}}}{#1{\\divisionrows\\scriptstyle{#2}{#3}}}{#1{\\divisionrows\\scriptscriptstyle{#2}{#3}}}}";
+class tex_division_definition {
+public:
+    constexpr explicit tex_division_definition(std::string_view own) {
+        for (const std::string_view part : {kTexDivisionColumnDefinition, own}) {
+            for (const char c : part) {
+                bytes_[size_++] = c;  // past the end, the constant's evaluation fails to compile
+            }
+        }
+    }
+    constexpr std::string_view text() const { return {bytes_, size_}; }
+
+private:
+    char bytes_[768] = {};
+    size_t size_ = 0;
+};
+inline constexpr tex_division_definition kTexDivisionDefinitions[] = {
+    tex_division_definition(
+        "\\def\\division#1{\\def\\divisionfirst{#1}\\futurelet\\next\\divisionnext}"
+        "\\def\\divisionnext{\\ifx\\next^\\expandafter\\divisionover\\else\\divisionsign\\fi}"
+        "\\def\\divisionsign{\\mathop{\\left)\\overline{\\,\\divisionfirst}\\right.}}"
+        "\\def\\divisionover^#1{\\expandafter\\divisionoverset\\expandafter{\\divisionfirst}{#1}}"
+        "\\def\\divisionoverset#1#2{\\mathop{\\divisionset\\vbox{#2}{\\left)\\overline{\\,#1}\\right."
+        "\\kern-\\nulldelimiterspace}}}"),
+    tex_division_definition(
+        "\\def\\rdivision#1{\\def\\rdivisionfirst{#1}\\futurelet\\next\\rdivisionnext}"
+        "\\def\\rdivisionnext{\\ifx\\next_\\expandafter\\rdivisionunder\\else\\rdivisionsign\\fi}"
+        "\\def\\rdivisionsign{\\mathop{\\left)\\underline{\\,\\rdivisionfirst}\\right.}}"
+        "\\def\\rdivisionunder_#1{\\expandafter\\rdivisionunderset\\expandafter{\\rdivisionfirst}{#1}}"
+        "\\def\\rdivisionunderset#1#2{\\mathop{\\divisionset\\vtop{\\left)\\underline{\\,#2}\\right."
+        "\\kern-\\nulldelimiterspace}{#1}}}"),
+    tex_division_definition("\\def\\cdivision#1^#2{\\divisionset\\vcenter{#2}{\\left)\\overline{\\,#1}\\right."
+                            "\\kern-\\nulldelimiterspace}}"),
+    tex_division_definition("\\def\\crdivision#1_#2{\\divisionset\\vcenter{\\left)\\underline{\\,#2}\\right."
+                            "\\kern-\\nulldelimiterspace}{#1}}"),
+};
 inline constexpr tex_rules_frame_definition kTexSideFrameDefinitions[] = {
     {kTexFrameWords[0].word, kTexFrameWords[0].sides}, {kTexFrameWords[1].word, kTexFrameWords[1].sides},
     {kTexFrameWords[2].word, kTexFrameWords[2].sides}, {kTexFrameWords[3].word, kTexFrameWords[3].sides},
@@ -437,18 +481,14 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\widetriangle", "\\def\\widetriangle#1{\\mathpalette\\widetriangleover{#1}}\\def\\widetriangleover#1#2{"
                        "\\vbox{\\mathsurround0pt\\ialign{##\\crcr\\hfil$#1\\triangle$\\hfil\\crcr"
                        "\\noalign{\\kern1pt\\nointerlineskip}$\\hfil#1{#2}\\hfil$\\crcr}}}"},
-    // Long divisions: the parenthesis and the bar over the dividend, the quotient over them; the same sign with
-    // the bar under the dividend, the quotient (the word's first argument, when a subscript follows) under it.
-    {"\\division", "\\def\\division#1{\\mathop{\\left)\\overline{\\,#1}\\right.}\\limits}"},
-    {"\\rdivision", "\\def\\rdivision#1{\\def\\rdivisionfirst{#1}\\futurelet\\next\\rdivisionnext}"
-                    "\\def\\rdivisionnext{\\ifx\\next_\\expandafter\\rdivisionunder\\else\\rdivisionsign\\fi}"
-                    "\\def\\rdivisionsign{\\mathop{\\left)\\underline{\\,\\rdivisionfirst}\\right.}}"
-                    "\\def\\rdivisionunder_#1{\\mathop{\\left)\\underline{\\,#1}\\right.}\\limits_{\\rdivisionfirst}}"},
+    // Long divisions: the parenthesis and the bar over the dividend, the quotient (when a superscript follows)
+    // over them; the same sign with the bar under the dividend, the quotient (the word's first argument, when a
+    // subscript follows) under it; each quotient at the dividend's size, ending over (under) its last digit.
+    {"\\division", kTexDivisionDefinitions[0].text()},
+    {"\\rdivision", kTexDivisionDefinitions[1].text()},
     // The long divisions with their quotients centred on the line, as the window centres them.
-    {"\\cdivision", "\\def\\cdivision#1^#2{\\vcenter{\\hbox{$\\mathsurround0pt\\mathop{\\left)\\overline{\\,#1}"
-                     "\\right.}\\limits^{#2}$}}}"},
-    {"\\crdivision", "\\def\\crdivision#1_#2{\\vcenter{\\hbox{$\\mathsurround0pt\\mathop{\\left)\\underline{\\,#2}"
-                      "\\right.}\\limits_{#1}$}}}"},
+    {"\\cdivision", kTexDivisionDefinitions[2].text()},
+    {"\\crdivision", kTexDivisionDefinitions[3].text()},
     // The angle division: a slash before the content, the bar under it.
     {"\\angledivision", "\\def\\angledivision#1{\\mathop{\\left/\\underline{\\,#1}\\right.}}"},
     // The dialect's fences, bars and roots of other sizings and ends: TeX's own, which it sizes by the content.

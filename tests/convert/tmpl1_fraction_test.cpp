@@ -113,27 +113,54 @@ TEST_F(FractionTest, LatexForms) {
         // The long division: the bar over a parenthesis that grows with the dividend (\left, a null delimiter
         // after the dividend whose space is taken back: TeX's \nulldelimiterspace, its width in the web's
         // renderers); with a quotient, the quotient flush right over them in one column of an array, which stands on
-        // the dividend's baseline in LaTeX and is centred on the web.
+        // the dividend's baseline in LaTeX. The web's renderers centre every array: there the quotient stands over
+        // the sign as wide as the sign (a phantom of it) and flush right in it, in the formula's style.
         {13, 0, "\\overline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}"},
         {13, 2, "\\overline{\\left)\\,{a}\\right.\\kern-0.12em}"},
         {14, 0, "\\begin{array}[b]{@{}r@{}}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-\\nulldelimiterspace}\\end{array}"},
         {14, 1, "\\begin{array}[b]{@{}r@{}}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-\\nulldelimiterspace}\\end{array}"},
-        {14, 2, "\\begin{array}{r}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-0.12em}\\end{array}"},
+        {14, 2,
+         "\\overset{\\textstyle\\hphantom{\\overline{\\left)\\,{b}\\right.\\kern-0.12em}}\\mathllap{{a}}}"
+         "{\\overline{\\left)\\,{b}\\right.\\kern-0.12em}}"},
         {52, 0, "{{a}\\atop{b}}"},
         {52, 2, "\\begin{array}{c}{a}\\\\{b}\\end{array}"},
         // The reversed long division: the same parenthesis before the dividend over the bar, the quotient flush
-        // right under them (the array stands on the dividend's baseline); the angle division a tall slash before the
-        // content over the bar.
+        // right under them (the array stands on the dividend's baseline; on the web the quotient under the sign as
+        // wide as it); the angle division the same bar under a slash that grows with the content as the parenthesis
+        // does.
         {54, 0, "\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}"},
         {54, 2, "\\underline{\\left)\\,{a}\\right.\\kern-0.12em}"},
         {55, 0, "\\begin{array}[t]{@{}r@{}}\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}\\\\{b}\\end{array}"},
         {55, 1, "\\begin{array}[t]{@{}r@{}}\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}\\\\{b}\\end{array}"},
-        {55, 2, "\\begin{array}{r}\\underline{\\left)\\,{a}\\right.\\kern-0.12em}\\\\{b}\\end{array}"},
-        {60, 0, "\\underline{\\big/\\,{a}}"},
-        {60, 2, "\\underline{\\big/\\,{a}}"},
+        {55, 2,
+         "\\underset{\\textstyle\\hphantom{\\underline{\\left)\\,{a}\\right.\\kern-0.12em}}\\mathllap{{b}}}"
+         "{\\underline{\\left)\\,{a}\\right.\\kern-0.12em}}"},
+        {60, 0, "\\underline{\\left/\\,{a}\\right.\\kern-\\nulldelimiterspace}"},
+        {60, 2, "\\underline{\\left/\\,{a}\\right.\\kern-0.12em}"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Latex(*Make(c.variant), c.flavour), c.latex) << c.variant << "/" << c.flavour;
+    }
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
+// A long division the window centres on the line (alignment 1) is the column centred by name in LaTeX, and the
+// plain column on the web, whose renderers centre it.
+TEST_F(FractionTest, ACentredLongDivisionIsTheCentredColumn) {
+    const struct {
+        int32_t variant;
+        uint16_t flavour;
+        const char* latex;
+    } cases[] = {
+        {14, 0, "\\begin{array}[c]{@{}r@{}}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-\\nulldelimiterspace}\\end{array}"},
+        {14, 2, "\\begin{array}{r}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-0.12em}\\end{array}"},
+        {55, 0, "\\begin{array}[c]{@{}r@{}}\\underline{\\left)\\,{a}\\right.\\kern-\\nulldelimiterspace}\\\\{b}\\end{array}"},
+        {55, 2, "\\begin{array}{r}\\underline{\\left)\\,{a}\\right.\\kern-0.12em}\\\\{b}\\end{array}"},
+    };
+    for (const auto& c : cases) {
+        CMlFraction* division = Make(c.variant);
+        division->SetAlign(1);
+        EXPECT_EQ(Latex(*division, c.flavour), c.latex) << c.variant << "/" << c.flavour;
     }
     EXPECT_EQ(ErrorCode(), 0);
 }
@@ -216,6 +243,20 @@ TEST_F(FractionTest, TextNotationsOfTheOtherVariants) {
         EXPECT_EQ(Warnings(), "For better output : " + std::string(d.Warning) +
                                   "\nThe Equation was not converted : fraction\n")
             << d.Variant;
+    }
+    // AsciiMath places nothing by the line: a division the window centres stands on the baseline, and a second
+    // note says so.
+    for (const int32_t variant : {14, 55}) {
+        ClearReports();
+        CMlFraction* f = Make(variant);
+        f->SetAlign(1);
+        const std::string plain = Ascii(*Make(variant));
+        ClearReports();
+        EXPECT_EQ(Ascii(*f), plain);
+        EXPECT_NE(Warnings().find("For better output : long division centred on the line is written on the "
+                                  "baseline\n"),
+                  std::string::npos)
+            << variant;
     }
     for (int32_t variant : {52, 54, 55, 60}) {
         ClearReports();

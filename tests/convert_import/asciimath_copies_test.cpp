@@ -244,6 +244,20 @@ TEST(AsciiMathCopies, LongDivisionsKeepEveryCharacter) {
         pairs.push_back(scratch.Write("division" + n + ".txt", copy));
         pairs.push_back(scratch.Write("division" + n + ".xml", testtools::WindowMathML(back)));
     }
+    // A division the window centres on the line has the same nearest form, on the baseline (AsciiMath places nothing
+    // by the line), and a second note says so.
+    for (const auto& [centred, onTheBaseline] :
+         {std::pair{"\\B{\\C(7)\\T(14,1){\\B{\\C(84)}\\B{\\C(12)}\\V(32)}}", cases[1].AsciiMath},
+          std::pair{"\\B{\\C(7)\\T(55,1){\\B{\\C(12)}\\B{\\C(84)}\\V(35)}}", cases[3].AsciiMath}}) {
+        SCOPED_TRACE(centred);
+        const std::string saved = testtools::OpenInWindow(QxfWithContent(centred)).Saved;
+        ASSERT_NE(saved.find(",1){"), std::string::npos) << saved;
+        std::string warnings;
+        EXPECT_EQ(AsciiMathCopy(saved, warnings), onTheBaseline);
+        EXPECT_NE(warnings.find("For better output : long division centred on the line is written on the baseline\n"),
+                  std::string::npos)
+            << warnings;
+    }
     std::string why;
     const std::filesystem::path modules = MathJaxModules(scratch, why);
     if (modules.empty()) {

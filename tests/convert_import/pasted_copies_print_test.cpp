@@ -43,12 +43,14 @@ void ExpectCopiesBack(const std::string& saved, const Kind& kind, const std::str
 }
 
 // The copy as a document pdflatex compiles: the whole documents as they are; MediaWiki's formula and the bare text
-// in a document with amsmath (what their renderers know).
+// in a document with amsmath and mathtools' \mathllap, defined as mathtools does (what their renderers know).
 std::string AsDocument(const std::string& copy, const Kind& kind) {
     if (CopiesWholeDocument(kind)) {
         return copy;
     }
-    return FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n\\usepackage{amssymb}\n");
+    return FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n\\usepackage{amssymb}\n"
+                                             "\\newcommand{\\mathllap}[1]{\\mathpalette\\qxllap{#1}}\n"
+                                             "\\newcommand{\\qxllap}[2]{\\llap{$\\mathsurround0pt#1{#2}$}}\n");
 }
 
 // The copies of the kinds: each as a document pdflatex compiles, and the formulas meant for the web, which KaTeX
@@ -402,10 +404,11 @@ TEST(PastedCopiesPrint, ALineKeepsItsSpaceBelowInEveryCopy) {
 // The long divisions, with and without their quotients, and the angle division are copied as the window draws them:
 // the long division as the bar over a parenthesis and the dividend, the parenthesis sized by \left so that it grows
 // with the dividend; the reversed one as the same parenthesis with the bar under the dividend; the angle division as
-// a tall slash and the content over a bar. A quotient stands in one column with the sign, set flush right over the
-// dividend (under it when reversed) at the formula's size, never as a limit in script size. In the whole documents
-// the column stands on the dividend's baseline, so that the dividend stands on the formula's baseline at its size,
-// in pdflatex and lualatex; the web's renderers centre the column, as KaTeX reads it. Each copy pastes back as the
+// the bar under a slash sized the same way. A quotient stands flush right over the dividend (under it when reversed)
+// at the formula's size, never as a limit in script size: in the whole documents in one column with the sign that
+// stands on the dividend's baseline; on the web, whose renderers centre every column, over (under) the sign as wide
+// as the sign (a phantom of it), so that the dividend stands on the formula's baseline at its size in pdflatex and
+// lualatex, and in KaTeX (the formula reaches no lower (higher) than the sign alone). Each copy pastes back as the
 // same division. The MathML copy (the enclosures, in a table with the quotient) pastes back as the same division
 // too.
 TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
@@ -427,7 +430,7 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
          Quotient::None, "<menclose notation=\"bottom\"><mrow><mi>)</mi><mn>24</mn></mrow></menclose>"},
         {"Q:\\B{\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "\\T(55)", "\\underline{\\left)\\,{24}\\right.\\kern-",
          "3", Quotient::Under, "<mtd columnalign=\"right\"><mn>3</mn></mtd>"},
-        {"Q:\\B{\\C(12)\\T(60){\\B{\\C(24)}\\V(55)}}", "\\T(60)", "\\underline{\\big/\\,{24}}", nullptr,
+        {"Q:\\B{\\C(12)\\T(60){\\B{\\C(24)}\\V(55)}}", "\\T(60)", "\\underline{\\left/\\,{24}\\right.\\kern-", nullptr,
          Quotient::None, "<menclose notation=\"bottom\"><mrow><mi>/</mi><mn>24</mn></mrow></menclose>"},
     };
     const testtools::ScratchFolder scratch("qx_long_division_");
@@ -439,6 +442,7 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
     Copies copies;
     std::vector<const DivisionCase*> printedCases;
     std::vector<bool> wholeDocument;
+    std::vector<const DivisionCase*> webCases;
     for (const DivisionCase& c : cases) {
         SCOPED_TRACE(c.Source);
         std::string saved;
@@ -457,20 +461,30 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
             SCOPED_TRACE(kind.Name);
             const std::string copy = Copy(saved, kind);
             EXPECT_NE(copy.find(c.Sign), std::string::npos) << copy;
-            for (const char* never : {"\\genfrac", "\\atop", "\\overset", "\\underset", "\\stackrel", "\\limits",
-                                      "\\big)"}) {
+            const bool web = !CopiesWholeDocument(kind);
+            for (const char* never : {"\\genfrac", "\\atop", "\\stackrel", "\\limits", "\\big)", "\\big/"}) {
                 EXPECT_EQ(copy.find(never), std::string::npos) << copy;
             }
+            if (!web || c.Place == Quotient::None) {
+                EXPECT_EQ(copy.find("\\overset"), std::string::npos) << copy;
+                EXPECT_EQ(copy.find("\\underset"), std::string::npos) << copy;
+            }
             if (c.Place != Quotient::None) {
-                const char* column = !CopiesWholeDocument(kind)       ? "\\begin{array}{r}"
-                                     : c.Place == Quotient::Over ? "\\begin{array}[b]{@{}r@{}}"
-                                                                 : "\\begin{array}[t]{@{}r@{}}";
+                const std::string column =
+                    web ? std::string(c.Place == Quotient::Over ? "\\overset" : "\\underset") +
+                              "{\\textstyle\\hphantom{" + c.Sign
+                    : c.Place == Quotient::Over ? "\\begin{array}[b]{@{}r@{}}"
+                                                : "\\begin{array}[t]{@{}r@{}}";
                 EXPECT_NE(copy.find(column), std::string::npos) << copy;
+                EXPECT_EQ(copy.find("\\begin{array}"), web ? std::string::npos : copy.find(column)) << copy;
             }
             ExpectCopiesBack(saved, kind, copy);
             copies.Add(copy, kind);
             printedCases.push_back(&c);
-            wholeDocument.push_back(CopiesWholeDocument(kind));
+            wholeDocument.push_back(!web);
+            if (web) {
+                webCases.push_back(&c);
+            }
         }
     }
     const auto exactly = [](const std::vector<PrintedWord>& words, const std::string& text) {
@@ -487,11 +501,9 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
         const PrintedWord divisor = WordWith(words, "12");
         const PrintedWord dividend = exactly(words, "24");
         const DivisionCase& c = *printedCases[k];
-        if (wholeDocument[k] || c.Place == Quotient::None) {
-            // One baseline, one size: the words' boxes are the same height at the same place.
-            EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
-            EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
-        }
+        // One baseline, one size: the words' boxes are the same height at the same place.
+        EXPECT_NEAR(dividend.YMin, divisor.YMin, 0.05);
+        EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.05);
         EXPECT_GT(dividend.XMin, divisor.XMin);
         if (c.Place == Quotient::None) {
             return;
@@ -499,7 +511,7 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
         // The quotient at the dividend's size, its last digit over (under) the dividend's.
         const PrintedWord quotient = exactly(words, c.Digits);
         EXPECT_NEAR(quotient.YMax - quotient.YMin, dividend.YMax - dividend.YMin, 0.05);
-        EXPECT_NEAR(quotient.XMax, dividend.XMax, wholeDocument[k] ? 0.05 : 0.5);
+        EXPECT_NEAR(quotient.XMax, dividend.XMax, 0.05);
         if (c.Place == Quotient::Over) {
             EXPECT_LT(quotient.YMax, dividend.YMin + 1.0) << "the quotient stands over the dividend";
         } else {
@@ -507,20 +519,53 @@ TEST(PastedCopiesPrint, TheLongDivisionStandsOnTheBaselineAtTheFormulasSize) {
         }
     });
     ExpectKatexReads(scratch, katex, copies.Web);
+
+    // In KaTeX the quotient adds to the formula over (under) the sign alone and nothing under (over) it: the
+    // formula's depth is the sign's with the quotient over it, its height the sign's with the quotient under it.
+    const std::vector<KatexExtent> extents = KatexExtents(scratch, katex, copies.Web);
+    ASSERT_EQ(extents.size(), webCases.size());
+    const auto alone = [&](const char* variant, const char* sign) {
+        for (size_t k = 0; k < webCases.size(); ++k) {
+            if (webCases[k]->Place == Quotient::None && std::string(webCases[k]->Sign) == sign) {
+                return extents[k];
+            }
+        }
+        ADD_FAILURE() << "no web copy of " << variant << " alone";
+        return KatexExtent{};
+    };
+    for (size_t k = 0; k < webCases.size(); ++k) {
+        SCOPED_TRACE(copies.Web[k]);
+        if (webCases[k]->Place == Quotient::Over) {
+            const KatexExtent sign = alone("\\T(13)", webCases[k]->Sign);
+            EXPECT_NEAR(extents[k].Depth, sign.Depth, 1e-6);
+            EXPECT_GT(extents[k].Height, sign.Height + 0.5);
+        } else if (webCases[k]->Place == Quotient::Under) {
+            const KatexExtent sign = alone("\\T(54)", webCases[k]->Sign);
+            EXPECT_NEAR(extents[k].Height - extents[k].Depth, sign.Height - sign.Depth, 1e-6);
+            EXPECT_GT(extents[k].Depth, sign.Depth + 0.5);
+        }
+    }
 }
 
-// Only the long division's own forms paste as the division: the column of a quotient and the sign alone (centred
-// by name, or on a baseline or where renderers decide) is the division with its quotient, the sign grown by \left
-// with a null delimiter after the dividend the division; an array with more cells or rows or another column stays
-// an array (its cell may hold the division without a quotient), a bar over other content or a parenthesis closed
-// by another delimiter stays what it is.
+// Only the long division's own forms paste as the division: the column of a quotient and the sign alone is the
+// division with its quotient, centred where the column is centred by name or, as pdflatex and the web's renderers
+// set a column without a position, where it names none, and on the baseline where it stands on one; the quotient
+// over (under) the sign as wide as the sign, as the web's copies write it, is the division on the baseline with its
+// quotient at the formula's size; the sign grown by \left with a null delimiter after the dividend is the
+// division; an array with more cells or rows or another column stays an array (its cell may hold the division
+// without a quotient), a bar over other content or a parenthesis closed by another delimiter stays what it is.
 TEST(PastedCopiesPrint, OnlyTheLongDivisionsFormsPasteAsTheDivision) {
     const struct {
         const char* Pasted;
         const char* Holds;   // in the window's content
         bool WithQuotient;   // a long division with its quotient is in the window
     } cases[] = {
-        {"\\begin{array}{r}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(14){\\B{\\C(24)}\\B{\\C(7)}", true},
+        {"\\begin{array}{r}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(14,1){\\B{\\C(24)}\\B{\\C(7)}", true},
+        {"\\begin{array}[b]{r}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(14){\\B{\\C(24)}\\B{\\C(7)}", true},
+        {"12\\overset{\\textstyle\\hphantom{\\overline{\\left)\\,24\\right.}}\\mathllap{7}}{\\overline{\\left)\\,24\\right.}}",
+         "\\C(12)\\T(14){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}", true},
+        {"12\\underset{\\textstyle\\hphantom{\\underline{\\left)\\,24\\right.}}\\mathllap{3}}{\\underline{\\left)\\,24\\right.}}",
+         "\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}", true},
         {"\\begin{array}[c]{@{}r@{}}7\\\\\\overline{\\left) 24 \\right.}\\end{array}", "\\T(14,1){", true},
         {"\\begin{array}[t]{@{}r@{}}\\underline{\\left)\\,24\\right.\\kern-0.12em}\\\\3\\end{array}",
          "\\T(55){\\B{\\C(3)}\\B{\\C(24)}", true},
@@ -530,6 +575,10 @@ TEST(PastedCopiesPrint, OnlyTheLongDivisionsFormsPasteAsTheDivision) {
         {"\\begin{array}{r}7\\\\8\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(13){\\B{\\C(24)}", false},
         {"\\begin{array}{c}7\\\\\\overline{\\left)\\,24\\right.}\\end{array}", "\\T(13){\\B{\\C(24)}", false},
         {"\\overline{\\left)\\,24\\right)}", "\\T(46){", false},
+        // The angle division: the slash grown with its content as the copies write it, and of a fixed size as
+        // earlier copies wrote it.
+        {"12\\underline{\\left/\\,24\\right.\\kern-\\nulldelimiterspace}", "\\C(12)\\T(60){\\B{\\C(24)}\\V(55)}", false},
+        {"12\\underline{\\big/\\,24}", "\\C(12)\\T(60){\\B{\\C(24)}\\V(55)}", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pasted);
@@ -545,22 +594,26 @@ TEST(PastedCopiesPrint, OnlyTheLongDivisionsFormsPasteAsTheDivision) {
 // the whole documents, whose column is centred by name ([c]), and in the MathML copy, whose table is centred on the
 // axis by name: each pastes back as the centred division, and pdflatex and lualatex print it centred (the reversed
 // division's dividend stands above the divisor's baseline, the long division's below it), with no bar but the
-// sign's. The web's renderers read no position: their copy is the column they centre, which pastes back as the
-// division on the baseline. A tall dividend grows the sign: the quotient stands over the fraction's numerator.
+// sign's. The web's renderers read no position and centre every column: their copy is the plain column, which
+// KaTeX reads and which pastes back as the centred division. A tall dividend grows the sign: the quotient stands
+// over the fraction's numerator.
 TEST(PastedCopiesPrint, ACentredOrTallLongDivisionKeepsItsFormInEveryCopy) {
     struct CentredCase {
         const char* Content;
-        const char* OnTheBaseline;  // the same division on the baseline, as the web's copy pastes back
         const char* Digits;         // the quotient
         bool Raised;                // the dividend stands above the divisor's baseline
     };
     const CentredCase cases[] = {
-        {"\\B{\\C(12)\\T(55,1){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "\\B{\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}",
-         "3", true},
-        {"\\B{\\C(12)\\T(14,1){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}", "\\B{\\C(12)\\T(14){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}",
-         "7", false},
+        {"\\B{\\C(12)\\T(55,1){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "3", true},
+        {"\\B{\\C(12)\\T(14,1){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}", "7", false},
     };
     const testtools::ScratchFolder scratch("qx_centred_division_");
+    std::string why;
+    const std::filesystem::path katex = KatexModules(scratch, why);
+    if (katex.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    std::vector<std::string> web;
     std::vector<std::string> documents;
     std::vector<const CentredCase*> printedCases;
     for (const CentredCase& c : cases) {
@@ -575,13 +628,13 @@ TEST(PastedCopiesPrint, ACentredOrTallLongDivisionKeepsItsFormInEveryCopy) {
         for (const Kind& kind : kKinds) {
             SCOPED_TRACE(kind.Name);
             const std::string copy = Copy(saved, kind);
+            ExpectCopiesBack(saved, kind, copy);
             if (!CopiesWholeDocument(kind)) {
                 EXPECT_NE(copy.find("\\begin{array}{r}"), std::string::npos) << copy;
-                EXPECT_EQ(Content(Pasted(copy)), c.OnTheBaseline) << copy;
+                web.push_back(WebFormula(copy));
                 continue;
             }
             EXPECT_NE(copy.find("\\begin{array}[c]{@{}r@{}}"), std::string::npos) << copy;
-            ExpectCopiesBack(saved, kind, copy);
             documents.push_back(copy);
             printedCases.push_back(&c);
         }
@@ -600,6 +653,7 @@ TEST(PastedCopiesPrint, ACentredOrTallLongDivisionKeepsItsFormInEveryCopy) {
         EXPECT_NEAR(quotient.YMax - quotient.YMin, divisor.YMax - divisor.YMin, 0.05);
         EXPECT_NEAR(quotient.XMax, dividend.XMax, 0.05);
     });
+    ExpectKatexReads(scratch, katex, web);
 
     // The tall dividend.
     const testtools::WindowDocument tall = testtools::OpenInWindow(

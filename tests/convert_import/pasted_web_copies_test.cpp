@@ -50,6 +50,12 @@ const WebCase kWebCases[] = {
     {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><menclose notation=\"horizontalstrike\"><mi>x</mi>"
      "<mo>+</mo><mn>1</mn></menclose></math>",
      Back::Nowhere, "horizontal through equation is written as a slash through it"},
+    // The long divisions with their quotients, on the baseline and centred, and the angle division.
+    {"Q:\\B{\\C(12)\\T(14){\\B{\\C(24)}\\B{\\C(2)}\\V(32)}\\C(7)\\T(55){\\B{\\C(3)}\\B{\\C(21)}\\V(35)}}",
+     Back::Everywhere, nullptr},
+    {"Q:\\B{\\C(12)\\T(14,1){\\B{\\C(24)}\\B{\\C(2)}\\V(32)}\\C(7)\\T(55,1){\\B{\\C(3)}\\B{\\C(21)}\\V(35)}"
+     "\\T(60){\\B{\\C(n)}\\V(55)}}",
+     Back::Everywhere, nullptr},
     // Lowered and raised items (the nudges of the window): the web has no shift both renderers read.
     {"Q:\\B{\\C(a)\\C[,60](x)\\C[,-40](y)\\C(b)}", Back::Nowhere,
      "A raised or lowered item is written without its shift"},

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,91 @@ TEST(PlainTexForms, PdftexSetsEveryCopyWithNothingMissing) {
         const texpaste::plain_tex_copy out = PlainTexCopyOf(WindowDocumentOf(c.Source));
         SCOPED_TRACE(out.text);
         EXPECT_EQ(PdftexFaults(scratch, "f" + std::to_string(n++), out.text), "");
+    }
+}
+
+// A long division's quotient is set as the window draws it: at the dividend's size, its last digit over (under, when
+// reversed) the dividend's, the dividend on the divisor's baseline, or off it where the window centres the
+// division; in a script at the script's size. pdftex sets each copy, which pastes back as the same document.
+TEST(PlainTexForms, TheLongDivisionsQuotientIsAtTheDividendsSize) {
+    testtools::ScratchFolder scratch("qx_plain_tex_division_");
+    for (const char* tool : {"pdftex", "pdftotext"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            QX_SKIP_WITHOUT_TOOL(tool << " is not installed");
+        }
+    }
+    enum class Place { Baseline, Raised, Lowered };
+    const struct {
+        const char* Content;
+        const char* Holds;      // in the copy
+        const char* Divisor;    // the words as pdftotext finds them
+        const char* Dividend;
+        const char* Quotient;
+        bool Over;              // the quotient over the dividend (under it when reversed)
+        Place Dividend_;        // where the dividend stands against the divisor's baseline
+    } cases[] = {
+        {"\\B{\\C(12)\\T(14){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}", "12\\division{24}^{7}", "12", "24", "7", true,
+         Place::Baseline},
+        {"\\B{\\C(12)\\T(55){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "12\\rdivision{3}_{24}", "12", "24", "3", false,
+         Place::Baseline},
+        // The centred division is an ordinary atom: a space keeps the divisor a word of its own.
+        {"\\B{\\C(12)\\SP(12)\\T(14,1){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}", "\\cdivision{24}^{7}", "12", "24", "7",
+         true, Place::Lowered},
+        {"\\B{\\C(12)\\SP(12)\\T(55,1){\\B{\\C(3)}\\B{\\C(24)}\\V(35)}}", "\\crdivision{3}_{24}", "12", "24", "3",
+         false, Place::Raised},
+        // In a superscript: the script's size for both, the quotient over the dividend's last digit all the same.
+        {"\\B{\\C(x)\\T(17){\\B{\\C(12)\\T(14){\\B{\\C(24)}\\B{\\C(7)}\\V(32)}}}}", "\\division{24}^{7}", "12", "24",
+         "7", true, Place::Baseline},
+        // A quotient of several digits and a dividend holding another division with its quotient.
+        {"\\B{\\C(12)\\T(14){\\B{\\C(9)\\T(14){\\B{\\C(24)}\\B{\\C(3)}\\V(32)}}\\B{\\C(567)}\\V(32)}}",
+         "12\\division{9\\division{24}^{3}}^{567}", "12", "24", "567", true, Place::Baseline},
+    };
+    struct Word {
+        double XMax = 0.0;
+        double YMin = 0.0;
+        double YMax = 0.0;
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string first = testtools::OpenInWindow(QxfWithContent(c.Content)).Saved;
+        const std::string text = PlainTexCopyOf(first).text;
+        SCOPED_TRACE(text);
+        EXPECT_NE(text.find(c.Holds), std::string::npos);
+        EXPECT_EQ(text.find("\\limits"), std::string::npos);
+        EXPECT_EQ(ContentOf(Pasted(text)), ContentOf(first));
+        const std::string name = "d" + std::to_string(n++);
+        ASSERT_EQ(PdftexFaults(scratch, name, text), "");
+        const testtools::ToolResult box =
+            scratch.Run({"pdftotext", "-bbox", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        ASSERT_EQ(box.Exit, 0) << box.Output;
+        static const std::regex word(
+            "<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+        std::map<std::string, Word> words;
+        for (auto it = std::sregex_iterator(box.Output.begin(), box.Output.end(), word); it != std::sregex_iterator();
+             ++it) {
+            words[(*it)[4].str()] = {std::stod((*it)[2].str()), std::stod((*it)[1].str()), std::stod((*it)[3].str())};
+        }
+        for (const char* expected : {c.Divisor, c.Dividend, c.Quotient}) {
+            ASSERT_TRUE(words.contains(expected)) << expected << "\n" << box.Output;
+        }
+        const Word divisor = words[c.Divisor];
+        const Word dividend = words[c.Dividend];
+        const Word quotient = words[c.Quotient];
+        // One size: the digits' boxes are of one height; the last digits end at one place.
+        EXPECT_NEAR(quotient.YMax - quotient.YMin, dividend.YMax - dividend.YMin, 0.01);
+        EXPECT_NEAR(dividend.YMax - dividend.YMin, divisor.YMax - divisor.YMin, 0.01);
+        EXPECT_NEAR(quotient.XMax, dividend.XMax, 0.01);
+        if (c.Over) {
+            EXPECT_LT(quotient.YMax, dividend.YMin);
+        } else {
+            EXPECT_GT(quotient.YMin, dividend.YMax);
+        }
+        switch (c.Dividend_) {
+            case Place::Baseline: EXPECT_NEAR(dividend.YMax, divisor.YMax, 0.01); break;
+            case Place::Raised: EXPECT_LT(dividend.YMax, divisor.YMax - 1.0); break;
+            case Place::Lowered: EXPECT_GT(dividend.YMax, divisor.YMax + 1.0); break;
+        }
     }
 }
 

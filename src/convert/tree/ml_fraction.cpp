@@ -9,29 +9,34 @@ namespace {
 bool HasOneBox(int32_t variant) { return variant == 13 || variant == 54 || variant == 60; }
 
 // The long divisions' signs grow with the dividend as the window's do: a parenthesis before the dividend, sized
-// by \left with a null delimiter after the dividend, and the bar over (under, when reversed) both. The null
-// delimiter's space is taken back, so that the dividend ends where the bar does and a quotient set flush right over
-// (under) it ends over its last digit: TeX's \nulldelimiterspace, or where the web's renderers read the copy, which
-// know no such name, its width in their fonts.
-std::string DivisionSign(const char* line, const std::string& dividend, bool web) {
-    return std::string(line) + "{\\left)\\," + dividend + "\\right." +
+// by \left with a null delimiter after the dividend, and the bar over (under, when reversed) both; the angle
+// division's slash the same way, over the bar under its content. The null delimiter's space is taken back, so that
+// the dividend ends where the bar does and a quotient set flush right over (under) it ends over its last digit:
+// TeX's \nulldelimiterspace, or where the web's renderers read the copy, which know no such name, its width in
+// their fonts.
+std::string DivisionSign(const char* line, const std::string& dividend, bool web, char sign = ')') {
+    return std::string(line) + "{\\left" + sign + "\\," + dividend + "\\right." +
            (web ? "\\kern-0.12em}" : "\\kern-\\nulldelimiterspace}");
 }
 
-// The quotient and the long division's sign in one column set flush right, each at the formula's size, the
-// quotient over the sign (under it when reversed). The array stands on the dividend's baseline ([b], [t]), or is
-// centred ([c]) where the window centres the division, without the space TeX puts beside a column; the web's
-// renderers read neither, and centre the column.
-std::string DivisionColumn(const std::string& upper, const std::string& lower, bool reversed, bool centred, bool web) {
+// The quotient and the long division's sign, each at the formula's size, the quotient flush right over the sign
+// (under it when reversed). In LaTeX one column of an array that stands on the dividend's baseline ([b], [t]), or is
+// centred ([c]) where the window centres the division, without the space TeX puts beside a column. The web's
+// renderers read no position and centre an array: there the centred division is the plain column, and the one on
+// the baseline the sign with the quotient over (under) it, as wide as the sign by a phantom of it and ending where
+// it ends, in the formula's style.
+std::string DivisionColumn(const std::string& quotient, const std::string& sign, bool reversed, bool centred,
+                           bool web) {
+    if (web && !centred) {
+        return std::string(reversed ? "\\underset" : "\\overset") + "{\\textstyle\\hphantom{" + sign +
+               "}\\mathllap{" + quotient + "}}{" + sign + "}";
+    }
     const char* head = web        ? "\\begin{array}{r}"
                        : centred  ? "\\begin{array}[c]{@{}r@{}}"
                        : reversed ? "\\begin{array}[t]{@{}r@{}}"
                                   : "\\begin{array}[b]{@{}r@{}}";
-    return head + upper + "\\\\" + lower + "\\end{array}";
+    return head + (reversed ? sign + "\\\\" + quotient : quotient + "\\\\" + sign) + "\\end{array}";
 }
-
-// The angle division's sign: a tall slash rising from the left end of the bar under the content.
-std::string AngleDivisionLatex(const std::string& content) { return "\\underline{\\big/\\," + content + "}"; }
 
 }  // namespace
 
@@ -283,11 +288,11 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
             break;
         case 55:
             // A variant changed after the element was built may lack its quotient's box.
-            text = second_ != nullptr ? DivisionColumn(DivisionSign("\\underline", a, web), b, true, align_ == 1, web)
+            text = second_ != nullptr ? DivisionColumn(b, DivisionSign("\\underline", a, web), true, align_ == 1, web)
                                       : DivisionSign("\\underline", a, web);
             break;
         case 60:
-            text = AngleDivisionLatex(a);
+            text = DivisionSign("\\underline", a, web, '/');
             break;
         default:
             MlReportError(MlErrLogic, "CMlFraction::GenerateLatex");
@@ -391,6 +396,10 @@ void CMlFraction::AppendAsciiMathDivision(std::string& out, const MlAsciiMathOpt
                            variant_ == 60                    ? "with a slash over a line"
                            : variant_ == 54 || variant_ == 55 ? "with a parenthesis and a line under the dividend"
                                                               : "with a parenthesis and a bar over the dividend");
+    if ((variant_ == 14 || variant_ == 55) && second_ != nullptr && align_ == 1) {
+        // AsciiMath places nothing by the line: the division the window centres stands on the baseline.
+        MlAsciiMathNearestForm("long division centred on the line", "on the baseline");
+    }
     MlAppendAsciiMath(out, text);
 }
 

@@ -334,8 +334,8 @@ public:
     bool ReadFBox(Call& call);
     // A division sign with its dividend: the long division (`variant` 13), the reversed one (54) or the angle
     // division (60); with a quotient, over the long division (14) or under the reversed one (55). The quotient is
-    // read as a limit is, or as the cell of an array (`inCell`) at the formula's size; `align` is the division's
-    // vertical alignment (1 centred).
+    // read as a limit is, or at the formula's size (`inCell`: the cell of an array, or the quotient the web's copy
+    // sets flush right); `align` is the division's vertical alignment (1 centred).
     bool ReadLongDivision(Call& call, int32_t variant, const std::string* quotient, const std::string& dividend,
                           bool inCell = false, int32_t align = 0);
     // An array that is a long division with its quotient as the LaTeX copies write one, else the array.

@@ -188,6 +188,43 @@ bool SoleReversedDivision(const std::string& text, std::string& dividend) {
            DivisionContent(MlLatexArgument(token, 0), kDivisionParenthesis, dividend);
 }
 
+// The quotient over (under) a long division's sign as the web's copy of a division on the baseline writes it:
+// "\textstyle\hphantom{S}\mathllap{Q}" over (under) the sign S itself, the phantom making the quotient's line as
+// wide as the sign so that Q, at the formula's size, ends where the dividend does. False for any other text.
+bool FlushRightQuotient(std::string_view script, std::string_view sign, std::string& quotient) {
+    const auto group = [](std::string_view& rest, std::string_view name, std::string_view& inside) {
+        rest = MlLatexTrimView(rest);
+        if (!rest.starts_with(name)) {
+            return false;
+        }
+        rest = MlLatexTrimView(rest.substr(name.size()));
+        if (rest.empty() || rest[0] != '{') {
+            return false;
+        }
+        const size_t end = MlLatexClosingBracket(rest, 1, '{', '}');
+        if (end >= rest.size()) {
+            return false;
+        }
+        inside = rest.substr(1, end - 1);
+        rest.remove_prefix(end + 1);
+        return true;
+    };
+    static constexpr std::string_view kTextStyle = "\\textstyle";
+    std::string_view rest = MlLatexTrimView(script);
+    if (!rest.starts_with(kTextStyle) || rest.size() == kTextStyle.size() || rest[kTextStyle.size()] != '\\') {
+        return false;
+    }
+    rest.remove_prefix(kTextStyle.size());
+    std::string_view phantom;
+    std::string_view lapped;
+    if (!group(rest, "\\hphantom", phantom) || MlLatexTrimView(phantom) != MlLatexTrimView(sign) ||
+        !group(rest, "\\mathllap", lapped) || !MlLatexTrimView(rest).empty()) {
+        return false;
+    }
+    quotient = std::string(lapped);
+    return true;
+}
+
 }  // namespace
 
 bool CMlLatex::ReadLongDivision(Call& call, int32_t variant, const std::string* quotient,
@@ -220,9 +257,9 @@ bool CMlLatex::ReadLongDivision(Call& call, int32_t variant, const std::string* 
 
 bool CMlLatex::ReadArrayOrDivision(Call& call) {
     // One column set flush right and two rows: the quotient over the long division's sign, or the reversed
-    // division's sign over its quotient. A column centred on the line by name ([c]) is the division the window
-    // centres; on the dividend's baseline ([b], [t]) or where renderers decide (no position), the one on the
-    // baseline.
+    // division's sign over its quotient. A column centred on the line, by name ([c]) or as TeX and the web's
+    // renderers set one without a position, is the division the window centres; on the dividend's baseline ([b],
+    // [t]), the one on the baseline.
     const std::string columns = Trim(MlLatexArgument(call.Token, 0));
     if (columns != "r" && columns != "@{}r@{}") {
         return ReadArray(call);
@@ -255,7 +292,9 @@ bool CMlLatex::ReadArrayOrDivision(Call& call) {
     }
     const std::string upper(body.substr(0, rowBreak));
     const std::string lower(body.substr(rowBreak + 2));
-    const int32_t align = Trim(MlLatexOption(call.Token, 0)) == "c" ? 1 : 0;
+    // pdflatex and the web's renderers centre a column without a position.
+    const std::string position = Trim(MlLatexOption(call.Token, 0));
+    const int32_t align = position.empty() || position == "c" ? 1 : 0;
     if (std::string dividend; SoleLongDivision(lower, dividend)) {
         return ReadLongDivision(call, 13, &upper, dividend, true, align);
     }
@@ -597,12 +636,12 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
         auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, over ? 42 : 41, arrow);
         return element != nullptr && ReadLimitText(script, call, over ? element->overBox : element->underBox);
     }
-    // Over the long division's sign the text is its quotient, under the reversed one's too.
-    if (std::string dividend; over && SoleLongDivision(base, dividend)) {
-        return ReadLongDivision(call, 13, &script, dividend);
-    }
-    if (std::string dividend; !over && SoleReversedDivision(base, dividend)) {
-        return ReadLongDivision(call, 54, &script, dividend);
+    // Over the long division's sign the text is its quotient, under the reversed one's too: a limit, or at the
+    // formula's size where it is set flush right as the web's copy writes it.
+    if (std::string dividend; over ? SoleLongDivision(base, dividend) : SoleReversedDivision(base, dividend)) {
+        std::string quotient;
+        const bool flushRight = FlushRightQuotient(Unbraced(Trim(script)), Unbraced(base), quotient);
+        return ReadLongDivision(call, over ? 13 : 54, flushRight ? &quotient : &script, dividend, flushRight);
     }
     if (!over) {
         // Text under an arrow that has text over it (the form the export writes for the arrows without an
