@@ -477,6 +477,11 @@ int AccentAction(yy_value* result, ceq* accent, ceq* base, bool after) {
         if (base->kind == ceq::kBox) {
             ceq::Unwrap(base);  // the box goes; its only character stays
         }
+        // The window's bold of an accented letter makes the letter bold in its italic and the accent bold alone:
+        // in a bold italic group the accent takes the bold.
+        if ((accent->flags & ceq::kFlagOwnStyleBits) != 0 && accent->own.styleBits == 3u) {
+            accent->own.styleBits = 1u;
+        }
         AttachAt(position, target, accent);
         result->node = target;
         return 1;
