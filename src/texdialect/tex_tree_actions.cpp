@@ -925,10 +925,12 @@ uint32_t FenceSignOf(const ceq* n) {
     return 0;
 }
 
-// A size word ("\\big" to "\\Bigg", productions 110 to 113) before a lone delimiter: a fence of that fixed height
-// with nothing inside, an opening one for an opening sign, else a closing one, as the LaTeX reader makes it; the
-// word sizes the delimiter alone, and the rest of a run of characters it starts follows the fence. False, nothing
-// done, where the atom starts with no such delimiter.
+// A size word ("\\big" to "\\Bigg", productions 110 to 113, and their relation forms "\\bigm" to "\\Biggm", 114 to
+// 117) before a lone delimiter: a fence of that fixed height with nothing inside, an opening one for an opening sign
+// after a size word, else a closing one, as the LaTeX reader makes it (the window's fence has no relation spacing
+// of its own: "\\bigm|" keeps its height and is spaced as the closing fence); the word sizes the delimiter alone,
+// and the rest of a run of characters it starts follows the fence. False, nothing done, where the atom starts with
+// no such delimiter.
 bool LoneSizedFence(int rule, yy_value* result, ceq* atom) {
     ceq* first = atom != nullptr ? ceq::FirstSibling(atom) : nullptr;
     const uint32_t sign = FenceSignOf(first);
@@ -936,7 +938,7 @@ bool LoneSizedFence(int rule, yy_value* result, ceq* atom) {
         return false;
     }
     static constexpr std::string_view kSizeWords[4] = {"\\big", "\\Big", "\\bigg", "\\Bigg"};
-    const bool opening = MlIsOpeningFenceCode(static_cast<int32_t>(sign));
+    const bool opening = rule <= 113 && MlIsOpeningFenceCode(static_cast<int32_t>(sign));
     fresh f;
     ceq* t = NewTemplate(f, opening ? 1 : 2);
     ceq* content = NewBox(f);
@@ -945,7 +947,7 @@ bool LoneSizedFence(int rule, yy_value* result, ceq* atom) {
     SetSlots(t, {content, delimiter});
     SetMode(t, 5);
     if (cinfo_align* info = tmpl::AlignInfo(t)) {
-        info->value = MlFenceLevelOfTexSize(kSizeWords[rule - 110]);
+        info->value = MlFenceLevelOfTexSize(kSizeWords[(rule - 110) % 4]);
     }
     ApplyEnvNode(t);
     t->flags |= kYyLoneSizedFence;
@@ -1768,12 +1770,10 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         }
         case 87:
             return IntegralRun(result, rhs[0].number);
-        case 110: case 111: case 112: case 113:
+        case 110: case 111: case 112: case 113: case 114: case 115: case 116: case 117: {
             if (LoneSizedFence(rule, result, rhs[1].node)) {
                 return 1;
             }
-            [[fallthrough]];
-        case 114: case 115: case 116: case 117: {
             ceq* atom = rhs[1].node;
             for (ceq* n = ceq::FirstSibling(atom); n != nullptr; n = n->next) {
                 yy_apply_spacing_class(n, rule <= 113 ? 0 : 4);

@@ -117,6 +117,13 @@ TEST_F(OpenedPastedTexTest, AGreekLetterIsTheOneTypedInTheWindow) {
     EXPECT_EQ(Opened("alpha.tex", "$$\\alpha$$"), typed);
     EXPECT_EQ(Pasted("\\alpha"), typed);
     EXPECT_EQ(Pasted("$\\alpha$"), typed);
+    // Made bold in the window, it is bold italic: TeX's bold symbol of it.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_B, Qt::ControlModifier);
+    const std::string bold = ContentOf(Doc());
+    EXPECT_EQ(bold, "\\B{\\S[,,,,,,,6,,](57)}");
+    EXPECT_EQ(Pasted("\\boldsymbol{\\alpha}"), bold);
+    EXPECT_EQ(Opened("boldalpha.tex", "$$\\boldsymbol{\\alpha}$$"), bold);
 }
 
 // Names of letters, signs, accents and functions, each a file's second display formula and pasted: the same
@@ -160,6 +167,8 @@ TEST_F(OpenedPastedTexTest, EveryNameOpensAsItsPaste) {
         "\\int_0^1 x\\,dx", "\\int f(x)\\,dx", "\\int\\sin x\\,dx", "\\int_0^1 \\frac{1}{x} dx",
         // TeX's spaces.
         "a\\quad b\\qquad c\\;d\\>e\\,f",
+        // The bold symbol's letters bold italic, a small Greek one too; \\mathbf's Greek letter bold upright.
+        "\\boldsymbol{\\alpha}+\\boldsymbol{x}+\\mathbf{\\alpha}",
     };
     int n = 0;
     for (const char* name : names) {
@@ -195,6 +204,10 @@ TEST_F(OpenedPastedTexTest, SizedDelimitersOpenAsTheirPaste) {
         {"\\Big( a \\big( b \\big) c \\Big)", "\\T(0,5,3){\\B{\\C(a)\\T(0,5,1)"},
         {"\\Big| x\\big| y\\Big|", "\\T(2,5,1)"},
         {"\\big\\langle x\\big\\rangle", "\\T(0,5,1){\\B{\\C(x)}\\V(9)\\V(10)}"},
+        // The relation forms keep their height as a closing fence (the window's fence has no relation spacing).
+        {"a \\bigm| b", "\\C(a)\\T(2,5,1){\\B{}\\V(22)}\\C(b)"},
+        {"\\big| a \\bigm| b \\big|", "\\T(0,5,1){\\B{\\C(a)}\\V(22)\\V(22)}\\C(b)\\T(2,5,1)"},
+        {"\\Bigm( x", "\\T(2,5,3){\\B{}\\V(3)}\\C(x)"},
     };
     int n = 0;
     for (const auto& c : cases) {

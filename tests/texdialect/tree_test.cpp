@@ -788,6 +788,8 @@ TEST(TexTree, TextOfLatexReadsAsTexSetsIt) {
         {"$$\\Big( a \\big( b \\big) c\\Big)+\\big|x\\big|$$",
          "{T0({a T0({b},V3,V4) c},V3,V4) S378 T0({x},V22,V22)}"},
         {"$$\\big(x\\Big)\\big\\langle$$", "{T1({},V3) x T2({},V4) T1({},V9)}"},
+        // The relation forms: the delimiter alone at that height, as a closing fence; what follows keeps its class.
+        {"$$a\\bigm|b\\Bigm(c$$", "{a T2({},V22) b T2({},V3) c}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
     // The heights the size words ask for.
