@@ -864,8 +864,14 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             continue;
         }
         if (length > 0) {
-            out += '\\';
-            out.append(name.c_str(), length);
+            const std::string_view matched(std::as_const(name).c_str(), length);
+            if (yy_lookup_symbol(mystring(("\\" + std::string(matched)).c_str())) >= 0) {
+                // A function name TeX sets as a letter ("\\Re" is ℜ): plain TeX's operator of its letters.
+                WriteOperatorWord(out, function_names::word_row{matched, false});
+            } else {
+                out += '\\';
+                out.append(name.c_str(), length);
+            }
             for (uint32_t i = 0; i < length; ++i) {
                 n = n->next;
             }

@@ -194,6 +194,8 @@ TEST(PlainTexOperatorWords, NamesTexSetsOtherwiseReadBack) {
         {"\\B{\\C[,,,1,,,,,,](Re)\\C(z)\\S(378)\\C[,,,1,,,,,,](Im)\\C(w)}",
          "$$\\mathop{\\rm Re}\\nolimits z+\\mathop{\\rm Im}\\nolimits w$$", "Rez+Imw",
          "\\B{\\C[,,,,,0,,1,,](Re)\\C(z)\\S(378)\\C[,,,1,,,,1,,](Im)\\C(w)}"},
+        {"\\B{\\C[,,,1,,,,,,](sinRe)\\C(x)}", "$$\\sin\\mathop{\\rm Re}\\nolimits x$$", "sinRex",
+         "\\B{\\C(sin)\\C[,,,,,0,,1,,](Re)\\C(x)}"},
         {"\\B{\\S(35)\\C(z)\\S(378)\\S(15)\\C(w)}", "%@sign \\Re\n\\Re z+%@sign \\Im\n\\Im w", "", ""},
         {"\\B{\\C(a)\\S(321)\\C(b)\\S(465)\\C(c)\\S(603)\\C(d)\\S(401)\\C(e)}",
          "a%@sign \\notin\n\\notin b%@sign \\to\n\\to c", "", ""},
