@@ -32,6 +32,12 @@ inline constexpr uint32_t kYyGroupPile = 0x1000000;
 // the other go into a box of their own, as the LaTeX reader keeps a phantom's content.
 inline constexpr uint32_t kYyPhantomFirst = 0x2000000;
 inline constexpr uint32_t kYyPhantomLast = 0x4000000;
+// A big operator (not an integral) with scripts and no "\\limits" or "\\nolimits": TeX sets its scripts under and
+// over it in display style and beside it elsewhere, which the reader settles when the whole text is read.
+inline constexpr uint32_t kYyStyleLimits = 0x10000000;
+// A fence of a fixed height that a size word made of a lone delimiter ("\\big(", "\\Big|"): an opening one and the
+// next closing one of its height in the same row are joined round what stands between them when the row closes.
+inline constexpr uint32_t kYyLoneSizedFence = 0x20000000;
 // A line after which "\\noalign{\\hrule}" stood: the matrix made of the lines draws its rule below that row.
 inline constexpr uint32_t kYyRuleBelow = 0x8000000;
 

@@ -32,8 +32,13 @@ namespace {
 // Whether the text read now is signed: its marks are read. Set by the lexer's reset from the text's ownership and
 // cleared when the read ends, so that nothing of one text's ownership stays for another.
 bool g_signedText = false;
+// Whether the text read now is the dialect's own (signed, or holding a form only the dialect writes): it reads as
+// the writer meant it, where another text reads as TeX sets it. Set and cleared with g_signedText.
+bool g_ownText = false;
 
 }  // namespace
+
+bool yy_text_own() { return g_ownText; }
 
 int16_t yy_compare_string(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->name, b->name); }
 int16_t yyfontdef_compare(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->text, b->text); }
@@ -273,6 +278,14 @@ constexpr std::pair<std::string_view, std::string_view> kTexGlyphNames[] = {
     {"\\varphi", "\\phi"},
 };
 
+// TeX's names whose glyph the table holds in two rows, each with the row the window's own input gives it (the
+// symbol palettes insert the not-an-element sign of "\\ninrslash" and the arrow of "\\rightarrow"), which the
+// LaTeX reader reads them as too. The other row of the glyph is written marked with its own name.
+constexpr std::pair<std::string_view, std::string_view> kTexSharedNames[] = {
+    {"\\notin", "\\ninrslash"},
+    {"\\to", "\\rightarrow"},
+};
+
 }  // namespace
 
 std::string_view tex_glyph_name(std::string_view name) {
@@ -287,6 +300,13 @@ std::string_view tex_glyph_name(std::string_view name) {
 int32_t yy_lookup_tex_symbol(const mystring& word) {
     const std::string_view w(std::as_const(word).c_str(), word.GetLength());
     for (const auto& [own, tex] : kTexGlyphNames) {
+        if (tex == w) {
+            mystring row;
+            row.Assign(own.data(), static_cast<uint32_t>(own.size()));
+            return yy_lookup_symbol(row);
+        }
+    }
+    for (const auto& [tex, own] : kTexSharedNames) {
         if (tex == w) {
             mystring row;
             row.Assign(own.data(), static_cast<uint32_t>(own.size()));
@@ -2082,12 +2102,14 @@ int ControlWord() {
             }
         }
     }
-    const int32_t function = yy_lookup_function(name);
+    // A word that is a symbol's name and a function name as well ("\\Re", "\\Im") is the symbol, as TeX sets
+    // it (the writer writes the function words in TeX's operator form).
+    const int32_t row = yy_lookup_tex_symbol(word);
+    const int32_t function = row >= 0 ? -1 : yy_lookup_function(name);
     if (function >= 0) {
         yylval.row = static_cast<uint32_t>(function);
         return Emit(TK_FUNCNAME);
     }
-    const int32_t row = yy_lookup_tex_symbol(word);
     if (row >= 0) {
         if (IsLeftType(yy_last_token) && row == g_indices.dvertRow) {
             return Emit(TK_dvert);
@@ -2356,11 +2378,14 @@ void yy_lexer_reset() {
     g_wordSpaceBefore = false;
     EnsureIndices();
     const std::string_view text(std::as_const(yy_input).c_str(), yy_input.GetLength());
-    g_signedText = tex_text_ownership(text).signedText;
+    const tex_ownership owner = tex_text_ownership(text);
+    g_signedText = owner.signedText;
+    g_ownText = owner.signedText || owner.dialect;
 }
 
 void yy_lexer_finish() {
     g_signedText = false;
+    g_ownText = false;
     g_textDepth = 0;
 }
 

@@ -104,6 +104,10 @@ int32_t yy_lookup_tex_symbol(const mystring& word);
 // table's "\\phi"); "" where TeX sets the row's glyph by the row's own name. The writer writes such a row by TeX's
 // name, marked with its own.
 std::string_view tex_glyph_name(std::string_view name);
+// Whether the text read now is the dialect's own: signed, or holding a form only the dialect writes (as earlier
+// builds wrote it unsigned). It reads as the writer meant it; another text (a LaTeX file's display maths) as TeX
+// sets it. False between reads.
+bool yy_text_own();
 // The index of a function name (without backslash) of the model's table; -1 when unknown.
 int32_t yy_lookup_function(std::string_view name);
 // The place after the brace that closes the group opening at `from` (a backslash takes the byte after it out of

@@ -126,6 +126,144 @@ void InfixSlots(ceq* t, ceq** left, ceq** right) {
 // The content of a box that stands beside an operator, taken out of the list (the box is deleted).
 ceq* TakeBoxContent(ceq* box) { return ceq::Unwrap(box); }
 
+int32_t FunctionWordIndex(const ceq* n);
+uint32_t FunctionWordLength(const ceq* n, int32_t index);
+
+// How a node stands to the operand of a big operator or integral before it, as the LaTeX reader takes the body of
+// one: an opening bracket takes the nodes up to its partner, a bar those up to the next bar of its kind, a closing
+// bracket, a relation or a punctuation sign stays outside, anything else is the operand by itself.
+enum class operand_role : uint8_t { element, opening, closing, outside, bar, doubleBar };
+
+operand_role OperandRoleOf(const ceq* n) {
+    if (n->kind != ceq::kChar || ceq::HasAccents(n)) {
+        return operand_role::element;
+    }
+    if (n->subtype == 0) {
+        switch (n->param) {
+            case '(': case '[': case '{': return operand_role::opening;
+            case ')': case ']': case '}': return operand_role::closing;
+            case '|': return operand_role::bar;
+            case ',': case ';': case '.': case '!': case '?': case '=': case '<': case '>': return operand_role::outside;
+            default: return operand_role::element;
+        }
+    }
+    if (n->subtype != 2 || n->param >= ceqn_table::kSymbolCount) {
+        return operand_role::element;
+    }
+    const ceqn_symbol& symbol = ceqn_table::GetSymbol(n->param);
+    const std::string_view name = symbol.name != nullptr ? std::string_view(symbol.name) : std::string_view();
+    static constexpr std::string_view kOpenings[] = {"\\langle", "\\lbrace", "\\lfloor", "\\lceil"};
+    static constexpr std::string_view kClosings[] = {"\\rangle", "\\rbrace", "\\rfloor", "\\rceil"};
+    for (const std::string_view opening : kOpenings) {
+        if (name == opening) {
+            return operand_role::opening;
+        }
+    }
+    for (const std::string_view closing : kClosings) {
+        if (name == closing) {
+            return operand_role::closing;
+        }
+    }
+    if (name == "\\vert") {
+        return operand_role::bar;
+    }
+    if (name == "\\Vert") {
+        return operand_role::doubleBar;
+    }
+    // A relation or punctuation sign by the class it is set in.
+    const uint32_t spacingClass = (n->flags & ceq::kFlagOwnSpacingClass) != 0 ? n->spacingClass : symbol.spacingClass;
+    return spacingClass == 4 || spacingClass == 7 ? operand_role::outside : operand_role::element;
+}
+
+// A character of the row without accents: the byte given, or a digit.
+bool IsPlainChar(const ceq* n, uint32_t code) {
+    return n != nullptr && n->kind == ceq::kChar && n->subtype == 0 && n->param == code && !ceq::HasAccents(n);
+}
+bool IsDigitChar(const ceq* n) {
+    return n != nullptr && n->kind == ceq::kChar && n->subtype == 0 && n->param >= '0' && n->param <= '9' &&
+           !ceq::HasAccents(n);
+}
+
+// The script templates that stand right after a node (its scripts), the last of them; the node itself when none.
+ceq* WithScripts(ceq* n) {
+    while (n->next != nullptr && n->next->kind == ceq::kTemplate && n->next->subtype >= 15 &&
+           n->next->subtype <= 17) {
+        n = n->next;
+    }
+    return n;
+}
+
+// The last node of the operand that starts at `first` (no mark, no box), null where `first` stays outside: one
+// element with its scripts (a function word's letters together), a bracket or bar with everything up to its
+// partner, a big operator with its own operand. Without a partner the operand runs to the end of the run.
+ceq* OperandEnd(ceq* first) {
+    ceq* n = first;
+    for (uint32_t depth = 0;; ++depth) {
+        const operand_role role = OperandRoleOf(n);
+        if (role == operand_role::closing || role == operand_role::outside) {
+            return n == first ? nullptr : n->previous;
+        }
+        if (role == operand_role::opening || role == operand_role::bar || role == operand_role::doubleBar) {
+            int32_t open = 0;
+            ceq* last = n;
+            for (ceq* m = n; m != nullptr && !IsMark(m); m = m->next) {
+                last = m;
+                const operand_role each = OperandRoleOf(m);
+                if (role == operand_role::opening) {
+                    open += each == operand_role::opening ? 1 : each == operand_role::closing ? -1 : 0;
+                } else if (each == role) {
+                    open += m == n ? 1 : -1;
+                }
+                if (open == 0) {
+                    return WithScripts(m);
+                }
+            }
+            return last;
+        }
+        if (n->kind == ceq::kChar && n->subtype == 0 && n->style == 1 && (n->flags & ceq::kFlagOwnStyle) == 0) {
+            // A function word's letters: the name they were read as, else the run of them.
+            const int32_t index = FunctionWordIndex(n);
+            uint32_t length = index >= 0 ? FunctionWordLength(n, index) : 0;
+            ceq* last = n;
+            if (length > 0) {
+                while (--length > 0) {
+                    last = last->next;
+                }
+            } else {
+                while (last->next != nullptr && last->next->kind == ceq::kChar && last->next->subtype == 0 &&
+                       last->next->style == 1 && (last->next->flags & ceq::kFlagOwnStyle) == 0) {
+                    last = last->next;
+                }
+            }
+            return WithScripts(last);
+        }
+        if (IsDigitChar(n)) {
+            // A number: its digits, with a point between two of them.
+            ceq* last = n;
+            while (last->next != nullptr && (IsDigitChar(last->next) ||
+                                             (IsPlainChar(last->next, '.') && IsDigitChar(last->next->next)))) {
+                last = last->next;
+            }
+            return WithScripts(last);
+        }
+        ceq* last = WithScripts(n);
+        // A big operator that takes the operand after it takes it along.
+        if ((n->flags & kYyTakesFollowing) == 0 || last != n || n->next == nullptr || IsMark(n->next) ||
+            depth >= kYyMaxOperandNesting) {
+            return last;
+        }
+        if (n->next->kind == ceq::kBox) {
+            return n->next;
+        }
+        ceq* following = n->next;
+        if (const operand_role after = OperandRoleOf(following);
+            after == operand_role::closing || after == operand_role::outside) {
+            return n;
+        }
+        n = following;
+    }
+}
+
 }  // namespace
 
 ceq* yy_make_box(ceq* node) {
@@ -224,11 +362,7 @@ ceq* yy_take_following(ceq* node) {
             ceq* operand = nullptr;
             if (next->kind == ceq::kBox) {
                 operand = TakeBoxContent(next);
-            } else {
-                ceq* last = next;
-                while (last->next != nullptr && !IsMark(last->next)) {
-                    last = last->next;
-                }
+            } else if (ceq* last = OperandEnd(next); last != nullptr) {
                 CutRun(next, last);
                 operand = next;
             }

@@ -477,6 +477,11 @@ int AccentAction(yy_value* result, ceq* accent, ceq* base, bool after) {
         if (base->kind == ceq::kBox) {
             ceq::Unwrap(base);  // the box goes; its only character stays
         }
+        // The window's bold of an accented letter makes the letter bold in its italic and the accent bold alone:
+        // in a bold italic group the accent takes the bold.
+        if ((accent->flags & ceq::kFlagOwnStyleBits) != 0 && accent->own.styleBits == 3u) {
+            accent->own.styleBits = 1u;
+        }
         AttachAt(position, target, accent);
         result->node = target;
         return 1;
@@ -700,12 +705,69 @@ int BigOperator(int rule, yy_value* result, yy_value* rhs) {
     SetSlots(t, {operand, sub, sup, sign});
     ApplyEnvNode(t);
     t->flags |= kYyTakesFollowing;
+    if (!integral && form.limits < 0 && form.sub >= 0) {
+        t->flags |= kYyStyleLimits;
+    }
     if (before != nullptr) {
         before->next = t;
         t->previous = before;
     }
     result->node = t;
     return 1;
+}
+
+// Whether slot `index` of a template of number `number` is set in the style of the template itself: the content
+// of fences, roots, bars, accents, frames and the operand of an integral or big operator. TeX sets every other
+// part (a fraction's, a script, a limit, a label, a matrix cell, a root's index) in text style or smaller.
+bool KeepsStyle(uint32_t number, uint32_t index) {
+    switch (number) {
+        case 5: return true;  // both sides of the middle bar
+        case 0: case 1: case 2: case 3: case 4: case 11: case 12: case 45: case 46: case 48: case 49: case 50:
+        case 51: case 53: case 56: case 57: case 61: case 62:
+            return index == 0;
+        default:
+            return number >= 30 && number <= 39 && index == 0;
+    }
+}
+
+// Settles the big operators marked kYyStyleLimits in the tree under `root`: in display style (display maths, outside
+// every part TeX sets smaller and every size word of the writer's, which TeX sets in text style or smaller) their
+// scripts are limits under and over them, elsewhere beside them.
+void SettleStyleLimits(ceq* root, bool display) {
+    std::vector<std::pair<ceq*, bool>> work{{root, display}};
+    while (!work.empty()) {
+        auto [list, inDisplay] = work.back();
+        work.pop_back();
+        for (ceq* n = list; n != nullptr; n = n->next) {
+            const bool here = inDisplay && (n->flags & ceq::kFlagOwnSize) == 0;
+            if (n->kind == ceq::kTemplate && (n->flags & kYyStyleLimits) != 0) {
+                n->flags &= ~kYyStyleLimits;
+                if (here && (n->subtype == 36 || n->subtype == 37)) {
+                    n->subtype += 2;
+                }
+            }
+            if (n->firstChild == nullptr) {
+                continue;
+            }
+            if (n->kind == ceq::kTemplate) {
+                uint32_t index = 0;
+                for (ceq* slot = n->firstChild; slot != nullptr; slot = slot->next, ++index) {
+                    if (ceq::IsAnyBox(slot) && slot->firstChild != nullptr) {
+                        work.emplace_back(slot->firstChild, here && KeepsStyle(n->subtype, index));
+                    }
+                }
+            } else if (ceq::IsAnyBox(n)) {
+                work.emplace_back(n->firstChild, here);
+            }
+        }
+    }
+}
+
+// Whether the text read now is display maths: its first dollar is doubled.
+bool DisplayMath() {
+    const std::string_view text(std::as_const(yy_input).c_str(), yy_input.GetLength());
+    const size_t dollar = text.find('$');
+    return dollar != std::string_view::npos && text.compare(dollar, 2, "$$") == 0;
 }
 
 // ---- Infix operators ----
@@ -827,6 +889,147 @@ int FenceAction(int rule, yy_value* result, yy_value* rhs) {
     }
     result->node = t;
     return 1;
+}
+
+// The fence sign of a delimiter that stands alone after a size word: a bracket, brace, angle, floor, ceiling or bar
+// the window's fences draw (the LaTeX reader's delimiters); 0 for any other node.
+uint32_t FenceSignOf(const ceq* n) {
+    if (n == nullptr || n->kind != ceq::kChar || ceq::HasAccents(n)) {
+        return 0;
+    }
+    if (n->subtype == 0) {
+        switch (n->param) {
+            case '(': return 3;
+            case ')': return 4;
+            case '[': return 5;
+            case ']': return 6;
+            case '{': return 7;
+            case '}': return 8;
+            case '|': return 22;
+            default: return 0;
+        }
+    }
+    if (n->subtype != 2 || n->param >= ceqn_table::kSymbolCount || ceqn_table::GetSymbol(n->param).name == nullptr) {
+        return 0;
+    }
+    static constexpr std::pair<std::string_view, uint32_t> kSigns[] = {
+        {"\\langle", 9}, {"\\rangle", 10}, {"\\lfloor", 11}, {"\\rfloor", 12}, {"\\lceil", 13},
+        {"\\rceil", 14}, {"\\vert", 22},   {"\\Vert", 24},    {"\\lbrace", 7},  {"\\rbrace", 8},
+    };
+    const std::string_view name = ceqn_table::GetSymbol(n->param).name;
+    for (const auto& [word, sign] : kSigns) {
+        if (name == word) {
+            return sign;
+        }
+    }
+    return 0;
+}
+
+// A size word ("\\big" to "\\Bigg", productions 110 to 113, and their relation forms "\\bigm" to "\\Biggm", 114 to
+// 117) before a lone delimiter: a fence of that fixed height with nothing inside, an opening one for an opening sign
+// after a size word, else a closing one, as the LaTeX reader makes it (the window's fence has no relation spacing
+// of its own: "\\bigm|" keeps its height and is spaced as the closing fence); the word sizes the delimiter alone,
+// and the rest of a run of characters it starts follows the fence. False, nothing done, where the atom starts with
+// no such delimiter.
+bool LoneSizedFence(int rule, yy_value* result, ceq* atom) {
+    ceq* first = atom != nullptr ? ceq::FirstSibling(atom) : nullptr;
+    const uint32_t sign = FenceSignOf(first);
+    if (sign == 0) {
+        return false;
+    }
+    static constexpr std::string_view kSizeWords[4] = {"\\big", "\\Big", "\\bigg", "\\Bigg"};
+    const bool opening = rule <= 113 && MlIsOpeningFenceCode(static_cast<int32_t>(sign));
+    fresh f;
+    ceq* t = NewTemplate(f, opening ? 1 : 2);
+    ceq* content = NewBox(f);
+    ceq* delimiter = f.Add(tmpl::MakeStretchy(sign));
+    f.Keep();
+    SetSlots(t, {content, delimiter});
+    SetMode(t, 5);
+    if (cinfo_align* info = tmpl::AlignInfo(t)) {
+        info->value = MlFenceLevelOfTexSize(kSizeWords[(rule - 110) % 4]);
+    }
+    ApplyEnvNode(t);
+    t->flags |= kYyLoneSizedFence;
+    ceq* rest = first->next;
+    first->next = nullptr;
+    FreeList(first);
+    if (rest != nullptr) {
+        rest->previous = t;
+        t->next = rest;
+    }
+    result->node = rest != nullptr ? atom : t;
+    return true;
+}
+
+// The delimiter of a lone fixed fence (its second child).
+ceq* FenceDelimiter(ceq* t) { return t->firstChild != nullptr ? t->firstChild->next : nullptr; }
+
+uint32_t FenceLevel(const ceq* t) {
+    const cinfo_align* info = tmpl::AlignInfo(t);
+    return info != nullptr ? info->value : 0;
+}
+
+// Joins the lone fixed fences of a row (see kYyLoneSizedFence): an opening one and the next closing one of the same
+// height take what stands between them, a bar opens where no opening one waits, inner pairs first; the marks are
+// cleared.
+void PairSizedFences(ceq* box) {
+    if (box->kind == ceq::kMultiBox) {
+        for (ceq* line = box->firstChild; line != nullptr; line = line->next) {
+            if (line->kind == ceq::kBox) {
+                PairSizedFences(line);
+            }
+        }
+        return;
+    }
+    std::vector<ceq*> waiting;
+    for (ceq* n = box->firstChild; n != nullptr;) {
+        ceq* next = n->next;
+        if (n->kind != ceq::kTemplate || (n->flags & kYyLoneSizedFence) == 0) {
+            n = next;
+            continue;
+        }
+        n->flags &= ~kYyLoneSizedFence;
+        if (n->subtype == 1) {
+            waiting.push_back(n);
+            n = next;
+            continue;
+        }
+        ceq* delimiter = FenceDelimiter(n);
+        if (!waiting.empty() && FenceLevel(waiting.back()) == FenceLevel(n) && delimiter != nullptr) {
+            ceq* open = waiting.back();
+            waiting.pop_back();
+            // What stands between them goes into the opening one's content, the closing sign beside its own.
+            if (open->next != n) {
+                ceq* first = open->next;
+                ceq* last = n->previous;
+                open->next = n;
+                n->previous = open;
+                first->previous = nullptr;
+                last->next = nullptr;
+                ceq::SetChildren(open->firstChild, first);
+            }
+            ceq::Unlink(delimiter);
+            // An opening fence, or a bar that opened, becomes the pair: its sign the left one.
+            ceq* openSign = FenceDelimiter(open);
+            open->subtype = 0;
+            if (openSign != nullptr) {
+                openSign->next = delimiter;
+                delimiter->previous = openSign;
+                delimiter->next = nullptr;
+                delimiter->parent = open;
+            }
+            ceq::Unlink(n);
+            ceq::DeleteTree(n);
+            n = next;
+            continue;
+        }
+        if (delimiter != nullptr && delimiter->kind == ceq::kStretchy &&
+            (delimiter->subtype == 22 || delimiter->subtype == 24)) {
+            waiting.push_back(n);
+        }
+        n = next;
+    }
 }
 
 // ---- Matrices ----
@@ -1185,13 +1388,21 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
             break;
         case 72: made = celem_char::Create(2, v.row); break;
         case 73: made = celem_mathstrut::Create(); break;
-        case 82: made = MakeRun(2, [](uint32_t) { return celem_space::Create(6); }); break;
+        case 82:
+            // Two quads; in a text that is not the dialect's own, the one space of that width the LaTeX reader
+            // gives.
+            made = yy_text_own() ? MakeRun(2, [](uint32_t) { return celem_space::Create(6); })
+                                    : celem_space::Create(14);
+            break;
         case 136: made = celem_align::Create(); break;
         case 137: made = celem_hfill::Create(); break;
         default:
             if (rule >= 74 && rule <= 81) {
-                // Productions 74 to 81 are the space words in order (82 is two quads).
-                made = celem_space::Create(kTexSpaceWords[rule - 74].kind);
+                // Productions 74 to 81 are the space words in order (82 is two quads). A text that is not the
+                // dialect's own gets the kinds the LaTeX reader gives TeX's spaces.
+                const tex_space_word& word = kTexSpaceWords[rule - 74];
+                made = celem_space::Create(yy_text_own() || word.latexKind == kNoLatexKind ? word.kind
+                                                                                            : word.latexKind);
             } else if (rule >= 118 && rule <= 135) {
                 // A delimiter token whose number names an arrow (26 to 28) or a corner (63 to 66) stands for it.
                 const bool named = (v.number >= 26 && v.number <= 28) || (v.number >= 63 && v.number <= 66);
@@ -1299,6 +1510,7 @@ ceq* ClosingBox(ceq* lines) {
     PopEnv();
     f.Keep();
     FillBox(box, lines);
+    PairSizedFences(box);
     yy_mark_function_words(box);
     return box;
 }
@@ -1315,6 +1527,8 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             if (g_phantomsRead) {
                 WrapPhantoms(box);
             }
+            // The dialect's own texts write the side of every operator's scripts; another sets them as TeX does.
+            SettleStyleLimits(box, DisplayMath() && !yy_text_own());
             FreeList(g_result);
             g_result = box;
             result->node = nullptr;
@@ -1584,6 +1798,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         case 87:
             return IntegralRun(result, rhs[0].number);
         case 110: case 111: case 112: case 113: case 114: case 115: case 116: case 117: {
+            if (LoneSizedFence(rule, result, rhs[1].node)) {
+                return 1;
+            }
             ceq* atom = rhs[1].node;
             for (ceq* n = ceq::FirstSibling(atom); n != nullptr; n = n->next) {
                 yy_apply_spacing_class(n, rule <= 113 ? 0 : 4);

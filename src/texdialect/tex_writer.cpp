@@ -840,6 +840,13 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             symbol.Assign(word.c_str(), symbolLetters + 1);
         }
         if (yy_lookup_symbol(symbolEnd == wordEnd ? word : symbol) >= 0) {
+            if (symbolEnd == wordEnd && yy_lookup_function(letters) >= 0) {
+                // A function name that is a symbol's name as well ("Re", "Im", which TeX sets as the letters ℜ ℑ):
+                // the word as plain TeX writes its own operators, read back as the function's letters.
+                WriteOperatorWord(out, function_names::word_row{letters, false});
+                n = wordEnd;
+                continue;
+            }
             WriteWrappedName(out, symbolEnd == wordEnd ? word : symbol, styleBits);
             n = symbolEnd;
             continue;
@@ -860,8 +867,14 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             continue;
         }
         if (length > 0) {
-            out += '\\';
-            out.append(name.c_str(), length);
+            const std::string_view matched(std::as_const(name).c_str(), length);
+            if (yy_lookup_symbol(mystring(("\\" + std::string(matched)).c_str())) >= 0) {
+                // A function name TeX sets as a letter ("\\Re" is ℜ): plain TeX's operator of its letters.
+                WriteOperatorWord(out, function_names::word_row{matched, false});
+            } else {
+                out += '\\';
+                out.append(name.c_str(), length);
+            }
             for (uint32_t i = 0; i < length; ++i) {
                 n = n->next;
             }
@@ -1190,6 +1203,7 @@ struct symbol_writing {
     bool nameTakesBoldSign = false;  // whether a bold sign of the name or the form needs the word of the bold signs
     bool formTakesBoldSign = false;
     bool barRelation = false;        // "\\mid" or "\\parallel"
+    bool readsAsOther = false;       // the name read bare is another row of the same glyph ("\\to", "\\notin")
     uint32_t spacingClass = 0;
 };
 
@@ -1229,6 +1243,8 @@ const symbol_writing& SymbolWriting(uint32_t row) {
         for (uint32_t r = 0; r < ceqn_table::kSymbolCount; ++r) {
             all[r] = SymbolWritingOf(ceqn_table::GetSymbol(r).name);
             all[r].spacingClass = ceqn_table::GetSymbol(r).spacingClass;
+            const int32_t read = yy_lookup_tex_symbol(mystring(all[r].name.c_str()));
+            all[r].readsAsOther = read >= 0 && static_cast<uint32_t>(read) != r;
         }
         return all;
     }();
@@ -1545,6 +1561,14 @@ void WriteSymbol(std::string& out, const ceq* c, bool accented) {
             WriteBoldSign(out, c, w.nameTakesBoldSign);
         }
         WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.texName, w.spacingClass, accented);
+        return;
+    }
+    if (w.readsAsOther) {
+        // TeX's name of the glyph reads as the row the window's own input gives it: the mark keeps this one.
+        if (!accented) {
+            WriteBoldSign(out, c, w.nameTakesBoldSign);
+        }
+        WriteMarkedForm(out, tex_mark_kind::Sign, w.name, w.name, w.spacingClass, accented);
         return;
     }
     if (w.barRelation && !out.empty() && out.back() == '}') {

@@ -117,6 +117,13 @@ TEST_F(OpenedPastedTexTest, AGreekLetterIsTheOneTypedInTheWindow) {
     EXPECT_EQ(Opened("alpha.tex", "$$\\alpha$$"), typed);
     EXPECT_EQ(Pasted("\\alpha"), typed);
     EXPECT_EQ(Pasted("$\\alpha$"), typed);
+    // Made bold in the window, it is bold italic: TeX's bold symbol of it.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_B, Qt::ControlModifier);
+    const std::string bold = ContentOf(Doc());
+    EXPECT_EQ(bold, "\\B{\\S[,,,,,,,6,,](57)}");
+    EXPECT_EQ(Pasted("\\boldsymbol{\\alpha}"), bold);
+    EXPECT_EQ(Opened("boldalpha.tex", "$$\\boldsymbol{\\alpha}$$"), bold);
 }
 
 // Names of letters, signs, accents and functions, each a file's second display formula and pasted: the same
@@ -149,6 +156,19 @@ TEST_F(OpenedPastedTexTest, EveryNameOpensAsItsPaste) {
         // Functions.
         "\\sin x", "\\cos\\theta", "\\tan x", "\\log x", "\\ln x", "\\exp x", "\\det A", "\\max_i a_i",
         "\\lim_{n} a_n", "\\arcsin x", "\\sinh x",
+        // TeX's letters for the real and imaginary parts, and the rows the window's palettes give ∉ and →.
+        "\\Re z+\\Im w", "\\Re(z)", "a\\notin B", "f:A\\to B", "x\\to\\infty",
+        // Big operators in display style take their limits under and over them, beside them where \\nolimits says
+        // so and in a fraction; the operand is what the LaTeX reader takes as the body.
+        "\\sum_{i=1}^{n} a_i", "\\prod_{k=0}^{m} x_k+y", "\\bigcup_{i} A_i", "\\sum\\nolimits_{i}^{n} x",
+        "\\frac{\\sum_i^n x}{2}", "\\sum_i (a+b)^2 c", "\\sum_{i} |x_i|^2 y", "\\sum_i\\sum_j a_{ij} b",
+        "\\sum_i 2.5x", "\\sum_k = 0",
+        // Integrals: the integrand is the one element after the sign; the thin space of the differential.
+        "\\int_0^1 x\\,dx", "\\int f(x)\\,dx", "\\int\\sin x\\,dx", "\\int_0^1 \\frac{1}{x} dx",
+        // TeX's spaces.
+        "a\\quad b\\qquad c\\;d\\>e\\,f",
+        // The bold symbol's letters bold italic, a small Greek one too; \\mathbf's Greek letter bold upright.
+        "\\boldsymbol{\\alpha}+\\boldsymbol{x}+\\mathbf{\\alpha}",
     };
     int n = 0;
     for (const char* name : names) {
@@ -158,6 +178,44 @@ TEST_F(OpenedPastedTexTest, EveryNameOpensAsItsPaste) {
         const std::string opened = Opened("name" + std::to_string(n++) + ".tex", text);
         EXPECT_GT(dialectReadings_, before) << "the dialect's route was not taken";
         EXPECT_EQ(opened, Pasted(text));
+    }
+}
+
+// A delimiter after a size word (\\big ... \\Bigg) opened and pasted: a fence of that fixed height, alone where it
+// has no partner (the bar of an evaluation), else round what stands up to its partner. The LaTeX reader states the
+// sign's size, which the dialect leaves to the equation: that block is left out of both.
+TEST_F(OpenedPastedTexTest, SizedDelimitersOpenAsTheirPaste) {
+    Start();
+    const auto withoutStatedSize = [](std::string content) {
+        static const std::string stated = "\\V[,,,,,,012,,,,]";
+        for (size_t at = content.find(stated); at != std::string::npos; at = content.find(stated, at)) {
+            content.replace(at, stated.size(), "\\V");
+        }
+        return content;
+    };
+    const struct {
+        const char* Text;
+        const char* Holds;
+    } cases[] = {
+        {"F(x)\\Big|_a^b", "\\T(2,5,3){\\B{}\\V(22)}\\T(15)"},
+        {"\\big( x \\big)", "\\T(0,5,1){\\B{\\C(x)}\\V(3)\\V(4)}"},
+        {"\\Bigg[ x \\Bigg]", "\\T(0,5,8)"},
+        {"\\big| x \\big|y", "\\T(0,5,1){\\B{\\C(x)}\\V(22)\\V(22)}\\C(y)"},
+        {"\\Big( a \\big( b \\big) c \\Big)", "\\T(0,5,3){\\B{\\C(a)\\T(0,5,1)"},
+        {"\\Big| x\\big| y\\Big|", "\\T(2,5,1)"},
+        {"\\big\\langle x\\big\\rangle", "\\T(0,5,1){\\B{\\C(x)}\\V(9)\\V(10)}"},
+        // The relation forms keep their height as a closing fence (the window's fence has no relation spacing).
+        {"a \\bigm| b", "\\C(a)\\T(2,5,1){\\B{}\\V(22)}\\C(b)"},
+        {"\\big| a \\bigm| b \\big|", "\\T(0,5,1){\\B{\\C(a)}\\V(22)\\V(22)}\\C(b)\\T(2,5,1)"},
+        {"\\Bigm( x", "\\T(2,5,3){\\B{}\\V(3)}\\C(x)"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string text = std::string("$$") + c.Text + "$$";
+        SCOPED_TRACE(text);
+        const std::string opened = withoutStatedSize(Opened("sized" + std::to_string(n++) + ".tex", text));
+        EXPECT_NE(opened.find(c.Holds), std::string::npos) << opened;
+        EXPECT_EQ(opened, withoutStatedSize(Pasted(text)));
     }
 }
 

@@ -70,8 +70,9 @@ const CopyCase kCopies[] = {
     {"\\log_{5/6}\\frac{2}{25}", " log _(5//6){:2/(25):}", ""},
     {"2\\sin(\\pi/4)^3", "2{: sin :}( pi //4)^3", ""},
     {"\\sin(x)+y", " sin ( x ) + y ", ""},
-    // A bold Greek letter is bold in a script too.
-    {"x_{\\boldsymbol\\beta}", " x _( bb(beta) )", ""},
+    // A bold Greek letter is bold in a script too (the bold symbol's β is bold italic, which the warning says).
+    {"x_{\\boldsymbol\\beta}", " x _( bb(beta) )", "For better output : bold italic beta is written bold\n"},
+    {"x_{\\mathbf\\beta}", " x _( bb(beta) )", ""},
     // A list of pairs is no table: AsciiMath would read "[(1,0),(0,1)]" as one.
     {"x\\in[(1,0),(0,1)]", " x in [(1,0),(0,1){::}]", ""},
     // Lines of the equation are the rows of one table: one after the other they would read as one line.

@@ -242,7 +242,7 @@ TEST(PastedLatexReadBack, MathsUnderBoldmathInTextIsBold) {
         {"\\mbox{\\boldmath $\\$$}", "\\B{\\S[,,,,,,,2,,](583)}"},
         {"\\boldsymbol{\\$}", "\\B{\\S[,,,,,,,2,,](583)}"},
         {"\\mbox{\\boldmath $\\$$}", "\\B{\\S[,,,,,,,2,,](583)}"},
-        {"\\mbox{\\boldmath $\\beta$}", "\\B{\\S[,,,,,,,2,,](81)}"},
+        {"\\mbox{\\boldmath $\\beta$}", "\\B{\\S[,,,,,,,6,,](81)}"},
         {"\\mbox{\\boldmath $x2$}", "\\B{\\C[,,,,,,,6,,](x)\\C[,,,,,,,2,,](2)}"},
         {"a\\mbox{ and $\\$5$}", "\\B{\\C(a)\\SP(12)\\C[,,,7,,,,,,](and)\\SP(12)\\S(583)\\C(5)}"},
         {"\\mbox{$\\{x\\}$}", "\\B{\\C(\\{)\\C(x)\\C(\\})}"},

@@ -141,9 +141,10 @@ TEST(PastedBraces, BracesAfterAScriptSignAreLatex) {
     }
 }
 
-// \boldsymbol and \bold set their argument bold as TeX does: letters bold italic, digits bold upright, Greek
-// letters bold in the Greek letters' own style (as \mathbf{\alpha} gives them). The window keeps the bold, MathML
-// says bold-italic or bold, and the LaTeX export pasted again gives the same.
+// \boldsymbol and \bold set their argument bold as TeX does: letters and small Greek letters bold italic (as the
+// window's bold makes its italic α), digits and capital Greek letters bold upright. \mathbf{\alpha} keeps its bold
+// upright. The window keeps the bold, MathML says bold-italic or bold, and the LaTeX export pasted again gives the
+// same.
 TEST(PastedBold, BoldSymbolKeepsTheBold) {
     const struct {
         const char* Latex;
@@ -152,7 +153,7 @@ TEST(PastedBold, BoldSymbolKeepsTheBold) {
     } cases[] = {
         {"\\boldsymbol{v}", "\\B{\\C[,,,,,,,6,,](v)}", "<mi mathvariant=\"bold-italic\">v</mi>"},
         {"\\bold{v}", "\\B{\\C[,,,,,,,6,,](v)}", "<mi mathvariant=\"bold-italic\">v</mi>"},
-        {"\\boldsymbol{\\alpha}", "\\B{\\S[,,,,,,,2,,](57)}", "<mi mathvariant=\"bold\">&#x3b1;</mi>"},
+        {"\\boldsymbol{\\alpha}", "\\B{\\S[,,,,,,,6,,](57)}", "<mi mathvariant=\"bold-italic\">&#x3b1;</mi>"},
         {"\\boldsymbol{\\Gamma}", "\\B{\\S[,,,,,,,2,,](14)}", "<mi mathvariant=\"bold\">&#x393;</mi>"},
         {"\\boldsymbol{2}", "\\B{\\C[,,,,,,,2,,](2)}", "<mn mathvariant=\"bold\">2</mn>"},
         {"\\boldsymbol{v_2}", "\\B{\\C[,,,,,,,6,,](v)\\T(16){\\B{\\C[,,,,,,,2,,](2)}}}",
@@ -168,7 +169,22 @@ TEST(PastedBold, BoldSymbolKeepsTheBold) {
         const std::string latex = LatexExported(QxfWithContent(content));
         EXPECT_EQ(PastedContent(latex), content) << latex;
     }
-    EXPECT_EQ(PastedContent("\\boldsymbol{\\alpha}"), PastedContent("\\mathbf{\\alpha}"));
+    EXPECT_EQ(PastedContent("\\boldsymbol{\\alpha}"), PastedContent("\\bm{\\alpha}"));
+    // \mathbf keeps a small Greek letter bold upright, which MathML says; TeX has no such letter: the LaTeX copy
+    // is the nearest it prints, the bold symbol (bold italic), and says so.
+    const std::string upright = PastedContent("\\mathbf{\\alpha}");
+    EXPECT_EQ(upright, "\\B{\\S[,,,,,,,2,,](57)}");
+    EXPECT_NE(MathMLExported(QxfWithContent(upright)).find("<mi mathvariant=\"bold\">&#x3b1;</mi>"),
+              std::string::npos);
+    const std::string copy = LatexExported(QxfWithContent(upright));
+    EXPECT_NE(copy.find("\\boldsymbol{\\alpha}"), std::string::npos) << copy;
+    bool noted = false;
+    for (const CMlWarning::Record& record : CMlWarning::GetInstance().GetRecords()) {
+        noted = noted || (record.Message == "For better output" &&
+                          record.Detail == "an upright bold small Greek letter is written bold italic");
+    }
+    EXPECT_TRUE(noted);
+    EXPECT_EQ(PastedContent(copy), PastedContent("\\boldsymbol{\\alpha}")) << copy;
 }
 
 namespace {

@@ -217,7 +217,7 @@ const RoundTrip kRoundTrips[] = {
     {"\\mathbb{E}[X]+\\mathcal{L}+\\mathfrak{g}+\\mathsf{A}+\\mathtt{x}",
      "$$%Quintalex-TeX{\\rm %@alphabet \\mathbb E{\\bf E}}[X]+{\\rm %@alphabet \\mathcal L{\\cal L}}+{\\rm %@alphabet \\mathfrak g{\\rm g}}+{\\rm %@alphabet \\mathsf A{\\rm A}}"
      "+{\\rm %@alphabet \\mathtt x{\\tt x}}$$"},
-    {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$$%Quintalex-TeX" QX_BOLD_SIGN "{\\bf%@words \\ita}+{\\bf \\boldsign\\beta}$$"},
+    {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$$%Quintalex-TeX" QX_BOLD_SIGN "{\\bf%@words \\ita}+{\\bf%@words \\it\\boldsign\\beta}$$"},
     {"\\Re z+\\Im w", "$$%Quintalex-TeX%@sign \\Re\\Re z+%@sign \\Im\\Im w$$"},
     {"\\lim_{n\\to\\infty}a_n+\\max_{i}x_i", "$$\\lim\\nolimits_{n\\rightarrow\\infty}a_{n}+\\max\\nolimits_{i}x_{i}$$"},
     // Characters of code page 1252 (the text's page) before a brace and in text; characters of the double-byte code

@@ -176,6 +176,52 @@ TEST(PlainTexOperatorWords, LettersUnderAClassKeepTheirStyle) {
     }
 }
 
+// Names TeX sets as other glyphs than the window's rows of the same letters: the function words Re and Im are plain
+// TeX's operators of those letters (TeX's "\\Re" and "\\Im" are the letters ℜ ℑ, which are marked rows of their
+// own), the rows of ∉ and → the palettes do not insert carry their marks, and a big operator says on which side its
+// limits stand. Each copy prints with pdftex and reads back as the same equation (the function word Re through the
+// LaTeX reader as its upright letters, the reading it gives "\\operatorname{Re}").
+TEST(PlainTexOperatorWords, NamesTexSetsOtherwiseReadBack) {
+    testtools::ScratchFolder scratch("qx_plain_tex_names_");
+    const bool tools = PdftexPrintRuns(scratch);
+    struct name_case {
+        const char* Content;
+        const char* Holds;
+        const char* Printed;  // pdftotext's text without blanks, "" not compared
+        const char* Back;     // the content pasted back, "" for the same
+    };
+    const name_case cases[] = {
+        {"\\B{\\C[,,,1,,,,,,](Re)\\C(z)\\S(378)\\C[,,,1,,,,,,](Im)\\C(w)}",
+         "$$\\mathop{\\rm Re}\\nolimits z+\\mathop{\\rm Im}\\nolimits w$$", "Rez+Imw",
+         "\\B{\\C[,,,,,0,,1,,](Re)\\C(z)\\S(378)\\C[,,,1,,,,1,,](Im)\\C(w)}"},
+        {"\\B{\\C[,,,1,,,,,,](sinRe)\\C(x)}", "$$\\sin\\mathop{\\rm Re}\\nolimits x$$", "sinRex",
+         "\\B{\\C(sin)\\C[,,,,,0,,1,,](Re)\\C(x)}"},
+        {"\\B{\\S(35)\\C(z)\\S(378)\\S(15)\\C(w)}", "%@sign \\Re\n\\Re z+%@sign \\Im\n\\Im w", "", ""},
+        {"\\B{\\C(a)\\S(321)\\C(b)\\S(465)\\C(c)\\S(603)\\C(d)\\S(401)\\C(e)}",
+         "a%@sign \\notin\n\\notin b%@sign \\to\n\\to c", "", ""},
+        {"\\B{\\T(37,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}\\T(39,0){\\B{\\C(y)}\\B{\\C(j)}\\B{\\C(m)}\\L(450,1)}}",
+         "$$\\sum\\nolimits_{i}^{n}{x}\\sum\\limits_{j}^{m}{y}$$", "", ""},
+    };
+    int n = 0;
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string first = WindowDocumentOf(std::string("Q:") + c.Content);
+        const texpaste::plain_tex_copy out = PlainTexCopyOf(first);
+        SCOPED_TRACE(out.text);
+        EXPECT_NE(out.text.find(c.Holds), std::string::npos) << c.Holds;
+        EXPECT_EQ(SharedContentOf(Pasted(out.text)), *c.Back == '\0' ? SharedContentOf(first) : std::string(c.Back));
+        if (tools) {
+            const texpaste::pdftex_print p = PdftexPrint(scratch, "n" + std::to_string(n++), out.text);
+            if (*c.Printed != '\0') {
+                EXPECT_EQ(p.text, c.Printed);
+            }
+        }
+    }
+    if (!tools) {
+        QX_SKIP_WITHOUT_TOOL("pdftex, pdftotext or pdffonts is not installed");
+    }
+}
+
 // Every frame style: the sides of a box as rules of those sides, a circle, an ellipse and a rectangle with round
 // ends as the big circle (noted), the box and the other outlines as the frame of rules. Each prints with pdftex and
 // reads back as the same frame (the nearest forms as the frame they are written as).

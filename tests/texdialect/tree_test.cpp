@@ -18,6 +18,8 @@
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
+#include "convert/tree/ml_fence.h"
+#include "templates/template_common.h"
 #include "tex_test_support.h"
 #include "tree_dump.h"
 #include "texdialect/tex_build.h"
@@ -143,9 +145,25 @@ TEST(TexTree, InfixOperatorsTakeTheRunsAroundThem) {
 
 // ---- Operators and scripts ----
 
-TEST(TexTree, BigOperatorsTakeTheRestOfTheRowAndScriptsTheirTemplates) {
+// A big operator takes one element after it as its operand, as the LaTeX reader takes its body: a group, one
+// element with its scripts, a number, a function word, a bracket or bar with what stands up to its partner, a
+// further operator with its own operand; a relation, a punctuation sign or a closing bracket stays outside. In
+// display maths a big operator sets its scripts under and over it (TeX's display style) unless "\\nolimits" says
+// otherwise; in a fraction, a script or in-line maths beside it.
+TEST(TexTree, BigOperatorsTakeTheirOperandAndScriptsTheirTemplates) {
     const Case cases[] = {
-        {"$$\\sum_{i=1}^n x_i$$", "{T37({x T16({i})},{i S187 1},{n},L450)}"},
+        {"$$\\sum_{i=1}^n x_i$$", "{T39({x T16({i})},{i S187 1},{n},L450)}"},
+        {"$$\\sum\\nolimits_{i=1}^n x_i$$", "{T37({x T16({i})},{i S187 1},{n},L450)}"},
+        {"$\\sum_{i=1}^n x_i$", "{T37({x T16({i})},{i S187 1},{n},L450)}"},
+        {"$${\\sum_i a\\over 2}+\\prod_i b+x^{\\sum_j c}+\\sqrt{\\sum_k d}$$",
+         "{T6({2},{T36({a},{i},L450)},V23) S378 T38({b},{i},L389) S378 x T17({T36({c},{j},L450)}) S378 "
+         "T11({T38({d},{k},L450)},V0)}"},
+        {"$$\\int_0^1 x\\,dx$$", "{T32({x},{0},{1},I0x1) _9 d x}"},
+        {"$$\\sum_i 2.5 a_i b_i+\\sum_j (a+b)^2 c=\\sum_k |x_k| y$$",
+         "{T38({2 . 5},{i},L450) a T16({i}) b T16({i}) S378 T38({( a S378 b ) T17({2})},{j},L450) c S187 "
+         "T38({| x T16({k}) |},{k},L450) y}"},
+        {"$$\\sum_i\\sum_j a_{ij} b+\\int\\sin x+\\sum_k =0$$",
+         "{T38({T38({a T16({i j})},{j},L450)},{i},L450) b S378 T30({s i n},I0x1) x S378 T38({},{k},L450) S187 0}"},
         {"$$\\int\\limits_0^1 f$$", "{T34({f},{0},{1},I0x1)}"},
         {"$$\\int_0 f & g$$", "{T31({f},{0},I0x1) & g}"},
         {"$$\\prod {a b} c$$", "{T35({a b},L389) c}"},
@@ -177,7 +195,7 @@ TEST(TexTree, AJoinedRunOfIntegralSignsIsOneIntegral) {
         // across it before makes it the clockwise or anticlockwise sign.
         {"$$\\oint\\!\\!\\!\\int_S f$$", "{T31({f},{S},I1x2)}"},
         {"$$\\oint\\!\\!\\!\\int\\!\\!\\!\\int f$$", "{T30({f},I1x3)}"},
-        {"$$\\oiint f+\\oiiint g$$", "{T30({f S378 T30({g},I1x3)},I1x2)}"},
+        {"$$\\oiint f+\\oiiint g$$", "{T30({f},I1x2) S378 T30({g},I1x3)}"},
         {"$$\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu\\oint_C f$$", "{T31({f},{C},I2x1)}"},
         {"$$\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint\\!\\!\\!\\int f$$", "{T30({f},I3x2)}"},
     };
@@ -242,7 +260,7 @@ TEST(TexTree, APhantomsContentIsWhiteInABoxOfItsOwn) {
     const Case cases[] = {
         {"$$\\phantom{ab}+c$$", "{{a b} S378 c}"},
         {"$$x^{\\phantom{2}}\\phantom y$$", "{x T17({{2}}) {y}}"},
-        {"$$\\phantom{\\sqrt{x}\\hat y}\\,z$$", "{{T11({x},V0) y^12@2} _7 z}"},
+        {"$$\\phantom{\\sqrt{x}\\hat y}\\,z$$", "{{T11({x},V0) y^12@2} _9 z}"},
         {"$$\\matrix{{a&\\phantom{b}}\\cr}$$", "{T47(R[{a}],R[{{b}}])}"},
         {"$${\\phantom{a}\\over b}$$", "{T6({b},{{a}},V23)}"},
         {"$$\\phantom{}x$$", "{x}"},
@@ -354,12 +372,16 @@ TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
         {"$$\\hat{x}\\bar y$$", "{x^12@2 y^2@2}"},
         {"$$\\hat{xy}$$", "{T49({x y},A)}"},
         {"$$\\sin x$$", "{s i n x}"},
-        {"$$a\\,b\\quad c\\qquad d$$", "{a _7 b _6 c _6 _6 d}"},
+        // TeX's spaces in a text the writer did not sign are the kinds the LaTeX reader gives them; in a signed
+        // text the kinds the writer means by them.
+        {"$$a\\,b\\quad c\\qquad d$$", "{a _9 b _13 c _14 d}"},
+        {"$$%Quintalex-TeX\na\\,b\\quad c\\qquad d$$", "{a _7 b _6 c _6 _6 d}"},
         // "\\space" is a space of the font, and digits after it are digits, as TeX prints them; right after a big
         // operator it is dropped like every other space.
-        {"$$a\\space13 b\\space 12c\\space0d$$", "{a _5 1 3 b _5 1 2 c _5 0 d}"},
-        {"$$\\sum\\space9 x\\int\\space3 y\\sum\\,z$$", "{T35({9 x T30({3 y T35({z},L450)},I0x1)},L450)}"},
-        {"$$a\\!b\\>c\\;d$$", "{a _0 b _8 c _3 d}"},
+        {"$$a\\space13 b\\space 12c\\space0d$$", "{a _12 1 3 b _12 1 2 c _12 0 d}"},
+        {"$$\\sum\\space9 x\\int\\space3 y\\sum\\,z$$", "{T35({9},L450) x T30({3},I0x1) y T35({z},L450)}"},
+        {"$$a\\!b\\>c\\;d$$", "{a _0 b _11 c _12 d}"},
+        {"$$%Quintalex-TeX\na\\!b\\>c\\;d$$", "{a _0 b _8 c _3 d}"},
         // A pile as an operand is the slot itself; a group around a pile is the pile in an equation template.
         {"$${{a}\\cr{b}\\cr}\\over\\eqright{{c}\\cr{d}\\cr}$$", "{T6(M[c|d],M[a|b],V23)}"},
         {"$${{{a}\\cr{b}\\cr}}\\over{c}$$", "{T6({c},{T51({M[a|b]})},V23)}"},
@@ -424,7 +446,7 @@ TEST(TexTree, TheSizePassGivesSlotsTheSizeOfTheirRole) {
         Tree t("$$\\sum_i^n x \\quad z^{\\sum_j y}$$");
         yy_set_size(0, t.root);
         ceq* outer = Child(t.root, 0);
-        ASSERT_EQ(outer->subtype, 37u);
+        ASSERT_EQ(outer->subtype, 39u);
         EXPECT_EQ(Child(outer, 3)->size, 3u);  // the sign at the symbol size
         EXPECT_EQ(FindChar(t.root, 'i')->size, 1u);
         EXPECT_EQ(FindChar(t.root, 'n')->size, 1u);
@@ -751,12 +773,54 @@ TEST(TexTree, TextOfLatexReadsAsTexSetsIt) {
         {"$$a~b$$", "{a \xA0 b}"},
         {"$$a ~ b~~c$$", "{a \xA0 b \xA0 \xA0 c}"},
         {"$$x_~$$", "{x T16({\xA0})}"},
-        {"$$\\int~dx$$", "{T30({\xA0 d x},I0x1)}"},
+        {"$$\\int~dx$$", "{T30({\xA0},I0x1) d x}"},
         {"$$\\phi$$", "{S503}"},
         {"$$\\varphi$$", "{S375}"},
         {"$$\\ddagger\\dagger\\ddag\\dag$$", "{S159 S155 S158 S154}"},
+        // TeX's letters for the real and imaginary parts (not the function words of the same letters), and the
+        // rows the window's palettes insert for the glyphs the table holds twice; the other row by its mark.
+        {"$$\\Re z+x\\Im(w)$$", "{S35 z S378 x S15 ( w )}"},
+        {"$$a\\notin B\\to C\\rightarrow D$$", "{a S603 B S401 C S401 D}"},
+        {"$$%Quintalex-TeX\na%@sign \\notin\n\\notin B%@sign \\to\n\\to C$$", "{a S321 B S465 C}"},
+        // A lone delimiter after a size word is a fence of that height with nothing inside; an opening one and the
+        // next closing one of the same height join round what stands between them.
+        {"$$F(x)\\Big|_a^b$$", "{F ( x ) T2({},V22) T15({a},{b})}"},
+        {"$$\\Big( a \\big( b \\big) c\\Big)+\\big|x\\big|$$",
+         "{T0({a T0({b},V3,V4) c},V3,V4) S378 T0({x},V22,V22)}"},
+        {"$$\\big(x\\Big)\\big\\langle$$", "{T1({},V3) x T2({},V4) T1({},V9)}"},
+        // The relation forms: the delimiter alone at that height, as a closing fence; what follows keeps its class.
+        {"$$a\\bigm|b\\Bigm(c$$", "{a T2({},V22) b T2({},V3) c}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
+    // The heights the size words ask for.
+    {
+        Tree t("$$\\big(x\\Big)\\Bigg|$$");
+        ASSERT_NE(t.root, nullptr) << yy_reader_failure();
+        uint32_t levels[3] = {};
+        for (uint32_t i = 0, k = 0; i < 5 && k < 3; ++i) {
+            const ceq* n = Child(t.root, i);
+            if (n != nullptr && n->kind == ceq::kTemplate) {
+                const cinfo_align* info = tmpl::AlignInfo(n);
+                ASSERT_NE(info, nullptr);
+                EXPECT_EQ(info->mode, 5u);
+                levels[k++] = info->value;
+            }
+        }
+        EXPECT_EQ(levels[0], static_cast<uint32_t>(MlFenceLevelOfTexSize("\\big")));
+        EXPECT_EQ(levels[1], static_cast<uint32_t>(MlFenceLevelOfTexSize("\\Big")));
+        EXPECT_EQ(levels[2], static_cast<uint32_t>(MlFenceLevelOfTexSize("\\Bigg")));
+    }
+    // The function words of those letters as the writer writes them (plain TeX's operator form) are the words.
+    {
+        Tree t("$$%Quintalex-TeX\n\\mathop{\\rm Re}\\nolimits z+\\mathop{\\rm Im}\\nolimits w$$");
+        ASSERT_NE(t.root, nullptr) << yy_reader_failure();
+        EXPECT_EQ(t.Text(), "{R e z S378 I m w}");
+        for (const char letter : {'R', 'e', 'I', 'm'}) {
+            const ceq* c = FindChar(t.root, letter);
+            ASSERT_NE(c, nullptr) << letter;
+            EXPECT_EQ(c->style, 1u) << letter;
+        }
+    }
     const std::pair<const char*, const char*> same[] = {
         {"$$\\sqrt [3] a$$", "$$\\sqrt[3]a$$"},
         {"$$\\sqrt\n[n]{x+1}$$", "$$\\sqrt[n]{x+1}$$"},
@@ -782,7 +846,7 @@ TEST(TexTree, AnItalicWordThatHoldsAFunctionNameStaysOneWord) {
         {"$$x_{cost}$$", "cost"},
         {"$$a\\over asinh$$", "asinh"},
         {"$$second\\over b$$", "second"},
-        {"$$\\sum_{k} cost$$", "cost"},
+        {"$$\\sum_{k} {cost}$$", "cost"},
         {"$$\\sin second$$", "second"},
     };
     for (const auto& c : cases) {

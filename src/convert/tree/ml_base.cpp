@@ -735,6 +735,7 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         const bool bold = (bits & 2) != 0;
         const bool italic = (bits & 4) != 0;
         bool note = false;
+        bool uprightGreek = false;
         auto wrap = [&r](std::string_view command) {
             std::string wrapped;
             wrapped.reserve(command.size() + r.size() + 2);
@@ -751,7 +752,10 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
             // another alphabet style: nothing to write
         } else if (bold && (italic || !LatexIsLettersAndDigits(text))) {
             // \mathbf makes only Latin letters and digits bold: Greek letters, signs and operators keep their
-            // normal face in it. Those take the bold symbol.
+            // normal face in it. Those take the bold symbol. TeX has no upright small Greek letter: a bold one is
+            // set in its bold italic, the window's bold of its italic α, with the note.
+            uprightGreek = !italic && Kind == MlKindSymbol &&
+                           MlInSymbolSetB(static_cast<const CMlSymbol*>(this)->SymbolId);
             if (MlLatexWritesAmsText(options)) {
                 // amsmath's bold symbol keeps the size of where it stands (in a script too), and reads back.
                 wrap("\\boldsymbol");
@@ -773,6 +777,9 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
             }
         } else if (!text.empty() && MlIsAsciiLetter(text[0]) && (index & 2) != 0) {
             wrap("\\mathrm");
+        }
+        if (uprightGreek) {
+            r = MlLatexNearestForm("an upright bold small Greek letter", "bold italic", "", options) + r;
         }
         if (note) {
             // The letter the window shows (a capital of the alphabet), else the style's name.

@@ -242,9 +242,13 @@ bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribu
                                    : MlInSymbolSetB(id) ? kClassSmallGreek
                                                         : kClassOther;
         // TeX's italic ("\\mathit", "\\varGamma") slants the capital Greek letters, which are letters of the
-        // variable family there; a small Greek letter keeps its own face.
+        // variable family there; a small Greek letter keeps its own face. The bold symbol sets a small Greek letter
+        // in TeX's bold italic, as the window's bold makes its italic Greek letter.
         if (styleClass == kClassSmallGreek) {
-            own.StyleFlags = MlSmallGreekStyleFlags(own.StyleFlags);
+            constexpr int32_t kBoldItalic = 6;
+            own.StyleFlags = boldSymbol_ && own.StyleFlags != -1 && (own.StyleFlags & 2) != 0
+                                 ? kBoldItalic
+                                 : MlSmallGreekStyleFlags(own.StyleFlags);
         }
         LeaveToDefault(own, DefaultStyles[static_cast<size_t>(styleClass)]);
     }
