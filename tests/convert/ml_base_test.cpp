@@ -227,10 +227,11 @@ TEST_F(BaseTest, LatexSizeUsesThePublishedSettingsOrTheDefaultBlock) {
     // No conversion published settings: the default block, base 12.
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mbox{\\large $x$}");
     f.leaf->EditStyle().Size = 6.0;
-    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "{\\scriptscriptstyle x}");
+    // MediaWiki, read by the web's renderers, sets the size in maths as they take it.
+    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "{\\tiny x}");
     f.leaf->EditStyle().Size = 12.0;
     f.leaf->EditStyle().Unit = "%";  // the unit differs
-    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "x");  // MediaWiki: no script style at 12
+    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "{\\normalsize x}");
     f.leaf->EditStyle().Unit.clear();
 
     CMlPreference settings;

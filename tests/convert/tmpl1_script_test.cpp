@@ -121,7 +121,7 @@ TEST_F(ScriptTest, LatexByFlavour) {
     // The enlarged forms write their base at 1.4 times the inherited 12 points, the same on every call.
     CMlScript* sub = Make(25);
     const std::string first = Latex(*sub, 2);
-    EXPECT_EQ(first, "\\mathop{B}\\nolimits_{L}");
+    EXPECT_EQ(first, "\\mathop{{\\Large B}}\\nolimits_{L}");
     EXPECT_DOUBLE_EQ(sub->GetBase()->Style->Size, 12.0 * 1.4);
     CMlScript* limits = Make(27);
     const std::string once = Latex(*limits);

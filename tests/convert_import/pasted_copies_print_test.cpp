@@ -16,6 +16,7 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/katex_fixture.h"
 #include "convert_import/latex_copies_fixture.h"
+#include "convert_import/mathjax_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "support/run_tool.h"
 
@@ -133,6 +134,15 @@ PrintedWord WordWith(const std::vector<PrintedWord>& words, const std::string& t
 void ExpectKatexReads(const testtools::ScratchFolder& scratch, const std::filesystem::path& katex,
                       const std::vector<std::string>& web) {
     const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+    for (size_t k = 0; k < web.size(); ++k) {
+        EXPECT_EQ(refusals[k], "") << web[k];
+    }
+}
+
+// MathJax's TeX input reads every formula meant for the web (an unknown command an error).
+void ExpectMathJaxReads(const testtools::ScratchFolder& scratch, const std::filesystem::path& mathjax,
+                        const std::vector<std::string>& web) {
+    const std::vector<std::string> refusals = MathJaxTexRefusals(scratch, mathjax, web);
     for (size_t k = 0; k < web.size(); ++k) {
         EXPECT_EQ(refusals[k], "") << web[k];
     }
@@ -263,14 +273,19 @@ TEST(PastedCopiesPrint, TextPrintsTheHyphensAndDashesItHolds) {
     });
 }
 
-// The circle enclosure (\textcircled) is copied as the text font's circle around its content in TeX's own box, which
-// KaTeX reads as well (it has no \mbox), and which pastes back as the circle; MediaWiki, which has none, has
-// amsmath's box and the note that says so. pdflatex and lualatex set each copy.
+// The circle enclosure (\textcircled) is copied by the LaTeX kinds as the text font's circle around its content in
+// TeX's own box, which pastes back as the circle. The web's renderers share no circle (MathJax lacks the text
+// font's, KaTeX MathJax's enclosure): MediaWiki has amsmath's box, the bare text the box of its other frames, each
+// with the note that says so, and KaTeX and MathJax read both. pdflatex and lualatex set each copy.
 TEST(PastedCopiesPrint, ACircleStaysACircle) {
     const testtools::ScratchFolder scratch("qx_circles_");
     std::string why;
     const std::filesystem::path katex = KatexModules(scratch, why);
     if (katex.empty()) {
+        QX_SKIP_WITHOUT_TOOL(why);
+    }
+    const std::filesystem::path mathjax = MathJaxModules(scratch, why);
+    if (mathjax.empty()) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
     Copies copies;
@@ -281,11 +296,18 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
         ASSERT_NE(Content(saved).find("\\V(38,7)"), std::string::npos) << Content(saved);
         for (const Kind& kind : kKinds) {
             SCOPED_TRACE(kind.Name);
-            const std::string copy = Copy(saved, kind);
-            if (kind.Flavour == 2) {
-                EXPECT_NE(copy.find("\\boxed"), std::string::npos) << copy;
+            std::string warnings;
+            const std::string copy = Copy(saved, kind, &warnings);
+            if (!CopiesWholeDocument(kind)) {
+                EXPECT_NE(copy.find(kind.Flavour == 2 ? "\\boxed" : "\\fbox{$"), std::string::npos) << copy;
+                EXPECT_EQ(copy.find("\\textcircled"), std::string::npos) << copy;
+                EXPECT_NE(warnings.find("circle is written as a box"), std::string::npos) << warnings;
+                const std::string back = Content(Pasted(copy));
+                EXPECT_NE(back.find("\\V(38,0)"), std::string::npos) << back;
+                copies.Add(copy, kind);
                 continue;
             }
+            EXPECT_EQ(warnings, "");
             EXPECT_NE(copy.find("\\hbox{\\textcircled{$"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\fbox"), std::string::npos) << copy;
             EXPECT_EQ(copy.find("\\mbox"), std::string::npos) << copy;
@@ -295,6 +317,7 @@ TEST(PastedCopiesPrint, ACircleStaysACircle) {
     }
     ExpectPrintedByBothEngines(scratch, copies.Documents);
     ExpectKatexReads(scratch, katex, copies.Web);
+    ExpectMathJaxReads(scratch, mathjax, copies.Web);
 }
 
 // The text font's circle is one character wide: round more than one character (the window circles the whole
@@ -326,6 +349,57 @@ TEST(PastedCopiesPrint, ACircleRoundMoreThanOneCharacterIsTheBoxWithTheNote) {
     }
     ExpectPrintedByBothEngines(scratch, copies.Documents);
     ExpectKatexReads(scratch, katex, copies.Web);
+}
+
+// Text at a size of its own (pasted as LaTeX's text with a size command in it, or as MathML's text of a size) keeps
+// the size in every copy: the LaTeX kinds set the size inside the text's group (LaTeX takes no size command in
+// maths), never into the text joined to it, and each copy pastes back as the window's equation and copies again as
+// itself. pdflatex and lualatex print the sized words taller than the words beside them, in the ratio of the sizes
+// (LaTeX's \\large is 12 points in a 10-point document, \\Large 14.4), and the others at one height.
+TEST(PastedCopiesPrint, TextKeepsItsSizeInEveryCopy) {
+    const testtools::ScratchFolder scratch("qx_sized_text_");
+    struct SizedText {
+        std::string Pasted;
+        const char* Sized;  // the word set at the size, as the LaTeX kinds write it in the text's group
+        double Ratio;       // its height to the plain word's
+    };
+    const SizedText cases[] = {
+        {"$x+\\text{\\large big}+\\text{plain}$", "{\\large big}", 1.2},
+        {"$\\text{plain }\\text{\\Large big}\\text{ after}$", "{\\Large big}", 1.44},
+        {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi><mo>+</mo><mtext>plain</mtext><mo>+</mo>"
+         "<mtext mathsize=\"14pt\">big</mtext><mo>+</mo><mtext>after</mtext></math>",
+         "{\\large big}", 1.2},
+    };
+    Copies copies;
+    std::vector<const SizedText*> printedCase;
+    for (const SizedText& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const std::string saved = Pasted(c.Pasted);
+        ASSERT_NE(Content(saved).find(",,,7,,,01"), std::string::npos) << Content(saved);  // text of a size
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(kind.Name);
+            const std::string copy = Copy(saved, kind);
+            ExpectCopiesBack(saved, kind, copy);
+            if (CopiesWholeDocument(kind)) {
+                EXPECT_NE(copy.find(c.Sized), std::string::npos) << copy;
+                copies.Add(copy, kind);
+                printedCase.push_back(&c);
+            }
+        }
+    }
+    ExpectPrintedByBothEngines(scratch, copies.Documents, [&](size_t k, const std::string&) {
+        const std::vector<PrintedWord> words = Words(scratch, k);
+        const PrintedWord sized = WordWith(words, "big");
+        const PrintedWord plain = WordWith(words, "plain");
+        const double height = plain.YMax - plain.YMin;
+        ASSERT_GT(height, 0.0);
+        EXPECT_NEAR((sized.YMax - sized.YMin) / height, printedCase[k]->Ratio, 0.03);
+        for (const PrintedWord& word : words) {
+            if (word.Text.find("after") != std::string::npos) {
+                EXPECT_NEAR(word.YMax - word.YMin, height, 0.01);
+            }
+        }
+    });
 }
 
 // A line's space below it (LaTeX's "\\[length]", which the paste keeps as the line's space after it) is written

@@ -402,7 +402,12 @@ TEST(PastedSigns, TheForcingSignAndTheTripleBarTurnstileStayApart) {
 
     const std::string turnstile = PastedContent("$a\\Vvdash b$");
     EXPECT_EQ(turnstile, "\\B{\\C(a)\\u[,,,,4,,,,,](8874)\\C(b)}");  // amssymb's relation
-    EXPECT_NE(MathMLExported(QxfWithContent(turnstile)).find("<mo>&#x22aa;</mo>"), std::string::npos);
+    // The window spaces it as the relation it was pasted as (no symbol row gives it a class): the MathML copy asks
+    // for a relation's spaces and reads back as the relation.
+    const std::string turnstileMathML = MathMLExported(QxfWithContent(turnstile));
+    EXPECT_NE(turnstileMathML.find("<mo lspace=\"0.2778em\" rspace=\"0.2778em\">&#x22aa;</mo>"), std::string::npos)
+        << turnstileMathML;
+    EXPECT_NE(PastedContent(turnstileMathML).find("\\u[,,,,4,"), std::string::npos);
     const std::string fromMathML = PastedContent("<math><mi>a</mi><mo>&Vvdash;</mo><mi>b</mi></math>");
     EXPECT_NE(fromMathML.find("(8874)"), std::string::npos) << fromMathML;
     EXPECT_EQ(fromMathML.find("\\S("), std::string::npos) << fromMathML;

@@ -1,7 +1,8 @@
 // The copies meant for the web (the "[math]" copy of the bare text, with the export options as they come, and
-// MediaWiki's) render whole in KaTeX and in MathJax: text, bold signs, sizes and strokes are written in forms both
-// read (no \mbox, \boldmath or \sout), and the copy pastes back as the window's equation; where no form both read
-// exists the nearest one stands with the note. A no-break space is TeX's tie in every LaTeX copy, which pdflatex and
+// MediaWiki's) render whole in KaTeX and in MathJax: text, bold signs, sizes (of text too), sideways nudges and
+// strokes are written in forms both read (no \mbox, \boldmath, \sout or \textcircled), and the copy pastes back as
+// the window's equation; where no form both read exists (a raised item, a circle) the nearest one stands with the
+// note. A no-break space is TeX's tie in every LaTeX copy, which pdflatex and
 // lualatex set as a space and which pastes back as the no-break space.
 #include <gtest/gtest.h>
 
@@ -32,33 +33,47 @@ std::string ClipboardText(const std::string& copy, const LatexKind& kind) {
 }
 
 // Where a web copy pastes back as the window's content.
-enum class Back { Everywhere, BareOnly, Nowhere };
+enum class Back { Everywhere, Nowhere };
 
 struct WebCase {
     std::string Source;  // pasted, or with "Q:" the content of a document opened in the window
-    Back Exact;          // MediaWiki writes no size but a script's (its renderers' sizes differ)
-    const char* Note;    // the note of a nearest form in the "[math]" copy; null for none
+    Back Exact;
+    const char* Note;    // the note of a nearest form in every web copy; null for none
+    const char* Holds;   // what every web copy holds; null for nothing to look for
 };
 
 const WebCase kWebCases[] = {
-    {"$x+\\text{if } y$", Back::Everywhere, nullptr},
-    {"$a =_{\\text{def}} b$", Back::Everywhere, nullptr},
-    {"$x \\mathbin{\\text{and}} y$", Back::Everywhere, nullptr},
-    {"$\\textbf{bold}+\\textit{it}+\\text{plain words}$", Back::Everywhere, nullptr},
-    {"$\\mathbf{x}+\\boldsymbol{\\alpha}+\\boldsymbol{\\le}+\\boldsymbol{\\Gamma}$", Back::Everywhere, nullptr},
-    {"${\\large x}+{\\Large y}+{\\small z}+{\\huge w}$", Back::BareOnly, nullptr},
+    {"$x+\\text{if } y$", Back::Everywhere, nullptr, nullptr},
+    {"$a =_{\\text{def}} b$", Back::Everywhere, nullptr, nullptr},
+    {"$x \\mathbin{\\text{and}} y$", Back::Everywhere, nullptr, nullptr},
+    {"$\\textbf{bold}+\\textit{it}+\\text{plain words}$", Back::Everywhere, nullptr, nullptr},
+    {"$\\mathbf{x}+\\boldsymbol{\\alpha}+\\boldsymbol{\\le}+\\boldsymbol{\\Gamma}$", Back::Everywhere, nullptr,
+     nullptr},
+    {"${\\large x}+{\\Large y}+{\\small z}+{\\huge w}$", Back::Everywhere, nullptr, "{\\Large y}"},
+    {"$x+{\\large \\sin} y$", Back::Everywhere, nullptr, "{\\large \\sin}"},
+    // Text at a size of its own: the size in maths around the text group, where both renderers take it (MathJax
+    // reads a text group's content as plain text), and never into the text beside it.
+    {"$x+\\text{\\large big words}+\\text{plain}$", Back::Everywhere, nullptr, "{\\large \\text"},
+    {"$\\text{a }\\text{\\Large b}\\text{ c}$", Back::Everywhere, nullptr, "}{\\Large \\text"},
+    {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi><mtext mathsize=\"14pt\">big words</mtext>"
+     "</math>",
+     Back::Everywhere, nullptr, "{\\large \\text"},
     {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><menclose notation=\"horizontalstrike\"><mi>x</mi>"
      "<mo>+</mo><mn>1</mn></menclose></math>",
-     Back::Nowhere, "horizontal through equation is written as a slash through it"},
+     Back::Nowhere, "horizontal through equation is written as a slash through it", nullptr},
     // The long divisions with their quotients, on the baseline and centred, and the angle division.
     {"Q:\\B{\\C(12)\\T(14){\\B{\\C(24)}\\B{\\C(2)}\\V(32)}\\C(7)\\T(55){\\B{\\C(3)}\\B{\\C(21)}\\V(35)}}",
-     Back::Everywhere, nullptr},
+     Back::Everywhere, nullptr, nullptr},
     {"Q:\\B{\\C(12)\\T(14,1){\\B{\\C(24)}\\B{\\C(2)}\\V(32)}\\C(7)\\T(55,1){\\B{\\C(3)}\\B{\\C(21)}\\V(35)}"
      "\\T(60){\\B{\\C(n)}\\V(55)}}",
-     Back::Everywhere, nullptr},
-    // Lowered and raised items (the nudges of the window): the web has no shift both renderers read.
+     Back::Everywhere, nullptr, nullptr},
+    // The circle: the text font's is unknown to MathJax, MathJax's enclosure to KaTeX.
+    {"$a+\\textcircled{x}$", Back::Nowhere, "circle is written as a box", nullptr},
+    // Lowered and raised items (the nudges of the window): the web has no shift both renderers read. An item
+    // moved sideways is TeX's kern before it.
     {"Q:\\B{\\C(a)\\C[,60](x)\\C[,-40](y)\\C(b)}", Back::Nowhere,
-     "A raised or lowered item is written without its shift"},
+     "A raised or lowered item is written without its shift", nullptr},
+    {"Q:\\B{\\C(a)\\C[30](z)\\C(b)}", Back::Nowhere, nullptr, "a\\kern0.1emzb"},
 };
 
 std::string SavedOf(const std::string& source) {
@@ -93,14 +108,18 @@ TEST(PastedWebCopies, EveryWebCopyRendersInKatexAndMathJax) {
             SCOPED_TRACE(kind.Name);
             std::string warnings;
             const std::string copy = LatexCopyOf(saved, kind, &warnings);
-            for (const char* never : {"\\mbox", "\\boldmath", "\\sout", "\\hbox", "\\raise", "\\lower"}) {
+            for (const char* never :
+                 {"\\mbox", "\\boldmath", "\\sout", "\\hbox", "\\raise", "\\lower", "\\textcircled"}) {
                 EXPECT_EQ(copy.find(never), std::string::npos) << copy;
             }
-            if (c.Exact == Back::Everywhere || (c.Exact == Back::BareOnly && kind.Flavour == 4)) {
+            if (c.Exact == Back::Everywhere) {
                 EXPECT_EQ(Content(PastedDocument(ClipboardText(copy, kind))), Content(saved)) << copy;
             }
-            if (c.Note != nullptr && kind.Flavour == 4) {
+            if (c.Note != nullptr) {
                 EXPECT_NE(warnings.find(c.Note), std::string::npos) << warnings;
+            }
+            if (c.Holds != nullptr) {
+                EXPECT_NE(copy.find(c.Holds), std::string::npos) << copy;
             }
             formulas.push_back(WebFormula(copy));
         }

@@ -670,9 +670,8 @@ bool CMlBase::LatexAttributeAddsNothing(const MlLatexOptions& options) const {
     bool sizeDiffers = false;
     bool styleDiffers = false;
     DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
-    const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
     return !(colorDiffers && ((options.Packages & MlLatexPackageColor) != 0 || Style->Color == kMlLatexWhite)) &&
-           !styleDiffers && !sizeDiffers && !(latexKind && (Style->NudgeX != 0 || Style->NudgeY != 0));
+           !styleDiffers && !sizeDiffers && Style->NudgeX == 0 && Style->NudgeY == 0;
 }
 
 void CMlBase::ApplyLatexAttributeAt(std::string& out, size_t start, const MlLatexOptions& options) const {
@@ -791,26 +790,26 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         }
     }
 
-    if (sizeDiffers) {
-        const CMlPreference& preference = MlCurrentPreference();
-        if (latexKind && !options.Bare) {
-            r = "\\mbox{" + preference.GetLatexSizeCommand(GivenSize()) + " $" + r + "$}";
-        } else if (options.Bare) {
+    return GenerateLatexSizeAndNudges(std::move(r), sizeDiffers, options);
+}
+
+std::string CMlBase::LatexSizeCommand() const { return MlCurrentPreference().GetLatexSizeCommand(GivenSize()); }
+
+std::string CMlBase::GenerateLatexSizeAndNudges(std::string r, bool sized, const MlLatexOptions& options) const {
+    const bool web = MlLatexIsForWeb(options);
+    if (sized) {
+        if (web) {
             // The web's renderers take LaTeX's size commands in maths, and have no \mbox.
-            r = "{" + preference.GetLatexSizeCommand(GivenSize()) + " " + r + "}";
+            r = "{" + LatexSizeCommand() + " " + r + "}";
         } else {
-            const std::string command = preference.GetLatexScriptStyle(GivenSize());
-            if (!command.empty()) {
-                r = "{" + command + " " + r + "}";
-            }
+            r = "\\mbox{" + LatexSizeCommand() + " $" + r + "$}";
         }
     }
-
-    if (latexKind && options.Bare && Style->NudgeY != 0) {
+    if (web && Style->NudgeY != 0) {
         // The web's renderers share no command that shifts maths up or down (TeX's \raise and \lower, LaTeX's
         // \raisebox): the item stands on the baseline, with the note.
         r = MlLatexNearestForm("A raised or lowered item", "without its shift", "", options) + r;
-    } else if (latexKind && Style->NudgeY != 0) {
+    } else if (Style->NudgeY != 0) {
         const double v = Style->NudgeY / kMlNudgeUnitsPerEx;
         if (v > 0) {
             r = "\\lower" + MlFormatFixed1(v) + "ex\\hbox{$" + r + "$}";
@@ -818,7 +817,7 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
             r = "\\raise" + MlFormatFixed1(-v) + "ex\\hbox{$" + r + "$}";
         }
     }
-    if (latexKind && Style->NudgeX != 0) {
+    if (Style->NudgeX != 0) {
         r = "\\kern" + MlFormatFixed1(Style->NudgeX / kMlNudgeUnitsPerEm) + "em" + r;
     }
     return r;

@@ -292,6 +292,13 @@ public:
     static std::string GenerateQxfAttributeOf(const MlConvertOptions& options, const CMlAttribute& style, int32_t mode,
                                               bool sizeFlag);
     std::string GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const;
+    // The text at the element's size where `sized` (its size differs from the one around it) and moved by its
+    // nudges, as GenerateLatexAttribute writes them after the colour and the style: the print kinds set a size in
+    // a box of text mode and shift up or down with TeX's own commands; the web's kinds set the size in maths and
+    // write a vertical nudge with the note alone (their renderers share no shift). A horizontal nudge is a kern.
+    std::string GenerateLatexSizeAndNudges(std::string text, bool sized, const MlLatexOptions& options) const;
+    // The command that sets the element's own size in LaTeX ("\\large").
+    std::string LatexSizeCommand() const;
     // The text in the element's colour where it differs from the one around it: the colour package's command, or
     // a phantom for white where the kind has no colour.
     std::string GenerateLatexColor(const std::string& text, const MlLatexOptions& options) const;

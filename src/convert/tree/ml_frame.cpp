@@ -73,13 +73,14 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
             return note + GenerateLatexAttribute("\\boxed" + content, options);
         }
         // The text font's circle is one character wide: round more than one character it would circle the middle
-        // one alone. Such a circle is the box round the whole content, and the note says so.
-        if (shaped || (circle && !contentBox->HoldsOneCharacter())) {
+        // one alone. Such a circle is the box round the whole content, and the note says so. The web's renderers
+        // share no circle (the text font's is unknown to MathJax, MathJax's enclosure to KaTeX): there the circle
+        // round one character is the box with the note too.
+        if (shaped || (circle && (!contentBox->HoldsOneCharacter() || options.Bare))) {
             const std::string note = MlLatexNearestForm(shaped ? kShapedFrameName : "circle", "as a box", "", options);
             return note + GenerateLatexAttribute("\\fbox{$" + content + "$}", options);
         }
-        // The text font's circle around the content, which a box holds in maths: TeX's own box, which web renderers
-        // read as well (LaTeX's \\mbox they do not all know).
+        // The text font's circle around the content, which a box holds in maths: TeX's own box.
         text = circle ? "\\hbox{\\textcircled{$" + content + "$}}" : "\\fbox{$" + content + "$}";
         break;
     }

@@ -315,10 +315,12 @@ void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElemen
         token.SetAttribute("mathvariant", variant);
     }
     SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
-    if (kindName == "mo" && SpacingClass == 0) {
-        // A sign set as an ordinary character (TeX's 1{,}5) takes no space on either side.
-        token.SetAttribute("lspace", "0em");
-        token.SetAttribute("rspace", "0em");
+    if (kindName == "mo") {
+        // A sign of a class of its own (TeX's 1{,}5, \mathrel{-}) asks for the spaces of that class.
+        if (const MlOperatorSpaces spaces = MlOperatorSpacesOfClass(*this, SpacingClass); spaces.Left != nullptr) {
+            token.SetAttribute("lspace", spaces.Left);
+            token.SetAttribute("rspace", spaces.Right);
+        }
     }
     if (kindName == "mtext" && !wideText) {
         // A blank of its own would be trimmed away as white space; a no-break space keeps its width.
@@ -537,19 +539,28 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
         return GenerateLatexAttribute(bars, options);
     }
     if (IsLatexOperatorName()) {
-        // A name keeps its colour (a phantom's white too); its style is the name's own.
-        if (!MlIsFunctionName(Text) || !IsLatexFunctionCommand(Text)) {
-            // AMS-LaTeX and MediaWiki know \operatorname; plain LaTeX builds the operator from its letters the
-            // way its own \sin is built.
-            return GenerateLatexColor(MlLatexHasAms(options) ? "\\operatorname{" + Text + "}"
-                                                             : "\\mathop{\\mathrm{" + Text + "}}\\nolimits",
-                                      options);
+        // A name keeps its colour (a phantom's white too), size and nudges; its style is the name's own.
+        // AMS-LaTeX and MediaWiki know \operatorname; plain LaTeX builds the operator from its letters the way its
+        // own \sin is built.
+        const std::string name = MlIsFunctionName(Text) && IsLatexFunctionCommand(Text) ? "\\" + Text
+                                 : MlLatexHasAms(options) ? "\\operatorname{" + Text + "}"
+                                                          : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
+        if (Style->Set == 0) {
+            return name;
         }
-        return GenerateLatexColor("\\" + Text, options);
+        bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+        DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+        return GenerateLatexSizeAndNudges(GenerateLatexColor(name, options), sizeDiffers, options);
     }
     // A run in the text style is text, its blanks kept (runs side by side join into one group).
     if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId && WideText == 0) {
-        return GenerateLatexColor(LatexText(Text, options), options);  // a phantom's white stays out of sight
+        // Its colour (a phantom's white stays out of sight), size and nudges are the run's.
+        std::string utf8;
+        for (const char c : Text) {
+            const uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
+            AppendUtf8(utf8, cp != 0 ? cp : 0xFFFD);
+        }
+        return LatexTextInLook(*this, utf8, options);
     }
     if (IsItalicWord()) {
         return GenerateLatexAttribute("\\mathit{" + Text + "}", options);
@@ -560,37 +571,59 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     return GenerateLatexAttribute(MlLatexUtf8Text(Text, WideText == 1, MlLatexWritesSignsAsText(options)), options);
 }
 
-std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOptions& options) {
-    std::string utf8;
-    for (const char c : text) {
-        const uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
-        AppendUtf8(utf8, cp != 0 ? cp : 0xFFFD);
+std::string CMlCharacter::LatexTextInLook(const CMlBase& look, const std::string& utf8,
+                                          const MlLatexOptions& options) {
+    if (look.Style->Set == 0) {
+        return LatexTextOfUtf8(utf8, options);
     }
-    return LatexTextOfUtf8(utf8, options);
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    look.DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+    const bool sizeInside = sizeDiffers && !MlLatexIsForWeb(options);
+    const std::string text =
+        LatexTextOfUtf8(utf8, options, sizeInside ? look.LatexSizeCommand() : std::string());
+    return look.GenerateLatexSizeAndNudges(look.GenerateLatexColor(text, options), sizeDiffers && !sizeInside,
+                                           options);
 }
 
-std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options) {
+std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options,
+                                          std::string_view sizeCommand) {
+    std::string text = MlLatexWritesAmsText(options) ? "\\text{" : "\\mbox{";
+    text.reserve(text.size() + utf8.size() + sizeCommand.size() + 4);
+    std::string_view words = utf8;
+    size_t blanksAfter = 0;
+    if (!sizeCommand.empty()) {
+        // The blanks the text opens and ends in (the word spaces beside it) stand outside the group of its size,
+        // where TeX keeps them as the spaces between words.
+        const size_t first = words.find_first_not_of(' ');
+        const size_t leading = first == std::string_view::npos ? words.size() : first;
+        text.append(leading, ' ');
+        words.remove_prefix(leading);
+        blanksAfter = words.size() - (words.find_last_not_of(' ') + 1);
+        words.remove_suffix(blanksAfter);
+        text.append(1, '{').append(sizeCommand).append(1, ' ');
+    }
     // Quotation marks and dashes as TeX's text ligatures, which every text font sets (don't, ``quoted'', a--b); the
     // other signs as they stand. A kern keeps a sign apart from one it would form a ligature with (a--\kern0pt-b).
-    std::string text = MlLatexWritesAmsText(options) ? "\\text{" : "\\mbox{";
-    text.reserve(text.size() + utf8.size() + 1);
     size_t plain = 0;  // where the signs not yet written begin
-    for (size_t pos = 0; pos < utf8.size();) {
+    for (size_t pos = 0; pos < words.size();) {
         const size_t at = pos;
-        const uint32_t code = NextUtf8(utf8, pos);
+        const uint32_t code = NextUtf8(words, pos);
         const char* ligature = code == 0x201C ? "``" : code == 0x201D ? "''" : code == 0x2018 ? "`"
                              : code == 0x2019 ? "'" : code == 0x2013 ? "--" : code == 0x2014 ? "---" : nullptr;
         if (ligature == nullptr) {
             continue;
         }
-        MlAppendLatexTextMode(text, std::string_view(utf8).substr(plain, at - plain));
+        MlAppendLatexTextMode(text, words.substr(plain, at - plain));
         if (MlLatexTextLigatureJoins(text.back(), ligature[0])) {
             text += kMlLatexTextSignsApart;
         }
         text += ligature;
         plain = pos;
     }
-    MlAppendLatexTextMode(text, std::string_view(utf8).substr(plain));
+    MlAppendLatexTextMode(text, words.substr(plain));
+    if (!sizeCommand.empty()) {
+        text.append(1, '}').append(blanksAfter, ' ');
+    }
     text += '}';
     return text;
 }

@@ -82,10 +82,12 @@ void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32
     if (colorDiffers && element.Style->Color != 0) {
         node.SetAttribute("mathcolor", element.GetColorString());
     }
-    if (spacingClass == 0 && std::string_view(kind) == "mo" && !content) {
-        // A sign set as an ordinary character (TeX's a{+}b) takes no space on either side, as a character does.
-        node.SetAttribute("lspace", "0em");
-        node.SetAttribute("rspace", "0em");
+    if (std::string_view(kind) == "mo" && !content) {
+        // A sign of a class of its own (TeX's a{+}b, \mathrel{\triangleleft}) asks for the spaces of that class.
+        if (const MlOperatorSpaces spaces = MlOperatorSpacesOfClass(element, spacingClass); spaces.Left != nullptr) {
+            node.SetAttribute("lspace", spaces.Left);
+            node.SetAttribute("rspace", spaces.Right);
+        }
     }
     CMlBase::AppendTextNode(entity, document, node);
     // A sign no single character holds: the combining mark after its character (a named entity holds both).

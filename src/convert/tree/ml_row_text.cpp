@@ -446,6 +446,18 @@ void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass) {
     }
 }
 
+MlOperatorSpaces MlOperatorSpacesOfClass(const CMlBase& element, int32_t spacingClass) {
+    // The values KaTeX writes for TeX's spaces (a relation's, which it leaves to the dictionary, to four places),
+    // which the MathML reader reads back as the class.
+    switch (spacingClass) {
+    case kOrdinaryClass: return {"0em", "0em"};  // TeX's 1{,}5, a{+}b: no space on either side
+    case 3: return MlSpacedAsClass(element, 3) ? MlOperatorSpaces{} : MlOperatorSpaces{"0.22em", "0.22em"};
+    case 4: return MlSpacedAsClass(element, 4) ? MlOperatorSpaces{} : MlOperatorSpaces{"0.2778em", "0.2778em"};
+    case 7: return MlSpacedAsClass(element, 7) ? MlOperatorSpaces{} : MlOperatorSpaces{"0em", "0.17em"};
+    default: return {};
+    }
+}
+
 bool MlSignKeepsTexClassAlone(const CMlBase& element) {
     int8_t own = -1;
     if (const auto* character = dynamic_cast<const CMlCharacter*>(&element)) {

@@ -72,6 +72,15 @@ bool MlSpacedAsClass(const CMlBase& element, int32_t spacingClass);
 // the class in the look the text gives letters (italic) keep the Variable style as their own too: a class says
 // nothing of the letters' style to the QXF readers. Other elements (a template, a space) keep what they are.
 void MlKeepRowClass(CMlTemplate& row, uint32_t from, int32_t spacingClass);
+// The spaces on either side of an operator token of MathML ("lspace", "rspace") that set the element as TeX sets a
+// sign of the class it keeps as its own: none for an ordinary sign, TeX's medium space for a binary sign, its thick
+// space for a relation, a thin space after punctuation. Null where the token asks for none (no class of its own,
+// another class, or the class its sign is spaced as anyway, which MathML's dictionary gives it).
+struct MlOperatorSpaces {
+    const char* Left = nullptr;
+    const char* Right = nullptr;
+};
+MlOperatorSpaces MlOperatorSpacesOfClass(const CMlBase& element, int32_t spacingClass);
 // Whether the element is a sign that TeX spaces as a binary sign, a relation or punctuation (by its own class, else
 // by what it is): one that a group around it would make an ordinary atom.
 bool MlSignKeepsTexClassAlone(const CMlBase& element);

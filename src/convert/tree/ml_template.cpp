@@ -691,8 +691,9 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
             bool onlyLetters = true;
             if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
                 runEnd != i && !onlyLetters) {
-                // The run's colour is its first character's (a phantom's white keeps it out of sight).
-                MlAppendLatex(out, child->GenerateLatexColor(CMlCharacter::LatexTextOfUtf8(text, options), options));
+                // The run's colour, size and nudges are its first character's (a phantom's white keeps it out of
+                // sight).
+                MlAppendLatex(out, CMlCharacter::LatexTextInLook(*child, text, options));
                 i = runEnd - 1;
                 continue;
             }

@@ -42,10 +42,15 @@ public:
     // Set, in the text style (or upright words in a font of their own), single-byte and without padding: written
     // in MathML as text ("mtext"), together with the text-style characters beside it.
     bool IsTextStyle() const;
-    // `text` (one-byte characters) as a text group of LaTeX: \text, or \mbox without AMS-LaTeX.
-    static std::string LatexText(const std::string& text, const MlLatexOptions& options);
-    // The same of text in UTF-8.
-    static std::string LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options);
+    // Text in UTF-8 as a text group of LaTeX: \text, or \mbox without AMS-LaTeX; with `sizeCommand` ("\\large") the text is set at that size inside its group
+    // (braced, so that a text group joined to it keeps its own size).
+    static std::string LatexTextOfUtf8(const std::string& utf8, const MlLatexOptions& options,
+                                       std::string_view sizeCommand = {});
+    // Text in UTF-8 as a text group in the look of `look` (a character of the text): its colour, its size and its
+    // nudges. The print kinds set the size inside the group, where LaTeX takes a size command; the web's kinds
+    // set it around the group, in maths, where their renderers take it (MathJax reads a text group's content as
+    // plain text).
+    static std::string LatexTextInLook(const CMlBase& look, const std::string& utf8, const MlLatexOptions& options);
     // A run of text (code page 1252) as AsciiMath's quoted text, with a blank on each side.
     static std::string AsciiMathText(const std::string& text);
     // The same of text in UTF-8.

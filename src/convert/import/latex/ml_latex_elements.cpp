@@ -350,9 +350,11 @@ struct DepthRestore {
     ~DepthRestore() { Depth = Value; }
 };
 
-// The inside of the braced group at `pos` when its closing brace ends the text, blanks after it aside.
-bool WholeGroup(std::string_view text, size_t pos, std::string_view& inside) {
-    if (pos >= text.size() || text[pos] != '{') {
+// The inside of the braced group at `pos` when its closing brace ends the text, blanks after it aside. In text
+// (`blanksCount`) the blanks around the group are word spaces of their own: the group is the whole text only with
+// none before or after it.
+bool WholeGroup(std::string_view text, size_t pos, std::string_view& inside, bool blanksCount) {
+    if (pos >= text.size() || text[pos] != '{' || (blanksCount && pos != 0)) {
         return false;
     }
     const size_t close = MlLatexClosingBracket(text, pos + 1, '{', '}');
@@ -360,7 +362,9 @@ bool WholeGroup(std::string_view text, size_t pos, std::string_view& inside) {
         return false;
     }
     size_t after = close + 1;
-    MlSkipBlanks(text, after);
+    if (!blanksCount) {
+        MlSkipBlanks(text, after);
+    }
     if (after < text.size()) {
         return false;
     }
@@ -684,7 +688,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     // A text that is one braced group is read as the group's text one level deeper, as its only token would be
     // read, without copying the group's text for each level.
     std::string_view inside;
-    while (WholeGroup(text, pos, inside)) {
+    while (WholeGroup(text, pos, inside, keepBlanks)) {
         if (groupDepth_ >= kMaxGroupDepth) {
             MlReportError(MlErrIllegalLatex, kReadElements);
             return false;

@@ -82,12 +82,14 @@ bool HoldsElement(const CMlXMLNode& node, std::string_view name = {}) {
 
 // The spacing class of an operator by the spaces it asks for on either side, as KaTeX writes TeX's classes: none
 // (the operator's default, a thick space) a relation, a medium space a binary sign, none before and a thin space
-// after a punctuation sign, no space at all an ordinary sign (\mathord, \mathopen, \mathclose).
+// after a punctuation sign, no space at all an ordinary sign (\mathord, \mathopen, \mathclose). The thick space
+// itself on either side (as the MathML copy writes a sign made a relation) is a relation too.
 int32_t ClassOfOperatorSpaces(const CMlXMLNode& node) {
     const std::string left = node.GetAttribute("lspace");
     const std::string right = node.GetAttribute("rspace");
     const auto none = [](const std::string& space) { return space == "0em" || space == "0" || space == "0pt"; };
-    if (left.empty() && right.empty()) {
+    const auto thick = [](const std::string& space) { return space == "0.2778em" || space == "0.278em"; };
+    if ((left.empty() && right.empty()) || (thick(left) && thick(right))) {
         return 4;
     }
     if (left == "0.22em" && right == "0.22em") {
@@ -634,11 +636,12 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
         // sign of the class its spaces say, as TeX's class command does. Tokens in it are read as its text.
         MlKeepRowClass(*target, before, ClassOfOperatorSpaces(node));
     } else if (read && !holdsElement && node.IsNamed("mo") && node.HasAttribute("lspace") &&
-               node.HasAttribute("rspace") && ClassOfOperatorSpaces(node) == 0 &&
-               static_cast<uint32_t>(target->GetChildCount()) == before + 1) {
-        // An operator that asks for no space on either side is a sign set as an ordinary character (TeX's
-        // 1{,}5, as the LaTeX and MathML copies write it).
-        MlKeepRowClass(*target, before, 0);
+               node.HasAttribute("rspace") && static_cast<uint32_t>(target->GetChildCount()) == before + 1) {
+        // An operator that asks for the spaces of a class on either side is a sign of that class: no space an
+        // ordinary character (TeX's 1{,}5, as the LaTeX and MathML copies write it), a relation's, a binary
+        // sign's or punctuation's spaces a sign TeX's class command made one (\mathrel{\triangleleft}). A sign
+        // of that class by what it is keeps none of its own.
+        MlKeepRowClass(*target, before, ClassOfOperatorSpaces(node));
     }
     operatorForm_ = outerForm;
     sizeInScript_ = outerSize;
