@@ -120,7 +120,8 @@ TEST_F(FractionTest, LatexForms) {
         {14, 1, "\\begin{array}[b]{@{}r@{}}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-\\nulldelimiterspace}\\end{array}"},
         {14, 2, "\\begin{array}{r}{a}\\\\\\overline{\\left)\\,{b}\\right.\\kern-0.12em}\\end{array}"},
         {52, 0, "{{a}\\atop{b}}"},
-        {52, 2, "\\begin{array}{c}{a}\\\\{b}\\end{array}"},
+        // MediaWiki: TeX's \atop, as a one-column array is the matrix's form there.
+        {52, 2, "{{a}\\atop{b}}"},
         // The reversed long division: the same parenthesis before the dividend over the bar, the quotient flush
         // right under them (the array stands on the dividend's baseline); the angle division a tall slash before the
         // content over the bar.
