@@ -123,7 +123,8 @@ TEST_F(FractionTest, LatexForms) {
          "\\overset{\\textstyle\\hphantom{\\overline{\\left)\\,{b}\\right.\\kern-0.12em}}\\mathllap{{a}}}"
          "{\\overline{\\left)\\,{b}\\right.\\kern-0.12em}}"},
         {52, 0, "{{a}\\atop{b}}"},
-        {52, 2, "\\begin{array}{c}{a}\\\\{b}\\end{array}"},
+        // MediaWiki: TeX's \atop, as a one-column array is the matrix's form there.
+        {52, 2, "{{a}\\atop{b}}"},
         // The reversed long division: the same parenthesis before the dividend over the bar, the quotient flush
         // right under them (the array stands on the dividend's baseline; on the web the quotient under the sign as
         // wide as it); the angle division the same bar under a slash that grows with the content as the parenthesis

@@ -66,7 +66,7 @@ inline std::vector<LatexJoinCase> LatexJoinCases(uint16_t flavour) {
         }
         uint32_t packages = 0;
         const std::string latex = CMlSymbol::GetLatexName(row.id, allowed, packages);
-        if (!LatexIsControlWord(latex) || (flavour == 2 && MlIsLatexTextCommand(latex))) {
+        if (!LatexIsControlWord(latex)) {
             continue;
         }
         const std::string symbol = "\\S(" + std::to_string(row.id) + ")";

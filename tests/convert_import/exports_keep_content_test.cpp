@@ -271,8 +271,8 @@ TEST_F(ExportsKeepContent, ArrowsAndHarpoonsOverALetterAreWrittenInEveryLatexKin
         const char* Ams;
         const char* MediaWiki;  // the bare text, which loads no package, as plain LaTeX
     } cases[] = {
-        {"\\A(2,26){\\C(v)}", "\\limits^{\\leftrightarrow}", "\\overleftrightarrow{v}",
-         "\\overset{\\leftrightarrow}{v}"},
+        // MediaWiki's renderers know amsmath's arrow over a base.
+        {"\\A(2,26){\\C(v)}", "\\limits^{\\leftrightarrow}", "\\overleftrightarrow{v}", "\\overleftrightarrow{v}"},
         {"\\A(2,27){\\C(v)}", "\\overrightarrow{v}", "\\overrightarrow{v}", "\\overrightarrow{v}"},
         {"\\A(2,28){\\C(v)}", "\\limits^{\\rightharpoonup}", "\\overset{\\rightharpoonup}{v}",
          "\\overset{\\rightharpoonup}{v}"},

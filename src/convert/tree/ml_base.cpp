@@ -706,7 +706,9 @@ std::string CMlBase::GenerateLatexColor(const std::string& text, const MlLatexOp
     }
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
     DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
-    if (colorDiffers && (options.Packages & MlLatexPackageColor) != 0) {
+    // The web's renderers take no colour model ("\color[rgb]"): white content (a pasted phantom) is the phantom.
+    const bool webPhantom = MlLatexIsForWeb(options) && Style->Color == kMlLatexWhite;
+    if (colorDiffers && (options.Packages & MlLatexPackageColor) != 0 && !webPhantom) {
         auto channel = [](uint32_t v) { return MlFormatG6(static_cast<double>(v & 0xFF) / 255.0); };
         return "{\\color[rgb]{" + channel(Style->Color >> 16) + "," + channel(Style->Color >> 8) + "," +
                channel(Style->Color) + "}{" + text + "}}";

@@ -280,8 +280,9 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
                                       : DivisionSign("\\overline", a, web);
             break;
         case 52:
-            // Two parts without a line (a binomial's).
-            text = plain ? stacked(a, b) : "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}";
+            // Two parts without a line (a binomial's). The web's renderers take TeX's \atop; a one-column array
+            // would read back as the matrix the web kinds write so.
+            text = plain ? stacked(a, b) : "{" + a + "\\atop" + b + "}";
             break;
         case 54:
             text = DivisionSign("\\underline", a, web);

@@ -22,19 +22,21 @@ struct SpaceRow {
     int32_t minVersion[2];  // Windows, Mac
 };
 
+// The MediaWiki column writes what the web's TeX renderers take; the medium space and the en space keep their own
+// words there (\:, \> and \enspace), so that the copy reads back as the space the equation holds.
 constexpr SpaceRow kSpaceTable[] = {
     {0, "0", " ", "", 0, {200, 440}},
     {1, "1pt", "\\hspace{1pt}", "", 0, {200, 440}},
     {2, "0.17em", "\\hspace{0.17em}", "\\,", 0, {200, 440}},
     {3, "0.33em", "\\hspace{0.33em}", "\\;", 0, {200, 440}},
-    {4, "0.5em", "\\hspace{0.5em}", "\\,\\,\\,", 1, {200, 440}},
+    {4, "0.5em", "\\hspace{0.5em}", "\\enspace", 1, {200, 440}},
     {5, "0.33em", "\\hspace{0.33em}", "\\;", 1, {200, 440}},
     {6, "1em", "\\hspace{1em}", "\\quad", 1, {200, 440}},
     {7, "0.125em", "\\hspace{0.125em}", "\\,", 0, {200, 440}},
     {8, "0.25em", "\\hspace{0.25em}", "\\;", 0, {200, 440}},
     {9, "0.125em", "\\,", "\\,", 0, {200, 440}},
-    {10, "0.17em", "\\:", "\\,", 0, {200, 440}},
-    {11, "0.25em", "\\>", "\\;", 0, {200, 440}},
+    {10, "0.17em", "\\:", "\\:", 0, {200, 440}},
+    {11, "0.25em", "\\>", "\\>", 0, {200, 440}},
     {12, "0.33em", "\\;", "\\;", 0, {200, 440}},
     {13, "0.5em", "\\quad", "\\quad", 1, {200, 440}},
     {14, "1em", "\\qquad", "\\qquad", 1, {200, 440}},

@@ -337,6 +337,20 @@ namespace {
 constexpr int32_t kOpeningClass = 5;
 constexpr int32_t kClosingClass = 6;
 
+// A symbol row's command as the kind writes it; empty where the kind has none. MediaWiki's renderers know the text
+// commands of the rows (\dag, \pounds, \unlhd, \Join ...) and amsmath's \text, not LaTeX's \mbox: a command in an
+// \mbox is written in \text there ("\text{\textquoteleft}"), which reads back as the same sign.
+std::string SymbolCommandHere(std::string name, const MlLatexOptions& options) {
+    if (options.Flavour != 2 || name.find("\\mbox") == std::string::npos) {
+        return name;
+    }
+    constexpr std::string_view kBox = "\\mbox{";
+    if (name.starts_with(kBox) && name.find("\\mbox", kBox.size()) == std::string::npos) {
+        return "\\text" + name.substr(kBox.size() - 1);
+    }
+    return std::string();
+}
+
 }  // namespace
 
 bool MlLatexNamesBarsOfClass(int32_t spacingClass, const MlLatexOptions& options) {
@@ -372,8 +386,9 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     if (name == "?") {
         name = GetLatexOverride(SymbolId);
     }
-    if (options.Flavour == 2 && MlIsLatexTextCommand(name)) {
-        name = "?";
+    if (name != "?") {
+        name = SymbolCommandHere(std::move(name), options);
+        name = name.empty() ? "?" : name;
     }
     if (name == "?" && MlGetSymbolMark(SymbolId) == 0) {
         // A sign only a package names is written by a form of LaTeX's own signs where the package is not at hand,
@@ -561,6 +576,12 @@ void CMlUnicode::WriteLatex(std::string& out, const MlLatexOptions& options) {
         out += GenerateLatexAttribute("\\text{" + name + "}", options);
         return;
     }
+    // MediaWiki: a sign of text in the text face (as "\text{\textregistered}" pastes) is written by its text command
+    // again, which its renderers know; the character alone reads back as a sign of the maths, and they lack some.
+    if (options.Flavour == 2 && name.starts_with("\\text{") && Style->Set != 0 && Style->StyleFlags == 1) {
+        out += GenerateLatexAttribute(name, options);
+        return;
+    }
     // A sign LaTeX sets in text only is the character in an \mbox in both kinds, before amsmath's text of it (whose
     // text commands print the ASCII tilde and circumflex in lualatex).
     if (name.starts_with("\\text{") && MlLatexSetsSignAsText(Code, 0, options)) {
@@ -585,6 +606,8 @@ void CMlUnicode::WriteLatex(std::string& out, const MlLatexOptions& options) {
     // The command of the symbol the character is, or of its letter of an alphabet.
     if (const int32_t id = MlFindSymbolByLookAlike(Code); id != -1) {
         uint32_t symbolPackages = 0;
+        // MediaWiki writes no text command of the symbol rows (\pounds, \mbox{...}) for a character: the character
+        // reads back as itself, the command as the symbol.
         const std::string command = CMlSymbol::GetLatexName(id, options.Packages, symbolPackages);
         if (command != "?" && !command.empty() && !(options.Flavour == 2 && MlIsLatexTextCommand(command))) {
             // bare, as the symbol itself is written

@@ -64,6 +64,19 @@ bool IsUnderOverTemplate(int32_t templateNumber) { return templateNumber >= 43 &
 
 bool IsLatexFlavour(const MlLatexOptions& options) { return options.Flavour == 0 || options.Flavour == 1; }
 
+// Whether the kind writes a decoration whose command is gated: the LaTeX kinds where its package is chosen (or, for
+// a command of LaTeX's own, always); MediaWiki, whose renderers know amsmath's arrows and the wide tilde, for those.
+bool KindWritesGated(LatexGate gate, const MlLatexOptions& options) {
+    switch (gate) {
+    case kAnyFlavour: return true;
+    case kLatexFlavourOnly: return IsLatexFlavour(options) || options.Flavour == 2;
+    case kAmsOnly:
+        return options.Flavour == 2 || (IsLatexFlavour(options) && (options.Packages & MlLatexPackageAms) != 0);
+    case kMnSymbolOnly: return IsLatexFlavour(options) && (options.Packages & MlLatexPackageMnSymbol) != 0;
+    }
+    return false;
+}
+
 // The name of a decoration in warnings: its row's, or the kind rule's when the pair has no row.
 std::string DecorationName(const DecorationRow* row, int32_t kind) {
     return row != nullptr ? std::string(row->name) : MlVariableKindName(kind);
@@ -135,11 +148,7 @@ void CMlUnderOver::WriteLatex(std::string& out, const MlLatexOptions& options) {
     const DecorationRow* row =
         IsUnderOverTemplate(TemplateNumber) ? FindDecoration(TemplateNumber, SymbolKind) : nullptr;
     bool writes = row != nullptr && row->latex != nullptr;
-    if (writes && row->gate != kAnyFlavour) {
-        writes = IsLatexFlavour(options) &&
-                 (row->gate == kLatexFlavourOnly ||
-                  (options.Packages & (row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol)) != 0);
-    }
+    writes = writes && KindWritesGated(row->gate, options);
     if (!writes) {
         out += GenerateLatex(options);
         return;
@@ -214,7 +223,9 @@ std::string MlLatexDecoration(int32_t templateNumber, int32_t kind, const std::s
     std::string notice;  // the packages that have its command
     if (row == nullptr || row->latex == nullptr) {
         lost = DecorationName(row, kind);
-    } else if (row->gate != kAnyFlavour && !IsLatexFlavour(options)) {
+    } else if (KindWritesGated(row->gate, options)) {
+        // written as it stands
+    } else if (!IsLatexFlavour(options)) {
         lost = row->name;
     } else if (row->gate == kAmsOnly || row->gate == kMnSymbolOnly) {
         const uint32_t package = row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol;

@@ -288,6 +288,8 @@ public:
     // A control word no command table holds: a symbol by its other names, a size word dropped, \not, or the
     // word kept as upright text with a warning.
     bool ReadOtherWord(Call& call);
+    // The letter a word names in text ("\ss", "\o", "\AE", "\i"); 0 for a word that names no letter.
+    uint32_t TextLetterOfWord(std::string_view name) const;
     // "\not" and what follows it: the negated symbol when there is one, a character with the combining long
     // solidus, else what follows struck through.
     bool ReadNegation(Call& call);

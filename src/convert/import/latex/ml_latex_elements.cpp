@@ -1288,6 +1288,14 @@ bool CMlLatex::ReadSymbol(Call& call) {
         call.Following->Used = 0;
     }
     const CMlLatexToken& token = call.Token;
+    // In text a word that names a letter ("\ss", "\AE") is that letter of the text, read as the letter typed there
+    // is. A word a symbol row names ("\o" in "\mbox{\o}", as the LaTeX copies write that symbol) stays the symbol.
+    if (const uint32_t letter = call.TextMode == 1 && MlLatexFindSymbol(token.name) == -1
+                                    ? TextLetterOfWord(token.name)
+                                    : 0;
+        letter != 0) {
+        return ReadTextModeCharacters(MlCodePointUtf8(letter), call.Style, call.Parent);
+    }
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
     CMlBox* body = nullptr;

@@ -417,6 +417,11 @@ bool CMlLatex::ReadTextMode(Call& call) {
     if (code == 0) {
         return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent, false, true, true);
     }
+    // A letter ("\text{\o}", "\text{\'{a}}") is that letter of the text, as the same letter typed there is; only a
+    // sign LaTeX sets in text stands as that sign.
+    if (MlIsScriptLetter(code)) {
+        return ReadTextBox(MlCodePointUtf8(code), call.Style, call.Parent, false, true, true);
+    }
     return AppendTextSign(code, call, "CMlLatex::ReadTextMode");
 }
 

@@ -321,6 +321,15 @@ bool CMlLatex::NamesOneCharacter(std::string_view name) {
            FindSymbolOfWord(name) != -1;
 }
 
+uint32_t CMlLatex::TextLetterOfWord(std::string_view name) const {
+    const LatexCharacterWord* row = LatexRowOf(kLatexCharacterWords, name);
+    const uint32_t code =
+        row != nullptr ? row->Code
+                       : MlFindUnicodeByLatexName("\\text{" + std::string(name) + "}", Options.Platform,
+                                                  Options.TargetVersion);
+    return MlIsScriptLetter(code) ? code : 0;
+}
+
 bool CMlLatex::ReadOtherWord(Call& call) {
     const std::string& name = call.Token.name;
     if (IsListed(kLatexSizeWords, name)) {
