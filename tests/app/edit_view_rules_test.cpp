@@ -214,6 +214,39 @@ TEST_F(EditViewTest, ConvertTexTakesTheRunBeforeTheCaret) {
     EXPECT_TRUE(EditItem(32922)->isEnabled());
 }
 
+// Convert TeX converts the whole selection or nothing: a selection whose first formula ends before it does (a dollar
+// after it that no partner closes, or a second formula) is left as it was after the message, one step to undo
+// nothing; a selection that reads whole is converted whole.
+TEST_F(EditViewTest, ConvertTexConvertsTheWholeSelectionOrNothing) {
+    Start();
+    for (const char* typed : {"\\text{$x$}$+y", "$a$+$b$", "$x$costs$5"}) {
+        SCOPED_TRACE(typed);
+        Show("\\B{}");
+        Keys(typed);
+        ASSERT_EQ(Text(), typed);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        const std::string before = ContentOf(Doc());
+        ASSERT_TRUE(EditItem(32922)->isEnabled());
+        Edit(32922);
+        EXPECT_EQ(ContentOf(Doc()), before);
+        EXPECT_EQ(Text(), typed);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error while importing TeX: the text cannot be read as TeX."});
+    }
+    // A formula in a text box stands inside the selection's formula: all of it is read.
+    Show("\\B{}");
+    Keys("a+\\text{if$b$}");
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Edit(32922);
+    const std::string converted = ContentOf(Doc());
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(Text().substr(0, 2), "a+") << converted;
+    EXPECT_EQ(converted.find('$'), std::string::npos) << converted;
+    EXPECT_EQ(converted.find("text"), std::string::npos) << converted;
+    for (const char* letters : {"(if)", "(b)"}) {
+        EXPECT_NE(converted.find(letters), std::string::npos) << converted;
+    }
+}
+
 TEST_F(EditViewTest, ViewItemsShowZoomSwitchesNudgesAndMaximumWidth) {
     Start();
     Doc()->SetZoom(400);

@@ -231,6 +231,12 @@ bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, u
     });
 }
 
+MlLatexMathLayout MlFindLatexMath(std::string_view latex) {
+    MlLatexMathLayout layout;
+    CMlLatex::FindLayout(MlSkipByteOrderMark(latex), layout.Count, layout.Closed, layout.FirstIsWhole);
+    return layout;
+}
+
 bool MlIsLatexText(std::string text) {
     if (const std::string_view before = BeforeClosingComment(text);
         before.size() < text.size() && MlIsLatexText(std::string(before))) {

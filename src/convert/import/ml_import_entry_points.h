@@ -46,6 +46,15 @@ bool MlReadLatexHeader(std::string_view latex, const MlConvertOptions& options, 
 // The number of math segments of the text; with `fallBack` a text without any counts as one when it reads as
 // inline math. Always true; a failed search stays in the error record.
 bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, uint16_t& count, bool fallBack);
+// How the LaTeX reader finds the maths segments of a text: their number (at most 65535), whether every one of them
+// closes (a dollar that no partner closes, "$a$ costs $5", does not), and whether the first is the whole text,
+// blanks around it aside. A query: the error record stays as it was.
+struct MlLatexMathLayout {
+    uint16_t Count = 0;
+    bool Closed = true;
+    bool FirstIsWhole = false;
+};
+MlLatexMathLayout MlFindLatexMath(std::string_view latex);
 // Whether pasted or opened plain text is LaTeX: a "$" segment, a backslash before a letter or a sign, or braces
 // right after "^" or "_" (a^{2}, x_{i}). A query: the error record and the warnings stay as they were.
 bool MlIsLatexText(std::string text);

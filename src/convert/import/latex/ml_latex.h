@@ -185,6 +185,9 @@ public:
     static bool FindMath(std::string_view text, std::string& segment, uint32_t& mode, int32_t n, bool stripComments,
                          bool testOnly);
     uint32_t GetMathMode() const { return mathMode_; }
+    // How the maths segments stand in the text: how many there are (at most kMaxCount), whether each of them
+    // closes, and whether the first is the whole text (blanks around it aside). Reports nothing.
+    static void FindLayout(std::string_view text, uint16_t& count, bool& closed, bool& firstIsWhole);
 
     // --- the tokenizer ---
     // One element at the position: a group, else a token of GetCommand. `noToken` (when given) is set when the
