@@ -214,12 +214,12 @@ TEST_F(EditViewTest, ConvertTexTakesTheRunBeforeTheCaret) {
     EXPECT_TRUE(EditItem(32922)->isEnabled());
 }
 
-// Convert TeX converts the whole selection or nothing: a selection whose first formula ends before it does (a dollar
-// after it that no partner closes, or a second formula) is left as it was after the message, one step to undo
-// nothing; a selection that reads whole is converted whole.
+// Convert TeX converts the whole selection or nothing: a selection whose first formula ends before it does and
+// a dollar after it that no partner closes is left as it was after the message; formulas with text between them
+// are converted with that text, as TeX sets them; a formula in a text box stands inside the selection's formula.
 TEST_F(EditViewTest, ConvertTexConvertsTheWholeSelectionOrNothing) {
     Start();
-    for (const char* typed : {"\\text{$x$}$+y", "$a$+$b$", "$x$costs$5"}) {
+    for (const char* typed : {"\\text{$x$}$+y", "$x$costs$", "$a$+$b$c$"}) {
         SCOPED_TRACE(typed);
         Show("\\B{}");
         Keys(typed);
@@ -232,18 +232,31 @@ TEST_F(EditViewTest, ConvertTexConvertsTheWholeSelectionOrNothing) {
         EXPECT_EQ(Text(), typed);
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error while importing TeX: the text cannot be read as TeX."});
     }
-    // A formula in a text box stands inside the selection's formula: all of it is read.
-    Show("\\B{}");
-    Keys("a+\\text{if$b$}");
-    Key(Qt::Key_A, Qt::ControlModifier);
-    Edit(32922);
-    const std::string converted = ContentOf(Doc());
-    EXPECT_TRUE(TakeMessages().empty());
-    EXPECT_EQ(Text().substr(0, 2), "a+") << converted;
-    EXPECT_EQ(converted.find('$'), std::string::npos) << converted;
-    EXPECT_EQ(converted.find("text"), std::string::npos) << converted;
-    for (const char* letters : {"(if)", "(b)"}) {
-        EXPECT_NE(converted.find(letters), std::string::npos) << converted;
+    const struct {
+        const char* Typed;
+        std::vector<const char*> Runs;  // the character runs of the converted equation, in order
+    } converted[] = {
+        {"a+\\text{if$b$}", {"(a)", "(if)", "(b)"}},
+        {"$a$and$b^2$", {"(a)", "(and)", "(b)", "(2)"}},
+        {"$x$,$y$", {"(x)", "(\\,)", "(y)"}},
+        // Without a closing dollar of its own the selection gets one: "$x$costs$5$".
+        {"$x$costs$5", {"(x)", "(costs)", "(5)"}},
+    };
+    for (const auto& c : converted) {
+        SCOPED_TRACE(c.Typed);
+        Show("\\B{}");
+        Keys(c.Typed);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Edit(32922);
+        const std::string content = ContentOf(Doc());
+        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_EQ(content.find('$'), std::string::npos) << content;
+        EXPECT_EQ(content.find("text"), std::string::npos) << content;
+        size_t at = 0;
+        for (const char* run : c.Runs) {
+            at = content.find(run, at);
+            ASSERT_NE(at, std::string::npos) << run << " in " << content;
+        }
     }
 }
 

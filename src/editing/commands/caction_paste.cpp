@@ -229,6 +229,36 @@ void ShowUnreadableLatex(std::string_view label) {
     ShowImportError(label);
 }
 
+// Formulas with text around and between them, as one formula that holds the text in text boxes: "$a$ and $b$"
+// becomes "$a\text{ and }b$". A comment sign in the text is the character (the reader takes no comment around the
+// formulas of a text that is no whole document).
+std::string FormulasWithTextBetween(std::string_view text, const MlLatexMathLayout& layout) {
+    std::string out = "$";
+    const auto addText = [&](std::string_view between) {
+        if (between.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+            out += between;
+            return;
+        }
+        out += "\\text{";
+        for (size_t at = 0; at < between.size(); ++at) {
+            if (between[at] == '%' && !MlLatexEscaped(between, at)) {
+                out += '\\';
+            }
+            out += between[at];
+        }
+        out += '}';
+    };
+    size_t from = 0;
+    for (const MlLatexMathPlace& place : layout.Segments) {
+        addText(text.substr(from, place.Open - from));
+        out += text.substr(place.Begin, place.End - place.Begin);
+        from = place.Close;
+    }
+    addText(text.substr(from));
+    out += '$';
+    return out;
+}
+
 // Display math of the TeX dialect and nothing else: dollars ("$" or "$$") at the two ends of the text, none escaped,
 // no dollar between them and no comment, which would take the closing dollars in ("$a % b$"); only then does the
 // dialect's reading of the maths between them hold every character of the text.
@@ -433,13 +463,17 @@ bool caction_paste::FromSelection() {
     const PasteConverters& convert = ThePasteConverters();
     const MlConvertOptions options = PasteConvertOptions();
     std::string text = Cp1252TextToUtf8(tex);
-    // The selection is converted whole or not at all: a formula that ends before the selection does
-    // ("\text{$x$}$+y" read as x) would leave the rest out. Told that the selection cannot be read, the user
-    // keeps it as it is.
+    // The selection is converted whole or not at all: the reader reads the first formula alone, which would leave
+    // the rest out ("\text{$x$}$+y" read as x). Formulas with text between them ("$a$ and $b$") are read as the
+    // one formula TeX sets of them, the text in a text box; a dollar that no partner closes leaves TeX no reading,
+    // and the user, told that the selection cannot be read, keeps it as it is.
     if (const MlLatexMathLayout layout = MlFindLatexMath(text);
-        layout.Count > 0 && !(layout.FirstIsWhole && layout.Closed)) {
-        ShowUnreadableLatex("TeX");
-        return false;
+        !layout.Segments.empty() && !(layout.FirstIsWhole && layout.Closed)) {
+        if (!layout.Closed) {
+            ShowUnreadableLatex("TeX");
+            return false;
+        }
+        text = FormulasWithTextBetween(text, layout);
     }
     for (size_t round = 0; round <= tex.size(); ++round) {
         bool more = false;
@@ -667,7 +701,7 @@ bool caction_paste::FromText(const std::string& original) {
     // After its first formula the text holds a dollar that no partner closes ("$\mbox{$\mbox{b}}$+c$"): TeX has
     // no reading of it, and the formula alone would drop the rest without a word.
     const MlLatexMathLayout layout = MlFindLatexMath(text);
-    const bool unclosed = layout.Count > 0 && !layout.Closed;
+    const bool unclosed = !layout.Segments.empty() && !layout.Closed;
     switch (unclosed ? latex_result::failed : ConvertLatexRepeated(text, options, out)) {
         case latex_result::converted:
             // A formula that holds nothing to insert ("\[\]", "$ $") converts nothing: the text is typed.

@@ -394,22 +394,16 @@ bool CMlLatex::CountMath(std::string_view text, uint16_t& count, bool fallBack) 
     return true;
 }
 
-void CMlLatex::FindLayout(std::string_view text, uint16_t& count, bool& closed, bool& firstIsWhole) {
-    constexpr std::string_view kBlanks = " \t\r\n";
+void CMlLatex::FindLayout(std::string_view text, std::vector<std::array<size_t, 4>>& places, bool& closed) {
     SegmentScanner scanner(text);
     size_t begin = 0;
     size_t end = 0;
     size_t row = 0;
-    count = 0;
-    firstIsWhole = false;
+    places.clear();
     int32_t code = MlErrNone;
-    while (count < kMaxCount && (code = scanner.Next(begin, end, row)) == MlErrNone) {
-        if (count++ == 0) {
-            const MlLatexDelimiter& delimiter = MlLatexDelimiters[row];
-            const size_t after = end + delimiter.Close.size();
-            firstIsWhole = text.find_first_not_of(kBlanks) == begin - delimiter.Open.size() &&
-                           (after == text.size() || text.find_first_not_of(kBlanks, after) == kNone);
-        }
+    while (places.size() < kMaxCount && (code = scanner.Next(begin, end, row)) == MlErrNone) {
+        const MlLatexDelimiter& delimiter = MlLatexDelimiters[row];
+        places.push_back({begin - delimiter.Open.size(), begin, end, end + delimiter.Close.size()});
     }
     closed = code != MlErrIllegalLatex;
 }
