@@ -214,6 +214,52 @@ TEST_F(EditViewTest, ConvertTexTakesTheRunBeforeTheCaret) {
     EXPECT_TRUE(EditItem(32922)->isEnabled());
 }
 
+// Convert TeX converts the whole selection or nothing: a selection whose first formula ends before it does and
+// a dollar after it that no partner closes is left as it was after the message; formulas with text between them
+// are converted with that text, as TeX sets them; a formula in a text box stands inside the selection's formula.
+TEST_F(EditViewTest, ConvertTexConvertsTheWholeSelectionOrNothing) {
+    Start();
+    for (const char* typed : {"\\text{$x$}$+y", "$x$costs$", "$a$+$b$c$"}) {
+        SCOPED_TRACE(typed);
+        Show("\\B{}");
+        Keys(typed);
+        ASSERT_EQ(Text(), typed);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        const std::string before = ContentOf(Doc());
+        ASSERT_TRUE(EditItem(32922)->isEnabled());
+        Edit(32922);
+        EXPECT_EQ(ContentOf(Doc()), before);
+        EXPECT_EQ(Text(), typed);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error while importing TeX: the text cannot be read as TeX."});
+    }
+    const struct {
+        const char* Typed;
+        std::vector<const char*> Runs;  // the character runs of the converted equation, in order
+    } converted[] = {
+        {"a+\\text{if$b$}", {"(a)", "(if)", "(b)"}},
+        {"$a$and$b^2$", {"(a)", "(and)", "(b)", "(2)"}},
+        {"$x$,$y$", {"(x)", "(\\,)", "(y)"}},
+        // Without a closing dollar of its own the selection gets one: "$x$costs$5$".
+        {"$x$costs$5", {"(x)", "(costs)", "(5)"}},
+    };
+    for (const auto& c : converted) {
+        SCOPED_TRACE(c.Typed);
+        Show("\\B{}");
+        Keys(c.Typed);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Edit(32922);
+        const std::string content = ContentOf(Doc());
+        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_EQ(content.find('$'), std::string::npos) << content;
+        EXPECT_EQ(content.find("text"), std::string::npos) << content;
+        size_t at = 0;
+        for (const char* run : c.Runs) {
+            at = content.find(run, at);
+            ASSERT_NE(at, std::string::npos) << run << " in " << content;
+        }
+    }
+}
+
 TEST_F(EditViewTest, ViewItemsShowZoomSwitchesNudgesAndMaximumWidth) {
     Start();
     Doc()->SetZoom(400);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "model/ceqn_table.h"
 #include "model/char_styles.h"
 #include "mtef/mtef_builder.h"
 #include "platform/clipboard_formats.h"
@@ -276,6 +277,28 @@ TEST_F(PasteKeysTest, AClosingCommentLeavesTheTextLatex) {
         EXPECT_EQ(Content(), content) << percent;
     }
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+// A text TeX cannot read whole is typed whole after the message, every character in its place, as one step to undo:
+// no part of it another reading makes out (the first formula of "$\\mbox{$\\mbox{b}}$+c$" is "b").
+TEST_F(PasteKeysTest, ATextTexCannotReadWholeIsTypedWholeAfterItsMessage) {
+    Start();
+    for (const char* text : {"$\\mbox{$\\mbox{b}}$+c$", "\\text{$x$}$+y", "$ab\\$", "\\\\$"}) {
+        SCOPED_TRACE(text);
+        Show("\\B{}");
+        OfferText(QString::fromLatin1(text));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        std::string typed;
+        for (const ceq* n = Doc()->Engine()->GetRoot()->firstChild; n != nullptr; n = n->next) {
+            ASSERT_EQ(n->kind, ceq::kChar) << Content();
+            typed += n->subtype == 2 ? static_cast<char>(ceqn_table::GetSymbol(n->param).code)
+                                     : static_cast<char>(n->param);
+        }
+        EXPECT_EQ(typed, text) << Content();
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error while importing LaTeX: the text cannot be read as LaTeX."});
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Content(), "\\B{}");
+    }
 }
 
 TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {

@@ -36,6 +36,17 @@ TEST(PastedUnreadableLatex, IsTypedWholeAfterItsMessage) {
         "p \\$ q $ r \\frac{1}{2}",
         // The TeX dialect's own display math, whose reading would leave the unclosed group out.
         "$\\frac{a$",
+        // A formula, then a dollar no partner closes: the formula alone dropped the rest ("b" of the first).
+        "$\\mbox{$\\mbox{b}}$+c$",
+        "$x$ costs $5",
+        // A dollar of the text's own closed the formula read whole ("\\\\" read as a line break, "$" lost).
+        "\\\\$",
+        // Between dollars, where the TeX dialect read the escaped dollar as the end, or a comment took the rest.
+        "$\\$",
+        "$ab\\$",
+        "$\\\\\\$",
+        "$a%\\]%$",
+        " $a\\mbox{}%\\$",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -46,6 +57,23 @@ TEST(PastedUnreadableLatex, IsTypedWholeAfterItsMessage) {
     }
     // Every character in its place, the blanks typed as spaces.
     EXPECT_EQ(TypedContent("a \\$ b $ c"), "\\B{\\C(a)\\SP(5)\\C(\\\\$)\\SP(5)\\C(b)\\SP(5)\\C($)\\SP(5)\\C(c)}");
+}
+
+// A display opening inside a text command's group opens no formula (TeX sets no display in a box): the box and the
+// letters after it are read, not an empty formula before them. A formula with nothing in it converts nothing: the
+// text is typed as it stands.
+TEST(PastedUnreadableLatex, NoEmptyFormulaTakesThePlaceOfTheText) {
+    ExpectPastes({
+        {"\\text{\\[\\]abc}", "\\B{\\C(\\\\\\[\\\\\\])\\C[,,,7,,,,,,](abc)}"},
+        {"a\\mbox{\\[\\]b}", "\\B{\\C(a)\\C(\\\\\\[\\\\\\])\\C[,,,7,,,,,,](b)}"},
+    });
+    for (const char* text : {"\\[\\]", "\\(\\)", "$$ $$"}) {
+        SCOPED_TRACE(text);
+        const testtools::WindowDocument window = testtools::PasteInWindow(text);
+        MlResetConversionContext();
+        EXPECT_TRUE(window.Messages.empty());
+        EXPECT_EQ(WithoutLineEnds(LatexContentOf(window.Saved)), TypedContent(text));
+    }
 }
 
 // A text with an escaped dollar that reads is read (the dollar sign), not typed.

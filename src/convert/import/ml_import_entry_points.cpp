@@ -231,6 +231,25 @@ bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, u
     });
 }
 
+MlLatexMathLayout MlFindLatexMath(std::string_view latex) {
+    const std::string_view text = MlSkipByteOrderMark(latex);
+    const size_t skipped = latex.size() - text.size();
+    std::vector<std::array<size_t, 4>> places;
+    MlLatexMathLayout layout;
+    CMlLatex::FindLayout(text, places, layout.Closed);
+    layout.Segments.reserve(places.size());
+    for (const std::array<size_t, 4>& p : places) {
+        layout.Segments.push_back({p[0] + skipped, p[1] + skipped, p[2] + skipped, p[3] + skipped});
+    }
+    if (!places.empty()) {
+        constexpr std::string_view kBlanks = " \t\r\n";
+        const size_t after = places[0][3];
+        layout.FirstIsWhole = text.find_first_not_of(kBlanks) == places[0][0] &&
+                              (after == text.size() || text.find_first_not_of(kBlanks, after) == std::string_view::npos);
+    }
+    return layout;
+}
+
 bool MlIsLatexText(std::string text) {
     if (const std::string_view before = BeforeClosingComment(text);
         before.size() < text.size() && MlIsLatexText(std::string(before))) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/tree/ml_options.h"
 
@@ -46,6 +47,22 @@ bool MlReadLatexHeader(std::string_view latex, const MlConvertOptions& options, 
 // The number of math segments of the text; with `fallBack` a text without any counts as one when it reads as
 // inline math. Always true; a failed search stays in the error record.
 bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, uint16_t& count, bool fallBack);
+// Where the LaTeX reader finds the maths segments of a text (at most 65535): each by the place of its opening
+// text, of its maths, of the end of its maths and of the end of its closing text; whether every one of them closes
+// (a dollar that no partner closes, "$a$ costs $5", does not); whether the first is the whole text, blanks around
+// it aside. A query: the error record stays as it was.
+struct MlLatexMathPlace {
+    size_t Open = 0;
+    size_t Begin = 0;
+    size_t End = 0;
+    size_t Close = 0;
+};
+struct MlLatexMathLayout {
+    std::vector<MlLatexMathPlace> Segments;
+    bool Closed = true;
+    bool FirstIsWhole = false;
+};
+MlLatexMathLayout MlFindLatexMath(std::string_view latex);
 // Whether pasted or opened plain text is LaTeX: a "$" segment, a backslash before a letter or a sign, or braces
 // right after "^" or "_" (a^{2}, x_{i}). A query: the error record and the warnings stay as they were.
 bool MlIsLatexText(std::string text);

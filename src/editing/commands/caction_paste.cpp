@@ -16,7 +16,9 @@
 #include <string_view>
 #include <utility>
 
+#include "convert/import/latex/ml_latex_text.h"
 #include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_error.h"
 #include "editing/commands/caction_paste.h"
 #include "editing/commands/paste_channel.h"
 #include "editing/commands/paste_converters.h"
@@ -220,6 +222,61 @@ latex_result ConvertLatexRepeated(std::string text, const MlConvertOptions& opti
     return latex_result::exhausted;
 }
 
+// Tells the user that the text cannot be read as LaTeX (labelled `label`), where the reader has no reading of it
+// whole, though it would read a part.
+void ShowUnreadableLatex(std::string_view label) {
+    MlReportError(MlErrIllegalLatex, "MlConvertLatexToQxf");
+    ShowImportError(label);
+}
+
+// Formulas with text around and between them, as one formula that holds the text in text boxes: "$a$ and $b$"
+// becomes "$a\text{ and }b$". A comment sign in the text is the character (the reader takes no comment around the
+// formulas of a text that is no whole document).
+std::string FormulasWithTextBetween(std::string_view text, const MlLatexMathLayout& layout) {
+    std::string out = "$";
+    const auto addText = [&](std::string_view between) {
+        if (between.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+            out += between;
+            return;
+        }
+        out += "\\text{";
+        for (size_t at = 0; at < between.size(); ++at) {
+            if (between[at] == '%' && !MlLatexEscaped(between, at)) {
+                out += '\\';
+            }
+            out += between[at];
+        }
+        out += '}';
+    };
+    size_t from = 0;
+    for (const MlLatexMathPlace& place : layout.Segments) {
+        addText(text.substr(from, place.Open - from));
+        out += text.substr(place.Begin, place.End - place.Begin);
+        from = place.Close;
+    }
+    addText(text.substr(from));
+    out += '$';
+    return out;
+}
+
+// Display math of the TeX dialect and nothing else: dollars ("$" or "$$") at the two ends of the text, none escaped,
+// no dollar between them and no comment, which would take the closing dollars in ("$a % b$"); only then does the
+// dialect's reading of the maths between them hold every character of the text.
+bool IsLoneDisplayMath(std::string_view text) {
+    const size_t ends = text.starts_with("$$") && text.ends_with("$$") ? 2 : 1;
+    if (text.size() < 2 * ends || text.front() != '$' || text.back() != '$' ||
+        MlLatexEscaped(text, text.size() - 1)) {
+        return false;
+    }
+    const std::string_view inside = text.substr(ends, text.size() - 2 * ends);
+    for (size_t at = inside.find_first_of("$%"); at != std::string_view::npos; at = inside.find_first_of("$%", at + 1)) {
+        if (!MlLatexEscaped(inside, at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A tree of the TeX-dialect reader as a whole QXF text with the engine's settings and title; the tree is freed.
 bool WriteTexTree(ceqn_editor& e, ceq* tree, std::string& qxf) {
     if (tree == nullptr) {
@@ -406,6 +463,18 @@ bool caction_paste::FromSelection() {
     const PasteConverters& convert = ThePasteConverters();
     const MlConvertOptions options = PasteConvertOptions();
     std::string text = Cp1252TextToUtf8(tex);
+    // The selection is converted whole or not at all: the reader reads the first formula alone, which would leave
+    // the rest out ("\text{$x$}$+y" read as x). Formulas with text between them ("$a$ and $b$") are read as the
+    // one formula TeX sets of them, the text in a text box; a dollar that no partner closes leaves TeX no reading,
+    // and the user, told that the selection cannot be read, keeps it as it is.
+    if (const MlLatexMathLayout layout = MlFindLatexMath(text);
+        !layout.Segments.empty() && !(layout.FirstIsWhole && layout.Closed)) {
+        if (!layout.Closed) {
+            ShowUnreadableLatex("TeX");
+            return false;
+        }
+        text = FormulasWithTextBetween(text, layout);
+    }
     for (size_t round = 0; round <= tex.size(); ++round) {
         bool more = false;
         std::string rest;
@@ -629,21 +698,31 @@ bool caction_paste::FromText(const std::string& original) {
         }
     }
 
-    switch (ConvertLatexRepeated(text, options, out)) {
+    // After its first formula the text holds a dollar that no partner closes ("$\mbox{$\mbox{b}}$+c$"): TeX has
+    // no reading of it, and the formula alone would drop the rest without a word.
+    const MlLatexMathLayout layout = MlFindLatexMath(text);
+    const bool unclosed = !layout.Segments.empty() && !layout.Closed;
+    switch (unclosed ? latex_result::failed : ConvertLatexRepeated(text, options, out)) {
         case latex_result::converted:
-            return Insert(source{std::move(out), false});
+            // A formula that holds nothing to insert ("\[\]", "$ $") converts nothing: the text is typed.
+            if (Insert(source{std::move(out), false})) {
+                return true;
+            }
+            return !readFailed_ && TypeText(text);
         case latex_result::failed: {
             // The user is told that the text cannot be read as LaTeX. The TeX dialect still reads its own display
             // math, dollars around the whole text ("$s\hspace7ex k$"), when it leaves nothing out; any other text
             // is typed as it stands, every character kept, as a text nothing reads is: the dialect reads the maths
             // between its dollars alone and would drop the rest without a word ("a \$ b $ c" read as "bc").
-            ShowImportError("LaTeX");
-            const std::string_view trimmed = Trimmed(text);
-            if (trimmed.size() >= 2 && trimmed.front() == '$' && trimmed.back() == '$') {
+            if (unclosed) {
+                ShowUnreadableLatex("LaTeX");
+            } else {
+                ShowImportError("LaTeX");
+            }
+            if (IsLoneDisplayMath(Trimmed(text))) {
                 bool read = false;
-                const bool inserted = InsertTex(ReadTexDisplayMathText(text, options), read, true);
-                if (read) {
-                    return inserted;
+                if (InsertTex(ReadTexDisplayMathText(text, options), read, true)) {
+                    return true;
                 }
             }
             return TypeText(text);

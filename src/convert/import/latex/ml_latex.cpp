@@ -148,11 +148,12 @@ private:
         return at;
     }
 
-    // Whether the opening text at `at` opens a segment: not "\\$", and no dollar or "\\(" inside the group of a
-    // text command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment),
-    // however deep the text commands nest ("\\mbox{$\\mbox{b}$}": the second dollar is still in the outer box).
+    // Whether the opening text at `at` opens a segment: not "\\$", and no dollar, "\\(" or "\\[" inside the group of
+    // a text command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment; TeX
+    // sets no display in a box, so "\\mbox{\\[\\]a}" is no segment before "a" either), however deep the text
+    // commands nest ("\\mbox{$\\mbox{b}$}": the second dollar is still in the outer box).
     bool Opens(size_t at, std::string_view open) const {
-        if (open[0] != '$' && open != "\\(") {
+        if (open[0] != '$' && open != "\\(" && open != "\\[") {
             return true;
         }
         if (open[0] == '$' && Escaped(at)) {
@@ -393,6 +394,20 @@ bool CMlLatex::CountMath(std::string_view text, uint16_t& count, bool fallBack) 
     return true;
 }
 
+void CMlLatex::FindLayout(std::string_view text, std::vector<std::array<size_t, 4>>& places, bool& closed) {
+    SegmentScanner scanner(text);
+    size_t begin = 0;
+    size_t end = 0;
+    size_t row = 0;
+    places.clear();
+    int32_t code = MlErrNone;
+    while (places.size() < kMaxCount && (code = scanner.Next(begin, end, row)) == MlErrNone) {
+        const MlLatexDelimiter& delimiter = MlLatexDelimiters[row];
+        places.push_back({begin - delimiter.Open.size(), begin, end, end + delimiter.Close.size()});
+    }
+    closed = code != MlErrIllegalLatex;
+}
+
 bool CMlLatex::ReadHeader(std::string_view text, std::string& translator, std::string& version, std::string& tex,
                           bool& handedBack, std::string& handedBackText) {
     translator.clear();
@@ -435,11 +450,11 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& handedBack, std::string& h
         if (!FindMath(wrapped, whole, wholeMode, 1, false, false)) {
             return false;
         }
-        // What follows the formula found (its closing dollars, a line end the wrapping added) holds nothing else.
-        const size_t at = wrapped.find(whole, 1);
-        const std::string_view after =
-            at == std::string::npos ? std::string_view() : std::string_view(wrapped).substr(at + whole.size());
-        if (at == std::string::npos || after.find_first_not_of(" \t\r\n$") != std::string_view::npos) {
+        // The formula found is the whole text, up to the dollar the wrapping added (with the text's own first
+        // and last dollars when they make the wrapping "$$": "$\\n...\\n$\\n"); a dollar of the text's own before
+        // it ("x$", "\\\\$") would be one no partner closes.
+        const std::string_view inside = std::string_view(wrapped).substr(1, wrapped.size() - 2);
+        if (whole != inside && (inside.size() < 2 || whole != inside.substr(1, inside.size() - 2))) {
             MlReportError(MlErrIllegalLatex, kFindMath);
             return false;
         }

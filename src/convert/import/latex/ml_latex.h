@@ -185,6 +185,10 @@ public:
     static bool FindMath(std::string_view text, std::string& segment, uint32_t& mode, int32_t n, bool stripComments,
                          bool testOnly);
     uint32_t GetMathMode() const { return mathMode_; }
+    // Where the maths segments stand in the text (at most kMaxCount of them), each as the places of its opening
+    // text, its maths, the end of its maths and the end of its closing text; `closed` is false when the search
+    // ends at an opening that no closing text follows. Reports nothing.
+    static void FindLayout(std::string_view text, std::vector<std::array<size_t, 4>>& places, bool& closed);
 
     // --- the tokenizer ---
     // One element at the position: a group, else a token of GetCommand. `noToken` (when given) is set when the
