@@ -76,6 +76,7 @@ TEST_F(TemplateLayout, CellLineSpacingMovesTheRowsApart) {
     ceq* plain = Grid(2, 2, {"a", "b", "c", "d"});
     Lay(With(Box(), {plain}));
     const int32_t normal = baselines(plain);
+    const int32_t normalHeight = SignedHeight(plain->box);  // the next Lay deletes the grid
     EXPECT_EQ(normal, 15);
 
     ceq* after = Grid(2, 2, {"a", "b", "c", "d"});
@@ -87,7 +88,7 @@ TEST_F(TemplateLayout, CellLineSpacingMovesTheRowsApart) {
     // Both columns keep their rows on one baseline.
     EXPECT_EQ(Cell(after, 1, 1)->box.top + Cell(after, 1, 1)->baseline,
               Cell(after, 0, 1)->box.top + Cell(after, 0, 1)->baseline);
-    EXPECT_EQ(SignedHeight(after->box), SignedHeight(plain->box) + 9);
+    EXPECT_EQ(SignedHeight(after->box), normalHeight + 9);
 
     ceq* closer = Grid(2, 2, {"a", "b", "c", "d"});
     spacing(Cell(closer, 0, 0))->spaceAfter = cunit(cunit::kPoint, -40.0f);
