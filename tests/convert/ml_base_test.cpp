@@ -227,8 +227,9 @@ TEST_F(BaseTest, LatexSizeUsesThePublishedSettingsOrTheDefaultBlock) {
     // No conversion published settings: the default block, base 12.
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mbox{\\large $x$}");
     f.leaf->EditStyle().Size = 6.0;
-    // MediaWiki, read by the web's renderers, sets the size in maths as they take it.
-    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "{\\tiny x}");
+    // MediaWiki, read by the web's renderers, sets the size in maths as they take it: the script script size as
+    // its style, exactly; any other by the nearest size word.
+    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "{\\scriptscriptstyle x}");
     f.leaf->EditStyle().Size = 12.0;
     f.leaf->EditStyle().Unit = "%";  // the unit differs
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "{\\normalsize x}");

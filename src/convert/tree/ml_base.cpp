@@ -801,8 +801,15 @@ std::string CMlBase::GenerateLatexSizeAndNudges(std::string r, bool sized, const
     const bool web = MlLatexIsForWeb(options);
     if (sized) {
         if (web) {
-            // The web's renderers take LaTeX's size commands in maths, and have no \mbox.
-            r = "{" + LatexSizeCommand() + " " + r + "}";
+            // The web's renderers take LaTeX's size commands in maths, and have no \mbox. The script and script
+            // script sizes (0.7 and 0.5 of the base) are the styles of those names, exact where a size word is
+            // only the nearest.
+            const double base = MlCurrentPreference().GetLatexBaseSize();
+            const double size = GivenSize();
+            const char* style = std::abs(size - base * 0.7) < 0.05   ? "\\scriptstyle"
+                                : std::abs(size - base * 0.5) < 0.05 ? "\\scriptscriptstyle"
+                                                                     : nullptr;
+            r = "{" + (style != nullptr ? std::string(style) : LatexSizeCommand()) + " " + r + "}";
         } else {
             r = "\\mbox{" + LatexSizeCommand() + " $" + r + "$}";
         }
