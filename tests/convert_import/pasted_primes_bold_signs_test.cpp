@@ -166,6 +166,7 @@ TEST(PastedBold, BoldSymbolKeepsTheBold) {
         EXPECT_EQ(content, c.Content);
         const std::string mathml = MathMLExported(QxfWithContent(content));
         EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
+        EXPECT_EQ(PastedContent(mathml), content) << mathml;
         const std::string latex = LatexExported(QxfWithContent(content));
         EXPECT_EQ(PastedContent(latex), content) << latex;
     }

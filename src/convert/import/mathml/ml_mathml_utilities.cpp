@@ -186,8 +186,10 @@ bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate*
     if (own.Set == 1) {
         const int32_t styleId = MlInSymbolSetA(id) ? 4 : MlInSymbolSetB(id) ? 3 : 0;
         // Italic slants a Greek capital (TeX's "\\varGamma"), a letter of the variables' family there; a small
-        // Greek letter keeps its own face.
-        if (styleId == 3 && own.StyleFlags != -1) {
+        // Greek letter keeps its own face, and in bold italic is the window's bold of its letter (TeX's bold
+        // symbol), as the LaTeX reader reads it.
+        constexpr int32_t kBoldItalic = 6;
+        if (styleId == 3 && own.StyleFlags != -1 && own.StyleFlags != kBoldItalic) {
             own.StyleFlags &= ~4;
         }
         LeaveToDefault(own, DefaultStyles[static_cast<size_t>(styleId)]);
