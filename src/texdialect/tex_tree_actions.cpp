@@ -53,6 +53,10 @@ namespace {
 ceq* g_result = nullptr;
 // Whether the text read so far held a "\\phantom" with content.
 bool g_phantomsRead = false;
+// How many big operators (kYyStyleLimits) and lone fixed fences (kYyLoneSizedFence) of the text wait to be settled:
+// a text without any is spared the walks that settle them, which on a large tree cost more than reading it.
+size_t g_styleLimitsWaiting = 0;
+size_t g_sizedFencesWaiting = 0;
 
 void FreeList(ceq* node) { yy_free_siblings(node); }
 
@@ -707,6 +711,7 @@ int BigOperator(int rule, yy_value* result, yy_value* rhs) {
     t->flags |= kYyTakesFollowing;
     if (!integral && form.limits < 0 && form.sub >= 0) {
         t->flags |= kYyStyleLimits;
+        ++g_styleLimitsWaiting;
     }
     if (before != nullptr) {
         before->next = t;
@@ -734,6 +739,10 @@ bool KeepsStyle(uint32_t number, uint32_t index) {
 // every part TeX sets smaller and every size word of the writer's, which TeX sets in text style or smaller) their
 // scripts are limits under and over them, elsewhere beside them.
 void SettleStyleLimits(ceq* root, bool display) {
+    if (g_styleLimitsWaiting == 0) {
+        return;
+    }
+    g_styleLimitsWaiting = 0;
     std::vector<std::pair<ceq*, bool>> work{{root, display}};
     while (!work.empty()) {
         auto [list, inDisplay] = work.back();
@@ -951,6 +960,7 @@ bool LoneSizedFence(int rule, yy_value* result, ceq* atom) {
     }
     ApplyEnvNode(t);
     t->flags |= kYyLoneSizedFence;
+    ++g_sizedFencesWaiting;
     ceq* rest = first->next;
     first->next = nullptr;
     FreeList(first);
@@ -974,6 +984,9 @@ uint32_t FenceLevel(const ceq* t) {
 // height take what stands between them, a bar opens where no opening one waits, inner pairs first; the marks are
 // cleared.
 void PairSizedFences(ceq* box) {
+    if (g_sizedFencesWaiting == 0) {
+        return;
+    }
     if (box->kind == ceq::kMultiBox) {
         for (ceq* line = box->firstChild; line != nullptr; line = line->next) {
             if (line->kind == ceq::kBox) {
@@ -990,6 +1003,7 @@ void PairSizedFences(ceq* box) {
             continue;
         }
         n->flags &= ~kYyLoneSizedFence;
+        --g_sizedFencesWaiting;
         if (n->subtype == 1) {
             waiting.push_back(n);
             n = next;
@@ -2020,6 +2034,8 @@ bool HasAction(int rule) {
 void Reset(yy_reset_reason reason) {
     yy_env_clear();
     g_phantomsRead = false;
+    g_styleLimitsWaiting = 0;
+    g_sizedFencesWaiting = 0;
     ColumnAlignments().clear();
     if (reason != yy_reset_reason::Accepted) {
         FreeList(g_result);
