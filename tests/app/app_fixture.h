@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -197,6 +198,23 @@ protected:
     void Keys(const char* text) { QTest::keyClicks(View(), QString::fromLatin1(text)); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(View(), key, modifiers);
+    }
+    // Clipboard copies of the text kind `kind` (the options page's index) alone: no equation of ours beside the
+    // text (annotation, page header, document), so that a paste reads the text.
+    void CopyTextAlone(int kind) {
+        SetOption("ClipboardText", 1);
+        SetOption("ClipboardTextIdx", kind);
+        for (const char* key : {"LaTeXExpQXFAnno", "MathMLExpQXFAnno", "MathMLExpTeXAnno", "MathMLExpHTMLHeader",
+                                "LaTeXExpDocumentClass"}) {
+            SetOption(key, 0);
+        }
+    }
+    // A new document holding the text as Ctrl+V pastes it; its content. The messages stay to be taken.
+    std::string PasteInNewDocument(const std::string& text) {
+        app_->Router().Execute(57600);
+        QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        return ContentOf(Doc());
     }
     // The messages shown since the last call.
     std::vector<std::string> TakeMessages() {

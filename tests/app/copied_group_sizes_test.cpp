@@ -15,22 +15,6 @@ namespace {
 
 class CopiedGroupSizesTest : public AppTest {
 protected:
-    // The copy carries no equation of ours beside the text: the paste reads the text alone.
-    void CopyTextAlone(int kind) {
-        SetOption("ClipboardText", 1);
-        SetOption("ClipboardTextIdx", kind);
-        for (const char* key : {"LaTeXExpQXFAnno", "MathMLExpQXFAnno", "MathMLExpTeXAnno", "MathMLExpHTMLHeader",
-                                "LaTeXExpDocumentClass"}) {
-            SetOption(key, 0);
-        }
-    }
-    // A new document holding the text as pasted; its content.
-    std::string Paste(const std::string& text) {
-        app_->Router().Execute(57600);
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-        Key(Qt::Key_V, Qt::ControlModifier);
-        return ContentOf(Doc());
-    }
     // The whole equation copied with Ctrl+C as text.
     std::string Copy() {
         Key(Qt::Key_A, Qt::ControlModifier);
@@ -69,17 +53,17 @@ TEST_F(CopiedGroupSizesTest, TheCopyOfAGroupsSizeIsAFixedPoint) {
         CopyTextAlone(kind);
         for (const GroupCase& c : kGroups) {
             SCOPED_TRACE(std::to_string(kind) + " " + c.Latex);
-            const std::string first = Paste(c.Latex);
+            const std::string first = PasteInNewDocument(c.Latex);
             const float sign = SignPoints(c.Kind);
             const std::string copy = Copy();
-            const std::string second = Paste(copy);
+            const std::string second = PasteInNewDocument(copy);
             EXPECT_FLOAT_EQ(SignPoints(c.Kind), sign) << copy;
             if (kind != 1) {
                 // The MathML paste sets its own faces; the TeX kinds give the very equation back.
                 EXPECT_EQ(second, first) << copy;
             }
             EXPECT_EQ(Copy(), copy);
-            EXPECT_EQ(Paste(copy), second);
+            EXPECT_EQ(PasteInNewDocument(copy), second);
         }
     }
     EXPECT_TRUE(TakeMessages().empty());
@@ -93,12 +77,12 @@ TEST_F(CopiedGroupSizesTest, KindsWithoutGroupSizesLoseTheSizeOnce) {
         CopyTextAlone(kind);
         for (const GroupCase& c : kGroups) {
             SCOPED_TRACE(std::to_string(kind) + " " + c.Latex);
-            Paste(c.Latex);
+            PasteInNewDocument(c.Latex);
             const std::string copy = Copy();
-            const std::string second = Paste(copy);
+            const std::string second = PasteInNewDocument(copy);
             const float sign = SignPoints(c.Kind);
             EXPECT_EQ(Copy(), copy);
-            EXPECT_EQ(Paste(copy), second);
+            EXPECT_EQ(PasteInNewDocument(copy), second);
             EXPECT_FLOAT_EQ(SignPoints(c.Kind), sign);
         }
     }
@@ -123,7 +107,7 @@ TEST_F(CopiedGroupSizesTest, TheCopyCompilesWithTheGroupsSize) {
         SetOption("LaTeXExpDocumentClass", 1);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.Latex);
-            Paste(c.Latex);
+            PasteInNewDocument(c.Latex);
             const std::string copy = Copy();
             const size_t body = copy.find("\\begin{document}");
             ASSERT_NE(body, std::string::npos) << copy;

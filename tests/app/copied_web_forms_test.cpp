@@ -17,21 +17,11 @@ namespace {
 
 class CopiedWebFormsTest : public AppTest {
 protected:
-    void TextAlone(int kind) {
-        SetOption("ClipboardText", 1);
-        SetOption("ClipboardTextIdx", kind);
-        for (const char* key : {"LaTeXExpQXFAnno", "MathMLExpQXFAnno", "MathMLExpTeXAnno", "MathMLExpHTMLHeader",
-                                "LaTeXExpDocumentClass"}) {
-            SetOption(key, 0);
-        }
-    }
-    // A new document holding the text as pasted; its content.
+    // A new document holding the text as pasted; its content (the notes of the copies are not looked at here).
     std::string Paste(const std::string& text) {
-        app_->Router().Execute(57600);
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-        Key(Qt::Key_V, Qt::ControlModifier);
+        std::string content = PasteInNewDocument(text);
         TakeMessages();
-        return ContentOf(Doc());
+        return content;
     }
     // What the window said of the last copy, one message a line.
     std::string notes_;
@@ -83,7 +73,7 @@ TEST_F(CopiedWebFormsTest, SizedTextAndClassesGoRoundEveryCopy) {
     for (const auto& c : cases) {
         for (size_t k = 0; k < std::size(kinds); ++k) {
             SCOPED_TRACE(std::string(c.Pasted) + " " + std::to_string(kinds[k]));
-            TextAlone(kinds[k]);
+            CopyTextAlone(kinds[k]);
             const std::string first = Paste(c.Pasted);
             const std::string copy = Copy(kinds[k]);
             EXPECT_NE(copy.find(c.Holds[k]), std::string::npos) << copy;
@@ -93,7 +83,7 @@ TEST_F(CopiedWebFormsTest, SizedTextAndClassesGoRoundEveryCopy) {
             }
         }
         // The MathML copy keeps the class and the size.
-        TextAlone(1);
+        CopyTextAlone(1);
         Paste(c.Pasted);
         const std::string mathml = Copy(1);
         EXPECT_NE(Paste(mathml).find(c.BackFromMathML), std::string::npos) << mathml;
@@ -101,7 +91,7 @@ TEST_F(CopiedWebFormsTest, SizedTextAndClassesGoRoundEveryCopy) {
     // A circle: the print kinds' text font circle, the web's box with the note.
     for (size_t k = 0; k < std::size(kinds); ++k) {
         SCOPED_TRACE(kinds[k]);
-        TextAlone(kinds[k]);
+        CopyTextAlone(kinds[k]);
         Paste("$a+\\textcircled{x}$");
         const std::string copy = Copy(kinds[k]);
         const bool forWeb = k >= 2;
