@@ -352,14 +352,14 @@ std::string NumberedFileTitle(std::string_view path, int n) {
     return std::string(path.substr(0, dot)) + number + std::string(path.substr(dot));
 }
 
-std::string SingleDollarPairs(std::string text) {
+std::string DisplayMathPairs(std::string text) {
     const size_t first = text.find("$$");
     if (first == std::string::npos) {
         return text;
     }
-    text.replace(first, 2, "$");
+    text.replace(first, 2, "\\[");
     if (const size_t second = text.find("$$", first + 2); second != std::string::npos) {
-        text.replace(second, 2, "$");
+        text.replace(second, 2, "\\]");
     }
     return text;
 }
@@ -384,7 +384,7 @@ bool ImportMathMLFile(const std::string& path, int n, const TextFileTarget& targ
         return true;
     }
     if (ImpExpOptionValue("MathMLImpTexAnno") != 0 && !texAnnotation.empty() && n == 1 &&
-        ConvertLatexText(SingleDollarPairs(texAnnotation), options, target)) {
+        ConvertLatexText(DisplayMathPairs(texAnnotation), options, target)) {
         return true;
     }
     if (ImpExpOptionValue("MathTypeImpMTEF") != 0 && n == 1 && ContainsText(text, "MathType@MTEF@") &&
@@ -422,7 +422,7 @@ bool ImportLatexFile(const std::string& path, int n, const TextFileTarget& targe
         MlConvertMathTypeToQxf(text.data(), text.size(), qxf, options) && target.loadQxf(qxf)) {
         return true;
     }
-    if (ConvertLatexText(SingleDollarPairs(text), options, target)) {
+    if (ConvertLatexText(DisplayMathPairs(text), options, target)) {
         return true;
     }
     ShowTextImportError("LaTeX", path);

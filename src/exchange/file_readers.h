@@ -69,9 +69,10 @@ std::string Utf8OfText(std::string_view text);
 // before its last "." (".../eq.tex" gives ".../eq-2.tex"), or after it when the path holds no ".".
 std::string NumberedFileTitle(std::string_view path, int n);
 
-// A copy of a text with its first "$$" made "$", and the next "$$" found from two characters after that place made
-// "$" too; nothing else changes.
-std::string SingleDollarPairs(std::string text);
+// A copy of a text with its first "$$" made "\\[", and the next "$$" found from two characters after that place made
+// "\\]": the LaTeX reader reads that formula itself, in display style as TeX sets "$$" (as a paste does); nothing
+// else changes.
+std::string DisplayMathPairs(std::string text);
 
 // Where the text-file readers put what they read: QXF text, or display math (UTF-8) that the LaTeX reader hands on
 // for the TeX dialect. Each gives true when it loaded the equation.

@@ -181,6 +181,23 @@ TEST_F(OpenedPastedTexTest, EveryNameOpensAsItsPaste) {
     }
 }
 
+// A LaTeX document's display math (the file a user writes, with its class and its document) opens as the paste of
+// the same formula, big operators' limits under and over them as TeX sets them.
+TEST_F(OpenedPastedTexTest, ADocumentsDisplayMathOpensAsItsPaste) {
+    Start();
+    int n = 0;
+    for (const char* math : {"\\sum_{k=1}^n k", "a+\\sum_{i} x_i+\\int_0^1 x\\,dx", "\\prod_{k=0}^{m} x_k"}) {
+        const std::string text = std::string("$$") + math + "$$";
+        SCOPED_TRACE(text);
+        const std::string name = "document" + std::to_string(n++) + ".tex";
+        WriteFile(Path(name), "\\documentclass{article}\n\\begin{document}\n" + text + "\n\\end{document}\n");
+        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
+        ASSERT_NE(opened, nullptr);
+        const std::string content = ContentOf(opened);
+        EXPECT_EQ(content, Pasted(text));
+    }
+}
+
 // A delimiter after a size word (\\big ... \\Bigg) opened and pasted: a fence of that fixed height, alone where it
 // has no partner (the bar of an evaluation), else round what stands up to its partner. The LaTeX reader states the
 // sign's size, which the dialect leaves to the equation: that block is left out of both.

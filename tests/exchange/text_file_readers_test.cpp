@@ -108,12 +108,12 @@ TEST(TextFileNames, NumberedTitles) {
     }
 }
 
-TEST(TextFileNames, TwoDollarPairsBecomeSingle) {
+TEST(TextFileNames, TheFirstDollarPairsBecomeDisplayBrackets) {
     // The second search starts two characters after the first replacement: it finds the first formula's end.
-    EXPECT_EQ(SingleDollarPairs("$$a$$ and $$b^2$$"), "$a$ and $$b^2$$");
-    EXPECT_EQ(SingleDollarPairs("x $$a"), "x $a");
-    EXPECT_EQ(SingleDollarPairs("$$$$"), "$$$");
-    EXPECT_EQ(SingleDollarPairs("$a$"), "$a$");
+    EXPECT_EQ(DisplayMathPairs("$$a$$ and $$b^2$$"), "\\[a\\] and $$b^2$$");
+    EXPECT_EQ(DisplayMathPairs("x $$a"), "x \\[a");
+    EXPECT_EQ(DisplayMathPairs("$$$$"), "\\[\\]");
+    EXPECT_EQ(DisplayMathPairs("$a$"), "$a$");
 }
 
 TEST(TextFileNames, ProgramBytesOfUtf8AndCodePageText) {
