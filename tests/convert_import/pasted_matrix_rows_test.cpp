@@ -22,6 +22,31 @@
 namespace QX_TEST_FILE {
 namespace {
 
+// pdflatex sets a copy (a web kind's in a document of its own, with amsmath) with no fault; what it printed.
+LatexPrint PrintsCleanly(const testtools::ScratchFolder& scratch, const LatexKind& kind, const std::string& copy,
+                         int& n) {
+    const std::string document =
+        CopiesWholeDocument(kind) ? copy : FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n");
+    const LatexPrint print = PrintLatex(scratch, "copy" + std::to_string(n++), document);
+    EXPECT_EQ(print.Faults, "") << document;
+    EXPECT_EQ(print.Text.Exit, 0) << document;
+    return print;
+}
+
+// KaTeX renders every web copy; false, with the reason, where it is missing.
+bool KatexRendersEvery(const testtools::ScratchFolder& scratch, const std::vector<std::string>& web,
+                       std::string& why) {
+    const std::filesystem::path modules = KatexModules(scratch, why);
+    if (modules.empty()) {
+        return false;
+    }
+    const std::vector<std::string> refusals = KatexRefusals(scratch, modules, web);
+    for (size_t i = 0; i < refusals.size(); ++i) {
+        EXPECT_EQ(refusals[i], "") << web[i];
+    }
+    return true;
+}
+
 // A row's extra space in a grid is kept in the first cell of the row, as the line spacing below it that the
 // window's cells hold (the same setting the lines of a block of lines hold it in; an "ex" is 43 % of the size, a
 // TeX point 0.996 of the window's); a block of one column of lines keeps it in its line as before.
@@ -69,28 +94,17 @@ TEST(PastedMatrixRows, EveryLatexCopyWritesTheRowsSpace) {
             if (!CopiesWholeDocument(kind)) {
                 web.push_back(WebFormula(copy));
             }
-            if (!latex) {
-                continue;
+            if (latex) {
+                PrintsCleanly(scratch, kind, copy, n);
             }
-            const std::string document =
-                CopiesWholeDocument(kind) ? copy : FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n");
-            const LatexPrint print = PrintLatex(scratch, "copy" + std::to_string(n++), document);
-            EXPECT_EQ(print.Faults, "") << document;
-            EXPECT_EQ(print.Text.Exit, 0) << document;
         }
     }
     std::string why;
-    const std::filesystem::path modules = KatexModules(scratch, why);
-    if (!modules.empty()) {
-        const std::vector<std::string> refusals = KatexRefusals(scratch, modules, web);
-        for (size_t i = 0; i < refusals.size(); ++i) {
-            EXPECT_EQ(refusals[i], "") << web[i];
-        }
-    }
+    const bool katex = KatexRendersEvery(scratch, web, why);
     if (!latex) {
         QX_SKIP_WITHOUT_TOOL("pdflatex or pdftotext is missing");
     }
-    if (modules.empty()) {
+    if (!katex) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
 }
@@ -139,27 +153,17 @@ TEST(PastedMatrixRows, TheLatexCopiesWriteTheBlocksPosition) {
             if (!latex) {
                 continue;
             }
-            const std::string document =
-                CopiesWholeDocument(kind) ? copy : FormulaDocument(WebFormula(copy), "\\usepackage{amsmath}\n");
-            const LatexPrint print = PrintLatex(scratch, "copy" + std::to_string(n++), document);
-            EXPECT_EQ(print.Faults, "") << document;
-            EXPECT_EQ(print.Text.Exit, 0) << document;
+            const LatexPrint print = PrintsCleanly(scratch, kind, copy, n);
             // No bracket of the position is printed.
             EXPECT_EQ(print.Text.Output.find('['), std::string::npos) << print.Text.Output;
         }
     }
     std::string why;
-    const std::filesystem::path modules = KatexModules(scratch, why);
-    if (!modules.empty()) {
-        const std::vector<std::string> refusals = KatexRefusals(scratch, modules, web);
-        for (size_t i = 0; i < refusals.size(); ++i) {
-            EXPECT_EQ(refusals[i], "") << web[i];
-        }
-    }
+    const bool katex = KatexRendersEvery(scratch, web, why);
     if (!latex) {
         QX_SKIP_WITHOUT_TOOL("pdflatex or pdftotext is missing");
     }
-    if (modules.empty()) {
+    if (!katex) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
 }
