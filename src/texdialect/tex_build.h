@@ -33,7 +33,8 @@ inline constexpr uint32_t kYyGroupPile = 0x1000000;
 inline constexpr uint32_t kYyPhantomFirst = 0x2000000;
 inline constexpr uint32_t kYyPhantomLast = 0x4000000;
 // A big operator (not an integral) with scripts and no "\\limits" or "\\nolimits": TeX sets its scripts under and
-// over it in display style and beside it elsewhere, which the reader settles when the whole text is read.
+// over it in display style and beside it elsewhere, which the reader settles when the whole text is read (the mark
+// may stay on an operator outside display style, which keeps its scripts beside it; the model ignores it).
 inline constexpr uint32_t kYyStyleLimits = 0x10000000;
 // A fence of a fixed height that a size word made of a lone delimiter ("\\big(", "\\Big|"): an opening one and the
 // next closing one of its height in the same row are joined round what stands between them when the row closes.

@@ -737,36 +737,41 @@ bool KeepsStyle(uint32_t number, uint32_t index) {
 
 // Settles the big operators marked kYyStyleLimits in the tree under `root`: in display style (display maths, outside
 // every part TeX sets smaller and every size word of the writer's, which TeX sets in text style or smaller) their
-// scripts are limits under and over them, elsewhere beside them.
+// scripts are limits under and over them, elsewhere beside them, as they already are. So only the parts in display
+// style are walked; a mark left on an operator elsewhere changes nothing (the model ignores the reader's marks).
 void SettleStyleLimits(ceq* root, bool display) {
     if (g_styleLimitsWaiting == 0) {
         return;
     }
     g_styleLimitsWaiting = 0;
-    std::vector<std::pair<ceq*, bool>> work{{root, display}};
+    if (!display) {
+        return;
+    }
+    std::vector<ceq*> work{root};
     while (!work.empty()) {
-        auto [list, inDisplay] = work.back();
+        ceq* list = work.back();
         work.pop_back();
         for (ceq* n = list; n != nullptr; n = n->next) {
-            const bool here = inDisplay && (n->flags & ceq::kFlagOwnSize) == 0;
-            if (n->kind == ceq::kTemplate && (n->flags & kYyStyleLimits) != 0) {
-                n->flags &= ~kYyStyleLimits;
-                if (here && (n->subtype == 36 || n->subtype == 37)) {
-                    n->subtype += 2;
-                }
-            }
-            if (n->firstChild == nullptr) {
-                continue;
+            if ((n->flags & ceq::kFlagOwnSize) != 0) {
+                continue;  // a size word of the writer's: text style or smaller below it
             }
             if (n->kind == ceq::kTemplate) {
-                uint32_t index = 0;
-                for (ceq* slot = n->firstChild; slot != nullptr; slot = slot->next, ++index) {
-                    if (ceq::IsAnyBox(slot) && slot->firstChild != nullptr) {
-                        work.emplace_back(slot->firstChild, here && KeepsStyle(n->subtype, index));
+                if ((n->flags & kYyStyleLimits) != 0) {
+                    n->flags &= ~kYyStyleLimits;
+                    if (n->subtype == 36 || n->subtype == 37) {
+                        n->subtype += 2;
                     }
                 }
-            } else if (ceq::IsAnyBox(n)) {
-                work.emplace_back(n->firstChild, here);
+                // Only the first slot keeps the template's style, but both sides of the middle bar do.
+                uint32_t index = 0;
+                for (ceq* slot = n->firstChild; slot != nullptr && (index == 0 || n->subtype == 5);
+                     slot = slot->next, ++index) {
+                    if (KeepsStyle(n->subtype, index) && ceq::IsAnyBox(slot) && slot->firstChild != nullptr) {
+                        work.push_back(slot->firstChild);
+                    }
+                }
+            } else if (n->firstChild != nullptr && ceq::IsAnyBox(n)) {
+                work.push_back(n->firstChild);
             }
         }
     }
