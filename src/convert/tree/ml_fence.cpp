@@ -245,8 +245,8 @@ void MlPairSizedFences(CMlTemplate& row, uint32_t from) {
     // A sized bar between two operands that the row does not pair is the relation its reader took it for.
     for (uint32_t i = from; i < count; ++i) {
         CMlFence* fence = LoneSizedFence(row.GetChild(i));
-        if (fence != nullptr && fence->RelationUnlessPaired &&
-            std::none_of(pairs.begin(), pairs.end(), [i](const Pair& pair) { return pair.Open == i || pair.Close == i; })) {
+        const auto paired = [i](const Pair& pair) { return pair.Open == i || pair.Close == i; };
+        if (fence != nullptr && fence->RelationUnlessPaired && std::none_of(pairs.begin(), pairs.end(), paired)) {
             fence->SpacingClass = 4;
         }
     }
