@@ -31,13 +31,18 @@ bool IsRowChar(const ceq* n) {
 }
 
 const ceqn_element* TemplateHandler(const ceq* t) { return ceqn::GetTemplateHandler(t->subtype); }
+// A template's class on each side is its kind's, or the class of its own where it has one (a sized bar read as a
+// relation, "\\bigm|"); a side that joins its neighbour (a script's, an accent's: class 8) stays so.
+uint32_t TemplateSideClass(const ceq* t, uint32_t kindClass) {
+    return OwnClass(t) && kindClass != 8 ? t->spacingClass : kindClass;
+}
 uint32_t TemplateLeftClass(const ceq* t) {
     const ceqn_element* h = TemplateHandler(t);
-    return h != nullptr ? h->LeftSpacingClass() : 0;
+    return TemplateSideClass(t, h != nullptr ? h->LeftSpacingClass() : 0);
 }
 uint32_t TemplateRightClass(const ceq* t) {
     const ceqn_element* h = TemplateHandler(t);
-    return h != nullptr ? h->RightSpacingClass() : 0;
+    return TemplateSideClass(t, h != nullptr ? h->RightSpacingClass() : 0);
 }
 
 // Everything a pair rule needs of the row the left node stands in.

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The block positions a template takes: size (0x2) and colour (0x800), besides the nudges.
-constexpr uint32_t kTemplateReadMask = ceq::kFlagOwnSize | ceq::kFlagOwnColor;
+// The block positions a template takes: size (0x2), spacing class (0x8) and colour (0x800), besides the nudges.
+constexpr uint32_t kTemplateReadMask = ceq::kFlagOwnSize | ceq::kFlagOwnSpacingClass | ceq::kFlagOwnColor;
 
 }  // namespace
 
@@ -69,6 +69,14 @@ ceq* ReadTemplateElement(ceqn_import_mgr* reader, uint32_t size) {
     } else {
         node->size = size;
         node->flags &= ~ceq::kFlagOwnSize;
+    }
+    // A class of its own (a sized bar that is a relation); a file without it keeps the template's own spacing.
+    if ((attrib.mask & ceq::kFlagOwnSpacingClass) != 0) {
+        node->spacingClass = attrib.spacingClass;
+        node->flags |= ceq::kFlagOwnSpacingClass;
+    } else {
+        node->spacingClass = 0;
+        node->flags &= ~ceq::kFlagOwnSpacingClass;
     }
     if ((attrib.mask & ceq::kFlagOwnColor) != 0) {
         node->color = attrib.color;

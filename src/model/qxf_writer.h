@@ -29,7 +29,7 @@ class ceqn_export_mgr {
 public:
     // Attribute masks of the elements this writer itself writes.
     static constexpr uint32_t kBoxMask = 0x7C0802;
-    static constexpr uint32_t kTemplateMask = 0x2;
+    static constexpr uint32_t kTemplateMask = 0xA;  // own size and own spacing class
     static constexpr uint32_t kVariableMask = 0x400862;
 
     ceqn_export_mgr();

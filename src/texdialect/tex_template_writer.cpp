@@ -197,7 +197,23 @@ void LeftOnly(std::string& out, const ceq* t) {
     out += '.';
 }
 
+// A sized delimiter alone of the relation's class of its own, at one of TeX's sizes: TeX's relation of that size
+// ("\\bigm|").
+bool IsSizedRelation(const ceq* t) {
+    const ceq* content = NthSlot(t, 1);
+    const char* size = FixedSizeWord(t);
+    return (t->flags & ceq::kFlagOwnSpacingClass) != 0 && t->spacingClass == 4 && size != nullptr &&
+           tmpl::AlignInfo(t)->value == MlFenceLevelOfTexSize(size) && content != nullptr &&
+           content->firstChild == nullptr;
+}
+
 void RightOnly(std::string& out, const ceq* t) {
+    if (IsSizedRelation(t)) {
+        out += FixedSizeWord(t);
+        out += 'm';
+        Delimiter(out, t, 2);
+        return;
+    }
     CornerFonts(out, t, 2, 2);
     out += LeftWord(t);
     out += '.';

@@ -941,8 +941,8 @@ uint32_t FenceSignOf(const ceq* n) {
 
 // A size word ("\\big" to "\\Bigg", productions 110 to 113, and their relation forms "\\bigm" to "\\Biggm", 114 to
 // 117) before a lone delimiter: a fence of that fixed height with nothing inside, an opening one for an opening sign
-// after a size word, else a closing one, as the LaTeX reader makes it (the window's fence has no relation spacing
-// of its own: "\\bigm|" keeps its height and is spaced as the closing fence); the word sizes the delimiter alone,
+// after a size word, else a closing one, as the LaTeX reader makes it; a relation form's fence has the relation's
+// class of its own ("\\bigm|" is spaced as a relation) and pairs with no other. The word sizes the delimiter alone,
 // and the rest of a run of characters it starts follows the fence. False, nothing done, where the atom starts with
 // no such delimiter.
 bool LoneSizedFence(int rule, yy_value* result, ceq* atom) {
@@ -964,8 +964,13 @@ bool LoneSizedFence(int rule, yy_value* result, ceq* atom) {
         info->value = MlFenceLevelOfTexSize(kSizeWords[(rule - 110) % 4]);
     }
     ApplyEnvNode(t);
-    t->flags |= kYyLoneSizedFence;
-    ++g_sizedFencesWaiting;
+    if (rule >= 114) {
+        t->spacingClass = 4;
+        t->flags |= ceq::kFlagOwnSpacingClass;
+    } else {
+        t->flags |= kYyLoneSizedFence;
+        ++g_sizedFencesWaiting;
+    }
     ceq* rest = first->next;
     first->next = nullptr;
     FreeList(first);

@@ -221,10 +221,11 @@ TEST_F(OpenedPastedTexTest, SizedDelimitersOpenAsTheirPaste) {
         {"\\Big( a \\big( b \\big) c \\Big)", "\\T(0,5,3){\\B{\\C(a)\\T(0,5,1)"},
         {"\\Big| x\\big| y\\Big|", "\\T(2,5,1)"},
         {"\\big\\langle x\\big\\rangle", "\\T(0,5,1){\\B{\\C(x)}\\V(9)\\V(10)}"},
-        // The relation forms keep their height as a closing fence (the window's fence has no relation spacing).
-        {"a \\bigm| b", "\\C(a)\\T(2,5,1){\\B{}\\V(22)}\\C(b)"},
-        {"\\big| a \\bigm| b \\big|", "\\T(0,5,1){\\B{\\C(a)}\\V(22)\\V(22)}\\C(b)\\T(2,5,1)"},
-        {"\\Bigm( x", "\\T(2,5,3){\\B{}\\V(3)}\\C(x)"},
+        // The relation forms keep their height and are relations (a class of their own), which pair with nothing.
+        {"a \\bigm| b", "\\C(a)\\T[,,,,4,,,,,](2,5,1){\\B{}\\V(22)}\\C(b)"},
+        {"\\big| a \\bigm| b \\big|",
+         "\\T(0,5,1){\\B{\\C(a)\\T[,,,,4,,,,,](2,5,1){\\B{}\\V(22)}\\C(b)}\\V(22)\\V(22)}"},
+        {"\\Bigm( x", "\\T[,,,,4,,,,,](2,5,3){\\B{}\\V(3)}\\C(x)"},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <array>
 #include <regex>
 
 #include "app/text_exports.h"
 #include "support/ink_rows.h"
+#include "support/row_gaps.h"
 
 namespace apptest {
 namespace QX_TEST_FILE {
@@ -31,7 +33,36 @@ protected:
         EXPECT_TRUE(BuildTextFile(*Doc()->Engine(), kind, text)) << kind;
         return text;
     }
+    // The whole equation copied with Ctrl+C as the text kind of the options page (1 MathML, 2 AMS LaTeX, 3 LaTeX,
+    // 4 Plain TeX, 5 MediaWiki), or (0) Copy As LaTeX's "[math]" text for the web.
+    std::string CopyAs(int kind) {
+        CopyTextAlone(kind);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        if (kind == 0) {
+            EXPECT_TRUE(Doc()->Engine()->CopyAsLaTeX(8));
+        } else {
+            Key(Qt::Key_C, Qt::ControlModifier);
+        }
+        TakeMessages();
+        return QGuiApplication::clipboard()->text().toStdString();
+    }
 };
+
+// The room the row of "a", a sized bar, "b", "=", "c" puts on either side of the bar and of the equals sign beyond
+// their advances: {before the bar, after it, before "=", after it}.
+std::array<int32_t, 4> GapsOfBarAndEquals(ceqn_editor& e) {
+    const ceq* a = e.GetRoot()->firstChild;
+    const ceq* bar = a != nullptr ? a->next : nullptr;
+    const ceq* b = bar != nullptr ? bar->next : nullptr;
+    const ceq* equals = b != nullptr ? b->next : nullptr;
+    if (equals == nullptr || equals->next == nullptr || bar->kind != ceq::kTemplate || equals->kind != ceq::kChar) {
+        ADD_FAILURE() << "the row is not a, bar, b, =, c";
+        return {-1, -1, -1, -1};
+    }
+    return {bar->box.left - a->box.left - (a->glyph.advance - a->glyph.bearing),
+            b->box.left - bar->box.right - b->glyph.bearing, testtools::ClassGap(b, equals),
+            testtools::ClassGap(equals, equals->next)};
+}
 
 // The first and last rows of the view's picture with ink between two columns (-1, -1 with none).
 std::pair<int, int> InkRows(const QImage& shot, int left, int right) {
@@ -122,6 +153,66 @@ TEST_F(PastedSizedDelimitersTest, CopiesPasteBackAtTheirSize) {
         const std::vector<std::string> messages = TakeMessages();
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages.back().find("fence of a fixed height"), std::string::npos) << messages.back();
+    }
+}
+
+// "\\bigm|" (and its larger sizes, "\\|" and "\\vert" as well) is TeX's relation of that size: the window keeps its
+// height and spaces it as the relation "=" of the same row on either side, where the plain "\\big|" keeps the room of
+// an ordinary sign. Saved and opened again it keeps the class; a file without a class (as older ones hold the bar)
+// opens as it did. Every copy writes it as the relation and pastes back as the same equation.
+TEST_F(PastedSizedDelimitersTest, ARelationOfASizeIsSpacedAndCopiedAsARelation) {
+    Start();
+    const struct {
+        const char* Tex;
+        const char* Bar;  // the bar as the window holds it
+    } relations[] = {
+        {"$a \\bigm| b = c$", "\\T[,,,,4,,,,,](2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}"},
+        {"$a \\Bigm| b = c$", "\\T[,,,,4,,,,,](2,5,3){\\B{}\\V[,,,,,,012,,,,](22)}"},
+        {"$a \\biggm\\| b = c$", "\\T[,,,,4,,,,,](2,5,6){\\B{}\\V[,,,,,,012,,,,](24)}"},
+        {"$a \\Biggm\\vert b = c$", "\\T[,,,,4,,,,,](2,5,8){\\B{}\\V[,,,,,,012,,,,](22)}"},
+    };
+    for (const auto& relation : relations) {
+        SCOPED_TRACE(relation.Tex);
+        const std::string content = Pasted(relation.Tex);
+        ASSERT_EQ(content, std::string("\\B{\\C(a)") + relation.Bar + "\\C(b)\\S(187)\\C(c)}");
+        const std::array<int32_t, 4> gaps = GapsOfBarAndEquals(*Doc()->Engine());
+        EXPECT_GT(gaps[2], 0);
+        EXPECT_EQ(gaps[0], gaps[2]);
+        EXPECT_EQ(gaps[1], gaps[3]);
+        // Saved and opened again: the same content, spaced the same.
+        Show(content);
+        EXPECT_EQ(ContentOf(Doc()), content);
+        EXPECT_EQ(GapsOfBarAndEquals(*Doc()->Engine()), gaps);
+    }
+    // The plain sized bar keeps no room of a relation; an older file's bar (no class) opens as that bar.
+    const std::string plain = Pasted("$a \\big| b = c$");
+    ASSERT_EQ(plain, "\\B{\\C(a)\\T(2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}\\C(b)\\S(187)\\C(c)}");
+    const std::array<int32_t, 4> plainGaps = GapsOfBarAndEquals(*Doc()->Engine());
+    EXPECT_LT(plainGaps[0], plainGaps[2]);
+    EXPECT_LT(plainGaps[1], plainGaps[3]);
+    const std::string older = "\\B{\\C(a)\\T(2,5,1){\\B{}\\V(22)}\\C(b)\\S(187)\\C(c)}";
+    Show(older);
+    EXPECT_EQ(ContentOf(Doc()), older);
+    EXPECT_EQ(GapsOfBarAndEquals(*Doc()->Engine()), plainGaps);
+    // Every copy writes the relation and pastes back as it was; the sized pair and the plain bar stay theirs.
+    const struct {
+        int Kind;
+        const char* Holds;
+    } copies[] = {{3, "\\bigm|"}, {2, "\\bigm|"}, {5, "\\bigm|"}, {0, "\\bigm|"}, {4, "\\bigm|"},
+                  {1, "lspace=\"0.2778em\""}};
+    const std::string tex = "$\\bigl( a \\bigm| b \\bigr) \\big| c$";
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.Kind);
+        const std::string content = Pasted(tex);
+        ASSERT_EQ(content,
+                  "\\B{\\T(0,5,1){\\B{\\C(a)\\T[,,,,4,,,,,](2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}\\C(b)}"
+                  "\\V[,,,,,,012,,,,](3)\\V[,,,,,,012,,,,](4)}\\T(2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}\\C(c)}");
+        const std::string text = CopyAs(copy.Kind);
+        EXPECT_NE(text.find(copy.Holds), std::string::npos) << text;
+        const std::string back = Pasted(text);
+        EXPECT_EQ(WithoutAttributes(back), WithoutAttributes(content)) << text;
+        EXPECT_NE(back.find("\\T[,,,,4,,,,,](2,5,1)"), std::string::npos) << text << "\n" << back;
+        EXPECT_EQ(back.find("\\T[,,,,4,,,,,](2,5,1)"), back.rfind("\\T[,,,,4")) << back;
     }
 }
 

@@ -60,8 +60,8 @@ void ExpectWebFormsPasteAsTheLatex(const WebForms& row) {
 
 // KaTeX (0.19.1) writes TeX's "|" and "\\|" as the divides and parallel signs: in an identifier where they are
 // ordinary, in an operator with a size where they are sized ("\\Big|_a^b", "\\bigm|", "\\big|"). Each is the bar
-// the LaTeX paste and MathJax's (3.2.2) bar give, a sized one at its size; "\\mid" and "\\parallel", plain
-// operators in both, stay the relations.
+// the LaTeX paste and MathJax's (3.2.2) bar give, a sized one at its size ("\\bigm|", between two operands, the
+// relation of that size); "\\mid" and "\\parallel", plain operators in both, stay the relations.
 TEST(PastedMathMLWebBars, SizedAndOrdinaryBarsAreTheLatexPastesBars) {
     const WebForms rows[] = {
         {"\\frac{x^2}{2}\\Big|_0^1",
@@ -75,7 +75,7 @@ TEST(PastedMathMLWebBars, SizedAndOrdinaryBarsAreTheLatexPastesBars) {
          "<mrow><mi>a</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo>"
          "<mi>b</mi></mrow>",
          "<mi>a</mi><mrow data-mjx-texclass=\"REL\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">|</mo></mrow><mi>b</mi>",
-         "\\B{\\C(a)\\T(2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}\\C(b)}"},
+         "\\B{\\C(a)\\T[,,,,4,,,,,](2,5,1){\\B{}\\V[,,,,,,012,,,,](22)}\\C(b)}"},
         {"\\big| x \\big|",
          "<mrow><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo><mi>x</mi><mo "
          "fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo></mrow>",

@@ -4,12 +4,15 @@
 // writes minsize and maxsize, and each reads back as it was. AsciiMath and speech, which have no sizes, say so.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert_import/katex_fixture.h"
 #include "convert_import/latex_copies_fixture.h"
+#include "convert_import/mathjax_fixture.h"
 #include "convert_import/pasted_window_content.h"
 #include "convert_import/tex_dialect_fixture.h"
 #include "support/ink_compare.h"
@@ -134,6 +137,148 @@ TEST(PastedSizedDelimiters, CopiesReadBackAtTheirSize) {
     EXPECT_NE(text.find("left bracket x right bracket"), std::string::npos) << text;
     EXPECT_NE(CMlWarning::GetInstance().GetText().find("fence of a fixed height"), std::string::npos) << text;
     MlResetConversionContext();
+}
+
+// TeX's sized relations ("\\bigm|" to "\\Biggm|", of "|", "\\|" and "\\vert"), as typed and as KaTeX (0.16.11,
+// which writes "\\bigm|" as it writes "\\big|": no fence, between two operands) and MathJax (3.2.2, a row of the
+// relation class) write them in MathML.
+struct SizedRelationCase {
+    const char* Tex;
+    const char* Bar;      // the bar as the window holds it
+    const char* Word;     // the LaTeX copies' word for it
+    const char* Katex;    // KaTeX's MathML row
+    const char* MathJax;  // MathJax's MathML
+};
+
+const SizedRelationCase kRelations[] = {
+    {"a \\bigm| b", "\\T[,,,,4,,,,,](2,5,1){\\B{}\\V(22)}", "\\bigm|",
+     "<mrow><mi>a</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">\u2223</mo>"
+     "<mi>b</mi></mrow>",
+     "<mi>a</mi><mrow data-mjx-texclass=\"REL\"><mo minsize=\"1.2em\" maxsize=\"1.2em\">|</mo></mrow><mi>b</mi>"},
+    {"a \\Bigm| b", "\\T[,,,,4,,,,,](2,5,3){\\B{}\\V(22)}", "\\Bigm|",
+     "<mrow><mi>a</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"1.8em\" maxsize=\"1.8em\">\u2223</mo>"
+     "<mi>b</mi></mrow>",
+     "<mi>a</mi><mrow data-mjx-texclass=\"REL\"><mo minsize=\"1.623em\" maxsize=\"1.623em\">|</mo></mrow>"
+     "<mi>b</mi>"},
+    {"a \\biggm\\| b", "\\T[,,,,4,,,,,](2,5,6){\\B{}\\V(24)}", "\\biggm\\|",
+     "<mrow><mi>a</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"2.4em\" maxsize=\"2.4em\">\u2225</mo>"
+     "<mi>b</mi></mrow>",
+     "<mi>a</mi><mrow data-mjx-texclass=\"REL\"><mo minsize=\"2.047em\" maxsize=\"2.047em\" "
+     "symmetric=\"true\">\u2016</mo></mrow><mi>b</mi>"},
+    {"a \\Biggm\\vert b", "\\T[,,,,4,,,,,](2,5,8){\\B{}\\V(22)}", "\\Biggm|",
+     "<mrow><mi>a</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">\u2223</mo>"
+     "<mi>b</mi></mrow>",
+     "<mi>a</mi><mrow data-mjx-texclass=\"REL\"><mo minsize=\"2.470em\" maxsize=\"2.470em\">|</mo></mrow>"
+     "<mi>b</mi>"},
+};
+
+// The content with only the delimiters' stated size left out (what the readers of the copies give a sign differs
+// there alone): the class of the bar stays.
+std::string WithoutStatedSizes(const std::string& content) {
+    return std::regex_replace(content, std::regex(R"(\\V\[,,,,,,012,,,,\])"), "\\V");
+}
+
+// A sized relation is the relation of class 4 in every reading (the TeX, KaTeX's and MathJax's MathML), and each
+// copy writes it so that it reads back the same: TeX's word in the LaTeX kinds and Plain TeX, the relation's spaces
+// in MathML. The plain sized bar, a sized pair and a bar that pairs stay what they were.
+TEST(PastedSizedDelimiters, ARelationOfASizeKeepsItsClassInEveryCopy) {
+    for (const SizedRelationCase& c : kRelations) {
+        SCOPED_TRACE(c.Tex);
+        const std::string expected = std::string("\\B{\\C(a)") + c.Bar + "\\C(b)}";
+        std::string saved;
+        const std::string content = PastedContent(std::string("$") + c.Tex + "$", &saved);
+        EXPECT_EQ(WithoutStatedSizes(content), expected);
+        for (const std::string& pasted : {KatexMathML(c.Katex, c.Tex), BareMathML(c.Katex), BareMathML(c.MathJax)}) {
+            EXPECT_EQ(WithoutStatedSizes(PastedContent(pasted)), expected) << pasted;
+        }
+        for (const LatexKind& kind : kLatexKinds) {
+            SCOPED_TRACE(kind.Name);
+            std::string warnings;
+            const std::string copy = LatexCopyOf(saved, kind, &warnings);
+            EXPECT_NE(copy.find(std::string("a") + c.Word + "b"), std::string::npos) << copy;
+            EXPECT_EQ(warnings, "");
+            EXPECT_EQ(PastedContent(copy), content) << copy;
+        }
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_NE(mathml.find("lspace=\"0.2778em\""), std::string::npos) << mathml;
+        EXPECT_EQ(WithoutStatedSizes(PastedContent(mathml)), expected) << mathml;
+        const texpaste::plain_tex_copy plain = texpaste::PlainTexCopyOf(saved);
+        EXPECT_NE(plain.text.find(c.Word), std::string::npos) << plain.text;
+        EXPECT_TRUE(plain.notes.empty()) << plain.notes.front();
+        EXPECT_EQ(WithoutStatedSizes(PastedContent(plain.text)), expected) << plain.text;
+    }
+    // "\\big|" alone, a sized pair and bars that pair keep no class; a relation between a pair's bars stays inside.
+    EXPECT_EQ(WithoutStatedSizes(PastedContent("$a \\big| b \\bigl( c \\bigr) \\Big| d \\Big|$")),
+              "\\B{\\C(a)\\T(2,5,1){\\B{}\\V(22)}\\C(b)\\T(0,5,1){\\B{\\C(c)}\\V(3)\\V(4)}"
+              "\\T(0,5,3){\\B{\\C(d)}\\V(22)\\V(22)}}");
+    EXPECT_EQ(WithoutStatedSizes(PastedContent("$\\big| a \\bigm| b \\big|$")),
+              "\\B{\\T(0,5,1){\\B{\\C(a)\\T[,,,,4,,,,,](2,5,1){\\B{}\\V(22)}\\C(b)}\\V(22)\\V(22)}}");
+    // KaTeX's bars that pair are the pair, not two relations.
+    EXPECT_EQ(WithoutStatedSizes(PastedContent(BareMathML(
+                  "<mrow><mi>a</mi><mo>=</mo><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" "
+                  "maxsize=\"1.2em\">\u2223</mo><mi>x</mi><mo fence=\"false\" stretchy=\"true\" minsize=\"1.2em\" "
+                  "maxsize=\"1.2em\">\u2223</mo><mo>+</mo><mn>1</mn></mrow>"))),
+              "\\B{\\C(a)\\S(187)\\T(0,5,1){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\C(1)}");
+}
+
+// pdflatex and KaTeX read the LaTeX copies of a sized relation, pdftex the Plain TeX copy, and MathJax sets the
+// MathML copy as wide as it sets the TeX (the relation's room on either side; the plain bar's is narrower).
+TEST(PastedSizedDelimiters, ARelationOfASizesCopiesPrintAsTheRelation) {
+    testtools::ScratchFolder scratch("sized_relations");
+    std::vector<std::string> web;
+    std::vector<std::string> widths = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_widths.js"};
+    int index = 0;
+    for (const SizedRelationCase& c : kRelations) {
+        SCOPED_TRACE(c.Tex);
+        std::string saved;
+        PastedContent(std::string("$") + c.Tex + "$", &saved);
+        for (const LatexKind& kind : kLatexKinds) {
+            const std::string copy = LatexCopyOf(saved, kind);
+            if (!CopiesWholeDocument(kind)) {
+                web.push_back(WebFormula(copy));
+                continue;
+            }
+            const LatexPrint print = PrintLatex(scratch, "copy" + std::to_string(index++), copy);
+            EXPECT_EQ(print.Faults, "") << copy;
+            EXPECT_EQ(print.Text.Exit, 0) << copy;  // a page was printed
+        }
+        if (testtools::ToolsStart(scratch, {"pdftex"})) {
+            const std::string plain = texpaste::PlainTexCopyOf(saved).text;
+            EXPECT_EQ(texpaste::PdftexFaults(scratch, "plain" + std::to_string(index++), plain), "") << plain;
+        }
+        widths.push_back(std::string("tex:") + c.Tex);
+        widths.push_back(scratch.Write("copy" + std::to_string(index++) + ".xml", MathMLOf(saved)));
+        std::string plainBar = c.Tex;
+        plainBar.erase(plainBar.find('m'), 1);
+        widths.push_back("tex:" + plainBar);
+    }
+    std::string why;
+    const std::filesystem::path katex = KatexModules(scratch, why);
+    if (!katex.empty()) {
+        const std::vector<std::string> refusals = KatexRefusals(scratch, katex, web);
+        for (size_t k = 0; k < web.size(); ++k) {
+            EXPECT_EQ(refusals[k], "") << web[k];
+        }
+    }
+    const std::filesystem::path mathjax = MathJaxModules(scratch, why);
+    if (mathjax.empty()) {
+        GTEST_SKIP() << why;
+    }
+    widths.insert(widths.begin() + 2, mathjax.string());
+    const testtools::ToolResult run = scratch.Run(widths);
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    std::vector<double> measured;
+    std::istringstream lines(run.Output);
+    for (std::string line; std::getline(lines, line);) {
+        measured.push_back(line == "none" ? -1.0 : std::stod(line));
+    }
+    ASSERT_EQ(measured.size(), 3 * std::size(kRelations)) << run.Output;
+    for (size_t i = 0; i < std::size(kRelations); ++i) {
+        SCOPED_TRACE(kRelations[i].Tex);
+        EXPECT_GT(measured[3 * i], 0.0);
+        EXPECT_NEAR(measured[3 * i + 1], measured[3 * i], 0.01);
+        EXPECT_GT(measured[3 * i] - measured[3 * i + 2], 0.5);
+    }
 }
 
 // The ink height of a PDF's page at 720 dpi, in pixels (-1 where it cannot be had).

@@ -134,6 +134,9 @@ bool CMlQxfParser::ReadFence(const QxfTemplateCall& call) {
     if (parameters.size() > 2 && ReadInt(parameters[1]) == CMlFence::kFixedHeightMode) {
         fence->SetFixedHeight(ReadInt(parameters[2]));
     }
+    // Its class of its own, where it has one (a sized bar that is a relation).
+    CMlAttribute block;
+    ReadAttribute(call.Options, block, &fence->SpacingClass);
     return AttachAndRead(*this, call, commands, fence, {{commands[0].Text, fence->GetContent()}});
 }
 

@@ -9,6 +9,7 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_fraction.h"
 #include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
@@ -195,14 +196,15 @@ bool MlIsOpeningFenceCode(int32_t code) {
 
 namespace {
 
-// A fence of a fixed height with one delimiter and nothing inside: a sized delimiter alone.
+// A fence of a fixed height with one delimiter and nothing inside: a sized delimiter alone (one of a class of its
+// own, a relation "\\bigm|", pairs with nothing).
 CMlFence* LoneSizedFence(CMlBase* element) {
     if (element == nullptr || element->Kind != MlKindFence) {
         return nullptr;
     }
     auto* fence = static_cast<CMlFence*>(element);
     return fence->GetMode() == CMlFence::kFixedHeightMode && fence->GetLevel() > 0 && fence->GetFenceKind() != 0 &&
-                   fence->GetContent()->GetChildCount() == 0
+                   fence->GetContent()->GetChildCount() == 0 && fence->SpacingClass < 0
                ? fence
                : nullptr;
 }
@@ -238,6 +240,14 @@ void MlPairSizedFences(CMlTemplate& row, uint32_t from) {
         }
         if (IsBarCode(fence->GetCloseCode())) {
             waiting.push_back(i);
+        }
+    }
+    // A sized bar between two operands that the row does not pair is the relation its reader took it for.
+    for (uint32_t i = from; i < count; ++i) {
+        CMlFence* fence = LoneSizedFence(row.GetChild(i));
+        const auto paired = [i](const Pair& pair) { return pair.Open == i || pair.Close == i; };
+        if (fence != nullptr && fence->RelationUnlessPaired && std::none_of(pairs.begin(), pairs.end(), paired)) {
+            fence->SpacingClass = 4;
         }
     }
     if (pairs.empty()) {
@@ -313,6 +323,18 @@ void CMlFence::SetCloseAttribute(const CMlAttribute& style) {
     closeStyle_ = style;
 }
 
+bool CMlFence::IsSizedRelation() const {
+    if (SpacingClass != 4 || mode_ != kFixedHeightMode || level_ <= 0 || fenceKind_ != 2) {
+        return false;
+    }
+    // Nothing inside: no element, or only empty rows (a slot's row as the QXF text holds it).
+    const CMlTemplate* row = content_;
+    while (row->GetChildCount() == 1 && row->GetChild(0)->Kind == MlKindBox) {
+        row = row->GetChild(0)->AsTemplate();
+    }
+    return row->GetChildCount() == 0;
+}
+
 std::string CMlFence::GenerateQxf(const MlConvertOptions& options) {
     std::string text;
     AppendQxf(text, options);
@@ -328,7 +350,8 @@ void CMlFence::AppendQxf(std::string& out, const MlConvertOptions& options) {
         openStyleSet_ ? GenerateQxfAttributeFromStyle(options, openStyle_, 0, true) : own;
     const std::string closeAttr =
         closeStyleSet_ ? GenerateQxfAttributeFromStyle(options, closeStyle_, 0, true) : own;
-    out += "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(fenceKind_) + "," + MlFormatInt(mode_);
+    out += "\\T" + WithQxfSpacingClass(GenerateQxfAttributeForMac(options), SpacingClass) + "(" +
+           MlFormatInt(fenceKind_) + "," + MlFormatInt(mode_);
     if (level_ != 0) {
         out += "," + MlFormatInt(level_);
     }
@@ -360,6 +383,24 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& par
     // A row of its own between two stretched fence operators, which every MathML reader draws (MathML Core
     // has no "mfenced"); a side without a delimiter has no operator.
     const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    if (IsSizedRelation()) {
+        // TeX's relation of a size ("\\bigm|"): the sized operator between its operands, no fence, with the
+        // relation's spaces on either side (which KaTeX and MathJax set as their own "\\bigm|").
+        CMlXMLElement mo = document.CreateElement("mo");
+        target.AppendChild(mo);
+        mo.SetAttribute("fence", "false");
+        mo.SetAttribute("stretchy", "true");
+        const std::string size = MlFormatG6(MlFenceFactorOfLevel(level_)) + "em";
+        mo.SetAttribute("minsize", size);
+        mo.SetAttribute("maxsize", size);
+        const MlOperatorSpaces spaces = MlOperatorSpacesOfClass(*this, 4);
+        if (spaces.Left != nullptr) {
+            mo.SetAttribute("lspace", spaces.Left);
+            mo.SetAttribute("rspace", spaces.Right);
+        }
+        mo.AppendChild(document.CreateTextNode(close));
+        return true;
+    }
     CMlXMLElement row = document.CreateElement("mrow");
     target.AppendChild(row);
     const double height = TexSizeWord() != nullptr ? MlFenceFactorOfLevel(level_) : 0.0;
@@ -423,12 +464,12 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
             out += 'l';
             out += open;
         }
-        if (content_->GetChildCount() != 0) {
+        if (content_->GetChildCount() != 0 && !IsSizedRelation()) {
             WriteLatexGroup(out, content_, '{', '}', options);
         }
         if (HasClose()) {
             out += size;
-            out += 'r';
+            out += IsSizedRelation() ? 'm' : 'r';
             out += close;
         }
         ApplyLatexAttributeAt(out, start, options);

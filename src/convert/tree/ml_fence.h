@@ -53,6 +53,14 @@ public:
     const char* TexSizeWord() const;
     int32_t GetOpenCode() const { return openCode_; }
     int32_t GetCloseCode() const { return closeCode_; }
+    // A sized delimiter alone that TeX sets as a relation ("\\bigm|") has the class 4 of its own, which the window
+    // spaces it by and every copy writes back; -1 for the fence's own spacing.
+    bool IsSizedRelation() const;
+
+    int8_t SpacingClass = -1;
+    // A sized bar a reader found between two operands (KaTeX's MathML of "\\bigm|" and of "\\Big|" alike): the
+    // relation of class 4 where the row pairs it with no other (see MlPairSizedFences).
+    bool RelationUnlessPaired = false;
 
     // Delimiter texts by code; the empty text where the notation has none. The MathML text is a literal or a
     // character reference; a code without an entity gives "&#x003F;" (see IsMathMLDelimiterMissing).

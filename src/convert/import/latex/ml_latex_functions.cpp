@@ -268,6 +268,10 @@ bool CMlLatex::ReadSizedDelimiter(Call& call) {
         return false;
     }
     fence->SetFixedHeight(level);
+    if (token.name.back() == 'm') {
+        // "\\bigm|" is TeX's relation of that size: spaced as one, and no partner of a pair.
+        fence->SpacingClass = 4;
+    }
     return true;
 }
 

@@ -208,6 +208,43 @@ int32_t SizedFenceLevel(const CMlXMLNode* node) {
     return MlFenceLevelOfFactor(value);
 }
 
+// Whether an element has an element sibling on the given side.
+bool HasElementSibling(const CMlXMLNode& node, bool after) {
+    for (CMlXMLNode sibling = after ? node.GetNextSibling() : node.GetPreviousSibling(); !sibling.IsNull();
+         sibling = after ? sibling.GetNextSibling() : sibling.GetPreviousSibling()) {
+        if (sibling.GetNodeType() == CMlXMLNode::kElementNode) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The class of a sized bar that TeX sets as a relation ("\\bigm|"): the relation's spaces asked for on either
+// side (the MathML copy's), MathJax's row of the relation class around the operator alone, or, where KaTeX writes
+// it as it writes "\\Big|" (no fence, between two operands, which every MathML renderer spaces as a relation), a
+// relation unless the row pairs it with another bar.
+void ReadSizedRelation(const CMlXMLNode& node, CMlFence& fence) {
+    if (node.HasAttribute("lspace") && node.HasAttribute("rspace")) {
+        if (ClassOfOperatorSpaces(node) == 4) {
+            fence.SpacingClass = 4;
+        }
+        return;
+    }
+    const CMlXMLNode parent = node.GetParentNode();
+    if (!parent.IsNull() && parent.GetNodeType() == CMlXMLNode::kElementNode && parent.IsNamed("mrow") &&
+        parent.GetAttribute("data-mjx-texclass") == "REL") {
+        if (!HasElementSibling(node, false) && !HasElementSibling(node, true)) {
+            fence.SpacingClass = 4;
+        }
+        return;
+    }
+    if (node.GetAttribute("fence") == "false" && !node.HasAttribute("form") &&
+        node.GetAttribute("data-mjx-texclass").empty() && HasElementSibling(node, false) &&
+        HasElementSibling(node, true)) {
+        fence.RelationUnlessPaired = true;
+    }
+}
+
 // The Greek capitals Alpha to Omega.
 bool IsGreekCapital(uint32_t code) { return code >= 0x0391 && code <= 0x03A9 && code != 0x03A2; }
 
@@ -608,6 +645,9 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
                 return false;
             }
             fence->SetFixedHeight(level);
+            if (!opening) {
+                ReadSizedRelation(node, *fence);
+            }
             return true;
         }
     }
