@@ -2198,7 +2198,7 @@ void WriteTemplateAtItsSize(std::string& out, const ceq* t) {
     std::string text;
     tex_write_template(text, t);
     std::string_view inner(text);
-    if (ClosingOfFirstGroup(inner) == inner.size() - 1) {
+    if (!inner.empty() && ClosingOfFirstGroup(inner) == inner.size() - 1) {
         inner = inner.substr(1, inner.size() - 2);
     }
     const char* style = TexStyleOfPointSize(size);
