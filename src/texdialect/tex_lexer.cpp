@@ -679,9 +679,10 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
         out.doubleByte = true;
         break;
     case tex_mark_kind::Code:
-        // A code point beyond ASCII, or the tilde, which TeX reads as a tie.
+        // A code point beyond ASCII, or the tilde, which TeX reads as a tie, the backslash, which starts its words,
+        // and the blank, which it passes over in maths.
         if (!hex(4, 6, code) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-            (code < 0xA0 && code != '~')) {
+            (code < 0xA0 && code != '~' && code != '\\' && code != ' ')) {
             return false;
         }
         out.code = code;
@@ -701,9 +702,9 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
         const size_t blank = arg.find(' ');
         const auto* alphabet = std::find(std::begin(kTexAlphabetWords), std::end(kTexAlphabetWords),
                                          arg.substr(0, blank));
+        // A letter, digit or sign of ASCII.
         if (alphabet == std::end(kTexAlphabetWords) || blank + 2 != arg.size() ||
-            !(IsAsciiLetterByte(static_cast<unsigned char>(arg[blank + 1])) ||
-              (arg[blank + 1] >= '0' && arg[blank + 1] <= '9'))) {
+            static_cast<unsigned char>(arg[blank + 1]) <= ' ' || static_cast<unsigned char>(arg[blank + 1]) >= 0x7F) {
             return false;
         }
         out.style = kTexFirstAlphabetStyle + static_cast<uint32_t>(alphabet - std::begin(kTexAlphabetWords));
@@ -1316,7 +1317,8 @@ int LineBreak() {
     return Emit(TK_cr);
 }
 
-// The decimal integer after `\above`, with the letters and digits that follow it (a unit).
+// The decimal integer after `\above`, with its decimals ("0.28pt") and the letters and digits that follow it (a
+// unit).
 int AboveNumber() {
     const uint32_t n = Length();
     uint32_t q = yy_position;
@@ -1332,6 +1334,12 @@ int AboveNumber() {
             ++q;
         }
         yylval.number = TruncToInt(static_cast<double>(negative ? -value : value));
+        if (q + 1 < n && (At(q) == '.' || At(q) == ',') && IsDigit(At(q + 1))) {
+            ++q;
+            while (q < n && IsDigit(At(q))) {
+                ++q;
+            }
+        }
     } else {
         q = yy_position;
     }
@@ -1806,9 +1814,16 @@ int Keyword(int32_t token, const mystring& word) {
     case TK_eqalignno:
     case TK_leqalignno: yy_last_token = token; return kDropped;
     case TK_mathstyle: yy_style_request |= 1u; return Emit(token);
-    case TK_fullstyle:
     case TK_scriptstyle:
     case TK_scriptscriptstyle:
+        // TeX's style word for TeX alone, after a size mark of the same size: passed over, as every mark leaves the
+        // token before it in force.
+        if (TexOnlyMarkHere()) {
+            return kDropped;
+        }
+        yy_style_request |= 2u;
+        return Emit(token);
+    case TK_fullstyle:
     case TK_symbolstyle:
     case TK_scriptsymbolstyle: yy_style_request |= 2u; return Emit(token);
     case TK_limits:

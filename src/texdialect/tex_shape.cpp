@@ -646,6 +646,16 @@ void yy_apply_env_node(ceq* node, const yyenv_t* env) {
     if (env->font.size > 0) {
         node->own.pointSize = env->font.size;
         node->flags |= ceq::kFlagOwnPointSize;
+        // A template is drawn at the size of its own signs (a fraction's bar, a root's sign, a fence), which the
+        // equation keeps where the template keeps none: the size goes to those that have none of their own.
+        if (node->kind == ceq::kTemplate) {
+            for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+                if (c->kind == ceq::kStretchy && (c->flags & ceq::kFlagOwnPointSize) == 0) {
+                    c->own.pointSize = env->font.size;
+                    c->flags |= ceq::kFlagOwnPointSize;
+                }
+            }
+        }
     }
     node->own.styleBits = env->font.style;
     if (!env->font.face.IsEmpty()) {

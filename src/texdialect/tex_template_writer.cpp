@@ -246,7 +246,16 @@ void Infix(std::string& out, const ceq* t, const char* word) {
     out += '}';
 }
 
-void Fraction(std::string& out, const ceq* t) { Infix<2, 1>(out, t, "\\over"); }
+// A fraction at a script or script-script size has a bar as much thinner as the window draws it: TeX's rule at
+// every size is the maths extension font's, which "\\above" and its thickness set otherwise.
+void Fraction(std::string& out, const ceq* t) {
+    const ceq* bar = NthSlot(t, 3);
+    const std::string rule = bar != nullptr && bar->kind == ceq::kStretchy &&
+                                     (bar->flags & ceq::kFlagOwnPointSize) != 0
+                                 ? tex_rule_at_point_size(bar->own.pointSize)
+                                 : std::string();
+    Infix<2, 1>(out, t, rule.empty() ? "\\over" : ("\\above" + rule).c_str());
+}
 void ScriptFraction(std::string& out, const ceq* t) { Infix<2, 1>(out, t, "\\tover"); }
 // Plain TeX has no diagonal fraction: the words defined in front set the fraction on a slash.
 void NoteDiagonal() { tex_note_form("the diagonal fraction", "a fraction on a slash (\\diag)"); }

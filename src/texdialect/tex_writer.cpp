@@ -309,9 +309,26 @@ void WriteFontCommand(std::string& out, const ceq* node) {
     }
 }
 
+// TeX's style word of a point size that is the script or script-script size of the equation's full size (0.7 and 0.5
+// of it, as the LaTeX reader gives "\scriptstyle" and "\scriptscriptstyle"); null for any other size, which plain
+// TeX has no word for.
+const char* TexStyleOfPointSize(float pointSize) {
+    float full = g_equation != nullptr ? g_equation->GetFullSizePoints() : 12.0f;
+    if (!std::isfinite(full) || full < 1.0f) {
+        full = 12.0f;
+    }
+    if (std::abs(pointSize - full * 0.7f) < 0.05f) {
+        return "\\scriptstyle";
+    }
+    if (std::abs(pointSize - full * 0.5f) < 0.05f) {
+        return "\\scriptscriptstyle";
+    }
+    return nullptr;
+}
+
 // "\size" with the point size in the C locale's digits (at most three decimals), in a comment that ends with the
 // line: plain TeX has no such word.
-void WritePointSizeCommand(std::string& out, float pointSize) {
+void WritePointSizeWord(std::string& out, float pointSize) {
     if (!(pointSize > 0.0f) || !std::isfinite(pointSize)) {
         return;
     }
@@ -329,6 +346,16 @@ void WritePointSizeCommand(std::string& out, float pointSize) {
         text.pop_back();
     }
     tex_write_mark(out, tex_mark_kind::Words, "\\size" + text);
+}
+
+// The size of a group, right after its opening brace: the "\size" mark, and for a script or script-script size TeX's
+// style word of it, for TeX alone, so that plain TeX sets the group at the size the window draws it.
+void WritePointSizeCommand(std::string& out, float pointSize) {
+    WritePointSizeWord(out, pointSize);
+    if (const char* style = TexStyleOfPointSize(pointSize)) {
+        out += style;
+        tex_write_mark(out, tex_mark_kind::TexOnly);
+    }
 }
 
 void Note(const std::string& what, const std::string& form);
@@ -1360,12 +1387,15 @@ void WriteCodePageCharacter(std::string& out, uint32_t code, bool accented, cons
     }
 }
 
-// A letter or digit in one of the model's alphabets (styles 33 to 37: blackboard, calligraphic, fraktur,
-// sans-serif, typewriter).
+// A letter, digit or sign of ASCII in one of the model's alphabets (styles 33 to 37: blackboard, calligraphic,
+// fraktur, sans-serif, typewriter): a web address in typewriter keeps its colon and slashes in it. The tilde and the
+// backslash are marked by their codes instead.
 bool IsAlphabetLetter(const ceq* c) {
     return c->style >= kTexFirstAlphabetStyle && c->style < kTexFirstAlphabetStyle + std::size(kTexAlphabetWords) &&
-           (IsAsciiLetterCode(c->param) || (c->param >= '0' && c->param <= '9'));
+           c->param > ' ' && c->param < 0x7F && c->param != '~' && c->param != '\\';
 }
+
+void WritePlainByte(std::string& out, const ceq* c, bool accented);
 
 // Such a letter marked with its alphabet's word for the dialect's reader ("%\\mathbb R" alone on a line), then
 // the face plain TeX has nearest, as for the letters of the mathematical alphabets of the code space.
@@ -1375,6 +1405,19 @@ void WriteAlphabetLetter(std::string& out, const ceq* c, bool accented) {
     static constexpr uint32_t kFirstDigits[] = {0x1D7D8, 0, 0, 0x1D7E2, 0x1D7F6};
     const uint32_t alphabet = c->style - kTexFirstAlphabetStyle;
     const auto letter = static_cast<char>(c->param);
+    const std::string word(kTexAlphabetWords[alphabet]);
+    if (!IsAsciiLetterCode(c->param) && !(letter >= '0' && letter <= '9')) {
+        // A sign: the typewriter's own in text where plain TeX's text takes it as it stands, else the sign as TeX
+        // sets it in maths (TeX's alphabets are of letters).
+        std::string form;
+        if (alphabet == 4 && std::string_view("#$%&^_{}").find(letter) == std::string_view::npos) {
+            form = std::string("\\hbox{\\tt ") + letter + '}';
+        } else {
+            WritePlainByte(form, c, false);
+        }
+        WriteMarkedForm(out, tex_mark_kind::Alphabet, word + ' ' + letter, form, 0, accented);
+        return;
+    }
     std::string form;
     if (letter >= '0' && letter <= '9') {
         const uint32_t digits = kFirstDigits[alphabet];
@@ -1384,7 +1427,6 @@ void WriteAlphabetLetter(std::string& out, const ceq* c, bool accented) {
             letter <= 'Z' ? static_cast<uint32_t>(letter - 'A') : 26u + static_cast<uint32_t>(letter - 'a');
         form = MathAlphabetForm(kFirstCodes[alphabet] + index);
     }
-    const std::string word(kTexAlphabetWords[alphabet]);
     WriteMarkedForm(out, tex_mark_kind::Alphabet, word + ' ' + letter, form, 0, accented);
     // The calligraphic capitals and the typewriter letters are TeX's own; the other alphabets become a face.
     const bool own = (alphabet == 1 && letter >= 'A' && letter <= 'Z') || alphabet == 4;
@@ -1509,7 +1551,10 @@ void WritePlainByte(std::string& out, const ceq* c, bool accented) {
             out += '\\';
             out += static_cast<char>(code);
             break;
-        case '\\': out += "\\backslash "; break;
+        // The backslash and the blank are characters of the equation, marked by their codes: TeX's backslash sign
+        // reads back as the sign, and TeX passes a blank over in maths; its control space stands for it.
+        case '\\': WriteMarkedForm(out, tex_mark_kind::Code, HexOf(code), "{\\backslash}", 0, accented); break;
+        case ' ': WriteMarkedForm(out, tex_mark_kind::Code, HexOf(code), "{\\ }", 0, accented); break;
         // The hyphen (a minus sign is a symbol): the text font's hyphen, which "-" is not in maths. An empty group
         // keeps it from a hyphen after it, which TeX would join with it into a dash as it does in text.
         case '-':
@@ -2102,6 +2147,89 @@ void tex_write_slot(std::string& out, const ceq* node) {
 
 // ---- Elements ----
 
+namespace {
+
+// The point size of a template's own sign (a fraction's bar, a root's sign, a fence), which the window draws the
+// template at: the template's node keeps no size of its own, its sign does. 0 for none.
+float TemplateSignSize(const ceq* t) {
+    for (const ceq* c = t->firstChild; c != nullptr; c = c->next) {
+        if (c->kind == ceq::kStretchy && (c->flags & ceq::kFlagOwnPointSize) != 0 && c->own.pointSize > 0.0f) {
+            return c->own.pointSize;
+        }
+    }
+    return 0.0f;
+}
+
+// Where the group a text opens with its first brace closes: at its last byte, or npos. Escaped braces and comments
+// (the marks) are passed over.
+size_t ClosingOfFirstGroup(std::string_view text) {
+    if (text.empty() || text.front() != '{') {
+        return std::string_view::npos;
+    }
+    size_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '%') {
+            while (i + 1 < text.size() && text[i + 1] != kCr) {
+                ++i;
+            }
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A template at the size of its sign: its text in a group that opens with the size, for the reader, which gives it
+// to the template's sign. A template TeX writes as an infix in a group of its own ("{a\over b}") takes the size in
+// that group. A script or script-script size is TeX's style word besides, in front of the group in braces for TeX
+// alone: TeX sets a fraction in the style in force round its group, a style word inside it would stand in the
+// numerator.
+void WriteTemplateAtItsSize(std::string& out, const ceq* t) {
+    const float size = TemplateSignSize(t);
+    if (size <= 0.0f) {
+        tex_write_template(out, t);
+        return;
+    }
+    std::string text;
+    tex_write_template(text, t);
+    std::string_view inner(text);
+    if (!inner.empty() && ClosingOfFirstGroup(inner) == inner.size() - 1) {
+        inner = inner.substr(1, inner.size() - 2);
+    }
+    const char* style = TexStyleOfPointSize(size);
+    if (style != nullptr) {
+        out += '{';
+        tex_write_mark(out, tex_mark_kind::TexOnly);
+        out += style;
+        tex_write_mark(out, tex_mark_kind::TexOnly);
+    }
+    out += '{';
+    WritePointSizeWord(out, size);
+    out.append(inner);
+    out += '}';
+    if (style != nullptr) {
+        out += '}';
+        tex_write_mark(out, tex_mark_kind::TexOnly);
+    }
+}
+
+}  // namespace
+
+std::string tex_rule_at_point_size(float pointSize) {
+    if (TexStyleOfPointSize(pointSize) == nullptr) {
+        return {};
+    }
+    // Plain TeX's default rule is 0.4pt at its full size.
+    const float full = g_equation != nullptr ? g_equation->GetFullSizePoints() : 12.0f;
+    const std::string number = TexLengthNumber(0.4 * static_cast<double>(pointSize / full), 3);
+    return number.empty() ? std::string() : number + "pt";
+}
+
 void tex_write_element(std::string& out, const ceq* node) {
     PrefetchNodesAhead(node);
     if (node->color != 0 && !g_white.coloured.empty() &&
@@ -2109,7 +2237,7 @@ void tex_write_element(std::string& out, const ceq* node) {
         Note("colour", "in black");  // plain TeX has no colour
     }
     switch (node->kind) {
-        case ceq::kTemplate: tex_write_template(out, node); break;
+        case ceq::kTemplate: WriteTemplateAtItsSize(out, node); break;
         // A box or pile standing in a row (a pile in an equation template's slot) keeps its content in braces.
         case ceq::kBox: tex_write_box(out, node, false, true); break;
         case ceq::kMultiBox: tex_write_pile(out, node, false, true); break;

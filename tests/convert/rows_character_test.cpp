@@ -137,12 +137,15 @@ TEST_F(CharacterTest, LatexEscapesCannotMakeCommands) {
     } cases[] = {
         {"%", "\\%"},
         {"$_&#{}", "\\$\\_\\&\\#\\{\\}"},
-        {"\\input", "{\\backslash}input"},
-        {"\\input{/etc/passwd}", "{\\backslash}input\\{/etc/passwd\\}"},
-        {"\\write18{rm}", "{\\backslash}write18\\{rm\\}"},
+        // The backslash of text, a character as the reader takes it back (not the sign "\\backslash").
+        {"\\input", "\\mbox{\\textbackslash{}}input"},
+        {"\\input{/etc/passwd}", "\\mbox{\\textbackslash{}}input\\{/etc/passwd\\}"},
+        {"\\write18{rm}", "\\mbox{\\textbackslash{}}write18\\{rm\\}"},
         {"a^b~c", "a{\\hat{}}b{\\sim}c"},
         // Escaping is one pass: the backslashes it adds are not escaped again.
-        {"\\%", "{\\backslash}\\%"},
+        {"\\%", "\\mbox{\\textbackslash{}}\\%"},
+        // A blank, which TeX passes over in maths, by its control space alone in braces.
+        {"a b", "a{\\ }b"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Add(c.text, 4)->GenerateLatex({}), c.latex) << c.text;

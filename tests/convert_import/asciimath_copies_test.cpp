@@ -152,6 +152,8 @@ const CopyCase kCopies[] = {
     {"`x_^2`", " x _({:^:})2", ""},
     {"`x_`", " x _()", ""},
     {"`hat()+1`", "hat() + 1", ""},
+    // A backslash character by AsciiMath's name of it: "\\" pasted back is LaTeX's line break.
+    {"a\\verb|\\|b", " a backslash b ", ""},
 };
 
 std::string AsciiMathCopy(const std::string& qxf, std::string& warnings) {

@@ -117,7 +117,8 @@ const RoundTrip kRoundTrips[] = {
     {"\\text{if}\\,x", "$$%Quintalex-TeX\\def\\text#1{{\\ifnum\\fam<0 \\rm\\fi#1}}\\text{if}\\,%@space 9x$$"},
     {"S_{\\text{new}}=\\mathrm{d}x", ""},
     {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
-    {"{\\scriptstyle x}+y", "$$%Quintalex-TeX{%@words \\size8.4x}+y$$"},
+    // The script size for the reader, and TeX's script style for TeX alone.
+    {"{\\scriptstyle x}+y", "$$%Quintalex-TeX{%@words \\size8.4\\scriptstyle%@texx}+y$$"},
     {"\\Large x+\\tiny y", ""},
     {"x_{\\mathrm{max}}+\\sin^2 x", ""},
     {"30^{\\circ}+x^{2}", "$$\\def\\degree{{}^\\circ}30\\degree+x^{2}$$"},

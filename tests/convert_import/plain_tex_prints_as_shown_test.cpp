@@ -1,7 +1,8 @@
 // The window's "Plain TeX" copy prints what the window shows: a word of italic letters stays letters (no function
 // name cut out of it), a fence of arrows keeps its arrows, a hyphen of text is a hyphen (not a minus sign) and a
-// run of them stays a run of hyphens, and a circle round a content is a circle. pdftex (plain format) prints each
-// so, and the copy pasted back through the window gives the same document.
+// run of them stays a run of hyphens, a circle round a content is a circle, and an address in typewriter keeps its
+// signs in typewriter. pdftex (plain format) prints each so, and the copy pasted back through the window gives the
+// same document.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +67,10 @@ const shown_case kCases[] = {
     // A circle round a content: the big circle laid over it, not a frame.
     {"\\textcircled{1}+x", {"\\circled{1}"}, {"\\boxed"}, "", {}},
     {"Q:\\B{\\C(a)\\T(16){\\B{\\T(57){\\B{\\C(b)}\\V(38,7)}}}\\SP(1)}", {"\\circled{b}"}, {"\\boxed"}, "", {}},
+    // A web address in typewriter: its colon, slashes and dot are typewriter signs as its letters are, marked with
+    // the alphabet, and print in TeX's typewriter font.
+    {"\\footnotesize\\url{https://katex.org/}", {"%@alphabet \\mathtt :\n\\mathord{\\hbox{\\tt :}}"}, {},
+     "https://katex.org/", {"CMR10", "CMMI10"}},
     // The open phi by TeX's name for it (\\varphi), the stroked one by \\phi, each marked with the row's own name; the
     // double dagger by its name.
     {"Q:\\B{\\S(375)\\C(x)\\S(503)\\S(159)\\C(y)}",

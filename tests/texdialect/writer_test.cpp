@@ -148,7 +148,12 @@ TEST(TexWriter, CharactersAndAccents) {
     EXPECT_EQ(Write(Box({Ch('a'), Ch('~'), Ch('b')})), "$$%Quintalex-TeX\na%@code 007E\n{\\sim}b$$");
     // The double acute by the text font's glyph, of a word defined in front.
     EXPECT_EQ(Write(Box({Accented(Ch('H'), {{2, 19}})})), "$$" + DefinitionOf("\\dacute") + "\\dacute H$$");
-    EXPECT_EQ(Write(Box({Ch('\\'), Ch('x')})), "$$\\backslash x$$");
+    // The backslash and the blank, characters TeX would read as the start of a word and pass over, marked by their
+    // codes: TeX's backslash sign and control space print them, and they read back as the characters.
+    EXPECT_EQ(Write(Box({Ch('\\'), Ch('x')})), "$$%Quintalex-TeX\n%@code 005C\n{\\backslash}x$$");
+    EXPECT_EQ(Write(Box({Ch('a'), Ch(' '), Ch('b')})), "$$%Quintalex-TeX\na%@code 0020\n{\\ }b$$");
+    EXPECT_NE(ReadBack(Write(Box({Ch('\\'), Ch('x')}))), ReadBack("$$\\backslash x$$"));
+    EXPECT_NE(ReadBack(Write(Box({Ch('a'), Ch(' '), Ch('b')}))), ReadBack("$$ab$$"));
     // Hat attached first, then dot: the later accent is the outer one.
     EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 12}, {0, 8}})})), "$$\\dot{\\hat x}$$");
     // A prime follows its letter; a following-position hat is the dialect's own word.

@@ -277,7 +277,7 @@ std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred) 
     switch (code) {
         case '*': return "**";      // "*" is the multiplication dot
         case '/': return "//";      // "/" makes a fraction
-        case '\\': return "\\\\";  // "\" escapes the next character
+        case '\\': return "backslash";  // "\" escapes the next character, a pasted "\\" is LaTeX's line break
         case '^':                   // "^" and "_" make scripts: alone in a group they are the signs
         case '_': return "{:" + std::string(1, static_cast<char>(code)) + ":}";
         case '"':                   // quotes open a text, "@" is the ring operator

@@ -482,9 +482,9 @@ void CMlCharacter::SetWordNeighbours(const CMlBase* before, const CMlBase* after
 namespace {
 
 // Whether LaTeX takes the byte as it stands in maths: printable ASCII that is none of its special characters
-// (MlLatexUtf8Text leaves a run of them as it is).
+// (MlLatexUtf8Text leaves a run of them as it is); a blank it passes over.
 bool IsPlainLatexByte(char c) {
-    if (c < 0x20 || c > 0x7E) {
+    if (c <= 0x20 || c > 0x7E) {
         return false;
     }
     switch (c) {

@@ -65,7 +65,7 @@ std::string MlEscapeQxfText(std::string_view text) {
     return out;
 }
 
-std::string MlEscapeLatexText(std::string_view text) {
+std::string MlEscapeLatexText(std::string_view text, bool inMbox) {
     std::string out;
     out.reserve(text.size() + 8);
     for (const char c : text) {
@@ -74,8 +74,13 @@ std::string MlEscapeLatexText(std::string_view text) {
             out += '\\';
             out += c;
             break;
+        // The backslash and the blank as characters, by the backslash of text and TeX's control space in braces,
+        // which the reader takes back as those characters ("\\backslash" is a sign, a blank nothing).
         case '\\':
-            out += "{\\backslash}";
+            out += inMbox ? "\\mbox{\\textbackslash{}}" : "\\text{\\textbackslash{}}";
+            break;
+        case ' ':
+            out += "{\\ }";
             break;
         case '^':
             out += "{\\hat{}}";
@@ -530,7 +535,7 @@ std::string MlLatexUtf8Text(std::string_view text, bool doubleByte, bool signsAs
 }
 
 std::string MlLatexTextOfUtf8(std::string_view utf8, bool signsAsText) {
-    const std::string escaped = MlEscapeLatexText(utf8);  // touches ASCII bytes only
+    const std::string escaped = MlEscapeLatexText(utf8, signsAsText);  // touches ASCII bytes only
     std::string out;
     out.reserve(escaped.size() + 8);
     bool inText = false;

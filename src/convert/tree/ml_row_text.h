@@ -16,9 +16,11 @@ std::string MlEscapeWithBackslash(std::string_view text, char character);
 std::string MlEscapeQxfText(std::string_view text);
 
 // A character run as LaTeX math text, in one pass over the bytes: "$", "%", "_", "}", "&", "#" and "{" get a
-// backslash; "\" becomes "{\backslash}", "^" "{\hat{}}" and "~" "{\sim}", so that no byte of the run can start a
-// command, a group, a script or a comment of its own.
-std::string MlEscapeLatexText(std::string_view text);
+// backslash; "\" becomes the backslash of text, "\text{\textbackslash{}}" (with `inMbox`, for the kinds pdflatex
+// reads without amsmath, "\mbox{\textbackslash{}}"; the empty group ends the word where a text group beside it joins
+// it), a blank TeX's control space "{\ }", "^" "{\hat{}}" and "~" "{\sim}", so that no byte of the run can start a
+// command, a group, a script or a comment of its own, and the backslash and the blank read back as those characters.
+std::string MlEscapeLatexText(std::string_view text, bool inMbox = false);
 
 // Character text of code page 1252, or with `doubleByte` of the configured double-byte code page, as LaTeX
 // text in UTF-8: escaped as MlEscapeLatexText does, a letter of another script or a dash (U+2010 to U+2015)

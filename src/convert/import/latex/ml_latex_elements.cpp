@@ -1268,6 +1268,11 @@ bool CMlLatex::ReadGroup(Call& call) {
             return ReadGroupText(MlCodePointUtf8(built->code), call, call.MultiLine);
         }
     }
+    // A control space alone in braces in maths is the blank character, as the LaTeX copies write one ("\\ " alone
+    // is a space of its own width).
+    if (call.TextMode != 1 && !classGiven && (call.Token.name == "\\ " || call.Token.name == "\\")) {
+        return ReadCodePoint(' ', call.Style, call.Parent, -1);
+    }
     // A group is an ordinary atom in TeX: a sign alone in braces takes none of the space of its class ("1{,}5" is
     // the decimal comma, "{+}" a plus with no space around it), unless a class command before it gives another.
     static constexpr std::string_view kSigns = ",;:!?+-*/=<>|";

@@ -402,7 +402,7 @@ std::string MlLatexCharacterText(uint32_t code) {
     static constexpr struct {
         char Character;
         std::string_view Text;
-    } kSpecial[] = {{'\\', "\\backslash"}, {'{', "\\{"}, {'}', "\\}"}, {'$', "\\$"},   {'&', "\\&"},
+    } kSpecial[] = {{'\\', "\\textbackslash"}, {'{', "\\{"}, {'}', "\\}"}, {'$', "\\$"},   {'&', "\\&"},
                     {'#', "\\#"},          {'%', "\\%"}, {'_', "\\_"}, {'^', "\\hat{}"}, {'~', "\\tilde{}"}};
     if (code < 0x20 || code == 0x7F || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         return "{}";  // no character to show

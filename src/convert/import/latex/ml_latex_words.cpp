@@ -29,7 +29,7 @@ constexpr LatexAlias kLatexAliases[] = {
     {"\\implies", "\\Longrightarrow"}, {"\\impliedby", "\\Longleftarrow"},
     {"\\smallsetminus", "\\setminus"}, {"\\dots", "\\ldots"},
     {"\\dotso", "\\ldots"},         {"\\Doteq", "\\doteqdot"},
-    {"\\textbackslash", "\\backslash"}, {"\\owns", "\\ni"},
+    {"\\owns", "\\ni"},
 };
 
 // TeX's classes of math characters, as the editor's spacing classes number them.
@@ -71,6 +71,7 @@ constexpr LatexCharacterWord kLatexCharacterWords[] = {
     {"\\textasciicircum", '^'},           {"\\textasciitilde", '~'},
     {"\\i", 0x0131},                      {"\\j", 0x0237},
     {"\\textbar", '|'},                   {"\\textless", '<'},
+    {"\\textbackslash", '\\'},
     {"\\textgreater", '>'},               {"\\textunderscore", '_'},
     {"\\textendash", 0x2013},             {"\\textemdash", 0x2014},
     {"\\slash", '/', kTexOrdinary},
