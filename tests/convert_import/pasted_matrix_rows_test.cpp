@@ -287,7 +287,8 @@ TEST(PastedMatrixRows, EarlierRuledMatrixCopiesReadBack) {
 
 // The vertical rules pdflatex draws for a copy (its PDF written uncompressed): each stroke's x and the y it starts
 // from, in big points, in the order drawn.
-std::vector<std::pair<double, double>> DrawnRulePieces(const testtools::ScratchFolder& scratch, const std::string& name) {
+std::vector<std::pair<double, double>> DrawnRulePieces(const testtools::ScratchFolder& scratch,
+                                                       const std::string& name) {
     std::ifstream pdf(scratch.Path() / (name + ".pdf"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
     static const std::regex piece("1 0 0 1 ([0-9.]+) ([0-9.]+) cm\n[^\n]* 0 0 m 0 [0-9.]+ l S");
@@ -492,7 +493,8 @@ TEST(PastedMatrixRows, ARowsSpaceAboveItIsKept) {
          "\\M(1,0){\\B{\\C(a)}\\B{\\LS(1,4,2)\\C(b)}}"},
     });
     // Anything else there is no space.
-    EXPECT_EQ(PastedContent("\\begin{matrix}1\\\\ \\noalign{\\vskip x} 3\\end{matrix}").find("\\LS("), std::string::npos);
+    EXPECT_EQ(PastedContent("\\begin{matrix}1\\\\ \\noalign{\\vskip x} 3\\end{matrix}").find("\\LS("),
+              std::string::npos);
     const char* const formulas[] = {
         "\\begin{matrix}1&2\\\\ \\noalign{\\vskip 4pt} 3&4\\end{matrix}",
         "\\begin{array}{c|c}a&b\\\\[2pt]\\noalign{\\vskip 1ex}c&d\\end{array}",
@@ -531,10 +533,9 @@ TEST(PastedMatrixRows, ARowsSpaceAboveItIsKept) {
                 continue;
             }
             // The row below stands as low as with the space below the row above it, lower than with none.
-            const std::string spaced = std::regex_replace(copy, std::regex(R"(\\\\(\[[^\]]*\])?\\noalign\{\\vskip([^}]*)\})"),
-                                                          "\\\\[$2]");
-            const std::string unspaced = std::regex_replace(copy, std::regex(R"(\\\\(\[[^\]]*\])?\\noalign\{\\vskip([^}]*)\})"),
-                                                            "\\\\");
+            static const std::regex breakAbove(R"(\\\\(\[[^\]]*\])?\\noalign\{\\vskip([^}]*)\})");
+            const std::string spaced = std::regex_replace(copy, breakAbove, "\\\\[$2]");
+            const std::string unspaced = std::regex_replace(copy, breakAbove, "\\\\");
             const std::string word = content.find("\\C(3)") != std::string::npos   ? "3"
                                      : content.find("\\C(c)") != std::string::npos ? "c"
                                                                                    : "b";

@@ -58,7 +58,9 @@ void CMlMatrix::KeepRowSpace(std::vector<RowSpace>& spaces, int32_t row, int32_t
     }
 }
 
-void CMlMatrix::SetRowSpaceAfter(int32_t row, int32_t unit, double value) { KeepRowSpace(rowSpaces_, row, unit, value); }
+void CMlMatrix::SetRowSpaceAfter(int32_t row, int32_t unit, double value) {
+    KeepRowSpace(rowSpaces_, row, unit, value);
+}
 
 void CMlMatrix::SetRowSpaceBefore(int32_t row, int32_t unit, double value) {
     KeepRowSpace(rowSpacesBefore_, row, unit, value);

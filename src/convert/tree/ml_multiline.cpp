@@ -639,7 +639,8 @@ namespace {
 // a percentage as it stands, another unit as at a 12-point size.
 double MathMLGapIn(int32_t unit) {
     constexpr double kExPercent = 43.0554;
-    return unit == 1 ? kExPercent : CMlMultiLine::LengthInPoints(1, kExPercent) / CMlMultiLine::LengthInPoints(unit, 1.0);
+    return unit == 1 ? kExPercent
+                     : CMlMultiLine::LengthInPoints(1, kExPercent) / CMlMultiLine::LengthInPoints(unit, 1.0);
 }
 
 }  // namespace
