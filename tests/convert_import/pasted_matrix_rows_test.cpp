@@ -402,7 +402,8 @@ TEST(PastedMatrixRows, ARuleInSomeRowsStandsInThemInEveryPrintCopy) {
 // The MathML copy widens the gap after a row (or line) with extra space below it: "rowspacing" gives each gap,
 // MathML's own 1ex where a row has none and 1ex with the space in the space's unit where it has one, which
 // MathJax draws (as much taller as its own TeX input draws "\\[6pt]") and the paste reads back as the same space.
-// The gaps of other programs' tables (KaTeX's 0.16em, MathJax's 4pt, no wider than MathML's own) are no space.
+// The gaps of other programs' tables (KaTeX's 0.16em, MathJax's 4pt and .5em: no wider than MathML's own, or in
+// ems as the web's renderers give their own) are no space.
 TEST(PastedMatrixRows, TheMathMLCopyWritesTheRowsSpace) {
     const struct {
         const char* Formula;
@@ -428,7 +429,7 @@ TEST(PastedMatrixRows, TheMathMLCopyWritesTheRowsSpace) {
         files.push_back(scratch.Write("eq" + std::to_string(files.size()) + ".xml", mathml));
     }
     const std::string rows = "<mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr>";
-    for (const char* gap : {"0.16em", "4pt", "1ex", "0.5ex 0.2em", ""}) {
+    for (const char* gap : {"0.16em", "4pt", "1ex", "0.5ex 0.2em", ".5em", "1em 0.4em", ""}) {
         SCOPED_TRACE(gap);
         const std::string table = std::string("<mtable rowspacing=\"") + gap + "\">" + rows + "</mtable>";
         EXPECT_EQ(PastedContent(BareMathML("<mrow><mi>x</mi>" + table + "</mrow>")),

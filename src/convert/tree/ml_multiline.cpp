@@ -684,14 +684,15 @@ bool CMlMultiLine::ReadMathMLRowGap(std::string_view word, int32_t& unit, double
     if (end == 0 || read.ec != std::errc() || read.ptr != word.data() + end || !std::isfinite(number)) {
         return false;
     }
-    // The MathML unit in the window's: ems and exes a percentage of the size, pixels and centimetres in points and
-    // millimetres.
+    // The MathML unit in the window's: exes a percentage of the size, pixels and centimetres in points and
+    // millimetres. The web's renderers say their tables' own gaps in ems (MathJax's .5em between aligned lines,
+    // KaTeX's 0.16em): a gap in ems is the table's own, never a row's space (which MathMLRowGap never writes so).
     static constexpr struct {
         std::string_view Name;
         int32_t Unit;
         double Factor;
-    } kUnits[] = {{"em", 1, 100.0}, {"ex", 1, 43.0554}, {"pt", 2, 1.0}, {"px", 2, 0.75},
-                  {"mm", 4, 1.0},   {"cm", 4, 10.0},    {"in", 5, 1.0}, {"pc", 6, 1.0}};
+    } kUnits[] = {{"ex", 1, 43.0554}, {"pt", 2, 1.0}, {"px", 2, 0.75}, {"mm", 4, 1.0},
+                  {"cm", 4, 10.0},    {"in", 5, 1.0}, {"pc", 6, 1.0}};
     const std::string_view name = word.substr(end);
     for (const auto& u : kUnits) {
         if (name != u.Name) {

@@ -56,8 +56,8 @@ public:
     // "1.0ex", MathML's own, for a row without one.
     static std::string MathMLRowGap(int32_t unit, double value);
     // The extra space a "rowspacing" entry asks beyond MathML's own gap of 1ex, in the window's units, as
-    // MathMLRowGap writes it; false for an entry of that gap or less (tables whose rows stand closer, as the web's
-    // renderers write them) or of no length.
+    // MathMLRowGap writes it; false for an entry of that gap or less, in ems (the web's renderers' own gaps) or of
+    // no length.
     static bool ReadMathMLRowGap(std::string_view word, int32_t& unit, double& value);
     // The line at the position; null outside.
     CMlBase* GetLine(int32_t index) const;
