@@ -53,11 +53,13 @@ TEST_F(MatrixTest, AlignmentsAndColumnLines) {
               "<mtd columnalign=\"left\" rowalign=\"top\"><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
               "<mtd columnalign=\"right\" rowalign=\"bottom\"><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></mtd>"
               "<mtd columnalign=\"right\"><mi>e</mi></mtd><mtd><mi>f</mi></mtd></mtr></mtable></math>");
-    // QXF asks the diagonal cell: (0, 0) for column 0, (1, 1) for column 1.
+    // QXF writes each column's line in the rows whose cells carry it: row 0 for column 0, row 1 for column 1.
     const std::string qxf = m->GenerateQxf({});
-    EXPECT_NE(qxf.find("\\VL(22,0,0,1)\\VL(22,1,0,1)\\R(0,1){"), std::string::npos) << qxf;
-    // LaTeX takes position and columns from the first row only.
-    EXPECT_EQ(m->GenerateLatex(Latex(0)).rfind("\\begin{array}[t]{l|cr}", 0), 0u);
+    EXPECT_NE(qxf.find("\\VL(22,0,0,0)\\VL(22,1,1,1)\\R(0,1){"), std::string::npos) << qxf;
+    // LaTeX takes position and alignments from the first row; a line that stands in some rows only is in the column
+    // layout, and a cell of a row without it a column of its own.
+    EXPECT_EQ(m->GenerateLatex(Latex(0)),
+              "\\begin{array}[t]{l|c|r}{a}&\\multicolumn{1}{c}{b}&{c}\\\\\\multicolumn{1}{l}{d}&{e}&{f}\\end{array}");
 }
 
 TEST_F(MatrixTest, ColumnNumbersFollowTheTargetsOrder) {

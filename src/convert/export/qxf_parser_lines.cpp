@@ -61,16 +61,29 @@ bool CMlQxfParser::ReadLineSpace(std::string_view parameters, CMlTemplate* conta
         Fail(MlErrIllegalQxf, "ReadLineSpace");
         return false;
     }
-    // Setting 1 is the space above the line, which LaTeX has no place for; setting 2 the space below it.
+    // Setting 1 is the space above the line, setting 2 the space below it.
+    constexpr int32_t kSpaceBefore = 1;
     constexpr int32_t kSpaceAfter = 2;
     const LineBeingRead& target = lineBeingRead_;
     const bool ofLine = target.Line != nullptr && container != nullptr &&
                         (container == target.Line || container->GetParent() == target.Line);
-    if (ofLine && ReadInt(items[0]) == kSpaceAfter) {
-        if (target.Matrix != nullptr) {
-            target.Matrix->SetRowSpaceAfter(target.Index, ReadInt(items[1]), ReadDecimal(items[2]));
-        } else if (target.Lines != nullptr) {
-            target.Lines->SetSpaceAfter(target.Index, ReadInt(items[1]), ReadDecimal(items[2]));
+    const int32_t setting = ReadInt(items[0]);
+    if (!ofLine || (setting != kSpaceBefore && setting != kSpaceAfter)) {
+        return true;
+    }
+    const int32_t unit = ReadInt(items[1]);
+    const double value = ReadDecimal(items[2]);
+    if (target.Matrix != nullptr) {
+        if (setting == kSpaceAfter) {
+            target.Matrix->SetRowSpaceAfter(target.Index, unit, value);
+        } else {
+            target.Matrix->SetRowSpaceBefore(target.Index, unit, value);
+        }
+    } else if (target.Lines != nullptr) {
+        if (setting == kSpaceAfter) {
+            target.Lines->SetSpaceAfter(target.Index, unit, value);
+        } else {
+            target.Lines->SetSpaceBefore(target.Index, unit, value);
         }
     }
     return true;

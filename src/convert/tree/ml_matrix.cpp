@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "convert/tree/ml_asciimath_names.h"
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_words.h"
 
 std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int32_t verticalDefault,
@@ -39,39 +41,39 @@ CMlMatrix::CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int
 
 CMlMatrix::~CMlMatrix() = default;
 
-void CMlMatrix::SetRowSpaceAfter(int32_t row, int32_t unit, double value) {
+void CMlMatrix::KeepRowSpace(std::vector<RowSpace>& spaces, int32_t row, int32_t unit, double value) {
     if (row < 0 || row >= rows_ || unit < 1 || unit > 6 || !std::isfinite(value) || value == 0.0) {
         return;
     }
-    if (rowSpaces_.size() < static_cast<size_t>(rows_)) {
-        if (rowSpaces_.empty()) {
-            AdoptIntoStorage();  // the list owns memory: the storage must run the destructor
+    if (spaces.size() < static_cast<size_t>(rows_)) {
+        if (rowSpaces_.empty() && rowSpacesBefore_.empty()) {
+            AdoptIntoStorage();  // the lists own memory: the storage must run the destructor
         }
-        rowSpaces_.resize(static_cast<size_t>(rows_));
+        spaces.resize(static_cast<size_t>(rows_));
     }
-    RowSpace& space = rowSpaces_[static_cast<size_t>(row)];
+    RowSpace& space = spaces[static_cast<size_t>(row)];
     if (space.Value == 0.0 ||
         CMlMultiLine::LengthInPoints(unit, value) > CMlMultiLine::LengthInPoints(space.Unit, space.Value)) {
         space = {unit, value};
     }
 }
 
-std::string CMlMatrix::RowSpaceLatex(int32_t row) const {
-    if (row < 0 || static_cast<size_t>(row) >= rowSpaces_.size()) {
-        return std::string();
-    }
-    const RowSpace& space = rowSpaces_[static_cast<size_t>(row)];
-    return CMlMultiLine::LatexLength(space.Unit, space.Value);
+void CMlMatrix::SetRowSpaceAfter(int32_t row, int32_t unit, double value) {
+    KeepRowSpace(rowSpaces_, row, unit, value);
 }
 
-void CMlMatrix::WriteRowBreak(std::string& out, int32_t row) const {
-    out += "\\\\";
-    const std::string space = RowSpaceLatex(row);
-    if (!space.empty()) {
-        out += '[';
-        out += space;
-        out += ']';
-    }
+void CMlMatrix::SetRowSpaceBefore(int32_t row, int32_t unit, double value) {
+    KeepRowSpace(rowSpacesBefore_, row, unit, value);
+}
+
+CMlMatrix::RowSpace CMlMatrix::RowSpaceOf(const std::vector<RowSpace>& spaces, int32_t row) {
+    return row >= 0 && static_cast<size_t>(row) < spaces.size() ? spaces[static_cast<size_t>(row)] : RowSpace{};
+}
+
+void CMlMatrix::WriteRowBreak(std::string& out, int32_t row, const MlLatexOptions& options) const {
+    const RowSpace below = RowSpaceOf(rowSpaces_, row);
+    const RowSpace above = RowSpaceOf(rowSpacesBefore_, row + 1);
+    out += CMlMultiLine::LatexBreak(below.Unit, below.Value, above.Unit, above.Value, options);
 }
 
 CMlBox* CMlMatrix::GetCell(int32_t row, int32_t column) const {
@@ -127,10 +129,20 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
         if (r > 0) rowLines += ' ';
         rowLines += RowHasLine(r) ? "solid" : "none";
     }
+    // A rule between columns that stands in some rows only stands the whole height: MathML rules whole columns.
     std::string columnLines;
+    bool partial = false;
     for (int32_t c = 0; c == 0 || c <= columns_ - 2; ++c) {
         if (c > 0) columnLines += ' ';
-        columnLines += ColumnHasLine(c) ? "solid" : "none";
+        const bool line = ColumnHasLine(c);
+        columnLines += line ? "solid" : "none";
+        for (int32_t r = 0; line && r < rows_ && c + 1 < columns_; ++r) {
+            partial = partial || GetFormat(r, c).LineRight == 0;
+        }
+    }
+    if (partial) {
+        MlReportWarning("For better output",
+                        "a rule between columns that stands in some rows only is written the whole height");
     }
 
     CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
@@ -138,6 +150,27 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
     root.AppendChild(table);
     table.SetAttribute("rowlines", rowLines);
     table.SetAttribute("columnlines", columnLines);
+    // A row's extra space below it widens the gap after the row: one gap a row but the last, where some row has one.
+    // A row's space above it widens the gap before it, with the note: MathML has one gap between two rows.
+    bool spaced = false;
+    bool above = false;
+    for (int32_t r = 0; r + 1 < rows_; ++r) {
+        spaced = spaced || RowSpaceOf(rowSpaces_, r).Value != 0.0;
+        above = above || RowSpaceOf(rowSpacesBefore_, r + 1).Value != 0.0;
+    }
+    if (above) {
+        MlReportWarning("For better output", "the space above a row is written below the row before it");
+    }
+    if (spaced || above) {
+        std::string gaps;
+        for (int32_t r = 0; r + 1 < rows_; ++r) {
+            RowSpace space = RowSpaceOf(rowSpaces_, r);
+            const RowSpace next = RowSpaceOf(rowSpacesBefore_, r + 1);
+            CMlMultiLine::AddLength(space.Unit, space.Value, next.Unit, next.Value);
+            gaps += (r > 0 ? " " : "") + CMlMultiLine::MathMLRowGap(space.Unit, space.Value);
+        }
+        table.SetAttribute("rowspacing", gaps);
+    }
     // The columns' alignments (the first row's cells give them) on the table as well, where other programs read
     // them: one word for each column, written when some column is not centred.
     std::string columnAlign;
@@ -195,14 +228,21 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
         }
         text += "\\HL(23," + MlFormatInt(r) + "," + MlFormatInt(first) + "," + MlFormatInt(last) + ")";
     }
-    // Each column's line, decided by the cell on the diagonal (the last row's for the columns beyond it).
-    if (rows_ > 0) {
-        for (int32_t c = 0; c <= columns_ - 2; ++c) {
-            const int32_t r = c < rows_ - 1 ? c : rows_ - 1;
-            if (formats_[IndexOf(r, c)].LineRight != 0) {
-                text += "\\VL(22," + MlFormatInt(c) + ",0," + MlFormatInt(rows_ - 1) + ")";
-            }
+    // Each column's line: the first run of cells that carry it (a rule that stands in some rows only, as the
+    // window draws it).
+    for (int32_t c = 0; c <= columns_ - 2; ++c) {
+        int32_t first = 0;
+        while (first < rows_ && formats_[IndexOf(first, c)].LineRight == 0) {
+            ++first;
         }
+        if (first == rows_) {
+            continue;
+        }
+        int32_t last = first;
+        while (last + 1 < rows_ && formats_[IndexOf(last + 1, c)].LineRight != 0) {
+            ++last;
+        }
+        text += "\\VL(22," + MlFormatInt(c) + "," + MlFormatInt(first) + "," + MlFormatInt(last) + ")";
     }
     // Mac creators from version 510 read the vertical code first.
     const bool verticalFirst = options.Platform == 1 && options.TargetVersion >= 510;
@@ -213,13 +253,14 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
         text += "\\R(" + MlFormatInt(a) + "," + MlFormatInt(b) + "){";
         for (int32_t r = 0; r < rows_; ++r) {
             text += GetCell(r, c)->GenerateQxf(options);
-            // The row's space below it, in the first column's cell, whose "}" its text ends with: the window's
-            // cells keep it as their line spacing below.
-            const auto row = static_cast<size_t>(r);
-            if (c == 0 && row < rowSpaces_.size() && rowSpaces_[row].Value != 0.0 && text.ends_with('}')) {
-                const RowSpace& space = rowSpaces_[row];
-                text.insert(text.size() - 1,
-                            "\\LS(2," + MlFormatInt(space.Unit) + "," + MlFormatG6(space.Value) + ")");
+            // The row's spaces above and below it, in the first column's cell, whose "}" its text ends with: the
+            // window's cells keep them as their line spacing above and below.
+            for (int32_t setting = 1; setting <= 2 && c == 0 && text.ends_with('}'); ++setting) {
+                const RowSpace space = RowSpaceOf(setting == 1 ? rowSpacesBefore_ : rowSpaces_, r);
+                if (space.Value != 0.0) {
+                    text.insert(text.size() - 1, "\\LS(" + MlFormatInt(setting) + "," + MlFormatInt(space.Unit) + "," +
+                                                     MlFormatG6(space.Value) + ")");
+                }
             }
         }
         text += "}";
@@ -334,7 +375,7 @@ void CMlMatrix::WriteRelationPairs(std::string& out, const MlLatexOptions& optio
             }
         }
         if (r + 1 < rows_) {
-            WriteRowBreak(out, r);
+            WriteRowBreak(out, r, options);
         }
     }
     out += "\\end{array}";
@@ -373,15 +414,34 @@ bool CMlMatrix::IsLoneSign(const CMlBox* cell) {
     return sole->Kind == MlKindSymbol || sole->Kind == MlKindOther;
 }
 
-void CMlMatrix::WriteArrayRows(std::string& out, const MlLatexOptions& options) {
-    // The row lines come from the first column.
+void CMlMatrix::WriteArrayRows(std::string& out, const MlLatexOptions& options, const std::vector<uint8_t>& rules) {
+    // The row lines come from the first column. A cell whose rule on the right differs from its column's (a rule
+    // that stands in some rows only) is a column of its own there, with or without the rule, as pdflatex draws it.
     for (int32_t r = 0; r < rows_; ++r) {
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) out += '&';
+            const MlCellFormat format = GetFormat(r, c);
+            const bool own = static_cast<size_t>(c) + 1 < rules.size() &&
+                             (format.LineRight != 0) != (rules[static_cast<size_t>(c)] != 0);
+            if (!own) {
+                WriteArrayCell(out, GetCell(r, c), options);
+                continue;
+            }
+            const MlCellFormat top = GetFormat(0, c);
+            out += "\\multicolumn{1}{";
+            out += top.HorizontalAlign == 0 ? 'l' : top.HorizontalAlign == 2 ? 'r' : 'c';
+            out += format.LineRight != 0 ? "|}" : "}";
+            // The cell's group is the text argument; a relation that begins the cell after an empty group goes into
+            // one.
+            const size_t cell = out.size();
             WriteArrayCell(out, GetCell(r, c), options);
+            if (out.size() - cell > 2 && out.compare(cell, 2, "{}") == 0) {
+                out.insert(cell, 1, '{');
+                out += '}';
+            }
         }
         if (r + 1 < rows_) {
-            WriteRowBreak(out, r);
+            WriteRowBreak(out, r, options);
             if (GetFormat(r, 0).LineBelow != 0) {
                 out += "\\hline";
             }
@@ -402,7 +462,7 @@ bool CMlMatrix::IsCasesLayout() const {
 void CMlMatrix::WriteCasesLatex(std::string& out, const MlLatexOptions& options) {
     const size_t start = out.size();
     out += "\\begin{cases}";
-    WriteArrayRows(out, options);
+    WriteArrayRows(out, options, {});
     out += "\\end{cases}";
     ApplyLatexAttributeAt(out, start, options);
 }
@@ -430,7 +490,7 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
                 }
             }
             if (r + 1 < rows_) {
-                WriteRowBreak(out, r);
+                WriteRowBreak(out, r, options);
             }
         }
         out += "\\end{aligned}";
@@ -445,18 +505,38 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
     // The array takes its position and column alignments from the first row, its row lines from the first column.
     const int32_t vertical = GetFormat(0, 0).VerticalAlign;
     const char* position = vertical == 1 ? "[t]" : vertical == 2 ? "[b]" : "";
+    // A rule between two columns that stands in some rows only: the print kinds write it in the column layout where
+    // it stands in most rows and make the other rows' cells columns of their own (pdflatex draws it in its rows
+    // alone); the web's renderers have no such cells, and it stands the whole height there, with the note.
+    std::vector<uint8_t> rules(static_cast<size_t>(columns_), 0);
+    bool partial = false;
+    for (int32_t c = 0; c + 1 < columns_; ++c) {
+        int32_t ruled = 0;
+        for (int32_t r = 0; r < rows_; ++r) {
+            ruled += GetFormat(r, c).LineRight != 0 ? 1 : 0;
+        }
+        partial = partial || (ruled != 0 && ruled != rows_);
+        rules[static_cast<size_t>(c)] = ruled != 0 && (MlLatexIsForWeb(options) || 2 * ruled >= rows_) ? 1 : 0;
+    }
+    if (partial && MlLatexIsForWeb(options)) {
+        out += MlLatexNearestForm("a rule between columns that stands in some rows only", "the whole height", "",
+                                  options);
+    }
     out += "\\begin{array}";
     out += position;
     out += '{';
     for (int32_t c = 0; c < columns_; ++c) {
         const MlCellFormat top = GetFormat(0, c);
         out += top.HorizontalAlign == 0 ? 'l' : top.HorizontalAlign == 2 ? 'r' : 'c';
-        if (c + 1 < columns_ && top.LineRight != 0) {
+        if (rules[static_cast<size_t>(c)] != 0) {
             out += '|';
         }
     }
     out += '}';
-    WriteArrayRows(out, options);
+    if (MlLatexIsForWeb(options)) {
+        rules.clear();
+    }
+    WriteArrayRows(out, options, rules);
     out += "\\end{array}";
     ApplyLatexAttributeAt(out, start, options);
 }

@@ -70,8 +70,9 @@ public:
     // 5 inch, 6 pica). A row outside, a length of no unit or not finite is ignored; of two lengths given one row
     // the greater stays.
     void SetRowSpaceAfter(int32_t row, int32_t unit, double value);
-    // The LaTeX length of that space ("2pt"); empty for a row without one.
-    std::string RowSpaceLatex(int32_t row) const;
+    // The extra space above the row, as the window keeps it (the line spacing above a cell, the greatest of the
+    // row's), in the same units and on the same terms.
+    void SetRowSpaceBefore(int32_t row, int32_t unit, double value);
 
 private:
     // Aligned equations: two or more columns aligned right, left, right... in every row, the default row
@@ -83,8 +84,10 @@ private:
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
     // One cell of an array: in a group, or after an empty group when it begins with a relation.
     static void WriteArrayCell(std::string& out, CMlBox* cell, const MlLatexOptions& options);
-    // The rows of the array's body, cells apart by "&", rows by "\\\\" and the first column's rule below ("\\hline").
-    void WriteArrayRows(std::string& out, const MlLatexOptions& options);
+    // The rows of the array's body, cells apart by "&", rows by "\\\\" and the first column's rule below ("\\hline");
+    // `rules` the column layout's rule right of each column, where a cell whose rule differs is written
+    // "\\multicolumn{1}" with its own (empty: every cell as its column has it).
+    void WriteArrayRows(std::string& out, const MlLatexOptions& options, const std::vector<uint8_t>& rules);
     // Whether a cell that begins with a relation holds that sign alone.
     static bool IsLoneSign(const CMlBox* cell);
     // The relation pairs as plain LaTeX's array, each relation in a centred column of its own.
@@ -96,8 +99,10 @@ private:
     size_t IndexOf(int32_t row, int32_t column) const {
         return static_cast<size_t>(column) * static_cast<size_t>(rows_) + static_cast<size_t>(row);
     }
-    // The break after the row: "\\\\", and the row's extra space in brackets where it has one.
-    void WriteRowBreak(std::string& out, int32_t row) const;
+    // The break after the row: "\\\\", and the row's extra space in brackets where it has one; the next row's
+    // space above it after that, as TeX's "\\noalign{\\vskip...}" (the web's renderers have none: there it joins the
+    // space in brackets, with the note).
+    void WriteRowBreak(std::string& out, int32_t row, const MlLatexOptions& options) const;
     // True when the ruling line below the row (right of the column) passes some cell.
     bool RowHasLine(int32_t row) const;
     bool ColumnHasLine(int32_t column) const;
@@ -113,5 +118,10 @@ private:
         int32_t Unit = 0;
         double Value = 0.0;
     };
-    std::vector<RowSpace> rowSpaces_;  // by row; empty when no row has one
+    std::vector<RowSpace> rowSpaces_;        // by row; empty when no row has one
+    std::vector<RowSpace> rowSpacesBefore_;  // by row, the space above it; empty when no row has one
+    // Keeps a row's space in `spaces`, the greater of two.
+    void KeepRowSpace(std::vector<RowSpace>& spaces, int32_t row, int32_t unit, double value);
+    // The space in `spaces` of the row; none outside.
+    static RowSpace RowSpaceOf(const std::vector<RowSpace>& spaces, int32_t row);
 };

@@ -500,6 +500,26 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
     CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
     CMlXMLElement table = document.CreateElement("mtable");
     root.AppendChild(table);
+    // A line's extra space below it widens the gap after the line: one gap a line but the last, where some line
+    // has one.
+    // A line's space above it widens the gap before it, with the note: MathML has one gap between two lines.
+    const auto any = [](const std::vector<SpaceAfter>& spaces, size_t from) {
+        return std::any_of(spaces.begin() + static_cast<std::ptrdiff_t>(std::min(from, spaces.size())), spaces.end(),
+                           [](const SpaceAfter& space) { return space.Value != 0.0; });
+    };
+    if (any(spaceBefore_, 1)) {
+        MlReportWarning(kMlLatexFormNote, "the space above a line is written below the line before it");
+    }
+    if (any(spaceAfter_, 0) || any(spaceBefore_, 1)) {
+        std::string gaps;
+        for (size_t i = 0; i + 1 < lines_.size(); ++i) {
+            const SpaceAfter space = GapAfter(i);
+            gaps += (i > 0 ? " " : "") + MathMLRowGap(space.Unit, space.Value);
+        }
+        if (!gaps.empty()) {
+            table.SetAttribute("rowspacing", gaps);
+        }
+    }
     if (alignedTable_) {
         return GenerateAlignedMathML(document, table, options);
     }
@@ -551,8 +571,30 @@ void CMlMultiLine::AppendQxf(std::string& out, const MlConvertOptions& options) 
             out.insert(out.size() - 1, "\\LS(2," + MlFormatInt(spaceAfter_[i].Unit) + "," +
                                            MlFormatG6(spaceAfter_[i].Value) + ")");
         }
+        if (i < spaceBefore_.size() && spaceBefore_[i].Value != 0.0 && out.ends_with('}')) {
+            out.insert(out.size() - 1, "\\LS(1," + MlFormatInt(spaceBefore_[i].Unit) + "," +
+                                           MlFormatG6(spaceBefore_[i].Value) + ")");
+        }
     }
     out += '}';
+}
+
+void CMlMultiLine::SetSpaceBefore(int32_t index, int32_t unit, double value) {
+    if (index < 0 || index >= lineCount_ || unit < 1 || unit > 6 || !std::isfinite(value)) {
+        return;
+    }
+    if (spaceBefore_.size() < static_cast<size_t>(lineCount_)) {
+        spaceBefore_.resize(static_cast<size_t>(lineCount_));
+    }
+    spaceBefore_[static_cast<size_t>(index)] = {unit, value};
+}
+
+CMlMultiLine::SpaceAfter CMlMultiLine::GapAfter(size_t index) const {
+    SpaceAfter gap = index < spaceAfter_.size() ? spaceAfter_[index] : SpaceAfter{};
+    if (index + 1 < spaceBefore_.size()) {
+        AddLength(gap.Unit, gap.Value, spaceBefore_[index + 1].Unit, spaceBefore_[index + 1].Value);
+    }
+    return gap;
 }
 
 void CMlMultiLine::SetSpaceAfter(int32_t index, int32_t unit, double value) {
@@ -585,17 +627,87 @@ std::string TexLengthNumber(double value) {
 
 }  // namespace
 
-std::string CMlMultiLine::SpaceAfterLatex(size_t index) const {
-    if (index >= spaceAfter_.size() || spaceAfter_[index].Value == 0.0) {
-        return std::string();
-    }
-    return LatexLength(spaceAfter_[index].Unit, spaceAfter_[index].Value);
-}
-
 double CMlMultiLine::LengthInPoints(int32_t unit, double value) {
     // The window's units in its points, a percentage taken of a 12-point size.
     static constexpr double kPoints[] = {0.0, 0.12, 1.0, 0.708661, 2.83465, 72.0, 12.0};
     return unit >= 1 && unit <= 6 && std::isfinite(value) ? value * kPoints[unit] : 0.0;
+}
+
+namespace {
+
+// MathML's own gap between the rows of a table, 1ex (TeX's, 43.0554 % of the size), in the window's unit `unit`:
+// a percentage as it stands, another unit as at a 12-point size.
+double MathMLGapIn(int32_t unit) {
+    constexpr double kExPercent = 43.0554;
+    return unit == 1 ? kExPercent
+                     : CMlMultiLine::LengthInPoints(1, kExPercent) / CMlMultiLine::LengthInPoints(unit, 1.0);
+}
+
+}  // namespace
+
+std::string CMlMultiLine::MathMLRowGap(int32_t unit, double value) {
+    if (unit < 1 || unit > 6 || !std::isfinite(value) || value == 0.0) {
+        return "1.0ex";
+    }
+    // The window's Q is a quarter millimetre, which MathML has not.
+    const int32_t written = unit == 3 ? 4 : unit;
+    const double length = unit == 3 ? value * 0.25 : value;
+    double gap = std::max(0.0, MathMLGapIn(written) + length);
+    // A percentage of the size in exes: KaTeX's tables alone say their gap in ems, which the reader goes by.
+    static constexpr const char* kUnits[] = {"", "ex", "pt", "mm", "mm", "in", "pc"};
+    if (written == 1) {
+        gap /= MathMLGapIn(1);
+    }
+    // Nine decimals, so that the space taken off again keeps its six digits.
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::min(gap, 1e9), std::chars_format::fixed, 9);
+    std::string text(buffer, end.ec == std::errc() ? end.ptr : buffer);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.')) {
+        text.pop_back();
+    }
+    return (text.empty() ? std::string("0") : text) + kUnits[written];
+}
+
+bool CMlMultiLine::ReadMathMLRowGap(std::string_view word, int32_t& unit, double& value) {
+    while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) {
+        word.remove_prefix(1);
+    }
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) {
+        word.remove_suffix(1);
+    }
+    size_t end = 0;
+    while (end < word.size() && ((word[end] >= '0' && word[end] <= '9') || word[end] == '.')) {
+        ++end;
+    }
+    double number = 0.0;
+    const auto read = std::from_chars(word.data(), word.data() + end, number);
+    if (end == 0 || read.ec != std::errc() || read.ptr != word.data() + end || !std::isfinite(number)) {
+        return false;
+    }
+    // The MathML unit in the window's: exes a percentage of the size, pixels and centimetres in points and
+    // millimetres. The web's renderers say their tables' own gaps in ems (MathJax's .5em between aligned lines,
+    // KaTeX's 0.16em): a gap in ems is the table's own, never a row's space (which MathMLRowGap never writes so).
+    static constexpr struct {
+        std::string_view Name;
+        int32_t Unit;
+        double Factor;
+    } kUnits[] = {{"ex", 1, 43.0554}, {"pt", 2, 1.0}, {"px", 2, 0.75}, {"mm", 4, 1.0},
+                  {"cm", 4, 10.0},    {"in", 5, 1.0}, {"pc", 6, 1.0}};
+    const std::string_view name = word.substr(end);
+    for (const auto& u : kUnits) {
+        if (name != u.Name) {
+            continue;
+        }
+        const double gap = MathMLGapIn(u.Unit);
+        const double extra = number * u.Factor - gap;
+        if (!(extra > gap * 1e-6)) {
+            return false;
+        }
+        unit = u.Unit;
+        value = extra;
+        return true;
+    }
+    return false;
 }
 
 std::string CMlMultiLine::LatexLength(int32_t unit, double value) {
@@ -638,8 +750,44 @@ std::string CMlMultiLine::LatexLength(int32_t unit, double value) {
 }
 
 std::string CMlMultiLine::LatexRowBreak(size_t index, const MlLatexOptions& options) const {
-    const std::string space = SpaceAfterLatex(index);
-    return space.empty() ? "\\\\" + options.NewLine : "\\\\[" + space + "]" + options.NewLine;
+    const SpaceAfter below = index < spaceAfter_.size() ? spaceAfter_[index] : SpaceAfter{};
+    const SpaceAfter above = index + 1 < spaceBefore_.size() ? spaceBefore_[index + 1] : SpaceAfter{};
+    return LatexBreak(below.Unit, below.Value, above.Unit, above.Value, options) + options.NewLine;
+}
+
+void CMlMultiLine::AddLength(int32_t& unit, double& value, int32_t addedUnit, double addedValue) {
+    if (addedUnit < 1 || addedUnit > 6 || !std::isfinite(addedValue) || addedValue == 0.0) {
+        return;
+    }
+    if (unit < 1 || unit > 6 || !std::isfinite(value) || value == 0.0) {
+        unit = addedUnit;
+        value = addedValue;
+    } else if (unit == addedUnit) {
+        value += addedValue;
+    } else {
+        value = LengthInPoints(unit, value) + LengthInPoints(addedUnit, addedValue);
+        unit = 2;
+    }
+}
+
+std::string CMlMultiLine::LatexBreak(int32_t belowUnit, double belowValue, int32_t aboveUnit, double aboveValue,
+                                     const MlLatexOptions& options) {
+    std::string above = LatexLength(aboveUnit, aboveValue);
+    std::string note;
+    if (!above.empty() && MlLatexIsForWeb(options)) {
+        AddLength(belowUnit, belowValue, aboveUnit, aboveValue);
+        above.clear();
+        const std::string detail = "the space above a row is written below the row before it";
+        MlReportWarning(kMlLatexFormNote, detail);
+        note = options.WarningComment == 1 ? CMlBase::MakeLatexComment(kMlLatexFormNote, detail, options.NewLine)
+                                           : std::string();
+    }
+    const std::string below = LatexLength(belowUnit, belowValue);
+    std::string text = below.empty() ? "\\\\" : "\\\\[" + below + "]";
+    if (!above.empty()) {
+        text += "\\noalign{\\vskip" + above + "}";
+    }
+    return text + note;
 }
 
 std::vector<std::string> CMlMultiLine::SplitAlignedLine(const std::string& latex) {

@@ -35,14 +35,30 @@ public:
     // The extra space below line `index`, as the window's line keeps it: a length in the window's units (1 percent
     // of the size, 2 point, 3 Q, 4 millimetre, 5 inch, 6 pica). A line outside, or a length of no unit, is ignored.
     void SetSpaceAfter(int32_t index, int32_t unit, double value);
-    // The LaTeX length of that space ("6pt", "0.5em"), as the LaTeX reader reads it back to the same length; empty
-    // for a line without one.
-    std::string SpaceAfterLatex(size_t index) const;
+    // The extra space above line `index`, on the same terms.
+    void SetSpaceBefore(int32_t index, int32_t unit, double value);
     // The LaTeX length ("6pt", "0.5em", "2mm") of a length in the window's units, as the LaTeX reader reads it back
     // to the same length; empty for a length of nothing or of no unit.
     static std::string LatexLength(int32_t unit, double value);
     // A length in the window's units in its points (a percentage of a 12-point size); 0 for no unit.
     static double LengthInPoints(int32_t unit, double value);
+    // Adds a length to another, both in the window's units: in their unit where they share it (or one is none),
+    // else in points.
+    static void AddLength(int32_t& unit, double& value, int32_t addedUnit, double addedValue);
+    // The LaTeX row break between two rows or lines: "\\\\", the space below the row above in brackets, then the
+    // space above the row below as TeX's "\\noalign{\\vskip...}"; the web's renderers have no "\\noalign", and
+    // there both spaces go into the brackets, with the note.
+    static std::string LatexBreak(int32_t belowUnit, double belowValue, int32_t aboveUnit, double aboveValue,
+                                  const MlLatexOptions& options);
+    // The MathML gap ("rowspacing" entry) below a row or line that holds an extra space (a length in the window's
+    // units): MathML's own gap of 1ex and the space together, in the space's unit (a percentage in exes, a Q in
+    // millimetres; 1ex is 43.0554 % of a 12-point size where the unit is not the size's), never below none;
+    // "1.0ex", MathML's own, for a row without one.
+    static std::string MathMLRowGap(int32_t unit, double value);
+    // The extra space a "rowspacing" entry asks beyond MathML's own gap of 1ex, in the window's units, as
+    // MathMLRowGap writes it; false for an entry of that gap or less, in ems (the web's renderers' own gaps) or of
+    // no length.
+    static bool ReadMathMLRowGap(std::string_view word, int32_t& unit, double& value);
     // The line at the position; null outside.
     CMlBase* GetLine(int32_t index) const;
 
@@ -124,5 +140,8 @@ private:
         int32_t Unit = 0;
         double Value = 0.0;
     };
-    std::vector<SpaceAfter> spaceAfter_;  // by line; empty when no line has one
+    std::vector<SpaceAfter> spaceAfter_;   // by line; empty when no line has one
+    std::vector<SpaceAfter> spaceBefore_;  // by line, the space above it; empty when no line has one
+    // The line's space below it and the next line's above it, together.
+    SpaceAfter GapAfter(size_t index) const;
 };

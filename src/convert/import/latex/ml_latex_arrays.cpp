@@ -229,6 +229,7 @@ struct GridRow {
     std::vector<std::string_view> Cells;
     bool RuleBelow = false;
     std::string_view Space;  // the extra space below the row ("\\\\[2pt]"), empty for none
+    std::string_view Above;  // the extra space above the row ("\\noalign{\\vskip 2pt}" at its start), empty for none
 };
 
 // The cells of every row and the largest count over the rows; false, reporting error 8 at `location`, when a
@@ -283,6 +284,50 @@ CMlMultiLine* AppendLines(size_t lines, int32_t horizontal, int32_t vertical, CM
     return element;
 }
 
+bool RowSpaceLength(std::string_view text, int32_t& unit, double& value);
+
+// The length of TeX's space between rows at the start of a row, "\\noalign{\\vskip 2pt}" (or "\\vspace{2pt}" inside):
+// the row's text loses it. Empty, the text unchanged, where the row begins otherwise or the space is no length.
+std::string_view TakeSpaceAbove(std::string_view& row) {
+    size_t at = 0;
+    MlSkipBlanks(row, at);
+    constexpr std::string_view kWord = "\\noalign";
+    if (!MlStandsAt(row, at, kWord)) {
+        return {};
+    }
+    size_t open = at + kWord.size();
+    MlSkipBlanks(row, open);
+    if (open >= row.size() || row[open] != '{') {
+        return {};
+    }
+    const size_t close = MlLatexClosingBracket(row, open + 1, '{', '}');
+    if (close >= row.size()) {
+        return {};
+    }
+    std::string_view inside = MlLatexTrimView(row.substr(open + 1, close - open - 1));
+    if (inside.starts_with("\\vskip") && (inside.size() == 6 || !MlIsAsciiLetter(inside[6]))) {
+        inside = MlLatexTrimView(inside.substr(6));
+    } else if (inside.starts_with("\\vspace")) {
+        inside = MlLatexTrimView(inside.substr(7));
+        if (inside.starts_with('*')) {
+            inside = MlLatexTrimView(inside.substr(1));
+        }
+        if (inside.size() < 2 || inside.front() != '{' || inside.back() != '}') {
+            return {};
+        }
+        inside = MlLatexTrimView(inside.substr(1, inside.size() - 2));
+    } else {
+        return {};
+    }
+    int32_t unit = 0;
+    double value = 0.0;
+    if (!RowSpaceLength(inside, unit, value)) {
+        return {};
+    }
+    row = row.substr(close + 1);
+    return inside;
+}
+
 // The rows of a body, refused (error 8 at "CMlLatex::ReadArray") when there is none or more than a multi-line
 // element may have lines.
 bool BodyRows(const Splitter& splitter, std::vector<GridRow>& rows) {
@@ -302,6 +347,9 @@ bool BodyRows(const Splitter& splitter, std::vector<GridRow>& rows) {
             rows[row].Space = space;
         }
     }
+    for (GridRow& row : rows) {
+        row.Above = TakeSpaceAbove(row.Text);
+    }
     return true;
 }
 
@@ -319,8 +367,10 @@ bool TakeRules(std::vector<GridRow>& rows) {
     return any;
 }
 
-// The row's extra space below it, kept by the matrix as that row's (defined with the multi-line element's below).
+// The row's extra space below (above) it, kept by the matrix as that row's (defined with the multi-line element's
+// below).
 void SetRowSpace(CMlMatrix* matrix, size_t index, std::string_view space);
+void SetRowSpaceAbove(CMlMatrix* matrix, size_t index, std::string_view space);
 
 // Reads each row's cells into the matrix, in order, then gives each cell read its format:
 // `format`(row, column, grid row) -> (horizontal, vertical, rule below, rule right), and each row its extra space
@@ -338,6 +388,7 @@ bool FillGrid(CMlMatrix* matrix, const std::vector<GridRow>& rows, Read read, Fo
             matrix->SetLine(r, c, f.HorizontalAlign, f.VerticalAlign, f.LineBelow, f.LineRight);
         }
         SetRowSpace(matrix, i, rows[i].Space);
+        SetRowSpaceAbove(matrix, i, rows[i].Above);
     }
     return true;
 }
@@ -567,11 +618,20 @@ void SetRowSpace(CMlMatrix* matrix, size_t index, std::string_view space) {
     }
 }
 
+void SetRowSpaceAbove(CMlMatrix* matrix, size_t index, std::string_view space) {
+    int32_t unit = 0;
+    double value = 0.0;
+    if (!space.empty() && RowSpaceLength(space, unit, value) && unit != 0 && value != 0.0) {
+        matrix->SetRowSpaceBefore(static_cast<int32_t>(index), unit, value);
+    }
+}
+
 // Reads each text into its line of the multi-line element, with the extra space below it that `spaces` (when
-// given) holds for it; false at the first that cannot be read.
+// given) holds for it and above it that `above` holds; false at the first that cannot be read.
 template <class Texts, class Read>
 bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read,
-               const std::vector<std::string_view>* spaces = nullptr) {
+               const std::vector<std::string_view>* spaces = nullptr,
+               const std::vector<std::string_view>* above = nullptr) {
     for (size_t i = 0; i < texts.size(); ++i) {
         auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
         if (line == nullptr || !read(texts[i], line)) {
@@ -580,16 +640,22 @@ bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read,
         if (spaces != nullptr && i < spaces->size()) {
             SetRowSpace(lines, i, (*spaces)[i]);
         }
+        int32_t unit = 0;
+        double value = 0.0;
+        if (above != nullptr && i < above->size() && !(*above)[i].empty() &&
+            RowSpaceLength((*above)[i], unit, value) && unit != 0 && value != 0.0) {
+            lines->SetSpaceBefore(static_cast<int32_t>(i), unit, value);
+        }
     }
     return true;
 }
 
-// The extra spaces of the rows, in order.
-std::vector<std::string_view> SpacesOf(const std::vector<GridRow>& rows) {
+// The extra spaces of the rows below them (above them), in order.
+std::vector<std::string_view> SpacesOf(const std::vector<GridRow>& rows, bool above = false) {
     std::vector<std::string_view> spaces;
     spaces.reserve(rows.size());
     for (const GridRow& row : rows) {
-        spaces.push_back(row.Space);
+        spaces.push_back(above ? row.Above : row.Space);
     }
     return spaces;
 }
@@ -807,6 +873,39 @@ std::string_view WithMaterial(std::string_view cell, std::string_view before, st
     return store.back();
 }
 
+// A cell that is a column of its own, "\\multicolumn{1}{layout}{text}" and blanks: its one column's layout and its
+// text. False for any other cell, a wider span among them (read as before).
+bool OwnColumnCell(std::string_view cell, ColumnLayout& layout, std::string_view& text) {
+    cell = MlLatexTrimView(cell);
+    constexpr std::string_view kWord = "\\multicolumn";
+    if (!cell.starts_with(kWord) || (cell.size() > kWord.size() && MlIsAsciiLetter(cell[kWord.size()]))) {
+        return false;
+    }
+    std::string_view arguments[3];
+    size_t at = kWord.size();
+    for (std::string_view& argument : arguments) {
+        MlSkipBlanks(cell, at);
+        if (at >= cell.size() || cell[at] != '{') {
+            return false;
+        }
+        const size_t close = MlLatexClosingBracket(cell, at + 1, '{', '}');
+        if (close >= cell.size()) {
+            return false;
+        }
+        argument = cell.substr(at + 1, close - at - 1);
+        at = close + 1;
+    }
+    if (MlLatexTrimView(arguments[0]) != "1" || !MlLatexTrimView(cell.substr(at)).empty()) {
+        return false;
+    }
+    layout = ReadColumnLayout(arguments[1]);
+    if (layout.Alignment.size() != 1) {
+        return false;
+    }
+    text = arguments[2];
+    return true;
+}
+
 }  // namespace
 
 void MlLatexRowSpace(std::string_view text, size_t& pos, std::string& length) {
@@ -931,11 +1030,31 @@ bool CMlLatex::ReadArray(Call& call) {
             }
         }
     }
+    // A cell that is a column of its own ("\\multicolumn{1}{c|}{...}", a rule that stands in some rows only) has
+    // its own rules and material in place of its column's; its column keeps its alignment, as the window aligns
+    // whole columns.
+    std::vector<std::vector<uint8_t>> rulesOf(rows.size(), ruleRightOf);  // by row, the rule right of each column
+    bool ownColumns = false;
     std::vector<std::string_view> lineTexts;  // the rows' texts for a multi-line element, with their material
     for (size_t i = 0; i < rows.size(); ++i) {
         GridRow& row = rows[i];
         const bool nothing = MlLatexTrimView(row.Text).empty();
         for (size_t j = 0; j < row.Cells.size() && !nothing; ++j) {
+            ColumnLayout own;
+            std::string_view text;
+            if (columns > 1 && OwnColumnCell(row.Cells[j], own, text)) {
+                ownColumns = true;
+                rulesOf[i][j] = j + 1 < columns ? own.RuleRight[0] : 0;
+                if (own.RuleLeft && j > 0) {
+                    rulesOf[i][j - 1] = 1;
+                }
+                std::string ownBefore = own.Before[0];
+                std::string ownAfter = own.After[0];
+                join(ownBefore, own.Between[0], true);
+                join(ownAfter, own.Between[1], false);
+                row.Cells[j] = WithMaterial(text, ownBefore, ownAfter, withMaterial);
+                continue;
+            }
             row.Cells[j] = WithMaterial(row.Cells[j], before[j], after[j], withMaterial);
         }
         lineTexts.push_back(columns == 1 && !nothing ? WithMaterial(unchanged[i].Text, before[0], after[0], withMaterial)
@@ -948,7 +1067,7 @@ bool CMlLatex::ReadArray(Call& call) {
     // different widths are centred by TeX, and a row without its relation starts its right-hand part where the
     // others' parts start: those arrays keep their three columns.
     std::deque<std::string> joined;  // the joined cells, which the rows' cells then view
-    for (size_t j = 1; j + 1 < columns; ++j) {
+    for (size_t j = 1; j + 1 < columns && !ownColumns; ++j) {
         if (alignment[j - 1] != 2 || alignment[j] != 1 || alignment[j + 1] != 0 || ruleRightOf[j - 1] != 0 ||
             ruleRightOf[j] != 0) {
             continue;
@@ -979,6 +1098,9 @@ bool CMlLatex::ReadArray(Call& call) {
         }
         alignment.erase(alignment.begin() + static_cast<std::ptrdiff_t>(j));
         ruleRightOf.erase(ruleRightOf.begin() + static_cast<std::ptrdiff_t>(j));
+        for (std::vector<uint8_t>& rules : rulesOf) {
+            rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(j));
+        }
         --columns;
     }
     const int32_t firstAlignment = alignment[0];
@@ -1009,7 +1131,8 @@ bool CMlLatex::ReadArray(Call& call) {
             return false;
         }
         const std::vector<std::string_view> spaces = SpacesOf(unchanged);
-        return FillLines(lines, lineTexts, readCell, &spaces);
+        const std::vector<std::string_view> above = SpacesOf(unchanged, true);
+        return FillLines(lines, lineTexts, readCell, &spaces, &above);
     }
 
     CMlMatrix* matrix = AppendMatrix(rows.size(), columns, vertical, firstAlignment, call.Style, target, kReadArray);
@@ -1017,7 +1140,8 @@ bool CMlLatex::ReadArray(Call& call) {
         return false;
     }
     return FillGrid(matrix, rows, readCell, [&](size_t j, const GridRow& row) {
-        return MlCellFormat{alignment[j], vertical, static_cast<uint8_t>(row.RuleBelow ? 1 : 0), ruleRightOf[j]};
+        const auto i = static_cast<size_t>(&row - rows.data());
+        return MlCellFormat{alignment[j], vertical, static_cast<uint8_t>(row.RuleBelow ? 1 : 0), rulesOf[i][j]};
     });
 }
 
@@ -1104,7 +1228,8 @@ bool CMlLatex::ReadAligned(Call& call) {
             texts.push_back(leftColumn ? row.Text.substr(1) : row.Text);
         }
         const std::vector<std::string_view> spaces = SpacesOf(rows);
-        return FillLines(lines, texts, readCell, &spaces);
+        const std::vector<std::string_view> above = SpacesOf(rows, true);
+        return FillLines(lines, texts, readCell, &spaces, &above);
     }
     // A grid: every row keeps its cells in their columns, a row that begins with "&" (the next step of a
     // derivation) with its first cell empty.

@@ -168,6 +168,15 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
     const std::vector<std::string> tableColumnAlign = SplitWords(node.GetAttribute("columnalign"));
     const std::vector<std::string> rowLines = SplitWords(node.GetAttribute("rowlines"));
     const std::vector<std::string> columnLines = SplitWords(node.GetAttribute("columnlines"));
+    // The gaps between the rows: one wider than MathML's own is the extra space below the row above it.
+    const std::vector<std::string> rowGaps = SplitWords(node.GetAttribute("rowspacing"));
+    const auto rowSpace = [&rowGaps](size_t gap, auto&& keep) {
+        int32_t unit = 0;
+        double value = 0.0;
+        if (!rowGaps.empty() && CMlMultiLine::ReadMathMLRowGap(WordAt(rowGaps, gap), unit, value)) {
+            keep(unit, value);
+        }
+    };
     const bool labelsLeft = node.GetAttribute("side") == "left";
 
     const CMlXMLNodeList children = node.GetChildNodes();
@@ -227,6 +236,11 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
         for (const CMlXMLNode& row : rows) {
             if (!row.IsNamed("mtr")) {
                 continue;
+            }
+            if (index + 1 < rowCount) {
+                rowSpace(static_cast<size_t>(index), [&](int32_t unit, double value) {
+                    lines->SetSpaceAfter(index, unit, value);
+                });
             }
             auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(index++));
             CMlXMLNode cell;
@@ -325,6 +339,9 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
             }
             matrix->SetLine(r, c, columnCode, rowCode, lineBelow, lineRight);
             ++c;
+        }
+        if (matrix != nullptr && !lastRow) {
+            rowSpace(at, [&](int32_t unit, double value) { matrix->SetRowSpaceAfter(r, unit, value); });
         }
         ++r;
     }
