@@ -770,7 +770,7 @@ void Matrix(std::string& out, const ceq* t) {
             out += '{';
         }
         // The row's extra space below it: the greatest a cell of the row asks for (the window draws that).
-        std::string space;
+        const ceq* spaced = nullptr;
         float spaceValue = 0.0f;
         for (uint32_t c = 0; c < columnCount; ++c) {
             if (c > 0) {
@@ -788,9 +788,8 @@ void Matrix(std::string& out, const ceq* t) {
             }
             if (const cinfo_box* info = cinfo_box::Of(cell->info); info != nullptr) {
                 const float points = info->spaceAfter.Convert(cunit::kPoint, 12.0f);
-                if (const std::string length = tex_space_after_length(cell);
-                    !length.empty() && (space.empty() || points > spaceValue)) {
-                    space = length;
+                if (!tex_space_after_length(cell).empty() && (spaced == nullptr || points > spaceValue)) {
+                    spaced = cell;
                     spaceValue = points;
                 }
             }
@@ -803,6 +802,20 @@ void Matrix(std::string& out, const ceq* t) {
         if (r + 1 >= rows) {
             continue;
         }
+        // And the next row's space above it: the greatest a cell of that row asks for.
+        const ceq* spacedBelow = nullptr;
+        float aboveValue = 0.0f;
+        for (uint32_t c = 0; c < columnCount; ++c) {
+            const cinfo_box* info = next[c] != nullptr ? cinfo_box::Of(next[c]->info) : nullptr;
+            if (info != nullptr && info->spaceBefore.value != 0.0f) {
+                const float points = info->spaceBefore.Convert(cunit::kPoint, 12.0f);
+                if (spacedBelow == nullptr || points > aboveValue) {
+                    spacedBelow = next[c];
+                    aboveValue = points;
+                }
+            }
+        }
+        const std::string space = tex_space_between(spaced, spacedBelow);
         if (!space.empty() && ruled && space.front() != '-') {
             // Between the touching rows of a ruled matrix, a row of that height whose cells hold nothing but the
             // rules that run on from the row above to the row below: the rules are not broken there.

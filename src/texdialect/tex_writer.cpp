@@ -2013,16 +2013,15 @@ static std::string TexLengthNumber(double value, int decimals = 5) {
 // ("\noalign{\vskip6pt}" after the row's "\cr"): the window's points in TeX's points where the reader takes
 // them back to the same length, else in big points (the window's own); millimetres and inches as they are, a
 // percentage of the size in ems; the other units in big points.
-std::string tex_space_after_length(const ceq* line) {
-    const cinfo_box* info = line != nullptr ? cinfo_box::Of(line->info) : nullptr;
-    if (info == nullptr || info->spaceAfter.value == 0.0f || !std::isfinite(info->spaceAfter.value)) {
+static std::string SpaceLength(const cunit& space) {
+    if (space.value == 0.0f || !std::isfinite(space.value)) {
         return std::string();
     }
     // The window's units in its points (a percentage taken of a 12-point size); no line's space is longer than
     // a hundred inches.
     static constexpr double kPoints[] = {0.0, 0.12, 1.0, 0.708661, 2.83465, 72.0, 12.0};
-    const uint32_t unit = info->spaceAfter.unit < std::size(kPoints) ? info->spaceAfter.unit : 0;
-    const double value = info->spaceAfter.value;
+    const uint32_t unit = space.unit < std::size(kPoints) ? space.unit : 0;
+    const double value = space.value;
     const double points = std::clamp(value * kPoints[unit], -7200.0, 7200.0);
     std::string length;
     switch (unit) {
@@ -2049,8 +2048,32 @@ std::string tex_space_after_length(const ceq* line) {
     return length.size() <= 2 ? std::string() : length;
 }
 
-static void WriteSpaceAfterLine(std::string& out, const ceq* line) {
-    const std::string length = tex_space_after_length(line);
+std::string tex_space_after_length(const ceq* line) {
+    const cinfo_box* info = line != nullptr ? cinfo_box::Of(line->info) : nullptr;
+    return info != nullptr ? SpaceLength(info->spaceAfter) : std::string();
+}
+
+std::string tex_space_between(const ceq* upper, const ceq* lower) {
+    const cinfo_box* above = upper != nullptr ? cinfo_box::Of(upper->info) : nullptr;
+    const cinfo_box* below = lower != nullptr ? cinfo_box::Of(lower->info) : nullptr;
+    cunit space = above != nullptr ? above->spaceAfter : cunit(cunit::kPoint, 0.0f);
+    if (below != nullptr && below->spaceBefore.value != 0.0f && std::isfinite(below->spaceBefore.value)) {
+        // TeX puts space between two rows only below the upper one ("\noalign" after its "\cr").
+        Note("the space above a row", "below the row before it");
+        if (space.value == 0.0f || !std::isfinite(space.value)) {
+            space = below->spaceBefore;
+        } else if (space.unit == below->spaceBefore.unit) {
+            space.value += below->spaceBefore.value;
+        } else {
+            space = cunit(cunit::kPoint,
+                          space.Convert(cunit::kPoint, 12.0f) + below->spaceBefore.Convert(cunit::kPoint, 12.0f));
+        }
+    }
+    return SpaceLength(space);
+}
+
+static void WriteSpaceBetweenLines(std::string& out, const ceq* line) {
+    const std::string length = tex_space_between(line, line->next);
     if (length.empty()) {
         return;
     }
@@ -2119,7 +2142,7 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
         out += "\\cr";
         out += kCr;
         if (line->next != nullptr) {
-            WriteSpaceAfterLine(out, line);
+            WriteSpaceBetweenLines(out, line);
         }
     }
     // No empty line before the closing brace: TeX would take it for the end of a paragraph inside the maths.

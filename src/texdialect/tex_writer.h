@@ -62,6 +62,9 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces);
 // The TeX length of the extra space after a line of a pile or a row of a matrix (the box's line spacing below it:
 // "6pt", "0.5em", "3mm"), as the reader takes it back to the same length; "" for none.
 std::string tex_space_after_length(const ceq* line);
+// The same for the gap between two lines or rows: the space after the upper one and the space above the lower one,
+// which TeX has no place for but below the line before it (with the note).
+std::string tex_space_between(const ceq* upper, const ceq* lower);
 // TeX's rule thickness of a fraction bar at a point size that is the equation's script or script-script size, in
 // proportion to the rule at the full size ("0.28pt"); "" for any other size.
 std::string tex_rule_at_point_size(float pointSize);

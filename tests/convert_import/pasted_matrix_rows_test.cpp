@@ -501,8 +501,9 @@ TEST(PastedMatrixRows, ARowsSpaceAboveItIsKept) {
         "\\begin{array}{c|c}a&b\\\\[2pt]\\noalign{\\vskip 1ex}c&d\\end{array}",
         "\\begin{gathered} a\\\\ \\noalign{\\vskip 2mm} b\\end{gathered}",
     };
-    const testtools::ScratchFolder scratch("qx_matrix_rows_above_");
+    testtools::ScratchFolder scratch("qx_matrix_rows_above_");
     const bool latex = testtools::ToolsStart(scratch, {"pdflatex", "pdftotext"});
+    const bool tex = texpaste::PdftexPrintRuns(scratch);
     std::vector<std::string> web;
     int n = 0;
     for (const char* formula : formulas) {
@@ -558,11 +559,24 @@ TEST(PastedMatrixRows, ARowsSpaceAboveItIsKept) {
         EXPECT_NE(mathml.find("rowspacing=\""), std::string::npos) << mathml;
         EXPECT_NE(notes.find("space above a"), std::string::npos) << notes;
         EXPECT_TRUE(below(LatexContentTrimmed(texpaste::WindowDocumentOf(mathml)))) << mathml;
+        // The Plain TeX copy too: TeX's alignments put space only below a row (in a ruled matrix a gap row).
+        const texpaste::plain_tex_copy plain = texpaste::PlainTexCopyOf(saved);
+        EXPECT_TRUE(plain.text.find("\\noalign{\\vskip") != std::string::npos ||
+                    plain.text.find("\\omit\\vrule height") != std::string::npos)
+            << plain.text;
+        EXPECT_NE(std::find(plain.notes.begin(), plain.notes.end(),
+                            "For better output : the space above a row is written below the row before it"),
+                  plain.notes.end())
+            << plain.text;
+        EXPECT_TRUE(below(LatexContentTrimmed(texpaste::WindowDocumentOf(plain.text)))) << plain.text;
+        if (tex) {
+            EXPECT_EQ(texpaste::PdftexFaults(scratch, "plain" + std::to_string(n++), plain.text), "") << plain.text;
+        }
     }
     std::string why;
     const bool katex = KatexRendersEvery(scratch, web, why);
-    if (!latex) {
-        QX_SKIP_WITHOUT_TOOL("pdflatex or pdftotext is missing");
+    if (!latex || !tex) {
+        QX_SKIP_WITHOUT_TOOL("pdflatex, pdftotext or pdftex is missing");
     }
     if (!katex) {
         QX_SKIP_WITHOUT_TOOL(why);
