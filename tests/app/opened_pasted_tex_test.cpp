@@ -334,5 +334,34 @@ TEST_F(OpenedPastedTexTest, ACopyOfAFencePairReadsBackAsItself) {
     EXPECT_EQ(Pasted(copy), balanced) << copy;
 }
 
+// A function word the window holds in the Function style (Re, rank, sgn): each text kind's copy, the Plain TeX one
+// without its signature too, pastes back as that function word; opened from a file and pasted, TeX's operator form of
+// it is the function word on both routes, \\mathrm of it upright letters.
+TEST_F(OpenedPastedTexTest, FunctionWordsOfACopyPasteAsFunctionWords) {
+    Start();
+    const std::string function = "\\C[,,,1,";  // letters in the Function style
+    int n = 0;
+    for (const char* word : {"Re", "rank", "sgn", "Im"}) {
+        SCOPED_TRACE(word);
+        const std::string held = std::string("\\B{\\C[,,,1,,,,,,](") + word + ")\\C(z)}";
+        for (const int kind : {3, 2, 5, 4}) {
+            SCOPED_TRACE(kind);
+            OpenContent("word" + std::to_string(n++) + ".qxf", held);
+            const std::string copy = Unsigned(CopyAs(kind));
+            EXPECT_EQ(Pasted(copy), std::string("\\B{\\C[,,,1,,,,1,,](") + word + ")\\C(z)}") << copy;
+        }
+        const std::string text = std::string("$$\\mathop{\\rm ") + word + "}\\nolimits z$$";
+        const std::string opened = Opened("operator" + std::to_string(n++) + ".tex", text);
+        EXPECT_TRUE(opened.starts_with("\\B{" + function)) << opened;
+        const std::string pasted = Pasted(text);
+        EXPECT_TRUE(pasted.starts_with("\\B{" + function) || pasted.starts_with(std::string("\\B{\\C(") + word + ")"))
+            << pasted;
+    }
+    // \\operatorname of Re is the function word; \\mathrm of it stays upright letters.
+    EXPECT_EQ(Pasted("\\operatorname{Re} z"), "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}");
+    EXPECT_EQ(Pasted("\\mathop{\\mathrm{Re}}\\nolimits z"), "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}");
+    EXPECT_EQ(Pasted("\\mathrm{Re}z"), "\\B{\\C[,,,,,0,,1,,](Re)\\C(z)}");
+}
+
 }  // namespace
 }  // namespace QX_TEST_FILE
