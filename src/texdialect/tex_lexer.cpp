@@ -2204,7 +2204,19 @@ int Backslash() {
     case '{':
     case '}': yy_position += 2; return EmitChar(d);
     case '\\': yy_position += 2; return LineBreak();
-    case '|': yy_position += 2; return Emit(IsLeftType(yy_last_token) ? TK_dvert : TK_parallel);
+    case '|': {
+        // TeX's "\\|" is "\\Vert": a fence after "\\left" and the like, else the ordinary double bar.
+        yy_position += 2;
+        if (IsLeftType(yy_last_token)) {
+            return Emit(TK_dvert);
+        }
+        const int32_t row = yy_lookup_tex_symbol(mystring("\\Vert"));
+        if (row < 0) {
+            return Emit(TK_parallel);
+        }
+        yylval.row = static_cast<uint32_t>(row);
+        return Emit(TK_SYMBOL);
+    }
     default: return ControlWord();
     }
 }

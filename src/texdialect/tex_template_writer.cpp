@@ -165,7 +165,10 @@ std::string LeftWord(const ceq* t) {
     const uint32_t kind = FenceWordKind(t);
     std::string word = kWords[kind];
     const uint32_t variant = BarVariant(t);
-    if (variant != kind && variant <= 9) {
+    // Read as TeX (a copy without its signature, a LaTeX file), a bare "\\left" is the growing pair every reader of
+    // LaTeX makes (the semi-fixed sizing): the balanced sizing is named too, so that the signed copy keeps it.
+    const bool balanced = variant == 0 && tmpl::AlignInfo(t) != nullptr;
+    if ((variant != kind || balanced) && variant <= 9) {
         tex_write_mark(word, tex_mark_kind::Sizing, std::string(1, static_cast<char>('0' + variant)));
     }
     return word;

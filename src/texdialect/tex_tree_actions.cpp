@@ -875,7 +875,11 @@ uint32_t FenceSizeKind(int32_t left, int32_t right) {
     if (left == TK_cleft && right == TK_cright) {
         return 2;
     }
-    return 0;
+    // In the dialect's own text "\left" is the baseline-aligned balanced fence its writer writes so; in any other
+    // text it is TeX's growing pair, the semi-fixed fence every reader of LaTeX makes of it (a pasted "\left(").
+    constexpr uint32_t kBalanced = 0;
+    constexpr uint32_t kSemiFixed = 3;
+    return yy_text_own() ? kBalanced : kSemiFixed;
 }
 
 int FenceAction(int rule, yy_value* result, yy_value* rhs) {

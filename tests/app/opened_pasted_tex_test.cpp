@@ -46,8 +46,46 @@ protected:
         Key(Qt::Key_V, Qt::ControlModifier);
         return ContentOf(Doc());
     }
+    // The whole equation copied with Ctrl+C as the text kind `kind` alone (3 LaTeX, 2 AMS LaTeX, 5 MediaWiki, 4
+    // Plain TeX).
+    std::string CopyAs(int kind) {
+        CopyTextAlone(kind);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text().toStdString();
+    }
+    // The content of the equation a TeX file holding the text alone opens as (a copy saved as a file).
+    std::string OpenedAlone(const std::string& name, const std::string& text) {
+        WriteFile(Path(name), text);
+        CQuintalexDoc* doc = app_->OpenDocumentFile(QPath(name));
+        EXPECT_NE(doc, nullptr) << text;
+        return doc != nullptr ? ContentOf(doc) : std::string();
+    }
+    // A window holding the equation of the QXF content, opened from a file as a saved equation is.
+    std::string OpenContent(const std::string& name, const std::string& content) {
+        WriteFile(Path(name), "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" + content +
+                                  "\r}\r");
+        CQuintalexDoc* doc = app_->OpenDocumentFile(QPath(name));
+        EXPECT_NE(doc, nullptr) << content;
+        return doc != nullptr ? ContentOf(doc) : std::string();
+    }
     int dialectReadings_ = 0;
 };
+
+// The text TeX reads: every comment (from "%" to the line's end) left out.
+std::string WithoutComments(const std::string& text) {
+    static const std::regex comment("%[^\\n]*\\n?");
+    return std::regex_replace(text, comment, "");
+}
+
+// The text without the dialect's signature, as a user copying only the formula takes it.
+std::string Unsigned(std::string text) {
+    const std::string signature = "%Quintalex-TeX\n";
+    if (const size_t at = text.find(signature); at != std::string::npos) {
+        text.erase(at, signature.size());
+    }
+    return text;
+}
 
 // The symbol rows of an equation's content, in order ("\\S(154,158)" holds two).
 std::vector<int> SymbolRows(const std::string& content) {
@@ -221,6 +259,9 @@ TEST_F(OpenedPastedTexTest, SizedDelimitersOpenAsTheirPaste) {
         {"\\Big( a \\big( b \\big) c \\Big)", "\\T(0,5,3){\\B{\\C(a)\\T(0,5,1)"},
         {"\\Big| x\\big| y\\Big|", "\\T(2,5,1)"},
         {"\\big\\langle x\\big\\rangle", "\\T(0,5,1){\\B{\\C(x)}\\V(9)\\V(10)}"},
+        // TeX's double bar "\\|" after a size word is a fence as "\\Vert" is.
+        {"\\big\\| x\\big\\|", "\\T(0,5,1){\\B{\\C(x)}\\V(24)\\V(24)}"},
+        {"\\Bigl\\| x\\Bigr\\|+y", "\\T(0,5,3){\\B{\\C(x)}\\V(24)\\V(24)}\\S(378)\\C(y)"},
         // The relation forms keep their height and are relations (a class of their own), which pair with nothing.
         {"a \\bigm| b", "\\C(a)\\T[,,,,4,,,,,](2,5,1){\\B{}\\V(22)}\\C(b)"},
         {"\\big| a \\bigm| b \\big|",
@@ -235,6 +276,92 @@ TEST_F(OpenedPastedTexTest, SizedDelimitersOpenAsTheirPaste) {
         EXPECT_NE(opened.find(c.Holds), std::string::npos) << opened;
         EXPECT_EQ(opened, withoutStatedSize(Pasted(text)));
     }
+}
+
+// TeX's growing pair "\\left ... \\right" is one fence on both routes, the semi-fixed one every reader of LaTeX
+// makes; TeX's "\\|" is the ordinary double bar "\\Vert" names, a fence only after "\\left" and the like.
+TEST_F(OpenedPastedTexTest, FencePairsAndDoubleBarsOpenAsTheirPaste) {
+    Start();
+    const struct {
+        const char* Text;
+        const char* Holds;
+    } cases[] = {
+        {"\\left(a\\right)", "\\B{\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}"},
+        {"\\left(\\frac{a}{b}\\right)+\\left[x\\right]", "\\S(378)\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}"},
+        {"\\left( x\\right.", "\\T(1,3){\\B{\\C(x)}\\V(3)}"},
+        {"\\left. x\\right|_0", "\\T(2,3){\\B{\\C(x)}\\V(22)}"},
+        {"\\left\\| x\\right\\|", "\\T(0,3){\\B{\\C(x)}\\V(24)\\V(24)}"},
+        {"a\\|b", "\\B{\\C(a)\\S(50)\\C(b)}"},
+        {"\\|x\\|_2+\\Vert y\\Vert", "\\B{\\S(50)\\C(x)\\S(50)\\T(16){\\B{\\C(2)}}\\S(378)\\S(50)\\C(y)\\S(50)}"},
+        {"\\left(\\|v\\|\\right)", "\\T(0,3){\\B{\\S(50)\\C(v)\\S(50)}\\V(3)\\V(4)}"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string text = std::string("$$") + c.Text + "$$";
+        SCOPED_TRACE(text);
+        const int before = dialectReadings_;
+        const std::string opened = Opened("fence" + std::to_string(n++) + ".tex", text);
+        EXPECT_GT(dialectReadings_, before) << "the dialect's route was not taken";
+        EXPECT_NE(opened.find(c.Holds), std::string::npos) << opened;
+        EXPECT_EQ(opened, Pasted(text));
+    }
+}
+
+// The pasted pair's copy of every text kind writes "\\left(...\\right)" and reads back as the same fence, pasted and
+// (the Plain TeX copy, the dialect's own text) opened from a file, with its signature and without it. A balanced
+// fence (as files and other programs' equations hold it) keeps its sizing in the Plain TeX copy, which names it.
+TEST_F(OpenedPastedTexTest, ACopyOfAFencePairReadsBackAsItself) {
+    Start();
+    const std::string pasted = Pasted("\\left(a\\right)");
+    ASSERT_EQ(pasted, "\\B{\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}");
+    int n = 0;
+    for (const int kind : {3, 2, 5, 4}) {
+        SCOPED_TRACE(kind);
+        OpenContent("pair" + std::to_string(n) + ".qxf", pasted);
+        const std::string copy = CopyAs(kind);
+        EXPECT_NE(WithoutComments(copy).find("\\left({a}\\right)"), std::string::npos) << copy;
+        EXPECT_EQ(Pasted(copy), pasted) << copy;
+        EXPECT_EQ(Pasted(Unsigned(copy)), pasted) << copy;
+        if (kind == 4) {
+            EXPECT_EQ(OpenedAlone("paircopy.tex", copy), pasted) << copy;
+            EXPECT_EQ(Opened("pairbare.tex", Unsigned(copy)), pasted) << copy;
+        }
+        ++n;
+    }
+    const std::string balanced = "\\B{\\T(0,0){\\B{\\C(a)}\\V(3)\\V(4)}}";
+    ASSERT_EQ(OpenContent("balanced.qxf", balanced), balanced);
+    const std::string copy = CopyAs(4);
+    EXPECT_NE(copy.find("\\left%@sizing 0\n("), std::string::npos) << copy;
+    EXPECT_EQ(Pasted(copy), balanced) << copy;
+}
+
+// A function word the window holds in the Function style (Re, rank, sgn): each text kind's copy, the Plain TeX one
+// without its signature too, pastes back as that function word; opened from a file and pasted, TeX's operator form of
+// it is the function word on both routes, \\mathrm of it upright letters.
+TEST_F(OpenedPastedTexTest, FunctionWordsOfACopyPasteAsFunctionWords) {
+    Start();
+    const std::string function = "\\C[,,,1,";  // letters in the Function style
+    int n = 0;
+    for (const char* word : {"Re", "rank", "sgn", "Im"}) {
+        SCOPED_TRACE(word);
+        const std::string held = std::string("\\B{\\C[,,,1,,,,,,](") + word + ")\\C(z)}";
+        for (const int kind : {3, 2, 5, 4}) {
+            SCOPED_TRACE(kind);
+            OpenContent("word" + std::to_string(n++) + ".qxf", held);
+            const std::string copy = Unsigned(CopyAs(kind));
+            EXPECT_EQ(Pasted(copy), std::string("\\B{\\C[,,,1,,,,1,,](") + word + ")\\C(z)}") << copy;
+        }
+        const std::string text = std::string("$$\\mathop{\\rm ") + word + "}\\nolimits z$$";
+        const std::string opened = Opened("operator" + std::to_string(n++) + ".tex", text);
+        EXPECT_TRUE(opened.starts_with("\\B{" + function)) << opened;
+        const std::string pasted = Pasted(text);
+        EXPECT_TRUE(pasted.starts_with("\\B{" + function) || pasted.starts_with(std::string("\\B{\\C(") + word + ")"))
+            << pasted;
+    }
+    // \\operatorname of Re is the function word; \\mathrm of it stays upright letters.
+    EXPECT_EQ(Pasted("\\operatorname{Re} z"), "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}");
+    EXPECT_EQ(Pasted("\\mathop{\\mathrm{Re}}\\nolimits z"), "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}");
+    EXPECT_EQ(Pasted("\\mathrm{Re}z"), "\\B{\\C[,,,,,0,,1,,](Re)\\C(z)}");
 }
 
 }  // namespace

@@ -118,7 +118,9 @@ TEST(OperatorScripts, ImIsTheUprightName) {
         {"\\mathrm{Im}\\,w", "\\mathop{\\mathrm{Im}}\\nolimits\\,w", "\\operatorname{Im}\\,w",
          "\\B{\\C(Im)\\SP(9)\\C(w)}"},
         {"\\text{Im}^2", "\\mathop{\\mathrm{Im}}\\nolimits^{2}", "\\operatorname{Im}^{2}", ""},
-        {"\\text{Re}(z)", "\\mathop{\\mathrm{Re}}\\nolimits(z)", "\\operatorname{Re}(z)", "="},
+        // Upright "Re" is written as the operator name, which reads back as the function word Re.
+        {"\\text{Re}(z)", "\\mathop{\\mathrm{Re}}\\nolimits(z)", "\\operatorname{Re}(z)",
+         "\\B{\\C[,,,1,,,,1,,](Re)\\C(\\()\\C(z)\\C(\\))}"},
         {"\\Im z", "\\Im z", "\\Im z", "="},
         {"\\Pr(A)", "\\Pr(A)", "\\Pr(A)", "="},
     };

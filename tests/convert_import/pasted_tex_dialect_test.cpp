@@ -86,7 +86,7 @@ const RoundTrip kRoundTrips[] = {
      "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,3){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,4){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}",
      "$$%Quintalex-TeX\\def\\bleft{\\left}\\def\\bright{\\right}\\def\\cleft{\\left}\\def\\cright{\\right}"
-     "\\def\\cparallel{\\parallel}\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%@sizing 4({z}\\cright)\\left%@sizing 5({w}\\right)\\left%@sizing 3({v}\\right)\\left({u}\\right)"
+     "\\def\\cparallel{\\parallel}\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%@sizing 4({z}\\cright)\\left%@sizing 5({w}\\right)\\left%@sizing 3({v}\\right)\\left%@sizing 0({u}\\right)"
      "{{a}\\mid{b}}{{c}\\cparallel{d}}$$",
      "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)\\V(4)}"
      "\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"

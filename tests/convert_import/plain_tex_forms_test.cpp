@@ -81,7 +81,7 @@ const form_case kCases[] = {
     {"Q:\\B{\\T(5,1){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(a)}\\B{\\C(b)}\\V(24)}}", "{{a}\\cparallel{b}}", ""},
     {"Q:\\B{\\T(11,1){\\B{\\C(x)}\\V(0)}\\T(12,1){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}", "\\csqrt{x}\\croot{3}\\of{x}",
      "For better output : the closed root is written TeX's root (\\sqrt)"},
-    {"Q:\\B{\\T(0,0){\\B{\\C(x)}\\V(33)\\V(34)}\\T(1,0){\\B{\\C(y)}\\V(33)}}", "\\left\\lbbracket{x}\\right\\rbbracket",
+    {"Q:\\B{\\T(0,0){\\B{\\C(x)}\\V(33)\\V(34)}\\T(1,0){\\B{\\C(y)}\\V(33)}}", "\\left%@sizing 0\n\\lbbracket{x}\\right\\rbbracket",
      "For better output : the white square bracket is written two brackets (\\lbbracket, \\rbbracket)"},
     // Fractions on a slash, long divisions with their quotients (over the bar, and under the bar of the sign
     // opening to the right), two bars over and under, a triangle over its content.

@@ -179,8 +179,8 @@ TEST(PlainTexOperatorWords, LettersUnderAClassKeepTheirStyle) {
 // Names TeX sets as other glyphs than the window's rows of the same letters: the function words Re and Im are plain
 // TeX's operators of those letters (TeX's "\\Re" and "\\Im" are the letters ℜ ℑ, which are marked rows of their
 // own), the rows of ∉ and → the palettes do not insert carry their marks, and a big operator says on which side its
-// limits stand. Each copy prints with pdftex and reads back as the same equation (the function word Re through the
-// LaTeX reader as its upright letters, the reading it gives "\\operatorname{Re}").
+// limits stand. Each copy prints with pdftex and reads back as the same equation (the function words through the
+// LaTeX reader in the Function style, upright as it sets them).
 TEST(PlainTexOperatorWords, NamesTexSetsOtherwiseReadBack) {
     testtools::ScratchFolder scratch("qx_plain_tex_names_");
     const bool tools = PdftexPrintRuns(scratch);
@@ -193,9 +193,9 @@ TEST(PlainTexOperatorWords, NamesTexSetsOtherwiseReadBack) {
     const name_case cases[] = {
         {"\\B{\\C[,,,1,,,,,,](Re)\\C(z)\\S(378)\\C[,,,1,,,,,,](Im)\\C(w)}",
          "$$\\mathop{\\rm Re}\\nolimits z+\\mathop{\\rm Im}\\nolimits w$$", "Rez+Imw",
-         "\\B{\\C[,,,,,0,,1,,](Re)\\C(z)\\S(378)\\C[,,,1,,,,1,,](Im)\\C(w)}"},
+         "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)\\S(378)\\C[,,,1,,,,1,,](Im)\\C(w)}"},
         {"\\B{\\C[,,,1,,,,,,](sinRe)\\C(x)}", "$$\\sin\\mathop{\\rm Re}\\nolimits x$$", "sinRex",
-         "\\B{\\C(sin)\\C[,,,,,0,,1,,](Re)\\C(x)}"},
+         "\\B{\\C(sin)\\C[,,,1,,,,1,,](Re)\\C(x)}"},
         {"\\B{\\S(35)\\C(z)\\S(378)\\S(15)\\C(w)}", "%@sign \\Re\n\\Re z+%@sign \\Im\n\\Im w", "", ""},
         {"\\B{\\C(a)\\S(321)\\C(b)\\S(465)\\C(c)\\S(603)\\C(d)\\S(401)\\C(e)}",
          "a%@sign \\notin\n\\notin b%@sign \\to\n\\to c", "", ""},

@@ -53,10 +53,10 @@ const shown_case kCases[] = {
      "<mo form=\"postfix\" fence=\"true\" stretchy=\"true\">\xE2\x86\x91</mo></mrow></math>",
      {"\\uparrow", "x"}, {"\\right.", "\\left."}, "\xE2\x86\x91x\xE2\x86\x91", {}},
     {"Q:\\B{\\T(0,0){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\V(26)\\V(27)}\\C(y)\\SP(1)}",
-     {"\\left\\uparrow{{{b}\\over{a}}}\\right\\downarrow y"}, {}, "", {}},
-    {"Q:\\B{\\T(0,0){\\B{\\C(x)}\\V(28)\\V(28)}\\SP(1)}", {"\\left\\updownarrow{x}\\right\\updownarrow"}, {}, "", {}},
+     {"\\left%@sizing 0\n\\uparrow{{{b}\\over{a}}}\\right\\downarrow y"}, {}, "", {}},
+    {"Q:\\B{\\T(0,0){\\B{\\C(x)}\\V(28)\\V(28)}\\SP(1)}", {"\\left%@sizing 0\n\\updownarrow{x}\\right\\updownarrow"}, {}, "", {}},
     {"Q:\\B{\\T(1,0){\\B{\\C(x)}\\V(27)}\\T(2,0){\\B{\\C(y)}\\V(26)}\\SP(1)}",
-     {"\\left\\downarrow{x}\\right.", "\\left.{y}\\right\\uparrow"}, {}, "", {}},
+     {"\\left%@sizing 0\n\\downarrow{x}\\right.", "\\left%@sizing 0\n.{y}\\right\\uparrow"}, {}, "", {}},
     // Hyphens of text print as typed: one, a run of three (no dash made of them), one after a dash.
     {"\\text{well-known}", {}, {"well-known"}, "well-known", {"CMSY10"}},
     {"\\text{-{-}-f}", {}, {"---"}, "---f", {"CMSY10"}},

@@ -35,7 +35,7 @@ TEST(TexLexer, TokenStreamsOfSmallTexts) {
         {"$\\left\\Vert x\\right\\vert$",
          {TK_START, TK_MATHOPEN, TK_left, TK_dvert, TK_CHAR, TK_right, TK_vert, TK_MATHCLOSE, TK_END, -1}},
         {"$\\left\\|$", {TK_START, TK_MATHOPEN, TK_left, TK_dvert, TK_MATHCLOSE, TK_END, -1}},
-        {"$a\\|b$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_parallel, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$a\\|b$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_SYMBOL, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
         {"$\\lparen$", {TK_START, TK_MATHOPEN, TK_SYMBOL, TK_MATHCLOSE, TK_END, -1}},
         // An accent after its base by the dialect's word is an accent of its own, as a prime is.
         {"$\\sin\\alpha\\xiiiint\\sptilde$",

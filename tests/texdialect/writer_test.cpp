@@ -268,12 +268,15 @@ TEST(TexWriter, IntegralSignsInWordsPlainTexSets) {
 TEST(TexWriter, Templates) {
     EXPECT_EQ(Write(Box({Tmpl(6, {Box({Ch('b')}), Box({Ch('a')}), Stretchy(23)})})), "$${{a}\\over{b}}$$");
     EXPECT_EQ(Write(Box({Tmpl(12, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\root{3}\\of{x}$$");
-    EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})})), "$$\\left({x}\\right)$$");
-    EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(7), Stretchy(15)})})), "$$\\left\\{{x}\\right.$$");
+    EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})})),
+              "$$%Quintalex-TeX\n\\left%@sizing 0\n({x}\\right)$$");
+    EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(7), Stretchy(15)})})),
+              "$$%Quintalex-TeX\n\\left%@sizing 0\n\\{{x}\\right.$$");
     EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$$%Quintalex-TeX\n\\mathop%@tex\n{x}\\limits^{a}$$");
     EXPECT_EQ(Write(Box({Tmpl(56, {Box({Ch('x')})})})), "$$\\def\\unsupported_template{}\\unsupported_template{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(15, {Box({Ch('i')}), Box({Ch('2')})})})), "$$_{i}^{2}$$");
-    EXPECT_EQ(Write(Box({Tmpl(2, {Box({Ch('x')}), Stretchy(22)})})), "$$\\left.{x}\\right|$$");
+    EXPECT_EQ(Write(Box({Tmpl(2, {Box({Ch('x')}), Stretchy(22)})})),
+              "$$%Quintalex-TeX\n\\left%@sizing 0\n.{x}\\right|$$");
     EXPECT_EQ(Write(Box({Tmpl(35, {Box({Ch('x')}), celem_largeop::Create(450, 1)})})), "$$\\sum{x}$$");
     // A template before a script is braced.
     EXPECT_EQ(Write(Box({Tmpl(11, {Box({Ch('x')})}), Tmpl(16, {Box({Ch('i')})})})), "$${\\sqrt{x}}_{i}$$");

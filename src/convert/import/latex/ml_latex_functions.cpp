@@ -109,8 +109,9 @@ bool CMlLatex::ReadOperatorWord(std::string name, Call& call) {
         return ReadElements(name, own, call.Parent, call.TextMode, false, 0);
     }
     // An operator word, which the window does not take from its letters (\\lcm, \\operatorname{rank}), is in the
-    // Function style of its own, as the window's function names are; any other word stays upright letters.
-    if (function_names::FindOperatorWord(name) != nullptr) {
+    // Function style of its own, as the window's function names are, and so is a name of the window's own that TeX
+    // names otherwise (\\operatorname{Re}: \\Re is the blackletter R); any other word stays upright letters.
+    if (function_names::FindOperatorWord(name) != nullptr || MlIsKnownFunctionName(name)) {
         own.StyleIndex = kFunctionStyleId;
     }
     return ReadText(name, own, call.Parent);
