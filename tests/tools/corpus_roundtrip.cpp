@@ -9,7 +9,8 @@
 //   copy/N.txt    the copy of formula N (UTF-8, as the clipboard's text carries it)
 //   mathml/N.xml  the window's MathML export of the first paste (for the AsciiMath check with MathJax)
 //   warn/N.txt    the warnings the copy showed
-//   first/N.qxf, back/N.qxf  the documents of the first paste and of the paste-back, where they differ
+//   first/N.qxf, back/N.qxf  the documents of the first paste and of the paste-back, where they differ (for every
+//                 formula where the environment variable QX_KEEP_FIRST is set)
 // Usage: corpus_roundtrip <formula-file> <kind> <output-folder> [--with-annotation]
 //   kind: latex, amslatex, mediawiki, plaintex, asciimath, mathml, web (Copy As LaTeX's bare text) or webmath (its
 //   "[math]" text)
