@@ -81,6 +81,9 @@ constexpr plain_sign_form kSignForms[] = {
     {0x2234, "therefore", "\\mathrel{.\\kern-.1em\\raise.7ex\\hbox{.}\\kern-.1em.}", true},
     {0x2235, "because", "\\mathrel{\\raise.7ex\\hbox{.}\\kern-.1em.\\kern-.1em\\raise.7ex\\hbox{.}}", true},
     {0x2237, "proportion", "\\mathrel{:\\kern-.1em:}", true}, {0x2025, "", "\\mathinner{..}", true},
+    // The colon-equals signs: the colons and the equal sign joined into one relation.
+    {0x2254, "", "\\mathrel{:\\kern-.1em=}", true}, {0x2255, "", "\\mathrel{=\\kern-.1em:}", true},
+    {0x2A74, "", "\\mathrel{:\\kern-.1em:\\kern-.1em=}", true},
     {0, "coloncolon", "\\colon\\colon", true},
     {0, "hdots", "\\ldots", true}, {0, "bdots", "\\ldots", true},
     {0, "dddot", "\\hbox{...}", true}, {0, "ddddot", "\\hbox{....}", true},
@@ -393,6 +396,18 @@ const plain_sign_form* PlainSignFormOfCode(uint32_t code) {
     const auto* row = std::find_if(std::begin(kSignForms), std::end(kSignForms),
                                    [code](const plain_sign_form& f) { return f.code == code; });
     return row != std::end(kSignForms) ? row : nullptr;
+}
+
+const plain_sign_form* PlainSignClassFormOfCode(uint32_t code) {
+    const plain_sign_form* row = PlainSignFormOfCode(code);
+    if (row == nullptr || row->form.find("\\raise") != std::string_view::npos) {
+        return nullptr;
+    }
+    const size_t open = row->form.find('{');
+    if (open == std::string_view::npos || !row->form.ends_with('}')) {
+        return nullptr;
+    }
+    return PlainSignFormOfClassForm(row->form.substr(open + 1, row->form.size() - open - 2)) == row ? row : nullptr;
 }
 
 bool PlainIsStruckRelation(uint32_t code) {

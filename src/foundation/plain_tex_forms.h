@@ -29,6 +29,11 @@ bool PlainIsStruckRelation(uint32_t code);
 // reader takes such a form for the sign it was written for.
 const plain_sign_form* PlainSignFormOfClassForm(std::string_view inner);
 
+// The row of the character whose form is a sign built of others in TeX's class command that PlainSignFormOfClassForm
+// reads back, and which shifts nothing up or down (the proportion's "\\mathrel{:\\kern-.1em:}", not therefore's
+// raised dots): the form the web's renderers draw as TeX does. Null for any other character.
+const plain_sign_form* PlainSignClassFormOfCode(uint32_t code);
+
 // Plain TeX's own word in maths for a character beyond ASCII that it sets by a word of the same sign (the spaces by
 // the space of the nearest width, "\\pm" for the plus-minus sign, ...); "" for a character it has no such word for,
 // whose nearest form, if any, PlainSignFormOfCode gives. No character has a row in both.

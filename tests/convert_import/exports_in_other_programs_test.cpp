@@ -269,7 +269,8 @@ TEST_F(ExportsInOtherPrograms, ReaderCommandsComeBackAsCommandsPandocReads) {
         {"\\sum_{\\substack{i<n\\\\j<m}} a", "\\sum\\nolimits_{\\substack{i<n\\\\j<m}}a"},
         {"a\\xrightarrow[b]{c}d", "a\\xrightarrow[b]{c}d"},
         {"\\operatorname{sgn}x", "\\operatorname{sgn}x"},
-        {"\\mathring{A}+\\ddddot{x}", "\\mathring{A}+\\ddddot{x}"},
+        // The web's renderers lack amsmath's \ddddot (KaTeX): the four dots over the base.
+        {"\\mathring{A}+\\ddddot{x}", "\\mathring{A}+\\overset{....}{x}"},
         {"\\begin{align*}a&=b\\\\c&=d\\end{align*}", "\\begin{aligned}a&=b\\\\c&=d\\end{aligned}"},
     };
     for (const auto& c : cases) {

@@ -9,9 +9,11 @@
 //   copy/N.txt    the copy of formula N (UTF-8, as the clipboard's text carries it)
 //   mathml/N.xml  the window's MathML export of the first paste (for the AsciiMath check with MathJax)
 //   warn/N.txt    the warnings the copy showed
-//   first/N.qxf, back/N.qxf  the documents of the first paste and of the paste-back, where they differ
+//   first/N.qxf, back/N.qxf  the documents of the first paste and of the paste-back, where they differ (for every
+//                 formula where the environment variable QX_KEEP_FIRST is set)
 // Usage: corpus_roundtrip <formula-file> <kind> <output-folder> [--with-annotation]
-//   kind: latex, amslatex, mediawiki, plaintex, asciimath or mathml
+//   kind: latex, amslatex, mediawiki, plaintex, asciimath, mathml, web (Copy As LaTeX's bare text) or webmath (its
+//   "[math]" text)
 // The QXF annotation the LaTeX and MathML copies carry by default would make their paste-back exact whatever the
 // conversion does, so it is left out unless --with-annotation is given.
 #include <cstdio>
@@ -43,6 +45,8 @@ struct Kind {
 const Kind kKinds[] = {
     {"latex", kClipLatex},         {"amslatex", kClipAmsLatex},   {"mediawiki", kClipWikiTex},
     {"plaintex", kClipTexDialect}, {"asciimath", kClipAsciiMath}, {"mathml", kClipMathML},
+    // Copy As LaTeX's bare web text and its "[math]" wrapping.
+    {"web", kClipLatexKind4},      {"webmath", kClipLatexKind4 | kClipLatexWrap},
 };
 
 // The window after pasting `text` into an empty equation: the saved document ("" when the paste was refused or
@@ -141,7 +145,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::cerr << "usage: corpus_roundtrip <formula-file> <kind> <output-folder> [--with-annotation]\n"
-                     "kind: latex, amslatex, mediawiki, plaintex, asciimath or mathml\n";
+                     "kind: latex, amslatex, mediawiki, plaintex, asciimath, mathml, web or webmath\n";
         return 2;
     }
     const std::string kindName = argv[2];
@@ -206,7 +210,7 @@ int main(int argc, char** argv) {
         }
         const Paste back = PasteText(copy);
         const std::string backMathml = back.Saved.empty() ? std::string() : testtools::WindowMathML(back.Saved);
-        if (back.Saved != first.Saved) {
+        if (back.Saved != first.Saved || getenv("QX_KEEP_FIRST") != nullptr) {
             WriteFile(outDir / "first" / (id + ".qxf"), first.Saved);
             WriteFile(outDir / "back" / (id + ".qxf"), back.Saved);
         }

@@ -160,6 +160,10 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             text = "\\grave" + c;
         } else if (!ams && accentCode_ == 25) {
             text = "{\\mathop" + c + "\\limits^{\\frown}}";
+        } else if (accentCode_ == 10 && MlLatexIsForWeb(options)) {
+            // The web's renderers lack amsmath's triple dot (KaTeX): the three dots over the content, which they all
+            // set and which reads back as the accent.
+            text = "\\overset{...}" + c;
         } else if (!ams && accentCode_ == 10) {
             // amsmath's triple dot: three dots over the content as a limit, as the arc.
             text = "{\\mathop" + c + "\\limits^{...}}";

@@ -698,6 +698,27 @@ bool LatexIsLettersAndDigits(std::string_view text) {
     return any;
 }
 
+// What the text group that is the whole of `text` holds ("\text{...}", "\mbox{...}", "\textrm{...}"); empty where
+// the text is anything else.
+std::string_view LatexSoleTextGroup(std::string_view text) {
+    for (const std::string_view command : {"\\text{", "\\mbox{", "\\textrm{"}) {
+        if (!text.starts_with(command) || !text.ends_with('}')) {
+            continue;
+        }
+        int32_t depth = 0;
+        for (size_t at = command.size() - 1; at < text.size(); ++at) {
+            if (text[at] == '\\') {
+                ++at;  // an escaped brace or any control symbol
+            } else if (text[at] == '{') {
+                ++depth;
+            } else if (text[at] == '}' && --depth == 0) {
+                return at + 1 == text.size() ? text.substr(command.size(), at - command.size()) : std::string_view();
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string CMlBase::GenerateLatexColor(const std::string& text, const MlLatexOptions& options) const {
@@ -706,9 +727,38 @@ std::string CMlBase::GenerateLatexColor(const std::string& text, const MlLatexOp
     }
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
     DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
-    // The web's renderers take no colour model ("\color[rgb]"): white content (a pasted phantom) is the phantom.
-    const bool webPhantom = MlLatexIsForWeb(options) && Style->Color == kMlLatexWhite;
-    if (colorDiffers && (options.Packages & MlLatexPackageColor) != 0 && !webPhantom) {
+    // KaTeX takes no colour model ("\color[rgb]"): white content (a pasted phantom) is the phantom in the web's
+    // copies.
+    const bool web = MlLatexIsForWeb(options);
+    const bool webPhantom = web && Style->Color == kMlLatexWhite;
+    if (colorDiffers && web && !webPhantom) {
+        // The web's renderers have their colours at hand. The bare text: the web colour, which KaTeX and MathJax
+        // set exactly. MediaWiki, whose checker takes colour names and the rgb model: a name where the colour has
+        // one that means it in LaTeX, KaTeX and MathJax alike, else the rgb model below, which MediaWiki and
+        // MathJax set and KaTeX refuses.
+        static constexpr struct {
+            uint32_t Rgb;
+            const char* Name;
+        } kSharedNames[] = {{0x000000, "black"}, {0xFF0000, "red"},     {0x0000FF, "blue"},
+                            {0x00FFFF, "cyan"},  {0xFF00FF, "magenta"}, {0xFFFF00, "yellow"}};
+        std::string name;
+        if (options.Bare) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            name = "#";
+            for (int shift = 20; shift >= 0; shift -= 4) {
+                name += kHex[(Style->Color >> shift) & 0xF];
+            }
+        }
+        for (const auto& row : kSharedNames) {
+            if (name.empty() && row.Rgb == (Style->Color & 0xFFFFFF)) {
+                name = row.Name;
+            }
+        }
+        if (!name.empty()) {
+            return "{\\color{" + name + "}{" + text + "}}";
+        }
+    }
+    if (colorDiffers && ((options.Packages & MlLatexPackageColor) != 0 || options.Flavour == 2) && !webPhantom) {
         auto channel = [](uint32_t v) { return MlFormatG6(static_cast<double>(v & 0xFF) / 255.0); };
         return "{\\color[rgb]{" + channel(Style->Color >> 16) + "," + channel(Style->Color >> 8) + "," +
                channel(Style->Color) + "}{" + text + "}}";
@@ -767,6 +817,13 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
             }
         } else if (bold) {
             wrap("\\mathbf");
+        } else if (const std::string_view inner = LatexSoleTextGroup(text); italic && !inner.empty()) {
+            // Text (a letter LaTeX sets in text only, "\text{\'{e}}") is set italic by the text command of its
+            // face: \mathit leaves the text inside it upright.
+            r = "\\textit{" + std::string(inner) + "}";
+            if (colorDiffers) {
+                r = GenerateLatexColor(r, options);
+            }
         } else if (italic) {
             // A control word is set italic; a word that is already "\mathit{...}" says so itself.
             const bool italicWord = text.starts_with("\\mathit{") && text.find('}') == text.size() - 1;

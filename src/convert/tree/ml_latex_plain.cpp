@@ -295,8 +295,10 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
         form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code));
         return form;
     }
-    // A form built of LaTeX's signs; the bare text's renderers read the character itself instead, as the sign.
-    if (!options.Bare && BuiltForm(code, form)) {
+    // A form built of LaTeX's signs; the bare text's renderers read the character itself instead, as the sign,
+    // save a sign built in TeX's class command, which they draw as TeX does (the character lacks a glyph in their
+    // fonts).
+    if ((!options.Bare || PlainSignClassFormOfCode(code) != nullptr) && BuiltForm(code, form)) {
         return form;
     }
     // No form at all: the character itself, which keeps the formula whole (as text where LaTeX sets it there).
@@ -358,7 +360,9 @@ std::string MlLatexNameOfCharacter(uint32_t code, const MlLatexOptions& options)
             continue;
         }
         std::string latex = row.latex;
-        if (!MlLatexLoadsPackageOf(row.packages, options)) {
+        // MediaWiki has amssymb's words at hand, as the web's renderers do.
+        const bool atHand = options.Flavour == 2 && (row.packages & MlLatexPackageAms) != 0;
+        if (!atHand && !MlLatexLoadsPackageOf(row.packages, options)) {
             const std::string message = "For better output";
             const std::string detail =
                 MlCodePointUtf8(code) + " is written " + latex + CMlBase::GetLatexPackageNotice(row.packages);

@@ -604,8 +604,10 @@ std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatex
     }
     // Quotation marks and dashes as TeX's text ligatures, which every text font sets (don't, ``quoted'', a--b); the
     // other signs as they stand. A kern keeps a sign apart from one it would form a ligature with (a--\kern0pt-b).
+    // The web's renderers: the characters themselves (MathJax sets no ligatures in text, "---" is three hyphens).
+    const bool forWeb = MlLatexIsForWeb(options);
     size_t plain = 0;  // where the signs not yet written begin
-    for (size_t pos = 0; pos < words.size();) {
+    for (size_t pos = 0; !forWeb && pos < words.size();) {
         const size_t at = pos;
         const uint32_t code = NextUtf8(words, pos);
         const char* ligature = code == 0x201C ? "``" : code == 0x201D ? "''" : code == 0x2018 ? "`"
@@ -613,14 +615,14 @@ std::string CMlCharacter::LatexTextOfUtf8(const std::string& utf8, const MlLatex
         if (ligature == nullptr) {
             continue;
         }
-        MlAppendLatexTextMode(text, words.substr(plain, at - plain));
+        MlAppendLatexTextMode(text, words.substr(plain, at - plain), forWeb);
         if (MlLatexTextLigatureJoins(text.back(), ligature[0])) {
             text += kMlLatexTextSignsApart;
         }
         text += ligature;
         plain = pos;
     }
-    MlAppendLatexTextMode(text, words.substr(plain));
+    MlAppendLatexTextMode(text, words.substr(plain), forWeb);
     if (!sizeCommand.empty()) {
         text.append(1, '}').append(blanksAfter, ' ');
     }

@@ -299,6 +299,25 @@ bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t m
                                 options, text);
 }
 
+// MediaWiki: a sign built of TeX's own in its class command (the proportion "\mathrel{:\kern-.1em:}"), which the
+// web's renderers draw where their fonts lack the character and which reads back as the sign, with the note that
+// tells the form. False (nothing written) for a character with no such form.
+bool WriteWebClassForm(const CMlBase& element, uint32_t character, const MlLatexOptions& options,
+                       std::string& text) {
+    const plain_sign_form* row = PlainSignClassFormOfCode(character);
+    if (row == nullptr) {
+        return false;
+    }
+    MlLatexSignForm form;
+    form.Latex = row->form;
+    form.LooksOtherwise = row->looksOtherwise;
+    text += element.Style->Set == 0 ? form.Latex : element.GenerateLatexAttribute(form.Latex, options);
+    if (form.Noted()) {
+        text += MlNoteLatexForm(character, 0, form, options);
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -411,10 +430,14 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         // A symbol without a command (or whose package is not at hand) is written by the command of its character,
         // else as its character: the export is UTF-8, and a character lost would change the formula.
         const uint32_t character = MlGetSymbolUnicode(SymbolId);
-        if (options.Flavour == 1 && MlGetSymbolMark(SymbolId) == 0) {
+        if ((options.Flavour == 1 || options.Flavour == 2) && MlGetSymbolMark(SymbolId) == 0) {
             if (std::string command = MlLatexNameOfCharacter(character, options); !command.empty()) {
                 return GenerateLatexAttribute(command, options);
             }
+        }
+        if (std::string text; options.Flavour == 2 && MlGetSymbolMark(SymbolId) == 0 &&
+                              WriteWebClassForm(*this, character, options, text)) {
+            return text;
         }
         if (std::string text; options.Flavour == 1 && WriteLatexFormOfSign(*this, character, MlGetSymbolMark(SymbolId),
                                                                            SymbolId, options, text)) {
@@ -636,12 +659,18 @@ void CMlUnicode::WriteLatex(std::string& out, const MlLatexOptions& options) {
             return;
         }
     }
-    // AMS-LaTeX: the command of a character no symbol names, else the form plain LaTeX gives it.
-    if (options.Flavour == 1) {
+    // AMS-LaTeX and MediaWiki: the command of a character no symbol names (amssymb's and LaTeX's, which the web's
+    // renderers know too); AMS-LaTeX else the form plain LaTeX gives it.
+    if (options.Flavour == 1 || options.Flavour == 2) {
         if (std::string command = MlLatexNameOfCharacter(Code, options); !command.empty()) {
             out += GenerateLatexAttribute(command, options);
             return;
         }
+    }
+    if (options.Flavour == 2 && WriteWebClassForm(*this, Code, options, out)) {
+        return;
+    }
+    if (options.Flavour == 1) {
         if (WriteLatexFormOfSign(*this, Code, 0, -1, options, out)) {
             LatexFormOfSign(Code, 0, -1, options).CharacterCameHere = true;
             return;
@@ -656,6 +685,14 @@ void CMlUnicode::WriteLatex(std::string& out, const MlLatexOptions& options) {
     // Any other character as itself: letters of other scripts and signs LaTeX sets in text only as text, everything
     // else in math.
     out += GenerateLatexAttribute(MlLatexCharacterInMaths(Code, 0, options), options);
+    // MediaWiki, as the bare text: a sign TeX's fonts lack is noted (the web's renderers draw it in whatever face
+    // the browser finds, or not at all).
+    if (options.Flavour == 2 && !MlIsScriptLetter(Code) && !MlLatexReadsCharacter(Code)) {
+        MlLatexSignForm form;
+        form.Latex = MlCodePointUtf8(Code);
+        form.AsCharacter = true;
+        out += MlNoteLatexForm(Code, 0, form, options);
+    }
 }
 
 namespace {

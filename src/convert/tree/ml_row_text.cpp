@@ -112,7 +112,7 @@ bool MlLatexTextLigatureJoins(char before, char after) {
     }
 }
 
-void MlAppendLatexTextMode(std::string& out, std::string_view utf8) {
+void MlAppendLatexTextMode(std::string& out, std::string_view utf8, bool forWeb) {
     for (size_t at = 0; at < utf8.size(); ++at) {
         const char c = utf8[at];
         // The no-break space is TeX's tie, which every engine sets (lualatex's default font has no glyph for the
@@ -131,9 +131,9 @@ void MlAppendLatexTextMode(std::string& out, std::string_view utf8) {
         case '\\': out += "\\textbackslash{}"; break;
         case '^': out += "\\textasciicircum{}"; break;
         case '~': out += "\\textasciitilde{}"; break;
-        case '<': out += "\\textless{}"; break;
-        case '>': out += "\\textgreater{}"; break;
-        case '|': out += "\\textbar{}"; break;
+        case '<': out += forWeb ? "<" : "\\textless{}"; break;
+        case '>': out += forWeb ? ">" : "\\textgreater{}"; break;
+        case '|': out += forWeb ? "|" : "\\textbar{}"; break;
         case '{': case '}': case '$': case '%': case '_': case '&': case '#':
             out += '\\';
             out += c;

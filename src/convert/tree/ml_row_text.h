@@ -34,8 +34,10 @@ std::string MlLatexTextOfUtf8(std::string_view utf8, bool signsAsText = false);
 // characters left out, and kMlLatexTextSignsApart between two signs that would form one of the text font's
 // ligatures ("--", "---", "``", "''", "!`", "?`"), so that the text prints the characters it holds.
 std::string MlLatexTextModeOfUtf8(std::string_view utf8);
-// The same, appended to `out`; a sign is kept apart from the one `out` ends in too.
-void MlAppendLatexTextMode(std::string& out, std::string_view utf8);
+// The same, appended to `out`; a sign is kept apart from the one `out` ends in too. `forWeb`: for the web's renderers,
+// which read "<", ">" and "|" in text as those characters and refuse (MathJax) or print as words the text-mode
+// commands of them, the characters as they stand.
+void MlAppendLatexTextMode(std::string& out, std::string_view utf8, bool forWeb = false);
 // Whether the sign `after` forms a ligature of TeX's text fonts with the sign `before`.
 bool MlLatexTextLigatureJoins(char before, char after);
 // The no-break space (U+00A0) in UTF-8, which the LaTeX writers write as TeX's tie "~".

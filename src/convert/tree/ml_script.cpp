@@ -158,9 +158,12 @@ void CMlScript::WriteLatex(std::string& out, const MlLatexOptions& options) {
         default: break;
     }
     const bool nolimits = templateNumber_ >= 24 && templateNumber_ <= 26;
-    const bool fourDots = templateNumber_ == 23 && MlLatexHasAms(options) && ScriptBoxIsFourDots(upper_);
+    const bool fourDots = templateNumber_ == 23 && MlLatexHasAms(options) && !MlLatexIsForWeb(options) &&
+                          ScriptBoxIsFourDots(upper_);
     const bool braceLabels = templateNumber_ >= 21 && templateNumber_ <= 23 && ScriptBoxIsBrace(base_);
-    if ((lowerLead == nullptr && upperLead == nullptr) || (!plain && !nolimits && !fourDots) || braceLabels) {
+    const bool webFourDots = templateNumber_ == 23 && MlLatexIsForWeb(options) && ScriptBoxIsFourDots(upper_);
+    if ((lowerLead == nullptr && upperLead == nullptr) || (!plain && !nolimits && !fourDots) || braceLabels ||
+        webFourDots) {
         out += GenerateLatex(options);
         return;
     }
@@ -190,6 +193,11 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
     const std::string b = WrapBracket(base_->GenerateLatex(options), 1);
     const std::string l = UsesLower() ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
     const bool fourDots = templateNumber_ == 23 && MlLatexHasAms(options) && ScriptBoxIsFourDots(upper_);
+    // The web's renderers lack amsmath's \ddddot (KaTeX) and the combining four dots' glyph: the four dots over
+    // the base, which they all set and which reads back as the sign.
+    if (templateNumber_ == 23 && MlLatexIsForWeb(options) && ScriptBoxIsFourDots(upper_)) {
+        return GenerateLatexAttribute("\\overset{....}" + b, options);
+    }
     const std::string u =
         UsesUpper() && !fourDots ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;

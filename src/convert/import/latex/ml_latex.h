@@ -294,6 +294,9 @@ public:
     bool ReadOtherWord(Call& call);
     // The letter a word names in text ("\ss", "\o", "\AE", "\i"); 0 for a word that names no letter.
     uint32_t TextLetterOfWord(std::string_view name) const;
+    // The character of text a word names ("\textless", "\textemdash", "\L"); 0 for any other word. In text it
+    // is that character of the text, as the character typed there is.
+    static uint32_t TextCharacterOfWord(std::string_view name);
     // "\not" and what follows it: the negated symbol when there is one, a character with the combining long
     // solidus, else what follows struck through.
     bool ReadNegation(Call& call);

@@ -1294,10 +1294,12 @@ bool CMlLatex::ReadSymbol(Call& call) {
     }
     const CMlLatexToken& token = call.Token;
     // In text a word that names a letter ("\ss", "\AE") is that letter of the text, read as the letter typed there
-    // is. A word a symbol row names ("\o" in "\mbox{\o}", as the LaTeX copies write that symbol) stays the symbol.
-    if (const uint32_t letter = call.TextMode == 1 && MlLatexFindSymbol(token.name) == -1
-                                    ? TextLetterOfWord(token.name)
-                                    : 0;
+    // is. A word a symbol row names ("\o" in "\mbox{\o}", as the LaTeX copies write that symbol) stays the symbol,
+    // save a text command of a character of text ("\textless"), which is that character of the text.
+    if (const uint32_t letter = call.TextMode != 1                      ? 0
+                                : TextCharacterOfWord(token.name) != 0 ? TextCharacterOfWord(token.name)
+                                : MlLatexFindSymbol(token.name) == -1  ? TextLetterOfWord(token.name)
+                                                                       : 0;
         letter != 0) {
         return ReadTextModeCharacters(MlCodePointUtf8(letter), call.Style, call.Parent);
     }

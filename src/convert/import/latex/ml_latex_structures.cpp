@@ -643,6 +643,12 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
         const bool flushRight = FlushRightQuotient(Unbraced(Trim(script)), Unbraced(base), quotient);
         return ReadLongDivision(call, over ? 13 : 54, flushRight ? &quotient : &script, dividend, flushRight);
     }
+    // Three or four dots over a base are the triple and quadruple dot accents, as the web's copies write them (the
+    // web's renderers lack amsmath's \dddot and \ddddot) and as the MathML reader reads such dots.
+    if (const std::string dots = over ? Unbraced(Trim(script)) : std::string(); dots == "..." || dots == "....") {
+        const std::string accent = (dots.size() == 3 ? "\\dddot{" : "\\ddddot{") + Unbraced(base) + "}";
+        return ReadElements(accent, call.Style, call.Parent, call.TextMode, false, 0);
+    }
     if (!over) {
         // Text under an arrow that has text over it (the form the export writes for the arrows without an
         // extensible command): one arrow with text under and over.

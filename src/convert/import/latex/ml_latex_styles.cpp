@@ -91,7 +91,32 @@ constexpr ColorName kColorNames[] = {
     {"gray", 0x808080},  {"green", 0x008000}, {"lime", 0x00FF00},   {"maroon", 0x800000},
     {"navy", 0x000080},  {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
     {"silver", 0xC0C0C0}, {"teal", 0x008080}, {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"cyan", 0x00FFFF},  {"magenta", 0xFF00FF},
 };
+
+// The colour of a web colour "#rrggbb" or "#rgb" (lower case); false for any other text.
+bool HexColor(std::string_view text, uint32_t& rgb) {
+    if (text.size() != 7 && text.size() != 4) {
+        return false;
+    }
+    if (text[0] != '#') {
+        return false;
+    }
+    uint32_t value = 0;
+    for (const char c : text.substr(1)) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) {
+            return false;
+        }
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
+    if (text.size() == 4) {
+        // Each digit stands for a channel of twice it ("#f80" is "#ff8800").
+        value = (value >> 8 & 0xF) * 0x110000 | (value >> 4 & 0xF) * 0x1100 | (value & 0xF) * 0x11;
+    }
+    rgb = value;
+    return true;
+}
 
 // Group-start commands after the size commands, in the order they are tried; matched by their characters alone.
 enum class StyleAction {
@@ -344,7 +369,9 @@ bool CMlLatex::ReadColor(Call& call) {
         }
     }
     uint32_t color = 0;
-    if (call.Token.options.empty()) {
+    if (call.Token.options.empty() && HexColor(colourText, color)) {
+        // a web colour, as KaTeX and MathJax take it
+    } else if (call.Token.options.empty()) {
         for (const ColorName& row : kColorNames) {
             if (row.Name == colourText) {
                 color = row.Rgb;

@@ -70,6 +70,7 @@ constexpr LatexCharacterWord kLatexCharacterWords[] = {
     {"\\Lbag", 0x27C5, kTexOpening},       {"\\Rbag", 0x27C6, kTexClosing},
     {"\\textasciicircum", '^'},           {"\\textasciitilde", '~'},
     {"\\i", 0x0131},                      {"\\j", 0x0237},
+    {"\\L", 0x0141},                      {"\\l", 0x0142},
     {"\\textbar", '|'},                   {"\\textless", '<'},
     {"\\textbackslash", '\\'},
     {"\\textgreater", '>'},               {"\\textunderscore", '_'},
@@ -331,6 +332,11 @@ uint32_t CMlLatex::TextLetterOfWord(std::string_view name) const {
     return MlIsScriptLetter(code) ? code : 0;
 }
 
+uint32_t CMlLatex::TextCharacterOfWord(std::string_view name) {
+    const LatexCharacterWord* row = LatexRowOf(kLatexCharacterWords, name);
+    return row != nullptr && row->TexClass < 0 ? row->Code : 0;
+}
+
 bool CMlLatex::ReadOtherWord(Call& call) {
     const std::string& name = call.Token.name;
     if (IsListed(kLatexSizeWords, name)) {
@@ -363,6 +369,11 @@ bool CMlLatex::ReadOtherWord(Call& call) {
             return false;
         }
         return true;
+    }
+    // In text a word that names a character of text ("\L", "\textemdash") is that character of the text, as the
+    // character typed there is and as ReadSymbol reads "\ss".
+    if (const uint32_t code = call.TextMode == 1 ? TextCharacterOfWord(name) : 0; code != 0) {
+        return ReadTextModeCharacters(MlCodePointUtf8(code), call.Style, call.Parent);
     }
     // In maths a character keeps TeX's class of it; in text it is a character of the text.
     const bool maths = call.TextMode != 1;
