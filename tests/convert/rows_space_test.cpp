@@ -27,12 +27,12 @@ TEST_F(SpaceTest, KindsInEveryNotation) {
     } cases[] = {
         {27, " ", " ", " ", ""},
         {0, "0", " ", "", ""},
-        {9, "0.125em", "\\,", "\\,", ""},
+        {9, "0.1250em", "\\,", "\\,", ""},
         {2, "0.17em", "\\hspace{0.17em}", "\\,", ""},
         {4, "0.5em", "\\hspace{0.5em}", "\\enspace", "\\ "},
-        {10, "0.17em", "\\:", "\\:", ""},
-        {11, "0.25em", "\\>", "\\>", ""},
-        {13, "0.5em", "\\quad", "\\quad", "\\ "},
+        {10, "0.1667em", "\\:", "\\:", ""},
+        {11, "0.2500em", "\\>", "\\>", ""},
+        {13, "0.5000em", "\\quad", "\\quad", "\\ "},
         {22, "1.25mm", "\\hspace{1.25mm}", "\\;", "\\ "},
         {29, "0.25em", "\\hspace{0.25em}", "\\;", ""},
         // The negative spaces: a negative width in the kind's unit, "\!" for the -2 pt of a sixth of an em.
@@ -58,7 +58,7 @@ TEST_F(SpaceTest, KindsInEveryNotation) {
     CMlSpace wrapped(9);
     EXPECT_EQ(MathML(wrapped, 1).first,
               "<math><semantics><apply/><annotation-xml encoding=\"MathML-Presentation\">"
-              "<mspace width=\"0.125em\"/></annotation-xml></semantics></math>");
+              "<mspace width=\"0.1250em\"/></annotation-xml></semantics></math>");
 }
 
 TEST_F(SpaceTest, KindOutsideTheTable) {
@@ -89,6 +89,11 @@ TEST_F(SpaceTest, ReaderLookups) {
     EXPECT_EQ(CMlSpace::FindSpaceByMathMLWidth("0.33em", 2, 900), -1);
     EXPECT_EQ(CMlSpace::FindSpaceByMathMLWidth("0.33", 0, 200), -1);
     EXPECT_EQ(CMlSpace::FindSpaceByMathMLWidth("0.33em", 0, 199), -1);
+    // The width each kind writes finds that kind again, TeX's spaces (9-14) apart from the kinds of the same
+    // nominal width (7, 2, 8, 3, 4, 6); kind 5 shares kind 3's width.
+    for (const int32_t kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+        EXPECT_EQ(CMlSpace::FindSpaceByMathMLWidth(CMlSpace::GetWidthText(kind), 0, 200), kind) << kind;
+    }
 
     const struct {
         const char* text;

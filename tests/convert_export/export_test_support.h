@@ -111,7 +111,7 @@ struct ExportRow {
 inline const std::vector<ExportRow>& ExportTable() {
     static const std::vector<ExportRow> rows = {
         {1, -1, "\\B{\\C(x)}", "<mi>x</mi>", "x", " x ", " x ", "x"},
-        {2, -1, "\\B{\\C(a)\\SP(9)\\C(b)}", "<mi>a</mi><mspace width=\"0.125em\"/><mi>b</mi>", "a\\,b", " a b ",
+        {2, -1, "\\B{\\C(a)\\SP(9)\\C(b)}", "<mi>a</mi><mspace width=\"0.1250em\"/><mi>b</mi>", "a\\,b", " a b ",
          " a b ", "a b"},
         {3, 11, "\\B{\\T(11){\\B{\\C(x)}\\V(0)}}", "<msqrt><mi>x</mi></msqrt>", "\\sqrt{x}", "sqrt( x )",
          "sqrt( x )", "squareroot x"},

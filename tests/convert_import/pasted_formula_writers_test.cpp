@@ -41,12 +41,13 @@ const PastedCase kCases[] = {
     {"\\sin x", "\\B{\\C(sin)\\C(x)}", "<mi>sin</mi><mi>x</mi>", "\\sin x", " sin x ", "sine x"},
     {"\\ln x+\\max y", "\\B{\\C(ln)\\C(x)\\S(378)\\C(max)\\C(y)}", "", "\\ln x+\\max y", "", ""},
     // Two names side by side stay two, with TeX's thin space between them.
-    {"\\ln\\tan x", "\\B{\\C(ln)\\SP(9)\\C(tan)\\C(x)}", "<mi>ln</mi><mspace width=\"0.125em\"/><mi>tan</mi><mi>x</mi>",
+    {"\\ln\\tan x", "\\B{\\C(ln)\\SP(9)\\C(tan)\\C(x)}",
+     "<mi>ln</mi><mspace width=\"0.1250em\"/><mi>tan</mi><mi>x</mi>",
      "\\ln\\tan x", " ln tan x ", "natural logarithm tangent x"},
     {"\\sin\\cos x", "\\B{\\C(sin)\\SP(9)\\C(cos)\\C(x)}",
-     "<mi>sin</mi><mspace width=\"0.125em\"/><mi>cos</mi><mi>x</mi>", "\\sin\\cos x", "", "sine cosine x"},
+     "<mi>sin</mi><mspace width=\"0.1250em\"/><mi>cos</mi><mi>x</mi>", "\\sin\\cos x", "", "sine cosine x"},
     {"\\ln\\,\\tan x", "\\B{\\C(ln)\\SP(9)\\C(tan)\\C(x)}", "", "\\ln\\tan x", "", ""},
-    {"Q:\\B{\\C(ln)\\C(tan)}", "", "<mi>ln</mi><mspace width=\"0.125em\"/><mi>tan</mi>", "\\ln\\tan", "", ""},
+    {"Q:\\B{\\C(ln)\\C(tan)}", "", "<mi>ln</mi><mspace width=\"0.1250em\"/><mi>tan</mi>", "\\ln\\tan", "", ""},
     // A script with no base stands on an empty one.
     {"^3", "\\B{\\T(17){\\B{\\C(3)}}}", "<msup><mrow/><mn>3</mn></msup>", "{}^{3}", "{::}^3", "cubed"},
     {"Q:\\B{\\T(16){\\B{\\C(i)}}\\C(x)}", "", "<msub><mrow/><mi>i</mi></msub><mi>x</mi>", "{}_{i}x", "", ""},

@@ -491,8 +491,9 @@ std::string CMlBase::GetTokenVariant(bool styleDiffers, bool italicByDefault, bo
     }
     std::string variant = GetStyleString();
     if (!italicByDefault) {
-        // Numbers, operators, text and names are upright by default and keep the variant rule of old.
-        return styleDiffers && Style->StyleFlags != 0 && !minimize ? variant : std::string();
+        // Numbers, operators, text and names are upright by default: a style of their own (bold digits) is
+        // written whether or not attributes are minimised, which leaves out only what the default style gives.
+        return styleDiffers && Style->StyleFlags != 0 ? variant : std::string();
     }
     if (variant.empty()) {
         variant = "normal";

@@ -5,6 +5,7 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_limits.h"
 #include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
 
 namespace {
 
@@ -110,7 +111,13 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& paren
         return operand_->GenerateMathML(document, apply, 1, 1, options);
     }
 
-    const std::string entity = MlGetEntityNameById(symbolId_, options.Entity);
+    std::string entity = MlGetEntityNameById(symbolId_, options.Entity);
+    if (const uint32_t nary = MlNaryOperatorCharacter(symbolId_);
+        nary != 0 && nary != MlGetSymbolUnicode(symbolId_) && entity != "?") {
+        // The n-ary sign, which MathML renderers draw large and the reader takes for the operator, where the row's
+        // own character is the binary sign (the circled plus, the multiset union).
+        entity = MlEntityText(kMlNoName, 0, 0, nary);
+    }
     if (entity == "?") {
         MlReportError(MlErrIllegalQxf, "CMlSum::GenerateMathML");
         return false;

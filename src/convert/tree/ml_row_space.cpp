@@ -22,6 +22,8 @@ struct SpaceRow {
     int32_t minVersion[2];  // Windows, Mac
 };
 
+// Kinds 9-14 (TeX's spaces, a fraction of the type size) write their width to four decimals, so that no other
+// kind's two-decimal width text is theirs and the MathML reader takes them back by their width (CMlMathML::ReadMSpace).
 // The MediaWiki column writes what the web's TeX renderers take; the medium space and the en space keep their own
 // words there (\:, \> and \enspace), so that the copy reads back as the space the equation holds.
 constexpr SpaceRow kSpaceTable[] = {
@@ -34,12 +36,12 @@ constexpr SpaceRow kSpaceTable[] = {
     {6, "1em", "\\hspace{1em}", "\\quad", 1, {200, 440}},
     {7, "0.125em", "\\hspace{0.125em}", "\\,", 0, {200, 440}},
     {8, "0.25em", "\\hspace{0.25em}", "\\;", 0, {200, 440}},
-    {9, "0.125em", "\\,", "\\,", 0, {200, 440}},
-    {10, "0.17em", "\\:", "\\:", 0, {200, 440}},
-    {11, "0.25em", "\\>", "\\>", 0, {200, 440}},
-    {12, "0.33em", "\\;", "\\;", 0, {200, 440}},
-    {13, "0.5em", "\\quad", "\\quad", 1, {200, 440}},
-    {14, "1em", "\\qquad", "\\qquad", 1, {200, 440}},
+    {9, "0.1250em", "\\,", "\\,", 0, {200, 440}},
+    {10, "0.1667em", "\\:", "\\:", 0, {200, 440}},
+    {11, "0.2500em", "\\>", "\\>", 0, {200, 440}},
+    {12, "0.3333em", "\\;", "\\;", 0, {200, 440}},
+    {13, "0.5000em", "\\quad", "\\quad", 1, {200, 440}},
+    {14, "1.0000em", "\\qquad", "\\qquad", 1, {200, 440}},
     {15, "2pt", "\\hspace{2pt}", "\\,", 0, {kNoWindows, 440}},
     {16, "3pt", "\\hspace{3pt}", "\\,", 0, {kNoWindows, 440}},
     {17, "4pt", "\\hspace{4pt}", "\\;", 1, {kNoWindows, 440}},

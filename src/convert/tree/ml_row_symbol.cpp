@@ -31,7 +31,7 @@ const char kUnicodeNotConverted[] = "The Unicode was not converted";
 void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32_t number, int32_t strutKind,
                       int32_t spacingClass, const char* message, CMlXMLDocument& document,
                       const CMlXMLElement& parent, uint8_t contentMarkup, const MlMathMLOptions& options,
-                      uint32_t mark = 0) {
+                      uint32_t mark = 0, bool plainSaid = false) {
     if (entity == "?") {
         code = 0;
         entity = "#x003F";
@@ -74,6 +74,11 @@ void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32
         element.GetTokenVariant(styleDiffers, std::string_view(kind) == "mi", options.MinimizeAttr != 0);
     if (!variant.empty()) {
         node.SetAttribute("mathvariant", variant);
+    } else if (plainSaid && std::string_view(kind) == "mo" && !content && element.Style->Set == 1 &&
+               element.Style->StyleFlags == 1) {
+        // A sign in the plain face of its own (a sign of text, "\text{\textregistered}") says so: a bare operator
+        // reads back as the sign in the operator's style.
+        node.SetAttribute("mathvariant", "normal");
     }
     // A size given in percent is the script level's own, which MathML applies by itself.
     if (sizeDiffers && element.Style->Size > 0.0 && element.Style->Unit != "%") {
@@ -563,7 +568,7 @@ CMlUnicode::CMlUnicode(uint32_t code, int32_t strutKind) : Code(code), StrutKind
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                 uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
     WriteSymbolToken(*this, GetEntityName(Code, options.Entity), Code, static_cast<int32_t>(Code), StrutKind,
-                     SpacingClass, kUnicodeNotSupported, document, parent, contentMarkup, options);
+                     SpacingClass, kUnicodeNotSupported, document, parent, contentMarkup, options, 0, true);
     return true;
 }
 

@@ -205,11 +205,30 @@ bool MlIsIntegralSupported(int32_t kind, int32_t count, int32_t platform, int32_
     return false;
 }
 
+uint32_t MlNaryOperatorCharacter(int32_t symbolId)
+{
+    // The n-ary sign of each large operator whose row holds the binary sign's character (intersection, union,
+    // multiset union, circled dot, plus and times), as the MathML writers of TeX write them. The square cup's
+    // binary character is the large operator's own row: its n-ary sign stays a character of its own.
+    switch (symbolId) {
+    case 84: return 0x22C2;
+    case 86: return 0x22C3;
+    case 87: return 0x2A00;
+    case 88: return 0x2A01;
+    case 89: return 0x2A02;
+    case 94: return 0x2A04;
+    default: return 0;
+    }
+}
+
 bool MlGetBigOperatorRecordByUnicode(uint32_t character, int32_t platform, int32_t version,
                                      MlBigOperatorRecord& record)
 {
-    return FindBigOperator([character](const MlBigOperatorRecord& row) { return row.unicode == character; },
-                           platform, version, record);
+    return FindBigOperator(
+        [character](const MlBigOperatorRecord& row) {
+            return row.unicode == character || (character != 0 && MlNaryOperatorCharacter(row.symbolId) == character);
+        },
+        platform, version, record);
 }
 
 bool MlGetBigOperatorRecordByLatexName(std::string_view latex, int32_t platform, int32_t version,

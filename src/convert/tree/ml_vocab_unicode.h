@@ -55,6 +55,10 @@ bool MlGetIntegralRecordByAsciiMathName(std::string_view name, int32_t platform,
                                         MlIntegralRecord& record);
 bool MlIsIntegralSupported(int32_t kind, int32_t count, int32_t platform, int32_t version);
 
+// The n-ary character of a large operator whose symbol row holds a binary sign's character (U+2A01 for the large
+// circled plus), and of the large intersection and union; 0 for any other symbol. The big-operator lookup by
+// character takes it for its operator too.
+uint32_t MlNaryOperatorCharacter(int32_t symbolId);
 bool MlGetBigOperatorRecordByUnicode(uint32_t character, int32_t platform, int32_t version,
                                      MlBigOperatorRecord& record);
 bool MlGetBigOperatorRecordByLatexName(std::string_view latex, int32_t platform, int32_t version,

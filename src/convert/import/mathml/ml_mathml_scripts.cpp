@@ -609,7 +609,10 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
         }
     }
     const uint32_t dots = script.Leaves == 1 ? DotsAccent(script.Node) : 0;
-    if (script.Leaves == 1 && (base.Leaves <= 1 || IsLateMacTarget())) {
+    // An accent over a row is the accent only where both the element and its operator call it one (the window's
+    // own accent over a row, "\\breve{eu}"); other programs' marks over a row stay marks over it.
+    const bool accentOverRow = accentAttribute == "true" && markAccent == "true";
+    if (script.Leaves == 1 && (base.Leaves <= 1 || IsLateMacTarget() || accentOverRow)) {
         if (const int32_t accentCode = MlGetAccentCode(dots != 0 ? dots : script.Code, platform, version);
             accentCode != -1) {
             return appendAccent(accentCode);

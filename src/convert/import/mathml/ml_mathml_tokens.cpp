@@ -340,6 +340,13 @@ char LetterlikeCapital(uint16_t code, int32_t platform, int32_t version, int32_t
     return letter;
 }
 
+// Whether the one character is a character of code page 1252 beyond ASCII.
+bool InCodePage(const std::string& utf8) {
+    bool mapped = false;
+    Utf8ToCp1252Text(utf8, &mapped);
+    return mapped;
+}
+
 // Large-operator signs that are binary operators too: intersection, union, square cup, multiset union and the
 // circled dot, plus and times.
 bool HasBinaryMeaning(uint32_t code) {
@@ -1012,8 +1019,12 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
             continue;
         }
 
-        // Every character stays itself; one the fonts cannot draw is drawn by a fallback face.
+        // Every character stays itself; one the fonts cannot draw is drawn by a fallback face. An operator's
+        // character is a sign of mathematics unless the operator asks for the plain face ("normal"), which is the
+        // text face's character, as a spacing modifier letter (the small tilde, the circumflex) always is.
         const uint32_t code = original;
+        const bool mathSign = operatorForm_ != OperatorForm::kAnyForm && style.StyleFlags != 0 &&
+                              (code < 0x02B0 || code > 0x02FF);
         const uint16_t code16 = code <= 0xFFFF ? static_cast<uint16_t>(code) : 0;
         const CMlXMLNode* body = at == lastSign ? next : nullptr;
         CMlBox* bodyBox = nullptr;
@@ -1036,12 +1047,27 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
             if (!CreateSymbol(id, style, target, CodeDetail(code))) {
                 return false;
             }
-        } else if (code16 != 0 && MlIsUnicodeSupportedByTarget(code16, platform, version)) {
-            const CMlAttribute textFace = TextFaceOf(style);
-            if (Append<CMlUnicode>(kReadTextNode, &textFace, target, code16, 0) == nullptr) {
+        } else if (const int32_t sign = mathSign && InCodePage(utf8) ? MlFindSymbolByUnicode(code) : -1; sign != -1) {
+            // An operator's character of the code page is a sign: the symbol row that holds it (the dagger, the
+            // ellipsis, the pound sign), as the LaTeX paste of the same sign gives it, not the text face's character.
+            if (!CreateSymbol(sign, style, target, CodeDetail(code))) {
                 return false;
             }
-            Preference->SetTextStyleFont(Options.Platform, Options.TargetVersion);
+        } else if (code16 != 0 && MlIsUnicodeSupportedByTarget(code16, platform, version)) {
+            // A sign no symbol row holds is the character in the operator's plain style, the upright one, as the
+            // LaTeX paste of the same sign gives it; any other is the text face's character.
+            CMlAttribute own = style;
+            if (mathSign) {
+                LeaveToDefault(own, DefaultStyles[0]);
+            } else {
+                own = TextFaceOf(style);
+            }
+            if (Append<CMlUnicode>(kReadTextNode, &own, target, code16, 0) == nullptr) {
+                return false;
+            }
+            if (!mathSign) {
+                Preference->SetTextStyleFont(Options.Platform, Options.TargetVersion);
+            }
         } else if (const int32_t id = MlFindSymbolByUnicode(code); id != -1) {
             if (!CreateSymbol(id, style, target, CodeDetail(code))) {
                 return false;
@@ -1061,8 +1087,13 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
                 continue;  // invisible operators and the zero-width space
             }
             // Any other character is kept as it is: the double-struck italic d, e, i and D as well, which are not
-            // the plain letters.
-            if (!CreateCharacter(utf8, 0, style, target)) {
+            // the plain letters. An operator's sign takes the operator's plain style, the upright one, as the LaTeX
+            // paste of the same sign gives it.
+            CMlAttribute own = style;
+            if (mathSign) {
+                LeaveToDefault(own, DefaultStyles[0]);
+            }
+            if (!CreateCharacter(utf8, 0, own, target)) {
                 return false;
             }
         }
