@@ -92,8 +92,8 @@ inline const LatexExample kLatexExamples[] = {
     {"a\\xRightarrow{f}b\\xhookrightarrow[g]{}c",
      "\\B{\\C(a)\\T(23){\\B{\\S(25)}\\B{\\C(f)}}\\C(b)\\T(22){\\B{\\S(221)}\\B{\\C(g)}}\\C(c)}",
      "mi:a mo:&#x27f9; mi:f mi:b mo:&#x21aa; mi:g mi:c"},
-    // The backslash of text is the character of the text, as the circumflex is (not the set minus sign).
-    {"\\text{\\textasciicircum\\textbackslash}", "\\B{\\C[,,,7,,,,,,](^)\\C[,,,7,,,,,,](\\\\)}", "mtext:^\\"},
+    // The circumflex of text is the character of the text; the backslash is the character (not the set minus sign).
+    {"\\text{\\textasciicircum\\textbackslash}", "\\B{\\C[,,,7,,,,,,](^)\\C(\\\\)}", "mtext:^ mo:\\"},
     {"\\ensuremath{x}", "\\B{\\C(x)}", "mi:x"},
     {"\\begin{alignedat}{2} a &= b & c &= d \\end{alignedat}",
      "\\B{\\T(47,1,4,0,2){\\R(2,0){\\B{\\C(a)}}\\R(0,0){\\B{\\S(187)\\C(b)}}\\R(2,0){\\B{\\C(c)}}"

@@ -334,7 +334,9 @@ uint32_t CMlLatex::TextLetterOfWord(std::string_view name) const {
 
 uint32_t CMlLatex::TextCharacterOfWord(std::string_view name) {
     const LatexCharacterWord* row = LatexRowOf(kLatexCharacterWords, name);
-    return row != nullptr && row->TexClass < 0 ? row->Code : 0;
+    // The backslash stays the character of the maths around it: maths has no form of that character but the text
+    // command, which is how the copies write it ("\mbox{\textbackslash{}}").
+    return row != nullptr && row->TexClass < 0 && row->Code != '\\' ? row->Code : 0;
 }
 
 bool CMlLatex::ReadOtherWord(Call& call) {
