@@ -88,7 +88,7 @@ TEST(MathMLSignClassSpaces, MathJaxSpacesTheMathMLCopyAsTheLatex) {
     if (modules.empty()) {
         QX_SKIP_WITHOUT_TOOL(why);
     }
-    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_widths.js",
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_extents.js",
                                      modules.string()};
     int n = 0;
     for (const ClassCase& c : kCases) {

@@ -453,7 +453,7 @@ TEST(PastedMatrixRows, TheMathMLCopyWritesTheRowsSpace) {
     const std::string plain = scratch.Write(
         "plain.xml", MathMLOf(PastedDocument("\\begin{matrix}1&2\\\\3&4\\end{matrix}")));
     const testtools::ToolResult heights = scratch.Run(
-        {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_heights.js", modules.string(), files[0],
+        {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_extents.js", "--height", modules.string(), files[0],
          plain, "tex:\\begin{matrix}1&2\\\\[6pt]3&4\\end{matrix}", "tex:\\begin{matrix}1&2\\\\3&4\\end{matrix}"});
     ASSERT_EQ(heights.Exit, 0) << heights.Output;
     std::istringstream lines(heights.Output);

@@ -226,7 +226,7 @@ TEST(PastedSizedDelimiters, ARelationOfASizeKeepsItsClassInEveryCopy) {
 TEST(PastedSizedDelimiters, ARelationOfASizesCopiesPrintAsTheRelation) {
     testtools::ScratchFolder scratch("sized_relations");
     std::vector<std::string> web;
-    std::vector<std::string> widths = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_widths.js"};
+    std::vector<std::string> widths = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_extents.js"};
     int index = 0;
     for (const SizedRelationCase& c : kRelations) {
         SCOPED_TRACE(c.Tex);

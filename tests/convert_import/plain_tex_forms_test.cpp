@@ -14,6 +14,7 @@
 
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
+#include "convert_import/latex_copies_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "convert_import/tex_dialect_fixture.h"
 #include "platform/text_routines.h"
@@ -450,6 +451,26 @@ TEST(PlainTexForms, AColourIsNotedAsLeftOut) {
     EXPECT_EQ(coloured.notes, std::vector<std::string>{"For better output : colour is written in black"});
     for (const char* black : {"$F=ma$", "$\\textcolor{black}{F}=ma$", "$a\\phantom{b}c$"}) {
         EXPECT_EQ(PlainTexCopyOf(Pasted(black)).notes, std::vector<std::string>{}) << black;
+    }
+}
+
+// LaTeX without the colour package sets no colour either: its copies write a coloured part in black with the same
+// note, and with the package (or in the web's kinds) they write the colour and say nothing.
+TEST(PlainTexForms, ALatexCopyWithoutColoursNotesTheColour) {
+    const std::string saved = Pasted("$\\textcolor{blue}{F=ma}+b$");
+    const LatexKind withPackage{"LaTeX with the colour package", 0, MlLatexPackageColor};
+    std::vector<LatexKind> kinds(std::begin(kLatexKinds), std::end(kLatexKinds));
+    kinds.push_back(withPackage);
+    for (const LatexKind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        std::string warnings;
+        const std::string copy = LatexCopyOf(saved, kind, &warnings);
+        const bool coloured = copy.find("\\color") != std::string::npos;
+        EXPECT_EQ(coloured, kind.Flavour >= 2 || kind.Packages == MlLatexPackageColor) << copy;
+        EXPECT_NE(coloured, warnings.find("colour is written in black") != std::string::npos) << copy << warnings;
+        std::string none;
+        LatexCopyOf(Pasted("$\\textcolor{black}{F}=ma$"), kind, &none);
+        EXPECT_EQ(none.find("colour"), std::string::npos) << none;
     }
 }
 

@@ -768,6 +768,14 @@ std::string CMlBase::GenerateLatexColor(const std::string& text, const MlLatexOp
         // White content (a pasted phantom) stays invisible, and keeps its room, where no colour can be written.
         return "\\phantom{" + text + "}";
     }
+    if (colorDiffers) {
+        // Without the colour package the text is set in black, which the copy says.
+        const char* const detail = "colour is written in black";
+        MlReportWarning(kMlLatexFormNote, detail);
+        return options.WarningComment == 1
+                   ? text + CMlBase::MakeLatexComment(kMlLatexFormNote, detail, options.NewLine)
+                   : text;
+    }
     return text;
 }
 
