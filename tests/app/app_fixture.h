@@ -216,6 +216,24 @@ protected:
         Key(Qt::Key_V, Qt::ControlModifier);
         return ContentOf(Doc());
     }
+    // The whole equation copied as text: with Ctrl+C, or (kind 0) Copy As LaTeX's "[math]" text. What the window
+    // said of the copy goes to `notes` where given, one message a line.
+    std::string CopyWholeAsText(int kind, std::string* notes = nullptr) {
+        Key(Qt::Key_A, Qt::ControlModifier);
+        if (kind == 0) {
+            EXPECT_TRUE(Doc()->Engine()->CopyAsLaTeX(8));
+        } else {
+            Key(Qt::Key_C, Qt::ControlModifier);
+        }
+        const std::vector<std::string> messages = TakeMessages();
+        if (notes != nullptr) {
+            notes->clear();
+            for (const std::string& message : messages) {
+                *notes += message + "\n";
+            }
+        }
+        return QApplication::clipboard()->text().toStdString();
+    }
     // The messages shown since the last call.
     std::vector<std::string> TakeMessages() {
         std::vector<std::string> out;

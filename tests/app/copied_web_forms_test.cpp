@@ -25,20 +25,7 @@ protected:
     }
     // What the window said of the last copy, one message a line.
     std::string notes_;
-    // The whole equation copied as text: with Ctrl+C, or (kind 0) Copy As LaTeX's "[math]" text.
-    std::string Copy(int kind) {
-        Key(Qt::Key_A, Qt::ControlModifier);
-        if (kind == 0) {
-            EXPECT_TRUE(Doc()->Engine()->CopyAsLaTeX(8));
-        } else {
-            Key(Qt::Key_C, Qt::ControlModifier);
-        }
-        notes_.clear();
-        for (const std::string& message : TakeMessages()) {
-            notes_ += message + "\n";
-        }
-        return QGuiApplication::clipboard()->text().toStdString();
-    }
+    std::string Copy(int kind) { return CopyWholeAsText(kind, &notes_); }
 };
 
 // The formula of a web copy as KaTeX and MathJax read it: without MediaWiki's tags or the "[math]" wrapping.

@@ -27,17 +27,7 @@ protected:
         TakeMessages();
         return content;
     }
-    // The whole equation copied as text: with Ctrl+C, or (kind 0) Copy As LaTeX's "[math]" text.
-    std::string Copy(int kind) {
-        Key(Qt::Key_A, Qt::ControlModifier);
-        if (kind == 0) {
-            EXPECT_TRUE(Doc()->Engine()->CopyAsLaTeX(8));
-        } else {
-            Key(Qt::Key_C, Qt::ControlModifier);
-        }
-        TakeMessages();
-        return QGuiApplication::clipboard()->text().toStdString();
-    }
+    std::string Copy(int kind) { return CopyWholeAsText(kind); }
 };
 
 // The formula of a web copy as KaTeX and MathJax read it: without MediaWiki's tags, the "[math]" wrapping or the

@@ -37,14 +37,7 @@ protected:
     // 4 Plain TeX, 5 MediaWiki), or (0) Copy As LaTeX's "[math]" text for the web.
     std::string CopyAs(int kind) {
         CopyTextAlone(kind);
-        Key(Qt::Key_A, Qt::ControlModifier);
-        if (kind == 0) {
-            EXPECT_TRUE(Doc()->Engine()->CopyAsLaTeX(8));
-        } else {
-            Key(Qt::Key_C, Qt::ControlModifier);
-        }
-        TakeMessages();
-        return QGuiApplication::clipboard()->text().toStdString();
+        return CopyWholeAsText(kind);
     }
 };
 
