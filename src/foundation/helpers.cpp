@@ -55,7 +55,8 @@ uint32_t Cp1252ToUnicode(uint32_t code) {
 }
 
 uint32_t UnicodeToCp1252(uint32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+    // The table's characters lie below the trade mark sign (U+2122), the last of them.
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF) || code > 0x2122) {
         return code;
     }
     for (uint32_t i = 0; i < 32; ++i) {

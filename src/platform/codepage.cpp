@@ -276,21 +276,25 @@ std::string Cp1252TextToUtf8(std::string_view bytes) {
     return out;
 }
 
+int32_t Cp1252ByteOf(uint32_t cp) {
+    const uint32_t code = UnicodeToCp1252(cp);
+    // The five unassigned bytes come back from their C1 controls; other C1 controls have no byte.
+    const bool unassigned = code >= 0x80 && code <= 0x9F && Cp1252ToUnicode(code) == 0;
+    if (code > 0xFF || (code >= 0x80 && code <= 0x9F && !unassigned && cp == code)) {
+        return -1;
+    }
+    return static_cast<int32_t>(code);
+}
+
 std::string Utf8ToCp1252Text(std::string_view utf8, bool* allMapped) {
     std::string out;
     out.reserve(utf8.size());
     bool all = true;
     size_t pos = 0;
     while (pos < utf8.size()) {
-        const uint32_t cp = NextUtf8(utf8, pos);  // malformed input gives U+FFFD, which has no byte
-        uint32_t code = UnicodeToCp1252(cp);
-        // The five unassigned bytes come back from their C1 controls; other C1 controls have no byte.
-        const bool unassigned = code >= 0x80 && code <= 0x9F && Cp1252ToUnicode(code) == 0;
-        if (code > 0xFF || (code >= 0x80 && code <= 0x9F && !unassigned && cp == code)) {
-            all = false;
-            code = '?';
-        }
-        out += static_cast<char>(code);
+        const int32_t code = Cp1252ByteOf(NextUtf8(utf8, pos));  // malformed input gives U+FFFD, which has no byte
+        all = all && code >= 0;
+        out += static_cast<char>(code >= 0 ? code : '?');
     }
     if (allMapped != nullptr) {
         *allMapped = all;

@@ -44,6 +44,8 @@ std::string Cp1252TextToUtf8(std::string_view bytes);
 // UTF-8 to code page 1252. Characters the code page lacks, and malformed UTF-8, become '?'; *allMapped (when
 // given) tells whether every character was converted.
 std::string Utf8ToCp1252Text(std::string_view utf8, bool* allMapped = nullptr);
+// The byte of code page 1252 that holds a code point, or -1 where the code page lacks it.
+int32_t Cp1252ByteOf(uint32_t codePoint);
 
 // UTF-8 encoding of one code point (surrogates and values above 0x10FFFF become U+FFFD).
 void AppendUtf8(std::string& out, uint32_t codePoint);

@@ -220,11 +220,15 @@ void MlPairSizedFences(CMlTemplate& row, uint32_t from) {
     };
     std::vector<Pair> pairs;
     std::vector<uint32_t> waiting;
+    std::vector<uint32_t> relations;  // bars that are relations unless paired
     const auto count = static_cast<uint32_t>(row.GetChildCount());
     for (uint32_t i = from; i < count; ++i) {
         CMlFence* fence = LoneSizedFence(row.GetChild(i));
         if (fence == nullptr) {
             continue;
+        }
+        if (fence->RelationUnlessPaired) {
+            relations.push_back(i);
         }
         if (fence->GetFenceKind() == 1) {
             waiting.push_back(i);
@@ -243,11 +247,10 @@ void MlPairSizedFences(CMlTemplate& row, uint32_t from) {
         }
     }
     // A sized bar between two operands that the row does not pair is the relation its reader took it for.
-    for (uint32_t i = from; i < count; ++i) {
-        CMlFence* fence = LoneSizedFence(row.GetChild(i));
+    for (const uint32_t i : relations) {
         const auto paired = [i](const Pair& pair) { return pair.Open == i || pair.Close == i; };
-        if (fence != nullptr && fence->RelationUnlessPaired && std::none_of(pairs.begin(), pairs.end(), paired)) {
-            fence->SpacingClass = 4;
+        if (std::none_of(pairs.begin(), pairs.end(), paired)) {
+            static_cast<CMlFence*>(row.GetChild(i))->SpacingClass = 4;
         }
     }
     if (pairs.empty()) {

@@ -246,6 +246,10 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
     }
     // Mac creators from version 510 read the vertical code first.
     const bool verticalFirst = options.Platform == 1 && options.TargetVersion >= 510;
+    const auto anySpace = [](const std::vector<RowSpace>& spaces) {
+        return std::any_of(spaces.begin(), spaces.end(), [](const RowSpace& s) { return s.Value != 0.0; });
+    };
+    const bool spacedRows = anySpace(rowSpacesBefore_) || anySpace(rowSpaces_);
     for (int32_t c = 0; c < columns_; ++c) {
         const MlCellFormat top = GetFormat(0, c);
         const int32_t a = verticalFirst ? top.VerticalAlign : top.HorizontalAlign;
@@ -255,7 +259,7 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
             text += GetCell(r, c)->GenerateQxf(options);
             // The row's spaces above and below it, in the first column's cell, whose "}" its text ends with: the
             // window's cells keep them as their line spacing above and below.
-            for (int32_t setting = 1; setting <= 2 && c == 0 && text.ends_with('}'); ++setting) {
+            for (int32_t setting = 1; setting <= 2 && c == 0 && spacedRows && text.ends_with('}'); ++setting) {
                 const RowSpace space = RowSpaceOf(setting == 1 ? rowSpacesBefore_ : rowSpaces_, r);
                 if (space.Value != 0.0) {
                     text.insert(text.size() - 1, "\\LS(" + MlFormatInt(setting) + "," + MlFormatInt(space.Unit) + "," +

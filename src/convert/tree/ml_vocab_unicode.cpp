@@ -205,30 +205,43 @@ bool MlIsIntegralSupported(int32_t kind, int32_t count, int32_t platform, int32_
     return false;
 }
 
+namespace {
+
+// The n-ary sign of each large operator whose row holds the binary sign's character (intersection, union,
+// multiset union, circled dot, plus and times), as the MathML writers of TeX write them. The square cup's binary
+// character is the large operator's own row: its n-ary sign stays a character of its own.
+constexpr struct {
+    int32_t SymbolId;
+    uint32_t Character;
+} kNaryOperators[] = {{84, 0x22C2}, {86, 0x22C3}, {87, 0x2A00}, {88, 0x2A01}, {89, 0x2A02}, {94, 0x2A04}};
+
+}  // namespace
+
 uint32_t MlNaryOperatorCharacter(int32_t symbolId)
 {
-    // The n-ary sign of each large operator whose row holds the binary sign's character (intersection, union,
-    // multiset union, circled dot, plus and times), as the MathML writers of TeX write them. The square cup's
-    // binary character is the large operator's own row: its n-ary sign stays a character of its own.
-    switch (symbolId) {
-    case 84: return 0x22C2;
-    case 86: return 0x22C3;
-    case 87: return 0x2A00;
-    case 88: return 0x2A01;
-    case 89: return 0x2A02;
-    case 94: return 0x2A04;
-    default: return 0;
+    for (const auto& row : kNaryOperators) {
+        if (row.SymbolId == symbolId) {
+            return row.Character;
+        }
     }
+    return 0;
 }
 
 bool MlGetBigOperatorRecordByUnicode(uint32_t character, int32_t platform, int32_t version,
                                      MlBigOperatorRecord& record)
 {
-    return FindBigOperator(
-        [character](const MlBigOperatorRecord& row) {
-            return row.unicode == character || (character != 0 && MlNaryOperatorCharacter(row.symbolId) == character);
-        },
-        platform, version, record);
+    if (FindBigOperator([character](const MlBigOperatorRecord& row) { return row.unicode == character; }, platform,
+                        version, record)) {
+        return true;
+    }
+    // Else the large operator whose n-ary character it is.
+    for (const auto& nary : kNaryOperators) {
+        if (character != 0 && nary.Character == character) {
+            return FindBigOperator([&nary](const MlBigOperatorRecord& row) { return row.symbolId == nary.SymbolId; },
+                                   platform, version, record);
+        }
+    }
+    return false;
 }
 
 bool MlGetBigOperatorRecordByLatexName(std::string_view latex, int32_t platform, int32_t version,

@@ -340,12 +340,6 @@ char LetterlikeCapital(uint16_t code, int32_t platform, int32_t version, int32_t
     return letter;
 }
 
-// Whether the one character is a character of code page 1252 beyond ASCII.
-bool InCodePage(const std::string& utf8) {
-    bool mapped = false;
-    Utf8ToCp1252Text(utf8, &mapped);
-    return mapped;
-}
 
 // Large-operator signs that are binary operators too: intersection, union, square cup, multiset union and the
 // circled dot, plus and times.
@@ -1047,7 +1041,8 @@ bool CMlMathML::ReadTokenString(std::string value, const CMlAttribute& style, CM
             if (!CreateSymbol(id, style, target, CodeDetail(code))) {
                 return false;
             }
-        } else if (const int32_t sign = mathSign && InCodePage(utf8) ? MlFindSymbolByUnicode(code) : -1; sign != -1) {
+        } else if (const int32_t sign = mathSign && Cp1252ByteOf(code) >= 0 ? MlFindSymbolByUnicode(code) : -1;
+                   sign != -1) {
             // An operator's character of the code page is a sign: the symbol row that holds it (the dagger, the
             // ellipsis, the pound sign), as the LaTeX paste of the same sign gives it, not the text face's character.
             if (!CreateSymbol(sign, style, target, CodeDetail(code))) {
